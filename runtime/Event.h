@@ -1,0 +1,184 @@
+#pragma once
+// Delegates with identity and multicast events.
+//
+// A Delegate is a callable with an identity: an object and a member function, a free function, or an
+// explicit key for a lambda (a lambda without a key is equal only to copies of the same Delegate). It also
+// carries a method name and the simple type name of its target, for diagnostics.
+//
+// Event rules: adding the same handler twice keeps two entries; removing takes out the last entry equal to
+// the handler; removing an absent handler does nothing; raising calls a snapshot of the list taken when
+// the raise starts; raising with no handler does nothing. A handler's failure leaves the raise.
+#include "runtime/TypeName.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+namespace detail {
+// "Method" from the pretty name of MemberName<&Ns::Class::Method>.
+template <auto M>
+std::string_view MemberName() {
+    std::string_view pretty = __PRETTY_FUNCTION__;
+    auto start = pretty.find("M = ");
+    if (start == std::string_view::npos) return {};
+    auto name = pretty.substr(start + 4);
+    name = name.substr(0, name.find_first_of(";]"));
+    auto paren = name.find('(');
+    if (paren != std::string_view::npos) name = name.substr(0, paren);
+    auto colons = name.rfind("::");
+    if (colons != std::string_view::npos) name = name.substr(colons + 2);
+    if (!name.empty() && name.front() == '&') name.remove_prefix(1);
+    return name;
+}
+
+std::uintptr_t NextDelegateKey();
+} // namespace detail
+
+template <class... Args>
+class Delegate {
+public:
+    using Function = std::function<void(Args...)>;
+
+    Delegate() = default;
+    // A lambda or function object with its own identity; copies of this Delegate compare equal.
+    template <class F>
+        requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Delegate>)
+    Delegate(F f, std::string methodName = "<lambda>")
+        : _fn(std::move(f)), _key(detail::NextDelegateKey()), _method(std::move(methodName)) {}
+
+    // A lambda with an explicit key: delegates with the same target and key compare equal.
+    template <class F>
+    static Delegate WithKey(const void* target, std::uintptr_t key, F f, std::string methodName = "<lambda>",
+                            std::string targetType = {}) {
+        Delegate d;
+        d._fn = std::move(f);
+        d._target = target;
+        d._key = key;
+        d._method = std::move(methodName);
+        d._targetType = std::move(targetType);
+        return d;
+    }
+
+    // obj->Method(args...), identified by the object and the member function.
+    template <auto Method, class C>
+    static Delegate Member(C* object) {
+        Delegate d;
+        d._fn = [object](Args... args) { (object->*Method)(std::forward<Args>(args)...); };
+        d._target = object;
+        d._key = reinterpret_cast<std::uintptr_t>(&Thunk<Method>);
+        d._method = std::string(detail::MemberName<Method>());
+        d._targetType = TypeNameOf(*object).Name;
+        return d;
+    }
+
+    // A free or static function, identified by its address.
+    template <auto Function>
+    static Delegate Static() {
+        Delegate d;
+        d._fn = [](Args... args) { Function(std::forward<Args>(args)...); };
+        d._key = reinterpret_cast<std::uintptr_t>(&Thunk<Function>);
+        d._method = std::string(detail::MemberName<Function>());
+        return d;
+    }
+
+    void operator()(Args... args) const { _fn(std::forward<Args>(args)...); }
+    explicit operator bool() const { return static_cast<bool>(_fn); }
+
+    const std::string& MethodName() const { return _method; }
+    // Empty for static functions and lambdas without a target.
+    const std::string& TargetTypeName() const { return _targetType; }
+    const void* Target() const { return _target; }
+
+    friend bool operator==(const Delegate& a, const Delegate& b) { return a._target == b._target && a._key == b._key; }
+
+private:
+    template <auto M>
+    static void Thunk() {}
+
+    Function _fn;
+    const void* _target = nullptr;
+    std::uintptr_t _key = 0;
+    std::string _method;
+    std::string _targetType;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = Delegate<Args...>;
+    using List = std::vector<Handler>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    void Add(Handler handler) {
+        if (!handler) return;
+        std::lock_guard lock(_mutex);
+        auto next = std::make_shared<List>(_list ? *_list : List{});
+        next->push_back(std::move(handler));
+        _list = std::move(next);
+    }
+
+    void Remove(const Handler& handler) {
+        std::lock_guard lock(_mutex);
+        if (!_list) return;
+        for (auto i = _list->size(); i-- > 0;) {
+            if ((*_list)[i] == handler) {
+                auto next = std::make_shared<List>(*_list);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                _list = next->empty() ? nullptr : std::move(next);
+                return;
+            }
+        }
+    }
+
+    Event& operator+=(Handler handler) {
+        Add(std::move(handler));
+        return *this;
+    }
+    Event& operator-=(const Handler& handler) {
+        Remove(handler);
+        return *this;
+    }
+
+    void Raise(Args... args) const {
+        auto snapshot = Snapshot();
+        if (!snapshot) return;
+        for (const auto& handler : *snapshot) handler(args...);
+    }
+    void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
+
+    // The handlers in call order.
+    List GetInvocationList() const {
+        auto snapshot = Snapshot();
+        return snapshot ? *snapshot : List{};
+    }
+    size_t Count() const {
+        auto snapshot = Snapshot();
+        return snapshot ? snapshot->size() : 0;
+    }
+    bool Empty() const { return Count() == 0; }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _list.reset();
+    }
+
+private:
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(_mutex);
+        return _list;
+    }
+
+    mutable std::mutex _mutex;
+    std::shared_ptr<const List> _list;
+};
+
+} // namespace rt

@@ -1,0 +1,137 @@
+#include "runtime/Text.h"
+
+namespace rt {
+
+namespace {
+// Length in bytes of the UTF-8 sequence starting with lead, 0 when lead cannot start one.
+size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+bool ValidSequence(std::string_view text, size_t at, size_t length) {
+    if (length == 0 || at + length > text.size()) return false;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
+    return true;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+} // namespace
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        if (!ValidSequence(utf8, i, length)) length = 1;
+        units += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return units;
+}
+
+std::string_view Utf16Prefix(std::string_view utf8, size_t maxUnits) {
+    size_t units = 0;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t length = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        if (!ValidSequence(utf8, i, length)) length = 1;
+        size_t cost = length == 4 ? 2 : 1;
+        if (units + cost > maxUnits) break;
+        units += cost;
+        i += length;
+    }
+    return utf8.substr(0, i);
+}
+
+std::string ToUpperInvariant(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = Upper(c);
+    return out;
+}
+
+std::string ToLowerInvariant(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = Lower(c);
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix, bool ignoreCase) {
+    if (prefix.size() > text.size()) return false;
+    auto head = text.substr(0, prefix.size());
+    return ignoreCase ? EqualsIgnoreCase(head, prefix) : head == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix, bool ignoreCase) {
+    if (suffix.size() > text.size()) return false;
+    auto tail = text.substr(text.size() - suffix.size());
+    return ignoreCase ? EqualsIgnoreCase(tail, suffix) : tail == suffix;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string Trim(std::string_view text) {
+    size_t start = 0;
+    size_t end = text.size();
+    while (start < end && IsSpace(text[start])) ++start;
+    while (end > start && IsSpace(text[end - 1])) --end;
+    return std::string(text.substr(start, end - start));
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        auto at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string Replace(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        auto at = text.find(from, start);
+        if (at == std::string_view::npos) break;
+        out.append(text.substr(start, at - start));
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+bool IsNullOrWhiteSpace(std::string_view text) {
+    for (char c : text)
+        if (!IsSpace(c)) return false;
+    return true;
+}
+
+} // namespace rt

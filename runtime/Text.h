@@ -1,0 +1,39 @@
+#pragma once
+// Text helpers. Text is UTF-8; where lengths count as the system always counted them (16-bit code
+// units), use Utf16Length.
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// The number of UTF-16 code units the text would take (characters beyond U+FFFF count two). Malformed
+// bytes count one each.
+size_t Utf16Length(std::string_view utf8);
+// The longest prefix of at most maxUnits UTF-16 code units that does not split a character.
+std::string_view Utf16Prefix(std::string_view utf8, size_t maxUnits);
+
+// Invariant case mapping: ASCII letters only, every other byte unchanged.
+std::string ToUpperInvariant(std::string_view text);
+std::string ToLowerInvariant(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view text, std::string_view prefix, bool ignoreCase = false);
+bool EndsWith(std::string_view text, std::string_view suffix, bool ignoreCase = false);
+bool Contains(std::string_view text, std::string_view part);
+
+// Removes white space (space, tab, CR, LF, VT, FF) at both ends.
+std::string Trim(std::string_view text);
+std::vector<std::string> Split(std::string_view text, char separator);
+std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+bool IsNullOrWhiteSpace(std::string_view text);
+
+// "{0} of {1}"-style formatting; positional and automatic fields as fmt reads them.
+template <class... Args>
+std::string Format(std::string_view format, Args&&... args) {
+    return fmt::vformat(fmt::string_view(format.data(), format.size()), fmt::make_format_args(args...));
+}
+
+} // namespace rt

@@ -1,0 +1,274 @@
+#include "runtime/Threading.h"
+
+#include "runtime/Exceptions.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace rt {
+
+// --- main thread -------------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_mainThreadMutex;
+std::thread::id g_mainThread;
+std::atomic<bool> g_mainThreadSet{false};
+} // namespace
+
+void SetMainThread() { SetMainThread(std::this_thread::get_id()); }
+
+void SetMainThread(std::thread::id id) {
+    std::lock_guard lock(g_mainThreadMutex);
+    g_mainThread = id;
+    g_mainThreadSet.store(true, std::memory_order_release);
+}
+
+std::thread::id MainThreadId() {
+    std::lock_guard lock(g_mainThreadMutex);
+    return g_mainThread;
+}
+
+bool IsMainThread() {
+    if (!g_mainThreadSet.load(std::memory_order_acquire)) return false;
+    return MainThreadId() == std::this_thread::get_id();
+}
+
+// --- main-thread queue -------------------------------------------------------------------------------
+
+void MainThreadQueue::Post(Action action) {
+    std::lock_guard lock(_mutex);
+    _actions.push_back(std::move(action));
+}
+
+bool MainThreadQueue::TryTake(Action& action) {
+    std::lock_guard lock(_mutex);
+    if (_actions.empty()) return false;
+    action = std::move(_actions.front());
+    _actions.pop_front();
+    return true;
+}
+
+bool MainThreadQueue::IsEmpty() const {
+    std::lock_guard lock(_mutex);
+    return _actions.empty();
+}
+
+size_t MainThreadQueue::Count() const {
+    std::lock_guard lock(_mutex);
+    return _actions.size();
+}
+
+void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
+    Action action;
+    while (TryTake(action)) {
+        try {
+            action();
+        } catch (...) {
+            if (onError)
+                onError(std::current_exception());
+            else
+                ReportUnhandledFailure(std::current_exception(), "main-thread queue");
+        }
+        action = nullptr;
+    }
+}
+
+void MainThreadQueue::Clear() {
+    std::deque<Action> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        dropped.swap(_actions);
+    }
+}
+
+MainThreadQueue& MainQueue() {
+    static MainThreadQueue* queue = new MainThreadQueue; // outlives every thread that may still post
+    return *queue;
+}
+
+// --- thread pool -------------------------------------------------------------------------------------
+
+namespace {
+thread_local bool t_isPoolThread = false;
+}
+
+ThreadPool::ThreadPool(unsigned threads) {
+    if (threads == 0) threads = 1;
+    for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { Work(); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (auto& t : _threads) t.join();
+}
+
+void ThreadPool::Post(Action action) {
+    {
+        std::lock_guard lock(_mutex);
+        _work.push_back(std::move(action));
+    }
+    _wake.notify_one();
+}
+
+bool ThreadPool::IsPoolThread() { return t_isPoolThread; }
+
+void ThreadPool::Work() {
+    t_isPoolThread = true;
+    for (;;) {
+        Action action;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_work.empty(); });
+            if (_stopping) return;
+            action = std::move(_work.front());
+            _work.pop_front();
+        }
+        try {
+            action();
+        } catch (...) {
+            ReportUnhandledFailure(std::current_exception(), "thread pool");
+        }
+    }
+}
+
+ThreadPool& Pool() {
+    static ThreadPool pool(std::min(4u, std::max(2u, std::thread::hardware_concurrency())));
+    return pool;
+}
+
+// --- timers ------------------------------------------------------------------------------------------
+
+TimerQueue::TimerId TimerQueue::Schedule(double delayMs, Action callback) {
+    std::lock_guard lock(_mutex);
+    TimerId id = _next++;
+    double due = _now + std::max(0.0, delayMs);
+    _byDue.emplace(std::make_pair(due, id), std::move(callback));
+    _due.emplace(id, due);
+    return id;
+}
+
+bool TimerQueue::Cancel(TimerId id) {
+    Action dropped;
+    std::lock_guard lock(_mutex);
+    auto it = _due.find(id);
+    if (it == _due.end()) return false;
+    auto node = _byDue.find(std::make_pair(it->second, id));
+    if (node != _byDue.end()) {
+        dropped = std::move(node->second);
+        _byDue.erase(node);
+    }
+    _due.erase(it);
+    return true;
+}
+
+void TimerQueue::AdvanceTo(double nowMs) {
+    for (;;) {
+        Action callback;
+        {
+            std::lock_guard lock(_mutex);
+            if (nowMs > _now) _now = nowMs;
+            auto first = _byDue.begin();
+            if (first == _byDue.end() || first->first.first > _now) return;
+            callback = std::move(first->second);
+            _due.erase(first->first.second);
+            _byDue.erase(first);
+        }
+        try {
+            callback();
+        } catch (...) {
+            ReportUnhandledFailure(std::current_exception(), "timer");
+        }
+    }
+}
+
+void TimerQueue::AdvanceBy(double deltaMs) { AdvanceTo(NowMs() + deltaMs); }
+
+double TimerQueue::NowMs() const {
+    std::lock_guard lock(_mutex);
+    return _now;
+}
+
+size_t TimerQueue::PendingCount() const {
+    std::lock_guard lock(_mutex);
+    return _due.size();
+}
+
+void TimerQueue::Reset() {
+    std::multimap<std::pair<double, TimerId>, Action> dropped;
+    std::lock_guard lock(_mutex);
+    dropped.swap(_byDue);
+    _due.clear();
+    _now = 0;
+}
+
+TimerQueue& Timers() {
+    static TimerQueue* timers = new TimerQueue;
+    return *timers;
+}
+
+// --- frames ------------------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_frameMutex;
+std::vector<Action>* g_frameCallbacks = new std::vector<Action>;
+} // namespace
+
+void OnNextFrame(Action callback) {
+    std::lock_guard lock(g_frameMutex);
+    g_frameCallbacks->push_back(std::move(callback));
+}
+
+void RunFrameCallbacks() {
+    std::vector<Action> due;
+    {
+        std::lock_guard lock(g_frameMutex);
+        due.swap(*g_frameCallbacks);
+    }
+    for (auto& callback : due) {
+        try {
+            callback();
+        } catch (...) {
+            ReportUnhandledFailure(std::current_exception(), "next-frame callback");
+        }
+    }
+}
+
+void ClearFrameCallbacks() {
+    std::vector<Action> dropped;
+    std::lock_guard lock(g_frameMutex);
+    dropped.swap(*g_frameCallbacks);
+}
+
+// --- unhandled failures ------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_handlerMutex;
+UnhandledFailureHandler* g_handler = new UnhandledFailureHandler;
+} // namespace
+
+void SetUnhandledFailureHandler(UnhandledFailureHandler handler) {
+    std::lock_guard lock(g_handlerMutex);
+    *g_handler = std::move(handler);
+}
+
+void ReportUnhandledFailure(std::exception_ptr error, const char* origin) {
+    UnhandledFailureHandler handler;
+    {
+        std::lock_guard lock(g_handlerMutex);
+        handler = *g_handler;
+    }
+    try {
+        if (handler) {
+            handler(error, origin);
+            return;
+        }
+    } catch (...) {
+    }
+    std::fprintf(stderr, "Unhandled failure (%s): %s\n", origin, ExceptionToString(error).c_str());
+}
+
+} // namespace rt

@@ -1,0 +1,117 @@
+#pragma once
+// The threads the system knows: the main thread (recorded once), the main-thread queue that the engine
+// drains once per frame, a small thread pool, the timer queue that the engine's clock drives, and the
+// one-shot callbacks of the next frame.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rt {
+
+using Action = std::function<void()>;
+
+// --- main thread -------------------------------------------------------------------------------------
+
+// Records the calling thread as the main thread (the engine does it at boot; tests may do it again).
+void SetMainThread();
+void SetMainThread(std::thread::id id);
+// False before any main thread was recorded.
+bool IsMainThread();
+std::thread::id MainThreadId();
+
+// A first-in-first-out queue of actions for the main thread. Any thread may post; the main thread takes.
+// The lock is held for one queue operation at a time, never while an action runs.
+class MainThreadQueue {
+public:
+    void Post(Action action);
+    bool TryTake(Action& action);
+    bool IsEmpty() const;
+    size_t Count() const;
+    // Runs actions until the queue is empty, actions posted meanwhile included. A failure of an action
+    // goes to onError (or, without one, to the unhandled-failure hook) and the drain goes on.
+    void DrainAll(const std::function<void(std::exception_ptr)>& onError = {});
+    void Clear();
+
+private:
+    mutable std::mutex _mutex;
+    std::deque<Action> _actions;
+};
+
+MainThreadQueue& MainQueue();
+
+// --- thread pool -------------------------------------------------------------------------------------
+
+class ThreadPool {
+public:
+    explicit ThreadPool(unsigned threads);
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    void Post(Action action);
+    unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
+    static bool IsPoolThread();
+
+private:
+    void Work();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Action> _work;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
+};
+
+ThreadPool& Pool();
+
+// --- timers ------------------------------------------------------------------------------------------
+
+// Timers on a clock that somebody advances: the engine advances it every frame to its clock's time, tests
+// advance it by hand. Callbacks run on the advancing thread, outside the lock, in due order.
+class TimerQueue {
+public:
+    using TimerId = std::uint64_t;
+
+    TimerId Schedule(double delayMs, Action callback);
+    // True when the timer was still waiting.
+    bool Cancel(TimerId id);
+    void AdvanceTo(double nowMs);
+    void AdvanceBy(double deltaMs);
+    double NowMs() const;
+    size_t PendingCount() const;
+    // Drops every timer and sets the clock back to zero (a new engine boot).
+    void Reset();
+
+private:
+    mutable std::mutex _mutex;
+    double _now = 0;
+    TimerId _next = 1;
+    std::multimap<std::pair<double, TimerId>, Action> _byDue;
+    std::map<TimerId, double> _due;
+};
+
+TimerQueue& Timers();
+
+// --- frames ------------------------------------------------------------------------------------------
+
+// Runs a callback at the start of the next frame (the engine calls RunFrameCallbacks once per frame).
+void OnNextFrame(Action callback);
+void RunFrameCallbacks();
+void ClearFrameCallbacks();
+
+// --- failures nobody handled -------------------------------------------------------------------------
+
+// Receives failures that nobody observes: faulted tasks dropped unobserved, failing continuations,
+// failing actions of a drain without its own handler. The engine routes it to its console; the default
+// writes to stderr. Called from any thread.
+using UnhandledFailureHandler = std::function<void(std::exception_ptr error, const char* origin)>;
+void SetUnhandledFailureHandler(UnhandledFailureHandler handler);
+void ReportUnhandledFailure(std::exception_ptr error, const char* origin);
+
+} // namespace rt
