@@ -1,0 +1,112 @@
+#include "runtime/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace rt;
+
+namespace {
+
+struct Listener {
+    std::vector<std::string>* log;
+    std::string name;
+    void OnValue(int v) { log->push_back(name + ":" + std::to_string(v)); }
+    void Other(int v) { log->push_back(name + " other:" + std::to_string(v)); }
+};
+
+std::vector<std::string>* g_staticLog = nullptr;
+void StaticHandler(int v) { g_staticLog->push_back("static:" + std::to_string(v)); }
+
+} // namespace
+
+RT_TYPE_NAME(Listener, "Tests.Events.Listener")
+
+TEST(EventTest, MulticastRulesOfAddAndRemove) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Listener b{&log, "b"};
+    Event<int> event;
+
+    event.Raise(0); // no handler: nothing happens
+    EXPECT_TRUE(log.empty());
+
+    auto handlerA = Delegate<int>::Member<&Listener::OnValue>(&a);
+    event += handlerA;
+    event += Delegate<int>::Member<&Listener::OnValue>(&b);
+    event += Delegate<int>::Member<&Listener::OnValue>(&a); // twice: two entries
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
+
+    log.clear();
+    event -= Delegate<int>::Member<&Listener::OnValue>(&a); // takes out one entry, the last
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "b:2"}));
+
+    log.clear();
+    event -= Delegate<int>::Member<&Listener::Other>(&a); // same object, other method: absent
+    event -= Delegate<int>::Member<&Listener::OnValue>(&b);
+    event -= Delegate<int>::Member<&Listener::OnValue>(&b); // already removed: nothing happens
+    event.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3"}));
+}
+
+TEST(EventTest, RaiseWorksOnASnapshot) {
+    std::vector<std::string> log;
+    Event<int> event;
+    Delegate<int> second([&](int v) { log.push_back("second:" + std::to_string(v)); });
+    Delegate<int> added([&](int v) { log.push_back("added:" + std::to_string(v)); });
+    Delegate<int> first([&](int v) {
+        log.push_back("first:" + std::to_string(v));
+        event -= second; // removed during the raise: still called this time
+        event += added;  // added during the raise: called from the next raise on
+    });
+    event += first;
+    event += second;
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:1", "second:1"}));
+    log.clear();
+    event -= first;
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"added:2"}));
+}
+
+TEST(EventTest, LambdaIdentityAndDiagnostics) {
+    std::vector<std::string> log;
+    g_staticLog = &log;
+    Listener a{&log, "a"};
+    Event<int> event;
+    auto lambda = [&](int) { log.push_back("lambda"); };
+    Delegate<int> kept(lambda);
+    event += kept;
+    event -= Delegate<int>(lambda); // another Delegate of an equal lambda is another handler
+    EXPECT_EQ(event.Count(), 1u);
+    event -= kept;
+    EXPECT_EQ(event.Count(), 0u);
+
+    int key = 0;
+    event += Delegate<int>::WithKey(&key, 7, lambda);
+    event -= Delegate<int>::WithKey(&key, 7, [](int) {});
+    EXPECT_TRUE(event.Empty());
+
+    event += Delegate<int>::Member<&Listener::OnValue>(&a);
+    event += Delegate<int>::Static<&StaticHandler>();
+    auto list = event.GetInvocationList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].MethodName(), "OnValue");
+    EXPECT_EQ(list[0].TargetTypeName(), "Listener");
+    EXPECT_EQ(list[1].MethodName(), "StaticHandler");
+    EXPECT_EQ(list[1].TargetTypeName(), "");
+    event.Raise(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:5", "static:5"}));
+}
+
+TEST(EventTest, HandlerFailureLeavesTheRaise) {
+    Event<> event;
+    int calls = 0;
+    event += Delegate<>([&] { throw std::runtime_error("handler"); });
+    event += Delegate<>([&] { ++calls; });
+    EXPECT_THROW(event.Raise(), std::runtime_error);
+    EXPECT_EQ(calls, 0);
+}
