@@ -33,6 +33,12 @@ bool IsMainThread() {
     return MainThreadId() == std::this_thread::get_id();
 }
 
+int CurrentThreadNumber() {
+    static std::atomic<int> next{1};
+    thread_local int number = next.fetch_add(1, std::memory_order_relaxed);
+    return number;
+}
+
 // --- main-thread queue -------------------------------------------------------------------------------
 
 void MainThreadQueue::Post(Action action) {

@@ -24,6 +24,8 @@ void SetMainThread(std::thread::id id);
 // False before any main thread was recorded.
 bool IsMainThread();
 std::thread::id MainThreadId();
+// A small number naming the calling thread in log lines: 1 for the first thread that asks, then 2, 3, ...
+int CurrentThreadNumber();
 
 // A first-in-first-out queue of actions for the main thread. Any thread may post; the main thread takes.
 // The lock is held for one queue operation at a time, never while an action runs.
