@@ -107,3 +107,18 @@ TEST(TextTest, CaseFormattingAndSplitting) {
     EXPECT_EQ(Split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(Replace("a-b-c", "-", "+"), "a+b+c");
 }
+
+TEST(TextTest, FormatDoubleWritesTheInvariantShortestForm) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},           {-5, "-5"},           {5.5, "5.5"},
+        {0.1, "0.1"},       {1735200000000.0, "1735200000000"}, {1735200000000.25, "1735200000000.25"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E+15"}, {1234567890123456.0, "1.234567890123456E+15"},
+        {0.0001, "0.0001"}, {0.00001, "1E-05"},    {-2.5e-7, "-2.5E-07"},
+        {1.0 / 3, "0.3333333333333333"}, {std::nan(""), "NaN"}, {-1.0 / 0.0, "-Infinity"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDouble(c.value), c.text) << c.text;
+}

@@ -59,6 +59,10 @@ RT_DECLARE_EXCEPTION(TimeoutException, SystemException, "System.TimeoutException
 RT_DECLARE_EXCEPTION(NullReferenceException, SystemException, "System.NullReferenceException",
                      "Object reference not set to an instance of an object.")
 RT_DECLARE_EXCEPTION(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")
+RT_DECLARE_EXCEPTION(ArithmeticException, SystemException, "System.ArithmeticException",
+                     "Overflow or underflow in the arithmetic operation.")
+RT_DECLARE_EXCEPTION(OverflowException, ArithmeticException, "System.OverflowException",
+                     "Arithmetic operation resulted in an overflow.")
 RT_DECLARE_EXCEPTION(ObjectDisposedException, InvalidOperationException, "System.ObjectDisposedException",
                      "Cannot access a disposed object.")
 

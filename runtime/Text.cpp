@@ -1,5 +1,9 @@
 #include "runtime/Text.h"
 
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+
 namespace rt {
 
 namespace {
@@ -132,6 +136,37 @@ bool IsNullOrWhiteSpace(std::string_view text) {
     for (char c : text)
         if (!IsSpace(c)) return false;
     return true;
+}
+
+std::string FormatDouble(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return std::signbit(value) ? "-0" : "0";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string sci(buffer, end); // "-1.2345e+15"
+    bool negative = sci[0] == '-';
+    if (negative) sci.erase(0, 1);
+    auto e = sci.find('e');
+    int exponent = std::stoi(sci.substr(e + 1));
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+
+    std::string out = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -4) {
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        std::string exp = std::to_string(std::abs(exponent));
+        if (exp.size() < 2) exp = "0" + exp;
+        out += (exponent < 0 ? "E-" : "E+") + exp;
+    } else if (exponent < 0) {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+        out += digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+    }
+    return out;
 }
 
 } // namespace rt

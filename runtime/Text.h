@@ -30,6 +30,11 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 bool IsNullOrWhiteSpace(std::string_view text);
 
+// A double as the invariant culture writes it by default: the shortest text that reads back to the same
+// value, in fixed notation for decimal exponents from -4 to 14 and as "1.5E+15" / "1E-05" outside them;
+// "NaN", "Infinity", "-Infinity".
+std::string FormatDouble(double value);
+
 // "{0} of {1}"-style formatting; positional and automatic fields as fmt reads them.
 template <class... Args>
 std::string Format(std::string_view format, Args&&... args) {
