@@ -1,0 +1,51 @@
+// One frame of the engine: with 10,000 active components whose Update does nothing (reported per
+// component), and with an empty scene.
+#include "engine/Component.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Idle : public engine::Component {
+public:
+    void Update() override {}
+};
+
+engine::EngineOptions BenchOptions() {
+    engine::EngineOptions options;
+    options.clock = engine::ClockMode::FixedStep;
+    options.frameDelta = 1.0 / 60.0;
+    return options;
+}
+
+void BM_FrameWithIdleComponents(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Console::SetStderrEnabled(false);
+    engine::Engine engine(BenchOptions());
+    engine::SceneManager::RegisterScene("bench", [count](engine::Scene) {
+        for (int i = 0; i < count; ++i) engine::GameObject::Create("idle")->AddComponent<Idle>();
+    });
+    engine.Boot("bench");
+    engine.RunFrame(); // Start runs in the first frame
+    for (auto _ : state) engine.RunFrame();
+    state.SetItemsProcessed(state.iterations() * count);
+    // Nanoseconds of one frame divided by the components it updated.
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithEmptyScene(benchmark::State& state) {
+    engine::Console::SetStderrEnabled(false);
+    engine::Engine engine(BenchOptions());
+    engine::SceneManager::RegisterScene("empty", [](engine::Scene) {});
+    engine.Boot("empty");
+    for (auto _ : state) engine.RunFrame();
+}
+BENCHMARK(BM_FrameWithEmptyScene)->Unit(benchmark::kNanosecond);
+
+} // namespace

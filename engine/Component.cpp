@@ -1,0 +1,61 @@
+#include "engine/Component.h"
+
+#include "engine/CoroutineScheduler.h"
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+#include "runtime/TypeName.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string empty;
+    return _gameObject ? _gameObject->name() : empty;
+}
+
+void Component::SetName(std::string name) {
+    if (_gameObject) _gameObject->SetName(std::move(name));
+}
+
+const std::string& Component::tag() const { return _gameObject->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) { Engine::Current().SetEnabled(this, enabled); }
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy() && !IsDestroying();
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    detail::AssertMainThread("StartCoroutine");
+    if (!routine) {
+        Console::LogError("StartCoroutine was given an empty routine.", this);
+        return {};
+    }
+    if (!_gameObject->activeInHierarchy() || IsDestroying()) {
+        Console::LogError("Coroutine couldn't be started because the game object '" + name() + "' is inactive!", this);
+        return {};
+    }
+    return Engine::Current().scheduler().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const Coroutine& coroutine) {
+    if (!coroutine) return;
+    auto& state = coroutine.State();
+    if (state->owner != this) return;
+    Engine::Current().scheduler().Stop(state);
+}
+
+void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAll(this); }
+
+rt::CancellationToken Component::destroyCancellationToken() {
+    if (!_destroySource) _destroySource = std::make_unique<rt::CancellationTokenSource>();
+    return _destroySource->Token();
+}
+
+std::string Component::ToString() const { return name() + " (" + rt::TypeNameOf(*this).FullName + ")"; }
+
+} // namespace engine

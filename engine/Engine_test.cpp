@@ -1,0 +1,80 @@
+#include "engine/Engine.h"
+
+#include "engine/Component.h"
+#include "engine/StartupHooks.h"
+#include "engine/Time.h"
+#include "engine/testing/EngineFixture.h"
+#include "runtime/Exceptions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using engine::testing::EngineFixture;
+using ::testing::ElementsAre;
+
+namespace {
+
+// A static of the kind the earliest phase resets, and a trace of the boot.
+int g_instancesSeen = 0;
+std::vector<std::string> g_boot;
+bool g_tracing = false;
+
+void Trace(const std::string& what) {
+    if (g_tracing) g_boot.push_back(what);
+}
+
+ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "reset test statics", [] {
+    g_instancesSeen = 0;
+    Trace("earliest");
+});
+ENGINE_STARTUP_HOOK(StartupPhase::BeforeSceneLoad, "before scene", [] { Trace("before scene"); });
+ENGINE_STARTUP_HOOK(StartupPhase::AfterSceneLoad, "after scene", [] {
+    Trace("after scene");
+    if (g_tracing) throw rt::InvalidOperationException("hook failed");
+});
+
+class Counted : public Component {
+public:
+    void Awake() override {
+        ++g_instancesSeen;
+        Trace("Awake");
+    }
+    void Start() override { Trace("Start"); }
+};
+
+TEST(EngineTest, BootRunsTheHookPhasesAroundTheFirstSceneAndResetsStaticsEachTime) {
+    g_tracing = true;
+    for (int boot = 0; boot < 2; ++boot) {
+        g_boot.clear();
+        EngineFixture fx;
+        fx.Boot([](Scene) { GameObject::Create("a")->AddComponent<Counted>(); });
+        EXPECT_EQ(g_instancesSeen, 1) << "boot " << boot;
+        fx.Frame();
+        EXPECT_THAT(g_boot, ElementsAre("earliest", "before scene", "Awake", "after scene", "Start"));
+        // A failing hook is logged; the boot goes on.
+        EXPECT_TRUE(fx.HasLine(LogType::Exception, "hook failed"));
+    }
+    g_tracing = false;
+}
+
+TEST(EngineTest, OneEngineAtATime) {
+    EngineFixture fx;
+    fx.Boot();
+    EXPECT_THROW(Engine second, rt::InvalidOperationException);
+    EXPECT_EQ(&Engine::Current(), &fx.engine());
+    fx.Shutdown();
+    EXPECT_EQ(Engine::TryCurrent(), nullptr);
+    EXPECT_THROW(Engine::Current(), rt::InvalidOperationException);
+}
+
+TEST(EngineTest, RunUntilStopsAtTheConditionOrTheFrameLimit) {
+    EngineFixture fx;
+    fx.Boot();
+    EXPECT_TRUE(fx.RunUntil([] { return Time::frameCount() >= 5; }));
+    EXPECT_EQ(Time::frameCount(), 5);
+    EXPECT_FALSE(fx.RunUntil([] { return false; }, 3));
+    EXPECT_EQ(Time::frameCount(), 8);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "engine/PlayerLoop.h"
+
+#include "engine/Engine.h"
+#include "runtime/Threading.h"
+#include "runtime/TypeName.h"
+
+namespace engine {
+
+std::string PlayerLoopSystem::TypeName() const { return type ? rt::TypeNameOf(*type).Name : std::string(); }
+std::string PlayerLoopSystem::TypeFullName() const { return type ? rt::TypeNameOf(*type).FullName : std::string(); }
+
+namespace {
+using namespace PlayerLoopPhases;
+
+template <class Tag>
+PlayerLoopSystem Phase(std::vector<PlayerLoopSystem> systems) {
+    auto phase = PlayerLoopSystem::Of<Tag>();
+    phase.subSystemList = std::move(systems);
+    return phase;
+}
+
+template <class Tag>
+PlayerLoopSystem Empty() {
+    return PlayerLoopSystem::Of<Tag>();
+}
+
+template <class Tag, void (Engine::*Method)()>
+PlayerLoopSystem Step() {
+    return PlayerLoopSystem::Of<Tag>([] { (Engine::Current().*Method)(); });
+}
+
+} // namespace
+
+PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
+    PlayerLoopSystem root;
+    root.subSystemList = std::vector<PlayerLoopSystem>{
+        Phase<Initialization>({
+            Empty<Initialization::XREarlyUpdate>(),
+            Step<Initialization::TimeUpdate, &Engine::StepTime>(),
+        }),
+        Phase<EarlyUpdate>({
+            PlayerLoopSystem::Of<EarlyUpdate::NextFrameCallbacks>([] { rt::RunFrameCallbacks(); }),
+            PlayerLoopSystem::Of<EarlyUpdate::TimerUpdate>(
+                [] { rt::Timers().AdvanceTo(Engine::Current().time().unscaledTime * 1000.0); }),
+            Empty<EarlyUpdate::InputEarlyUpdate>(),
+            Empty<EarlyUpdate::XRUpdate>(),
+            Empty<EarlyUpdate::ARCoreUpdate>(),
+            Empty<EarlyUpdate::KinectUpdate>(),
+            Step<EarlyUpdate::ScriptStart, &Engine::StepStart>(),
+        }),
+        [] {
+            auto fixed = Phase<FixedUpdate>({
+                Empty<FixedUpdate::InputFixedUpdate>(),
+                Step<FixedUpdate::ScriptFixedUpdate, &Engine::StepFixedUpdate>(),
+                Empty<FixedUpdate::Physics3DFixedUpdate>(),
+                Empty<FixedUpdate::ClothFixedUpdate>(),
+                Empty<FixedUpdate::Physics2DFixedUpdate>(),
+                Empty<FixedUpdate::XRFixedUpdate>(),
+                Step<FixedUpdate::DelayedScriptsFixedRate, &Engine::StepFixedRoutines>(),
+            });
+            fixed.loopConditionFunction = [] { return Engine::Current().FixedStepDue(); };
+            return fixed;
+        }(),
+        Phase<PreUpdate>({
+            Empty<PreUpdate::InputUpdate>(),
+            Empty<PreUpdate::Physics3DUpdate>(),
+            Empty<PreUpdate::Physics2DUpdate>(),
+            Empty<PreUpdate::AIUpdate>(),
+            Empty<PreUpdate::WindUpdate>(),
+            Empty<PreUpdate::VideoUpdate>(),
+        }),
+        Phase<Update>({
+            Step<Update::ScriptUpdate, &Engine::StepUpdate>(),
+            Step<Update::ScriptRoutines, &Engine::StepRoutines>(),
+            Step<Update::MainThreadQueue, &Engine::StepMainQueue>(),
+            Empty<Update::TweenUpdate>(),
+            Empty<Update::AnimatorUpdate>(),
+            Empty<Update::WebRequestUpdate>(),
+            Step<Update::AsyncOperationUpdate, &Engine::StepAsyncOperations>(),
+        }),
+        Phase<PreLateUpdate>({
+            Empty<PreLateUpdate::AIUpdateAfterScripts>(),
+            Step<PreLateUpdate::ScriptLateUpdate, &Engine::StepLateUpdate>(),
+        }),
+        Phase<PostLateUpdate>({
+            Empty<PostLateUpdate::FrameStartedNotification>(),
+            Empty<PostLateUpdate::SkinnedClothBegin>(),
+            Empty<PostLateUpdate::SkinnedClothFinish>(),
+            Empty<PostLateUpdate::SkinnedMeshesUpdate>(),
+            Empty<PostLateUpdate::EnlightenRuntimeUpdate>(),
+            Empty<PostLateUpdate::LightProbeProxyVolumesUpdate>(),
+            Empty<PostLateUpdate::XRPostLateUpdate>(),
+            Empty<PostLateUpdate::XRPreEndOfFrame>(),
+            Step<PostLateUpdate::EndOfFrameRoutines, &Engine::StepEndOfFrame>(),
+            Step<PostLateUpdate::DeferredDestroys, &Engine::StepDeferredDestroys>(),
+            Step<PostLateUpdate::SceneLoads, &Engine::StepSceneLoads>(),
+        }),
+    };
+    return root;
+}
+
+PlayerLoopSystem PlayerLoop::GetCurrentPlayerLoop() { return *Engine::Current().CurrentLoop(); }
+
+void PlayerLoop::SetPlayerLoop(const PlayerLoopSystem& loop) {
+    detail::AssertMainThread("SetPlayerLoop");
+    Engine::Current().SetLoop(loop);
+}
+
+namespace {
+void DescribeInto(const PlayerLoopSystem& system, const std::string& prefix, std::vector<std::string>& lines) {
+    std::string name = system.type ? system.TypeName() : std::string();
+    std::string path = prefix.empty() ? name : (name.empty() ? prefix : prefix + "/" + name);
+    if (!name.empty()) lines.push_back(path);
+    if (system.subSystemList)
+        for (const auto& child : *system.subSystemList) DescribeInto(child, path, lines);
+}
+} // namespace
+
+std::vector<std::string> PlayerLoop::Describe(const PlayerLoopSystem& root) {
+    std::vector<std::string> lines;
+    DescribeInto(root, "", lines);
+    return lines;
+}
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/Resources.h"
+
+#include "engine/Engine.h"
+#include "engine/testing/EngineFixture.h"
+#include "runtime/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+using engine::testing::EngineFixture;
+namespace fs = std::filesystem;
+
+namespace game {
+class LevelAsset : public ScriptableObject {
+public:
+    int moves = 0;
+    void Deserialize(const nlohmann::json& data) override { moves = data.at("moves").get<int>(); }
+};
+class OtherAsset : public ScriptableObject {};
+} // namespace game
+RT_TYPE_NAME(game::LevelAsset, "Game.Levels.LevelAsset")
+
+namespace {
+
+class EngineResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fx.Boot(); }
+    EngineFixture fx;
+};
+
+TEST_F(EngineResourcesTest, PathsCannotLeaveTheResourcesFolder) {
+    // A file outside the root that an escaping path would reach.
+    { std::ofstream(fx.ResourcesPath().parent_path() / "secret.json") << R"({"moves": 1})"; }
+    fs::create_symlink(fx.ResourcesPath().parent_path(), fx.ResourcesPath() / "link");
+    for (const char* path : {"", "/etc/passwd", "../secret", "Levels/../../secret", "./Levels/Level_1", "Levels//Level_1",
+                             "Levels\\Level_1", "C:secret", "Levels/Level_1/", "a\nb", "link/secret"}) {
+        SCOPED_TRACE(path);
+        try {
+            Resources::Load<game::LevelAsset>(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const rt::ArgumentException& e) {
+            EXPECT_EQ(e.ParamName(), "path");
+            EXPECT_NE(std::string(e.what()).find("is not allowed"), std::string::npos);
+        }
+    }
+    EXPECT_THROW(Resources::LoadAsync<TextAsset>("../secret"), rt::ArgumentException);
+}
+
+TEST_F(EngineResourcesTest, JsonAssetsLoadByTypeOnceAndAgainAfterUnloading) {
+    fx.WriteResource("Levels/Level_1.json", R"({"$type": "Game.Levels.LevelAsset", "moves": 25})");
+    fx.WriteResource("Levels/Plain.json", R"({"moves": 3})");
+    fx.WriteResource("Levels/Broken.json", R"({"moves": )");
+
+    auto* level = Resources::Load<game::LevelAsset>("Levels/Level_1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->moves, 25);
+    EXPECT_EQ(level->name(), "Level_1");
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Level_1"), level);
+    EXPECT_EQ(Resources::Load<game::OtherAsset>("Levels/Level_1"), nullptr); // another class
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Plain")->moves, 3); // the class asked for
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Missing"), nullptr);
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Broken"), nullptr);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "is not valid JSON"));
+
+    Ref<game::LevelAsset> ref(level);
+    Resources::UnloadAsset(level);
+    EXPECT_FALSE(ref);
+    auto* again = Resources::Load<game::LevelAsset>("Levels/Level_1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->moves, 25);
+}
+
+TEST_F(EngineResourcesTest, TextAssetsRegisteredAssetsAndAsynchronousLoads) {
+    fx.WriteResource("Texts/Terms.txt", "Be nice.");
+    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Terms")->text(), "Be nice.");
+
+    Resources::RegisterAsset("Player Loop Config", [] {
+        auto asset = std::make_unique<game::LevelAsset>();
+        asset->moves = 99;
+        return asset;
+    });
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Player Loop Config")->moves, 99);
+
+    auto request = Resources::LoadAsync<TextAsset>("Texts/Terms");
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(request->asset(), nullptr);
+    fx.Frame();
+    EXPECT_TRUE(request->isDone());
+    ASSERT_NE(request->asset(), nullptr);
+    EXPECT_EQ(dynamic_cast<TextAsset*>(request->asset())->text(), "Be nice.");
+}
+
+} // namespace
