@@ -1,0 +1,492 @@
+#include "platform/backend/AuthUserStore.h"
+
+#include "platform/backend/Base64Url.h"
+#include "platform/backend/FirebaseException.h"
+#include "runtime/Text.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+
+namespace platform::backend {
+
+namespace {
+constexpr int kPasswordIterations = 10000;
+constexpr size_t kMinPasswordLength = 6;
+
+[[noreturn]] void Fail(AuthError code, const char* message) { throw FirebaseException(code, message); }
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+std::string Pbkdf2(const std::string& password, const std::string& salt) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                      kPasswordIterations, EVP_sha256(), sizeof out, out);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+std::string TextClaim(const nlohmann::ordered_json& claims, const char* key) {
+    auto it = claims.find(key);
+    return it != claims.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool HasProvider(const std::vector<IBackendTransport::ProviderRecord>& providers, const std::string& id) {
+    return std::any_of(providers.begin(), providers.end(), [&](const auto& p) { return p.ProviderId == id; });
+}
+} // namespace
+
+AuthUserStore::AuthUserStore(IdTokenSigner signer, Options options)
+    : _signer(std::move(signer)), _options(std::move(options)) {}
+
+long long AuthUserStore::NowSeconds() const {
+    auto now = _options.Now ? _options.Now() : std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+void AuthUserStore::SetClock(Clock now) {
+    std::lock_guard lock(_mutex);
+    _options.Now = std::move(now);
+}
+
+bool AuthUserStore::IsValidEmail(const std::string& email) {
+    auto at = email.find('@');
+    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
+    auto domain = email.substr(at + 1);
+    auto dot = domain.find('.');
+    if (dot == std::string::npos || dot == 0 || domain.back() == '.') return false;
+    return std::none_of(email.begin(), email.end(),
+                        [](unsigned char c) { return c <= ' ' || c == '(' || c == ')' || c == ',' || c == ';'; });
+}
+
+std::string AuthUserStore::MakeProviderToken(const std::string& sub, const std::string& email,
+                                             const std::string& name, const std::string& rawNonce) {
+    nlohmann::ordered_json header = {{"alg", "none"}, {"typ", "JWT"}};
+    nlohmann::ordered_json payload = {{"sub", sub}};
+    if (!email.empty()) payload["email"] = email;
+    if (!name.empty()) payload["name"] = name;
+    if (!rawNonce.empty()) payload["nonce"] = Sha256Hex(rawNonce);
+    return Base64Url::Encode(header.dump()) + "." + Base64Url::Encode(payload.dump()) + "." +
+           Base64Url::Encode("unsigned");
+}
+
+std::string AuthUserStore::NewUidLocked() const {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (;;) {
+        std::string uid;
+        while (uid.size() < 28) {
+            unsigned char byte = 0;
+            RAND_bytes(&byte, 1);
+            if (byte < 248) uid.push_back(alphabet[byte % 62]); // 248 = 4 * 62: no bias
+        }
+        if (!_users.count(uid)) return uid;
+    }
+}
+
+void AuthUserStore::SetPassword(User& user, const std::string& password) {
+    user.PasswordSalt = std::string(16, '\0');
+    RAND_bytes(reinterpret_cast<unsigned char*>(user.PasswordSalt.data()), 16);
+    user.PasswordHash = Pbkdf2(password, user.PasswordSalt);
+}
+
+bool AuthUserStore::CheckPassword(const User& user, const std::string& password) {
+    if (user.PasswordHash.empty()) return false;
+    auto hash = Pbkdf2(password, user.PasswordSalt);
+    return CRYPTO_memcmp(hash.data(), user.PasswordHash.data(), hash.size()) == 0;
+}
+
+AuthUserStore::User* AuthUserStore::FindByEmailLocked(const std::string& email) {
+    auto wanted = rt::ToLowerInvariant(email);
+    for (auto& [uid, user] : _users)
+        if (!user.Email.empty() && rt::ToLowerInvariant(user.Email) == wanted) return &user;
+    return nullptr;
+}
+
+const AuthUserStore::User* AuthUserStore::FindByEmailLocked(const std::string& email) const {
+    return const_cast<AuthUserStore*>(this)->FindByEmailLocked(email);
+}
+
+AuthUserStore::User* AuthUserStore::FindByProviderLocked(const std::string& providerId, const std::string& providerUid) {
+    for (auto& [uid, user] : _users)
+        for (const auto& p : user.Providers)
+            if (p.ProviderId == providerId && p.UserId == providerUid) return &user;
+    return nullptr;
+}
+
+AuthUserStore::Account AuthUserStore::ViewLocked(const User& user) const {
+    Account account;
+    account.Uid = user.Uid;
+    account.Email = user.Email;
+    account.DisplayName = user.DisplayName;
+    account.Providers = user.Providers;
+    return account;
+}
+
+AuthUserStore::Account AuthUserStore::IssueLocked(User& user, const std::string& signInProvider, bool isNewUser) {
+    long long now = NowSeconds();
+    user.LastSignIn = now;
+    nlohmann::ordered_json claims = {
+        {"iss", "https://securetoken.tessary.local/" + _options.ProjectId},
+        {"aud", _options.ProjectId},
+        {"auth_time", user.LastSignIn},
+        {"user_id", user.Uid},
+        {"sub", user.Uid},
+        {"iat", now},
+        {"exp", now + _options.IdTokenLifetime.count()},
+    };
+    if (!user.Email.empty()) claims["email"] = user.Email;
+    claims["sign_in_provider"] = signInProvider;
+    for (const auto& [key, value] : user.ExtraClaims.items()) claims[key] = value;
+    // The account the token belongs to, whatever the extra claims say; the backend side reads this one.
+    claims["acct"] = user.Uid;
+
+    Account account = ViewLocked(user);
+    account.IdToken = _signer.Sign(claims);
+    account.RefreshToken = Base64Url::RandomToken(32);
+    account.ExpiresInSeconds = _options.IdTokenLifetime.count();
+    account.SignInProvider = signInProvider;
+    account.IsNewUser = isNewUser;
+    _refreshTokens[account.RefreshToken] = RefreshEntry{user.Uid, now};
+    return account;
+}
+
+const AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) const {
+    auto check = _signer.Verify(idToken, NowSeconds());
+    if (check.Status == IdTokenSigner::Check::Expired) Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
+    if (check.Status != IdTokenSigner::Check::Valid) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
+    auto uid = TextClaim(check.Claims, "acct");
+    auto it = _users.find(uid);
+    if (it == _users.end()) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    if (it->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    auto iat = check.Claims.find("iat");
+    if (iat == check.Claims.end() || !iat->is_number_integer() || iat->get<long long>() < it->second.ValidSince)
+        Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
+    return it->second;
+}
+
+AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) {
+    return const_cast<User&>(static_cast<const AuthUserStore*>(this)->AuthorizeLocked(idToken));
+}
+
+AuthUserStore::ProviderProfile AuthUserStore::ReadProviderToken(const Credential& credential) const {
+    const std::string& token = credential.IdToken().empty() ? credential.AccessToken() : credential.IdToken();
+    auto payload = IdTokenSigner::DecodePayload(token);
+    if (!payload || !payload->is_object()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    ProviderProfile profile{TextClaim(*payload, "sub"), TextClaim(*payload, "email"), TextClaim(*payload, "name")};
+    if (profile.Sub.empty()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    auto nonce = TextClaim(*payload, "nonce");
+    if (!nonce.empty() || !credential.RawNonce().empty()) {
+        if (credential.RawNonce().empty() || Sha256Hex(credential.RawNonce()) != nonce)
+            Fail(AuthError::InvalidCredential, "The nonce of the supplied credential does not match.");
+    }
+    return profile;
+}
+
+AuthUserStore::User& AuthUserStore::SignInPasswordLocked(const std::string& email, const std::string& password) {
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    if (password.empty()) Fail(AuthError::MissingPassword, "A password is required.");
+    User* user = FindByEmailLocked(email);
+    if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    // An address owned only by another provider has no password to match.
+    if (!CheckPassword(*user, password)) Fail(AuthError::WrongPassword, "The password is invalid or the user does not have a password.");
+    if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    return *user;
+}
+
+AuthUserStore::Account AuthUserStore::SignUp(const std::string& email, const std::string& password) {
+    std::lock_guard lock(_mutex);
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    if (password.empty()) Fail(AuthError::MissingPassword, "A password is required.");
+    if (password.size() < kMinPasswordLength) Fail(AuthError::WeakPassword, "The password must be 6 characters long or more.");
+    if (FindByEmailLocked(email)) Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+    User user;
+    user.Uid = NewUidLocked();
+    user.Email = email;
+    user.Providers.push_back(ProviderRecord{"password", email, email, ""});
+    SetPassword(user, password);
+    auto& stored = _users[user.Uid] = std::move(user);
+    return IssueLocked(stored, "password", true);
+}
+
+AuthUserStore::Account AuthUserStore::SignInWithCredential(const Credential& credential) {
+    std::lock_guard lock(_mutex);
+    if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    if (credential.Provider() == "password") {
+        User& user = SignInPasswordLocked(credential.Email(), credential.Password());
+        return IssueLocked(user, "password", false);
+    }
+    auto profile = ReadProviderToken(credential);
+    if (User* user = FindByProviderLocked(credential.Provider(), profile.Sub)) {
+        if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+        return IssueLocked(*user, credential.Provider(), false);
+    }
+    if (!profile.Email.empty()) {
+        if (User* owner = FindByEmailLocked(profile.Email)) {
+            const auto& trusted = _options.TrustedEmailProviders;
+            if (std::find(trusted.begin(), trusted.end(), credential.Provider()) == trusted.end())
+                Fail(AuthError::AccountExistsWithDifferentCredentials,
+                     "An account already exists with the same email address but different sign-in credentials.");
+            if (owner->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+            owner->Providers.push_back(ProviderRecord{credential.Provider(), profile.Sub, profile.Email, profile.Name});
+            if (owner->DisplayName.empty()) owner->DisplayName = profile.Name;
+            return IssueLocked(*owner, credential.Provider(), false);
+        }
+    }
+    User user;
+    user.Uid = NewUidLocked();
+    user.Email = profile.Email;
+    user.DisplayName = profile.Name;
+    user.Providers.push_back(ProviderRecord{credential.Provider(), profile.Sub, profile.Email, profile.Name});
+    auto& stored = _users[user.Uid] = std::move(user);
+    return IssueLocked(stored, credential.Provider(), true);
+}
+
+AuthUserStore::Account AuthUserStore::SignInWithCustomToken(const std::string& token) {
+    std::lock_guard lock(_mutex);
+    auto payload = IdTokenSigner::DecodePayload(token);
+    if (!payload || !payload->is_object()) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
+    // The audience is read first: a token of another project is a mismatch, not a forgery.
+    auto audience = TextClaim(*payload, "aud");
+    const std::string suffix = "/custom";
+    if (!rt::EndsWith(audience, suffix)) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
+    if (audience != _options.ProjectId + suffix) Fail(AuthError::CustomTokenMismatch, "The custom token corresponds to a different audience.");
+    auto check = _signer.Verify(token, NowSeconds());
+    if (check.Status != IdTokenSigner::Check::Valid) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
+    auto uid = TextClaim(check.Claims, "uid");
+    if (uid.empty()) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
+    auto it = _users.find(uid);
+    bool isNew = it == _users.end();
+    if (isNew) {
+        User user;
+        user.Uid = uid;
+        it = _users.emplace(uid, std::move(user)).first;
+    }
+    if (it->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    return IssueLocked(it->second, "custom", isNew);
+}
+
+std::vector<std::string> AuthUserStore::FetchProviders(const std::string& email) const {
+    std::lock_guard lock(_mutex);
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    std::vector<std::string> ids;
+    if (const User* user = FindByEmailLocked(email))
+        for (const auto& p : user->Providers) ids.push_back(p.ProviderId);
+    return ids;
+}
+
+void AuthUserStore::SendPasswordResetEmail(const std::string& email) {
+    std::lock_guard lock(_mutex);
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    const User* user = FindByEmailLocked(email);
+    if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    _resetEmails.push_back(user->Email);
+}
+
+AuthUserStore::Account AuthUserStore::RefreshIdToken(const std::string& refreshToken) {
+    std::lock_guard lock(_mutex);
+    auto entry = _refreshTokens.find(refreshToken);
+    if (entry == _refreshTokens.end()) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
+    auto user = _users.find(entry->second.Uid);
+    if (user == _users.end()) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    if (user->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    if (entry->second.IssuedAt < user->second.ValidSince)
+        Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
+    long long lastSignIn = user->second.LastSignIn;
+    _refreshTokens.erase(entry);
+    auto account = IssueLocked(user->second, "refresh", false);
+    // A refresh is not a sign-in: the time of the last real sign-in stays.
+    user->second.LastSignIn = lastSignIn;
+    return account;
+}
+
+AuthUserStore::Account AuthUserStore::Lookup(const std::string& idToken) const {
+    std::lock_guard lock(_mutex);
+    return ViewLocked(AuthorizeLocked(idToken));
+}
+
+AuthUserStore::Account AuthUserStore::Link(const std::string& idToken, const Credential& credential) {
+    std::lock_guard lock(_mutex);
+    User& user = AuthorizeLocked(idToken);
+    if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    if (credential.Provider() == "password") {
+        if (HasProvider(user.Providers, "password")) Fail(AuthError::ProviderAlreadyLinked, "User has already been linked to the given provider.");
+        if (!IsValidEmail(credential.Email())) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+        if (credential.Password().empty()) Fail(AuthError::MissingPassword, "A password is required.");
+        if (credential.Password().size() < kMinPasswordLength) Fail(AuthError::WeakPassword, "The password must be 6 characters long or more.");
+        User* owner = FindByEmailLocked(credential.Email());
+        if (owner && owner != &user) Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+        user.Email = credential.Email();
+        user.Providers.push_back(ProviderRecord{"password", credential.Email(), credential.Email(), ""});
+        SetPassword(user, credential.Password());
+        return IssueLocked(user, "password", false);
+    }
+    auto profile = ReadProviderToken(credential);
+    if (HasProvider(user.Providers, credential.Provider())) Fail(AuthError::ProviderAlreadyLinked, "User has already been linked to the given provider.");
+    if (FindByProviderLocked(credential.Provider(), profile.Sub))
+        Fail(AuthError::CredentialAlreadyInUse, "This credential is already associated with a different user account.");
+    user.Providers.push_back(ProviderRecord{credential.Provider(), profile.Sub, profile.Email, profile.Name});
+    if (user.Email.empty() && !profile.Email.empty() && !FindByEmailLocked(profile.Email)) user.Email = profile.Email;
+    if (user.DisplayName.empty()) user.DisplayName = profile.Name;
+    return IssueLocked(user, credential.Provider(), false);
+}
+
+AuthUserStore::Account AuthUserStore::Unlink(const std::string& idToken, const std::string& providerId) {
+    std::lock_guard lock(_mutex);
+    User& user = AuthorizeLocked(idToken);
+    auto it = std::find_if(user.Providers.begin(), user.Providers.end(),
+                           [&](const auto& p) { return p.ProviderId == providerId; });
+    if (it == user.Providers.end()) Fail(AuthError::NoSuchProvider, "User was not linked to an account with the given provider.");
+    user.Providers.erase(it);
+    if (providerId == "password") {
+        user.PasswordHash.clear();
+        user.PasswordSalt.clear();
+    }
+    long long lastSignIn = user.LastSignIn;
+    auto account = IssueLocked(user, providerId, false);
+    user.LastSignIn = lastSignIn;
+    return account;
+}
+
+AuthUserStore::Account AuthUserStore::Reauthenticate(const std::string& uid, const Credential& credential) {
+    std::lock_guard lock(_mutex);
+    if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    User* user = nullptr;
+    if (credential.Provider() == "password") {
+        user = &SignInPasswordLocked(credential.Email(), credential.Password());
+    } else {
+        auto profile = ReadProviderToken(credential);
+        user = FindByProviderLocked(credential.Provider(), profile.Sub);
+        if (!user) Fail(AuthError::UserMismatch, "The supplied credentials do not correspond to the previously signed in user.");
+    }
+    if (user->Uid != uid) Fail(AuthError::UserMismatch, "The supplied credentials do not correspond to the previously signed in user.");
+    if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    return IssueLocked(*user, credential.Provider(), false);
+}
+
+AuthUserStore::Account AuthUserStore::UpdateEmail(const std::string& idToken, const std::string& email) {
+    std::lock_guard lock(_mutex);
+    User& user = AuthorizeLocked(idToken);
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    User* owner = FindByEmailLocked(email);
+    if (owner && owner != &user) Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+    if (NowSeconds() - user.LastSignIn > _options.RecentLoginWindow.count())
+        Fail(AuthError::RequiresRecentLogin, "This operation is sensitive and requires recent authentication. Log in again before retrying this request.");
+    user.Email = email;
+    for (auto& p : user.Providers)
+        if (p.ProviderId == "password") p.UserId = p.Email = email;
+    long long lastSignIn = user.LastSignIn;
+    auto account = IssueLocked(user, "password", false);
+    user.LastSignIn = lastSignIn;
+    return account;
+}
+
+std::string AuthUserStore::CreateUser(NewUser request) {
+    std::lock_guard lock(_mutex);
+    if (!request.Email.empty() && FindByEmailLocked(request.Email))
+        Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+    if (!request.Uid.empty() && _users.count(request.Uid))
+        throw FirebaseException(AuthError::Failure, "The user with the provided uid already exists.");
+    User user;
+    user.Uid = request.Uid.empty() ? NewUidLocked() : request.Uid;
+    user.Email = request.Email;
+    user.DisplayName = request.DisplayName;
+    if (!request.Password.empty()) {
+        user.Providers.push_back(ProviderRecord{"password", request.Email, request.Email, ""});
+        SetPassword(user, request.Password);
+    }
+    for (auto& p : request.Federated) user.Providers.push_back(std::move(p));
+    auto uid = user.Uid;
+    _users.emplace(uid, std::move(user));
+    return uid;
+}
+
+void AuthUserStore::DeleteUser(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    _users.erase(uid);
+    std::erase_if(_refreshTokens, [&](const auto& entry) { return entry.second.Uid == uid; });
+}
+
+void AuthUserStore::SetDisabled(const std::string& uid, bool disabled) {
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(uid);
+    if (it != _users.end()) it->second.Disabled = disabled;
+}
+
+void AuthUserStore::RevokeRefreshTokens(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(uid);
+    if (it != _users.end()) it->second.ValidSince = NowSeconds() + 1;
+}
+
+void AuthUserStore::SetExtraClaims(const std::string& uid, nlohmann::ordered_json claims) {
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(uid);
+    if (it != _users.end()) it->second.ExtraClaims = claims.is_object() ? std::move(claims) : nlohmann::ordered_json::object();
+}
+
+std::string AuthUserStore::CreateCustomToken(const std::string& uid, const std::string& audienceProject) const {
+    std::lock_guard lock(_mutex);
+    long long now = NowSeconds();
+    nlohmann::ordered_json claims = {
+        {"iss", "custom-token@" + _options.ProjectId},
+        {"aud", (audienceProject.empty() ? _options.ProjectId : audienceProject) + "/custom"},
+        {"uid", uid},
+        {"iat", now},
+        {"exp", now + 3600},
+    };
+    return _signer.Sign(claims);
+}
+
+nlohmann::ordered_json AuthUserStore::VerifyIdTokenClaims(const std::string& idToken) const {
+    std::lock_guard lock(_mutex);
+    AuthorizeLocked(idToken);
+    return _signer.Verify(idToken, NowSeconds()).Claims;
+}
+
+std::optional<std::string> AuthUserStore::VerifyIdToken(const std::string& idToken) const {
+    try {
+        auto claims = VerifyIdTokenClaims(idToken);
+        return TextClaim(claims, "acct");
+    } catch (const FirebaseException&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<AuthUserStore::UserView> AuthUserStore::FindUser(const std::string& uid) const {
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(uid);
+    if (it == _users.end()) return std::nullopt;
+    return UserView{it->second.Uid, it->second.Email, it->second.DisplayName, it->second.Providers, it->second.Disabled};
+}
+
+std::optional<AuthUserStore::UserView> AuthUserStore::FindUserByEmail(const std::string& email) const {
+    std::lock_guard lock(_mutex);
+    const User* user = FindByEmailLocked(email);
+    if (!user) return std::nullopt;
+    return UserView{user->Uid, user->Email, user->DisplayName, user->Providers, user->Disabled};
+}
+
+size_t AuthUserStore::UserCount() const {
+    std::lock_guard lock(_mutex);
+    return _users.size();
+}
+
+std::vector<std::string> AuthUserStore::PasswordResetEmailsSent() const {
+    std::lock_guard lock(_mutex);
+    return _resetEmails;
+}
+
+} // namespace platform::backend

@@ -1,0 +1,148 @@
+#pragma once
+// The identity service's account store, in memory: accounts with e-mail/password and federated sign-in
+// methods, signed id tokens, refresh tokens and custom tokens, and the error codes a real service gives
+// (taken e-mail, wrong password, unknown e-mail, e-mail owned by another provider, ...).
+//
+// Provider tokens (Google id tokens, Facebook access tokens, Apple id tokens) are three-part tokens whose
+// payload names the provider account: "sub", optional "email" and "name", and for Apple optionally
+// "nonce" = lower-case hex SHA-256 of the raw nonce. MakeProviderToken builds one; the signature part is
+// not checked, since the provider stand-ins are local.
+//
+// Thread-safe. Operations throw FirebaseException with an AuthError code.
+#include "platform/backend/Credential.h"
+#include "platform/backend/IBackendTransport.h"
+#include "platform/backend/IdTokenSigner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::backend {
+
+class AuthUserStore {
+public:
+    using Account = IBackendTransport::Account;
+    using ProviderRecord = IBackendTransport::ProviderRecord;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    struct Options {
+        std::string ProjectId = "tessary-dev";
+        Clock Now;                                       // system clock when empty
+        std::chrono::seconds IdTokenLifetime{3600};
+        std::chrono::seconds RecentLoginWindow{300};     // for e-mail changes
+        // Providers whose e-mail addresses are trusted: signing in with one joins the account that
+        // already owns the address instead of refusing with AccountExistsWithDifferentCredentials.
+        std::vector<std::string> TrustedEmailProviders{"google.com"};
+    };
+
+    // An account made by the backend side (seeding, tests). Uid empty: a new 28-character uid.
+    struct NewUser {
+        std::string Uid;
+        std::string Email;
+        std::string Password;     // empty: no password sign-in method
+        std::string DisplayName;
+        std::vector<ProviderRecord> Federated;
+    };
+
+    // What the backend side may read about an account (no secrets).
+    struct UserView {
+        std::string Uid;
+        std::string Email;
+        std::string DisplayName;
+        std::vector<ProviderRecord> Providers;
+        bool Disabled = false;
+    };
+
+    AuthUserStore(IdTokenSigner signer, Options options);
+
+    // --- the identity operations ---
+    Account SignUp(const std::string& email, const std::string& password);
+    Account SignInWithCredential(const Credential& credential);
+    Account SignInWithCustomToken(const std::string& token);
+    std::vector<std::string> FetchProviders(const std::string& email) const;
+    void SendPasswordResetEmail(const std::string& email);
+    Account RefreshIdToken(const std::string& refreshToken);
+    Account Lookup(const std::string& idToken) const;
+    Account Link(const std::string& idToken, const Credential& credential);
+    Account Unlink(const std::string& idToken, const std::string& providerId);
+    Account Reauthenticate(const std::string& uid, const Credential& credential);
+    Account UpdateEmail(const std::string& idToken, const std::string& email);
+
+    // --- the backend side ---
+    std::string CreateUser(NewUser user);
+    void DeleteUser(const std::string& uid);
+    void SetDisabled(const std::string& uid, bool disabled);
+    // Id and refresh tokens issued so far stop working.
+    void RevokeRefreshTokens(const std::string& uid);
+    // Claims merged into (and overriding) every id token issued to uid from now on.
+    void SetExtraClaims(const std::string& uid, nlohmann::ordered_json claims);
+    // A custom sign-in token for uid; audienceProject names another project to make a mismatching one.
+    std::string CreateCustomToken(const std::string& uid, const std::string& audienceProject = {}) const;
+    // The uid of a valid id token issued here (signature, expiry, revocation, account state).
+    std::optional<std::string> VerifyIdToken(const std::string& idToken) const;
+    // The checked claims of an id token, or the AuthError why it is refused.
+    nlohmann::ordered_json VerifyIdTokenClaims(const std::string& idToken) const;
+    std::optional<UserView> FindUser(const std::string& uid) const;
+    std::optional<UserView> FindUserByEmail(const std::string& email) const;
+    size_t UserCount() const;
+    // Addresses that password-reset e-mails went to, in order.
+    std::vector<std::string> PasswordResetEmailsSent() const;
+    void SetClock(Clock now);
+    const std::string& ProjectId() const { return _options.ProjectId; }
+
+    static std::string MakeProviderToken(const std::string& sub, const std::string& email,
+                                         const std::string& name, const std::string& rawNonce = {});
+    static bool IsValidEmail(const std::string& email);
+
+private:
+    struct User {
+        std::string Uid;
+        std::string Email;
+        std::string DisplayName;
+        std::vector<ProviderRecord> Providers;
+        std::string PasswordSalt;
+        std::string PasswordHash;
+        bool Disabled = false;
+        long long ValidSince = 0;  // tokens issued before this second are revoked
+        long long LastSignIn = 0;
+        nlohmann::ordered_json ExtraClaims = nlohmann::ordered_json::object();
+    };
+    struct RefreshEntry {
+        std::string Uid;
+        long long IssuedAt = 0;
+    };
+    struct ProviderProfile {
+        std::string Sub;
+        std::string Email;
+        std::string Name;
+    };
+
+    long long NowSeconds() const;
+    User* FindByEmailLocked(const std::string& email);
+    const User* FindByEmailLocked(const std::string& email) const;
+    User* FindByProviderLocked(const std::string& providerId, const std::string& providerUid);
+    User& AuthorizeLocked(const std::string& idToken);
+    const User& AuthorizeLocked(const std::string& idToken) const;
+    Account IssueLocked(User& user, const std::string& signInProvider, bool isNewUser);
+    Account ViewLocked(const User& user) const;
+    ProviderProfile ReadProviderToken(const Credential& credential) const;
+    User& SignInPasswordLocked(const std::string& email, const std::string& password);
+    std::string NewUidLocked() const;
+    static void SetPassword(User& user, const std::string& password);
+    static bool CheckPassword(const User& user, const std::string& password);
+
+    IdTokenSigner _signer;
+    Options _options;
+    mutable std::mutex _mutex;
+    std::map<std::string, User> _users;
+    std::map<std::string, RefreshEntry> _refreshTokens;
+    std::vector<std::string> _resetEmails;
+};
+
+} // namespace platform::backend

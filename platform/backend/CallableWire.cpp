@@ -1,0 +1,97 @@
+#include "platform/backend/CallableWire.h"
+
+#include <cmath>
+
+namespace platform::backend {
+
+namespace {
+void CheckEncodable(const nlohmann::ordered_json& value) {
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::number_float:
+        if (!std::isfinite(value.get<double>()))
+            throw FunctionsException(FunctionsErrorCode::InvalidArgument,
+                                     "Unsupported value: numbers must be finite");
+        break;
+    case nlohmann::ordered_json::value_t::binary:
+        throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Unsupported value: binary data");
+    case nlohmann::ordered_json::value_t::object:
+    case nlohmann::ordered_json::value_t::array:
+        for (const auto& item : value) CheckEncodable(item);
+        break;
+    default: break;
+    }
+}
+} // namespace
+
+std::string CallableWire::Dump(const nlohmann::ordered_json& value) {
+    CheckEncodable(value);
+    try {
+        return value.dump();
+    } catch (const nlohmann::json::type_error& e) {
+        throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Unsupported value: text is not UTF-8");
+    }
+}
+
+std::string CallableWire::EncodeRequest(const nlohmann::ordered_json& data) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["data"] = data;
+    return Dump(body);
+}
+
+nlohmann::ordered_json CallableWire::DecodeRequest(const std::string& body) {
+    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
+    auto data = parsed.find("data");
+    if (data == parsed.end()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
+    return *data;
+}
+
+std::string CallableWire::EncodeResult(const nlohmann::ordered_json& result) {
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["result"] = result;
+    return Dump(body);
+}
+
+std::string CallableWire::EncodeError(FunctionsErrorCode code, const std::string& message,
+                                      const nlohmann::ordered_json& details) {
+    nlohmann::ordered_json error = nlohmann::ordered_json::object();
+    error["status"] = std::string(FunctionsException::StatusName(code));
+    error["message"] = message;
+    if (!details.is_null()) error["details"] = details;
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["error"] = std::move(error);
+    return Dump(body);
+}
+
+nlohmann::ordered_json CallableWire::DecodeReply(const std::string& body) {
+    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        throw FunctionsException(FunctionsErrorCode::Internal, "Response is not valid JSON object.");
+    auto error = parsed.find("error");
+    if (error != parsed.end()) {
+        if (!error->is_object()) throw FunctionsException(FunctionsErrorCode::Internal, "INTERNAL");
+        auto code = FunctionsErrorCode::Internal;
+        std::string status = "INTERNAL";
+        auto s = error->find("status");
+        if (s != error->end() && s->is_string()) {
+            status = s->get<std::string>();
+            // An error that names no known code, or claims success, is an internal failure.
+            auto known = FunctionsException::FromStatusName(status);
+            code = known && *known != FunctionsErrorCode::OK ? *known : FunctionsErrorCode::Internal;
+            if (code == FunctionsErrorCode::Internal) status = "INTERNAL";
+        }
+        std::string message = status;
+        auto m = error->find("message");
+        if (m != error->end() && m->is_string()) message = m->get<std::string>();
+        nlohmann::ordered_json details;
+        auto d = error->find("details");
+        if (d != error->end()) details = *d;
+        throw FunctionsException(code, std::move(message), std::move(details));
+    }
+    auto result = parsed.find("result");
+    if (result == parsed.end())
+        throw FunctionsException(FunctionsErrorCode::Internal, "Response is missing data field.");
+    return *result;
+}
+
+} // namespace platform::backend

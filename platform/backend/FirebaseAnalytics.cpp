@@ -1,0 +1,73 @@
+#include "platform/backend/FirebaseAnalytics.h"
+
+#include <mutex>
+
+namespace platform::backend {
+
+namespace {
+std::mutex g_mutex;
+bool g_enabled = true;
+std::vector<FirebaseAnalytics::Record> g_records;
+} // namespace
+
+void FirebaseAnalytics::Add(Record record) {
+    std::lock_guard lock(g_mutex);
+    record.Collected = g_enabled;
+    g_records.push_back(std::move(record));
+}
+
+void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    std::lock_guard lock(g_mutex);
+    g_enabled = enabled;
+    g_records.push_back(Record{RecordKind::CollectionEnabled, {}, {}, enabled ? "true" : "false", true});
+}
+
+bool FirebaseAnalytics::IsAnalyticsCollectionEnabled() {
+    std::lock_guard lock(g_mutex);
+    return g_enabled;
+}
+
+void FirebaseAnalytics::LogEvent(const std::string& name) { LogEvent(name, std::vector<Parameter>{}); }
+
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, const std::string& value) {
+    LogEvent(name, std::vector<Parameter>{Parameter(parameterName, value)});
+}
+
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, std::int64_t value) {
+    LogEvent(name, std::vector<Parameter>{Parameter(parameterName, value)});
+}
+
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, double value) {
+    LogEvent(name, std::vector<Parameter>{Parameter(parameterName, value)});
+}
+
+void FirebaseAnalytics::LogEvent(const std::string& name, std::vector<Parameter> parameters) {
+    Add(Record{RecordKind::Event, name, std::move(parameters), {}, true});
+}
+
+void FirebaseAnalytics::SetUserId(const std::string& userId) { Add(Record{RecordKind::UserId, {}, {}, userId, true}); }
+
+void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
+    Add(Record{RecordKind::UserProperty, name, {}, value, true});
+}
+
+std::vector<FirebaseAnalytics::Record> FirebaseAnalytics::Records() {
+    std::lock_guard lock(g_mutex);
+    return g_records;
+}
+
+std::vector<FirebaseAnalytics::Record> FirebaseAnalytics::Events() {
+    std::lock_guard lock(g_mutex);
+    std::vector<Record> events;
+    for (const auto& r : g_records)
+        if (r.Kind == RecordKind::Event) events.push_back(r);
+    return events;
+}
+
+void FirebaseAnalytics::ResetForTesting() {
+    std::lock_guard lock(g_mutex);
+    g_enabled = true;
+    g_records.clear();
+}
+
+} // namespace platform::backend

@@ -1,0 +1,79 @@
+#include "platform/backend/IdTokenSigner.h"
+
+#include "platform/backend/Base64Url.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Text.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+namespace platform::backend {
+
+IdTokenSigner::IdTokenSigner(std::string key) : _key(std::move(key)) {
+    if (_key.empty()) throw rt::ArgumentException("the signing key must not be empty", "key");
+}
+
+IdTokenSigner IdTokenSigner::WithRandomKey() {
+    std::string key(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(key.size())) != 1)
+        throw rt::InvalidOperationException("the random generator failed");
+    return IdTokenSigner(std::move(key));
+}
+
+std::string IdTokenSigner::Mac(const std::string& signingInput) const {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), _key.data(), static_cast<int>(_key.size()),
+              reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size(), mac, &length))
+        throw rt::InvalidOperationException("HMAC-SHA256 failed");
+    return std::string(reinterpret_cast<const char*>(mac), length);
+}
+
+std::string IdTokenSigner::Sign(const nlohmann::ordered_json& claims) const {
+    nlohmann::ordered_json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+    std::string input = Base64Url::Encode(header.dump()) + "." + Base64Url::Encode(claims.dump());
+    return input + "." + Base64Url::Encode(Mac(input));
+}
+
+IdTokenSigner::Verification IdTokenSigner::Verify(const std::string& token, long long nowSeconds) const {
+    Verification result;
+    auto parts = rt::Split(token, '.');
+    if (parts.size() != 3) return result;
+    auto header = Base64Url::Decode(parts[0]);
+    auto payload = Base64Url::Decode(parts[1]);
+    auto signature = Base64Url::Decode(parts[2]);
+    if (!header || !payload || !signature) return result;
+    auto claims = nlohmann::ordered_json::parse(*payload, nullptr, false);
+    auto head = nlohmann::ordered_json::parse(*header, nullptr, false);
+    if (claims.is_discarded() || !claims.is_object() || head.is_discarded() || !head.is_object()) return result;
+    auto alg = head.find("alg");
+    if (alg == head.end() || *alg != "HS256") return result;
+    result.Claims = std::move(claims);
+    std::string expected = Mac(parts[0] + "." + parts[1]);
+    if (signature->size() != expected.size() ||
+        CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+        result.Status = Check::BadSignature;
+        return result;
+    }
+    auto exp = result.Claims.find("exp");
+    if (exp == result.Claims.end() || !exp->is_number_integer() || exp->get<long long>() <= nowSeconds) {
+        result.Status = Check::Expired;
+        return result;
+    }
+    result.Status = Check::Valid;
+    return result;
+}
+
+std::optional<nlohmann::ordered_json> IdTokenSigner::DecodePayload(const std::string& token) {
+    auto parts = rt::Split(token, '.');
+    if (parts.size() != 3) return std::nullopt;
+    auto payload = Base64Url::Decode(parts[1]);
+    if (!payload) return std::nullopt;
+    auto claims = nlohmann::ordered_json::parse(*payload, nullptr, false);
+    if (claims.is_discarded()) return std::nullopt;
+    return claims;
+}
+
+} // namespace platform::backend
