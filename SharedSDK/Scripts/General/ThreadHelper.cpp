@@ -1,5 +1,8 @@
 #include "SharedSDK/Scripts/General/ThreadHelper.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/StartupHooks.h"
 #include "platform/android/JavaVm.h"
 #include "runtime/Text.h"
 
@@ -62,5 +65,27 @@ void ThreadHelper::DrainMainThreadQueue() {
     }
     ExceptionAggregator::ThrowAndClearPendingExceptions();
 }
+
+void ThreadHelper::Poller::Update() { DrainMainThreadQueue(); }
+
+void ThreadHelper::Poller::CreatePoller() {
+    auto* object = engine::GameObject::Create("ThreadHelper.Poller");
+    auto* poller = object->AddComponent<Poller>();
+    _instance = poller;
+    engine::Object::DontDestroyOnLoad(object);
+    poller->SetHideFlags(engine::HideFlags::DontSaveInEditor | engine::HideFlags::NotEditable |
+                         engine::HideFlags::DontSaveInBuild | engine::HideFlags::DontUnloadUnusedAsset);
+    // One queue, one drain: the engine's own pump steps aside.
+    engine::Engine::Current().SetMainThreadQueuePump({});
+}
+
+namespace {
+ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "ThreadHelper.Poller reset",
+                    [] { ThreadHelper::Poller::ResetInstance(); });
+ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "ThreadDetect.InitMainThread",
+                    [] { ThreadDetect::InitMainThread(); });
+ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "ThreadHelper.Poller",
+                    [] { ThreadHelper::Poller::CreatePoller(); });
+} // namespace
 
 } // namespace SharedSDK::Scripts::General

@@ -2,12 +2,18 @@
 // The way back to the main thread: callbacks posted here run in the main thread's once-per-frame drain,
 // and the caller gets a task with the callback's result or failure.
 #include "SharedSDK/Scripts/General/ThreadDetect.h"
+#include "engine/AsyncOperation.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/YieldInstruction.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
 #include "runtime/Threading.h"
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace SharedSDK::Scripts::General {
@@ -94,9 +100,34 @@ public:
         });
     }
 
+    // Runs a routine or wait object on the hidden routine host; the task completes in the frame it ends,
+    // fails with the routine's failure, and is cancelled when the routine is stopped. A null argument
+    // raises ArgumentNullException "cor", "yi" or "cyi".
+    static rt::Task<> RunCoroutineAsTask(engine::Routine cor);
+    static rt::Task<> RunCoroutineAsTask(std::shared_ptr<engine::YieldInstruction> yi);
+    static rt::Task<> RunCoroutineAsTask(std::shared_ptr<engine::CustomYieldInstruction> cyi);
+    // Completes with the operation when it raises its completion event, at once when it is already done.
+    // A null operation raises ArgumentNullException "op".
+    static rt::Task<std::shared_ptr<engine::AsyncOperation>> RunAsTask(std::shared_ptr<engine::AsyncOperation> op);
+
     // The drain of the main-thread queue: every action runs through ExceptionAggregator::Wrap, actions
     // posted meanwhile included; then the collected failures are raised once.
     static void DrainMainThreadQueue();
+
+    // The hidden persistent component that drains the queue once per frame. It is created after the
+    // first scene has loaded; from then on it is the only drain of the queue.
+    class Poller : public engine::Component {
+    public:
+        static Poller* Instance() { return _instance.Get(); }
+        void Update() override;
+        // Creates the poller's object (the start-up hook after the first scene).
+        static void CreatePoller();
+        // Forgets the poller of an earlier engine (the earliest start-up hook).
+        static void ResetInstance() { _instance.Reset(); }
+
+    private:
+        static inline engine::Ref<Poller> _instance;
+    };
 
 private:
     static void AttachToJavaVm();

@@ -130,3 +130,39 @@ TEST_F(ThreadHelperTest, JniWorkRunsOnThePoolAndFailsWhenAttachFails) {
               0u);
     EXPECT_FALSE(ran);
 }
+
+#include "engine/testing/EngineFixture.h"
+
+namespace {
+class PollerTest : public engine::testing::EngineTest {};
+} // namespace
+
+TEST_F(PollerTest, ThePollerDrainsOncePerFrameAndWorkPostedBeforeTheFirstSceneRunsInItsFirstFrame) {
+    int early = 0;
+    fx.Create();
+    ThreadHelper::QueueForMainThread([&] { ++early; });
+    fx.Boot();
+    auto* poller = ThreadHelper::Poller::Instance();
+    ASSERT_NE(poller, nullptr);
+    EXPECT_EQ(poller->gameObject()->name(), "ThreadHelper.Poller");
+    EXPECT_EQ(poller->gameObject()->scene().name(), "DontDestroyOnLoad");
+    EXPECT_EQ(static_cast<int>(poller->hideFlags()), 60);
+    EXPECT_EQ(early, 0);
+    fx.Frame();
+    EXPECT_EQ(early, 1);
+
+    // A worker's post runs in the next frame's drain; two failures surface as one aggregate on the console.
+    std::thread([] {
+        ThreadHelper::QueueForMainThread([] { throw rt::FormatException("first"); });
+        ThreadHelper::QueueForMainThread([] { throw rt::FormatException("second"); });
+    }).join();
+    fx.ClearLines();
+    fx.Frame();
+    auto errors = fx.Messages(engine::LogType::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("AggregateException"), std::string::npos);
+    EXPECT_NE(errors[0].find("first"), std::string::npos);
+    EXPECT_NE(errors[0].find("second"), std::string::npos);
+    fx.Frame(); // the next frame drains normally
+    EXPECT_EQ(fx.Messages(engine::LogType::Exception).size(), 1u);
+}

@@ -1,0 +1,32 @@
+#include "SharedSDK/Scripts/General/CoroutineHost.h"
+
+#include "engine/GameObject.h"
+#include "engine/StartupHooks.h"
+#include "runtime/Exceptions.h"
+
+namespace SharedSDK::Scripts::General {
+
+engine::Coroutine CoroutineHost::Start(engine::Routine routine) {
+    if (!routine) throw rt::ArgumentNullException("routine");
+    return CoroutineHoster::Instance()->StartCoroutine(std::move(routine));
+}
+
+void CoroutineHost::CoroutineHoster::Awake() { gameObject()->SetHideFlags(engine::HideFlags::HideAndDontSave); }
+
+CoroutineHost::CoroutineHoster* CoroutineHost::CoroutineHoster::Instance() {
+    if (auto* existing = _instance.Get()) return existing;
+    auto* object = engine::GameObject::Create("CoroutineHoster");
+    auto* host = object->AddComponent<CoroutineHoster>();
+    engine::Object::DontDestroyOnLoad(object);
+    host->SetHideFlags(engine::HideFlags::DontSaveInEditor | engine::HideFlags::NotEditable |
+                       engine::HideFlags::DontSaveInBuild | engine::HideFlags::DontUnloadUnusedAsset);
+    _instance = host;
+    return host;
+}
+
+namespace {
+ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "CoroutineHost reset",
+                    [] { CoroutineHost::CoroutineHoster::ResetInstance(); });
+} // namespace
+
+} // namespace SharedSDK::Scripts::General
