@@ -1,0 +1,3 @@
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+
+namespace VantorSDK::Scripts::FirebaseScripts {} // namespace VantorSDK::Scripts::FirebaseScripts

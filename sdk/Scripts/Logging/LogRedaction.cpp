@@ -1,0 +1,90 @@
+#include "sdk/Scripts/Logging/LogRedaction.h"
+
+#include <cctype>
+#include <vector>
+
+namespace VantorSDK::Scripts::Logging {
+namespace {
+
+bool IsTokenChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':' || c == '@' ||
+           c == '+' || c == '%' || c == '=' || c == '/';
+}
+
+bool IsBase64UrlChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '='; }
+
+// header.payload.signature, each a base64url run of some length; JWT headers start with "eyJ".
+bool LooksLikeJwt(std::string_view word) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        auto dot = word.find('.', start);
+        parts.push_back(word.substr(start, dot - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (parts.size() != 3) return false;
+    for (auto part : parts) {
+        if (part.size() < 4) return false;
+        for (char c : part)
+            if (!IsBase64UrlChar(c)) return false;
+    }
+    return parts[0].rfind("eyJ", 0) == 0;
+}
+
+// Push registration tokens: an instance id, ':' and a long opaque run.
+bool LooksLikeRegistrationToken(std::string_view word) {
+    auto colon = word.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    auto rest = word.substr(colon + 1);
+    if (rest.size() < 32) return false;
+    for (char c : rest)
+        if (!IsBase64UrlChar(c)) return false;
+    return true;
+}
+
+bool LooksLikeEmail(std::string_view word) {
+    auto at = word.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= word.size()) return false;
+    auto domain = word.substr(at + 1);
+    auto dot = domain.find('.');
+    return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size() && domain.find('@') == std::string_view::npos;
+}
+
+} // namespace
+
+std::string LogRedaction::MaskEmail(std::string_view email) {
+    auto at = email.find('@');
+    if (at == std::string_view::npos || at == 0) return kRedacted;
+    return std::string(1, email[0]) + "***" + std::string(email.substr(at));
+}
+
+std::string LogRedaction::Redact(std::string_view text, bool maskEmails) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!IsTokenChar(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t start = i;
+        while (i < text.size() && IsTokenChar(text[i])) ++i;
+        std::string_view word = text.substr(start, i - start);
+        // Trailing sentence punctuation belongs to the text, not to the token.
+        size_t trimmed = word.size();
+        while (trimmed > 0 && (word[trimmed - 1] == '.' || word[trimmed - 1] == ':')) --trimmed;
+        std::string_view core = word.substr(0, trimmed);
+        std::string_view tail = word.substr(trimmed);
+        if (LooksLikeJwt(core) || LooksLikeRegistrationToken(core))
+            out += kRedacted;
+        else if (maskEmails && LooksLikeEmail(core))
+            out += MaskEmail(core);
+        else
+            out += core;
+        out += tail;
+    }
+    return out;
+}
+
+} // namespace VantorSDK::Scripts::Logging

@@ -1,0 +1,190 @@
+#include "sdk/Scripts/Logging/LogPrefixer.h"
+#include "sdk/Scripts/Logging/ULog.h"
+
+#include "engine/testing/EngineFixture.h"
+#include "platform/backend/FirebaseCrashlytics.h"
+#include "platform/backend/FunctionsException.h"
+#include "runtime/Text.h"
+#include "sdk/Scripts/Channels/LogChannels.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace VantorSDK::Scripts::Logging;
+using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
+using VantorSDK::Scripts::FirebaseScripts::RemoteConfig;
+using platform::backend::FirebaseAnalytics;
+using engine::LogType;
+
+namespace {
+
+class ULogTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        FirebaseAnalytics::ResetForTesting();
+        platform::backend::FirebaseCrashlytics::ResetForTesting();
+        fx.Boot();
+    }
+    void MakeReady() { FirebaseManager::Instance()->isReady = true; }
+
+    // The "generic_string_param" texts of the "debug_log" events, in order.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> texts;
+        for (const auto& event : FirebaseAnalytics::Events()) {
+            if (event.Name != "debug_log") continue;
+            EXPECT_EQ(event.Parameters.size(), 1u);
+            EXPECT_EQ(event.Parameters[0].Name, "generic_string_param");
+            texts.push_back(std::get<std::string>(event.Parameters[0].Value));
+        }
+        return texts;
+    }
+};
+
+std::string Units(size_t n, char c = 'a') { return std::string(n, c); }
+
+} // namespace
+
+TEST_F(ULogTest, BeforeReadinessNothingIsSentAndTheFirstCallCreatesTheConnection) {
+    ASSERT_FALSE(FirebaseManager::IsCreated());
+    ULog::Log("hello");
+    EXPECT_TRUE(FirebaseManager::IsCreated());
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "<color=#CDF6FF>hello</color>"));
+    ULog::LogError("bad");
+    ULog::LogEvent("custom", "p", std::string("v"));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(FirebaseAnalytics::Events().empty());
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "event 'custom' wasn't logged, Firebase isn't ready yet"));
+}
+
+TEST_F(ULogTest, LinesAfterReadinessGoToAnalyticsInPiecesAsEachFormSays) {
+    MakeReady();
+    const std::string long150 = Units(150);
+    struct Case {
+        const char* form;
+        std::function<void()> call;
+        std::vector<std::string> sent;
+    };
+    std::vector<Case> cases = {
+        {"Log keeps the whole text", [&] { ULog::Log(long150); }, {long150}},
+        {"LogError cuts the prefixed text", [&] { ULog::LogError(long150); },
+         {"[ERROR]: " + Units(91), Units(59)}},
+        {"LogWarning of nothing sends nothing", [] { ULog::LogWarning(""); }, {}},
+        {"LogWarning prefixes", [] { ULog::LogWarning("w"); }, {"[WARNING]: w"}},
+        {"LogLong of 250 units", [] { ULog::LogLong(Units(250, 'b')); }, {Units(100, 'b'), Units(100, 'b'), Units(50, 'b')}},
+        {"LogErrorFormat is one event", [&] { ULog::LogErrorFormat("{0}", {long150}); }, {"ERROR: " + long150}},
+        {"LogTruncated", [] { ULog::LogTruncated(Units(600)); },
+         {"[trunc] " + Units(92), Units(100), Units(100), Units(100), Units(100), Units(20)}},
+        {"LogTagged", [] { ULog::LogTagged("t", "Member"); }, {"[Member] t"}},
+        {"pieces count UTF-16 units", [] { ULog::LogLong(std::string(60, 'x') + "\xF0\x9F\x98\x80" + std::string(60, 'y')); },
+         {std::string(60, 'x') + "\xF0\x9F\x98\x80" + std::string(38, 'y'), std::string(22, 'y')}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        FirebaseAnalytics::ResetForTesting();
+        c.call();
+        EXPECT_EQ(Sent(), c.sent);
+    }
+    EXPECT_TRUE(fx.HasLine(LogType::Warning, "<color=#CDF6FF></color>"));
+}
+
+TEST_F(ULogTest, FormatExpansionAndVerboseMuting) {
+    EXPECT_EQ(ULog::ExpandFormat("{0} and {1} and {2}", {std::string("a"), std::nullopt}), "a and <null> and {2}");
+    ULog::LogVerbose("quiet");
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "[VERBOSE (muted)] quiet"));
+    MakeReady();
+    ULog::LogVerbose("still quiet"); // remote configuration has no values yet
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(ULog::IsVerbose());
+}
+
+TEST_F(ULogTest, FailuresAreLoggedByKindAndAggregatesMemberByMember) {
+    MakeReady();
+    auto functions = std::make_exception_ptr(platform::backend::FunctionsException(
+        platform::backend::FunctionsErrorCode::NotFound, "no such function"));
+    auto plain = std::make_exception_ptr(rt::InvalidOperationException("broken"));
+    auto other = std::make_exception_ptr(rt::FormatException("odd"));
+
+    ULog::Log(std::make_exception_ptr(rt::AggregateException({plain, other})), "Src", false, true);
+    auto errors = fx.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Src/inner: exception type InvalidOperationException: broken; "), std::string::npos);
+    EXPECT_NE(errors[1].find("Src/inner: exception type FormatException: odd; "), std::string::npos);
+    EXPECT_EQ(platform::backend::FirebaseCrashlytics::Records().size(), 2u); // members, never the aggregate
+
+    // A cloud-function failure is found inside the failure that wraps it.
+    fx.ClearLines();
+    ULog::Log(std::make_exception_ptr(rt::InvalidOperationException("call failed", functions)), "Call", false, false);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "Call: functions exception code NotFound; no such function; "));
+    EXPECT_EQ(platform::backend::FirebaseCrashlytics::Records().size(), 2u);
+
+    ULog::Log(nullptr, "Src", false, true);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "Src: <null exception>"));
+}
+
+TEST_F(ULogTest, QueuedFormsShowAtOnceAndReachAnalyticsThroughThePump) {
+    std::thread([] { ULog::LogErrorThreadSafeQueued("from worker"); }).join();
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "ERROR: from worker"));
+    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 1u);
+    ULog::Log("creates the connection and its pump");
+    ASSERT_TRUE(ULog::QueuedLogMessages::IsCreated());
+    fx.Frame();
+    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 1u); // not ready yet: kept
+    MakeReady();
+    fx.ClearLines();
+    fx.Frame();
+    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 0u);
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "[ERROR]: from worker"));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"[ERROR]: from worker"});
+}
+
+TEST_F(ULogTest, NamedLoggersPrefixAndHopToTheMainThreadInOrder) {
+    auto& logger = LogPrefixer::Get("Worker");
+    EXPECT_EQ(&logger, &LogPrefixer::Get("Worker"));
+    EXPECT_EQ(LogPrefixer::Get<FirebaseManager>().PrependMessage(), "FirebaseManager");
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) logger.Log("line " + std::to_string(i));
+    }).join();
+    EXPECT_FALSE(fx.HasLine(LogType::Log, "Worker: line 0"));
+    fx.Frame();
+    auto lines = fx.Messages(LogType::Log);
+    std::vector<std::string> worker;
+    for (auto& l : lines)
+        if (l.find("Worker: line") != std::string::npos) worker.push_back(l);
+    EXPECT_EQ(worker, (std::vector<std::string>{"<color=#CDF6FF>Worker: line 0</color>",
+                                                "<color=#CDF6FF>Worker: line 1</color>",
+                                                "<color=#CDF6FF>Worker: line 2</color>"}));
+    logger.LogTagged("tagged", "Run");
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "[LogTagged] Worker [Run]: tagged"));
+    EXPECT_EQ(MemberNameOf("void VantorSDK::Scripts::Thing::Run(int)"), "Run");
+}
+
+TEST_F(ULogTest, TokensNeverReachALineAndEmailsAreMaskedInAnalytics) {
+    MakeReady();
+    const std::string idToken =
+        "eyJhbGciOiJIUzI1NiJ9.eyJ1c2VyX2lkIjoiYWJjIiwic3ViIjoiYWJjIn0.c2lnbmF0dXJlLXNpZ25hdHVyZQ";
+    const std::string pushToken = "fcmInstance01:APA91bHk3mVQ2-x_yZabcdefghijklmnopqrstuvwxyz0123456789";
+    ULog::Log("token " + idToken + ", push " + pushToken + ". mail jane.doe@example.com");
+    ULog::LogError("id token: " + idToken);
+    std::thread([&] { LogPrefixer::Get("Push").Log("got " + pushToken); }).join();
+    fx.Frame();
+    std::string everything;
+    for (auto& l : fx.Messages()) everything += l + "\n";
+    for (auto& s : Sent()) everything += s + "\n";
+    EXPECT_EQ(everything.find(idToken), std::string::npos) << everything;
+    EXPECT_EQ(everything.find("APA91bHk3mVQ2"), std::string::npos) << everything;
+    EXPECT_NE(everything.find("<redacted>"), std::string::npos);
+    for (auto& s : Sent()) EXPECT_EQ(s.find("jane.doe@"), std::string::npos) << s;
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "jane.doe@example.com")); // the console stays on the device
+}
+
+TEST_F(ULogTest, LogChannelsWriteToTheConsoleWithoutListeners) {
+    auto* channel = engine::ScriptableObject::CreateInstance<VantorSDK::Scripts::Channels::LogChannelWarning>();
+    int heard = 0;
+    channel->Subscribe(rt::Delegate<std::string>([&](std::string) { ++heard; }), 0);
+    channel->Log("careful");
+    EXPECT_TRUE(fx.HasLine(LogType::Warning, "careful"));
+    EXPECT_EQ(heard, 0);
+}
