@@ -105,6 +105,8 @@ void AuthUserStore::SetPassword(User& user, const std::string& password) {
 bool AuthUserStore::CheckPassword(const User& user, const std::string& password) {
     if (user.PasswordHash.empty()) return false;
     auto hash = Pbkdf2(password, user.PasswordSalt);
+    // A stored hash of another length (a damaged record) never matches, and is never read past its end.
+    if (hash.size() != user.PasswordHash.size()) return false;
     return CRYPTO_memcmp(hash.data(), user.PasswordHash.data(), hash.size()) == 0;
 }
 
@@ -411,6 +413,28 @@ std::string AuthUserStore::CreateUser(NewUser request) {
     auto uid = user.Uid;
     _users.emplace(uid, std::move(user));
     return uid;
+}
+
+std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
+    std::lock_guard lock(_mutex);
+    std::vector<StoredUser> users;
+    for (const auto& [uid, user] : _users)
+        users.push_back({user.Uid, user.Email, user.DisplayName, user.Providers, user.PasswordSalt, user.PasswordHash,
+                         user.Disabled});
+    return users;
+}
+
+void AuthUserStore::ImportUser(const StoredUser& stored) {
+    std::lock_guard lock(_mutex);
+    User user;
+    user.Uid = stored.Uid;
+    user.Email = stored.Email;
+    user.DisplayName = stored.DisplayName;
+    user.Providers = stored.Providers;
+    user.PasswordSalt = stored.PasswordSalt;
+    user.PasswordHash = stored.PasswordHash;
+    user.Disabled = stored.Disabled;
+    _users[user.Uid] = std::move(user);
 }
 
 void AuthUserStore::DeleteUser(const std::string& uid) {

@@ -59,6 +59,17 @@ public:
         bool Disabled = false;
     };
 
+    // An account as a backend keeps it on disk: the password only as its salted hash.
+    struct StoredUser {
+        std::string Uid;
+        std::string Email;
+        std::string DisplayName;
+        std::vector<ProviderRecord> Providers;
+        std::string PasswordSalt;
+        std::string PasswordHash;
+        bool Disabled = false;
+    };
+
     AuthUserStore(IdTokenSigner signer, Options options);
 
     // --- the identity operations ---
@@ -76,6 +87,9 @@ public:
 
     // --- the backend side ---
     std::string CreateUser(NewUser user);
+    // Every account, for a backend that keeps them across runs; and the way back in.
+    std::vector<StoredUser> ExportUsers() const;
+    void ImportUser(const StoredUser& user);
     void DeleteUser(const std::string& uid);
     void SetDisabled(const std::string& uid, bool disabled);
     // Id and refresh tokens issued so far stop working.

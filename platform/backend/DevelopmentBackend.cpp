@@ -1,0 +1,362 @@
+#include "platform/backend/DevelopmentBackend.h"
+
+#include "platform/backend/CallableWire.h"
+#include "platform/backend/FunctionsException.h"
+#include "platform/backend/RequestSignature.h"
+#include "runtime/Crypto.h"
+#include "runtime/Text.h"
+
+#include <openssl/rand.h>
+
+#include <cmath>
+#include <ctime>
+
+namespace platform::backend {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string RandomKey() {
+    unsigned char bytes[32];
+    RAND_bytes(bytes, sizeof bytes);
+    return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
+}
+
+[[noreturn]] void Refuse(FunctionsErrorCode code, const std::string& message) { throw FunctionsException(code, message); }
+
+std::string RequireSignedIn(const std::optional<std::string>& uid) {
+    if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The function must be called while authenticated.");
+    return *uid;
+}
+
+Json UserToJson(const AuthUserStore::StoredUser& user) {
+    Json providers = Json::array();
+    for (const auto& p : user.Providers)
+        providers.push_back({{"providerId", p.ProviderId}, {"userId", p.UserId}, {"email", p.Email},
+                             {"displayName", p.DisplayName}});
+    return {{"uid", user.Uid},
+            {"email", user.Email},
+            {"displayName", user.DisplayName},
+            {"providers", providers},
+            {"passwordSalt", rt::Base64Encode(user.PasswordSalt)},
+            {"passwordHash", rt::Base64Encode(user.PasswordHash)},
+            {"disabled", user.Disabled}};
+}
+
+std::optional<AuthUserStore::StoredUser> UserFromJson(const Json& record) {
+    auto text = [&](const char* key) -> std::string {
+        auto it = record.find(key);
+        return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    AuthUserStore::StoredUser user;
+    user.Uid = text("uid");
+    if (user.Uid.empty()) return std::nullopt;
+    user.Email = text("email");
+    user.DisplayName = text("displayName");
+    user.PasswordSalt = rt::Base64Decode(text("passwordSalt")).value_or("");
+    user.PasswordHash = rt::Base64Decode(text("passwordHash")).value_or("");
+    if (auto it = record.find("disabled"); it != record.end() && it->is_boolean()) user.Disabled = it->get<bool>();
+    if (auto it = record.find("providers"); it != record.end() && it->is_array()) {
+        for (const auto& p : *it) {
+            if (!p.is_object()) continue;
+            auto field = [&](const char* key) {
+                auto f = p.find(key);
+                return f != p.end() && f->is_string() ? f->get<std::string>() : std::string();
+            };
+            user.Providers.push_back({field("providerId"), field("userId"), field("email"), field("displayName")});
+        }
+    }
+    return user;
+}
+
+// "1.10.2" against "1.9": numeric part by part, a missing part counting 0; false for anything unreadable.
+bool IsOlderVersion(const std::string& version, const std::string& minimum) {
+    auto a = rt::Split(version, '.');
+    auto b = rt::Split(minimum, '.');
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        long x = 0, y = 0;
+        try {
+            x = i < a.size() ? std::stol(a[i]) : 0;
+            y = i < b.size() ? std::stol(b[i]) : 0;
+        } catch (...) {
+            return false;
+        }
+        if (x != y) return x < y;
+    }
+    return false;
+}
+
+std::string IsoUtc(std::int64_t ms) {
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buffer;
+}
+
+} // namespace
+
+DevelopmentBackend::DevelopmentBackend(Options options)
+    : _options(std::move(options)),
+      _store(std::make_unique<DevelopmentStore>(_options.DataFolder.empty()
+                                                    ? std::filesystem::path()
+                                                    : _options.DataFolder / kDatabaseFileName)),
+      _users(IdTokenSigner(_options.TokenKey.empty() ? RandomKey() : _options.TokenKey), _options.Auth) {
+    for (const auto& record : _store->LoadUsers())
+        if (auto user = UserFromJson(record)) _users.ImportUser(*user);
+
+    auto bind = [this](auto member) {
+        return [this, member](const Json& data, const std::optional<std::string>& uid) { return (this->*member)(data, uid); };
+    };
+    _functions["vantorsdk-userRewardConfig"] = [this](const Json&, const std::optional<std::string>& uid) {
+        return RewardConfig(uid);
+    };
+    _functions["vantorsdk-levelComplete"] = bind(&DevelopmentBackend::LevelComplete);
+    _functions["termsAgreement"] = bind(&DevelopmentBackend::TermsAgreement);
+    _functions["recordRemoteConfig"] = bind(&DevelopmentBackend::RecordRemoteConfig);
+    _functions["vantorsdk-listAvatars"] = bind(&DevelopmentBackend::ListAvatars);
+    _functions["requiresUpgrade"] = bind(&DevelopmentBackend::RequiresUpgrade);
+}
+
+void DevelopmentBackend::SetFunction(const std::string& name, Function function) {
+    std::lock_guard lock(_mutex);
+    _functions[name] = std::move(function);
+}
+
+std::int64_t DevelopmentBackend::NowMs() const {
+    auto now = _options.Auth.Now ? _options.Auth.Now() : std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+}
+
+void DevelopmentBackend::SaveUsers() {
+    for (const auto& user : _users.ExportUsers()) _store->SaveUser(user.Uid, UserToJson(user));
+}
+
+template <class F>
+auto DevelopmentBackend::Identity(F&& operation) -> rt::Task<decltype(operation())> {
+    using T = decltype(operation());
+    try {
+        if constexpr (std::is_void_v<T>) {
+            operation();
+            SaveUsers();
+            return rt::CompletedTask();
+        } else {
+            T result = operation();
+            SaveUsers();
+            return rt::FromResult(std::move(result));
+        }
+    } catch (...) {
+        return rt::FromException<T>(std::current_exception());
+    }
+}
+
+rt::Task<IBackendTransport::Account> DevelopmentBackend::SignUp(std::string email, std::string password) {
+    return Identity([&] { return _users.SignUp(email, password); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::SignInWithCredential(Credential credential) {
+    return Identity([&] { return _users.SignInWithCredential(credential); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::SignInWithCustomToken(std::string token) {
+    return Identity([&] { return _users.SignInWithCustomToken(token); });
+}
+rt::Task<std::vector<std::string>> DevelopmentBackend::FetchProviders(std::string email) {
+    return Identity([&] { return _users.FetchProviders(email); });
+}
+rt::Task<void> DevelopmentBackend::SendPasswordResetEmail(std::string email) {
+    return Identity([&] { _users.SendPasswordResetEmail(email); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::RefreshIdToken(std::string refreshToken) {
+    return Identity([&] { return _users.RefreshIdToken(refreshToken); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::Lookup(std::string idToken) {
+    return Identity([&] { return _users.Lookup(idToken); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::Link(std::string idToken, Credential credential) {
+    return Identity([&] { return _users.Link(idToken, credential); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::Unlink(std::string idToken, std::string providerId) {
+    return Identity([&] { return _users.Unlink(idToken, providerId); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::Reauthenticate(std::string uid, Credential credential) {
+    return Identity([&] { return _users.Reauthenticate(uid, credential); });
+}
+rt::Task<IBackendTransport::Account> DevelopmentBackend::UpdateEmail(std::string idToken, std::string email) {
+    return Identity([&] { return _users.UpdateEmail(idToken, email); });
+}
+
+rt::Task<IBackendTransport::CallableReply> DevelopmentBackend::Call(CallableRequest request) {
+    return rt::FromResult(CallableReply{Handle(request)});
+}
+
+std::string DevelopmentBackend::Handle(const CallableRequest& request) {
+    try {
+        Json data = CallableWire::DecodeRequest(request.Body);
+        std::optional<std::string> uid;
+        if (request.IdToken) {
+            uid = _users.VerifyIdToken(*request.IdToken);
+            if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The id token is not valid.");
+        }
+        if (!VerifySignature(data, uid, _options.SigningKey))
+            Refuse(FunctionsErrorCode::PermissionDenied, "The request signature is not valid.");
+        Function function;
+        {
+            std::lock_guard lock(_mutex);
+            auto it = _functions.find(request.FunctionName);
+            if (it == _functions.end()) Refuse(FunctionsErrorCode::NotFound, "NOT_FOUND");
+            function = it->second;
+        }
+        return CallableWire::EncodeResult(function(data, uid));
+    } catch (const FunctionsException& e) {
+        return CallableWire::EncodeError(e.ErrorCode(), e.Message(), e.Details());
+    } catch (const std::exception&) {
+        return CallableWire::EncodeError(FunctionsErrorCode::Internal, "INTERNAL");
+    }
+}
+
+rt::Task<IBackendTransport::RemoteConfigReply> DevelopmentBackend::FetchRemoteConfig() {
+    RemoteConfigReply reply;
+    reply.Values = _options.RemoteConfigValues;
+    return rt::FromResult(std::move(reply));
+}
+
+DevelopmentStore::Balance DevelopmentBackend::BalanceOf(const std::string& uid) {
+    const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(_options.Rules.PeriodLength).count();
+    const auto now = NowMs();
+    const auto periodStart = period > 0 ? now - now % period : now;
+    auto balance = _store->LoadBalance(uid).value_or(DevelopmentStore::Balance{0, 0, periodStart, 0, 0});
+    if (balance.PeriodStartMs < periodStart) {
+        balance.PeriodPoints = 0;
+        balance.PeriodStartMs = periodStart;
+    }
+    return balance;
+}
+
+Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
+    const auto& rules = _options.Rules;
+    const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(rules.PeriodLength).count();
+    DevelopmentStore::Balance balance;
+    std::optional<DevelopmentStore::Terms> terms;
+    if (uid) {
+        balance = BalanceOf(*uid);
+        terms = _store->LoadTerms(*uid);
+    } else {
+        const auto now = NowMs();
+        balance.PeriodStartMs = period > 0 ? now - now % period : now;
+    }
+    const auto nextReset = balance.PeriodStartMs + period;
+    const auto untilReset = std::max<std::int64_t>(0, nextReset - NowMs());
+    Json config = {
+        {"partyPower", uid ? rules.MaxPartyPower : 0},
+        {"nextReward", rules.PointsPerLevel},
+        {"maxPartyPower", rules.MaxPartyPower},
+        {"hasEarnedMaxLoyaltyPoints", balance.PeriodPoints >= rules.PeriodMaximum},
+        {"lastRewardPeriodResetAt", balance.PeriodStartMs},
+        {"nextRewardPeriodResetAt", nextReset},
+        {"surveysEnabled", false},
+        {"multiplier", rules.Multiplier},
+        {"multiplierExpiresAt", 0},
+        {"vantorPoints", balance.Points},
+        {"vantorPointsBTCValue", rt::Format("{:.8f}", static_cast<double>(balance.Points) * rules.BtcPerPoint)},
+        {"vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint)},
+        {"termsAgreedAt", terms ? static_cast<std::int64_t>(terms->AgreedAtMs) : 0},
+        {"termsVersion", terms ? terms->Version : std::string()},
+        {"isRatingAvailable", false},
+        {"followNetwork", ""},
+        {"followVantorReward", 0},
+        {"notifyRewardFollowNetwork", ""},
+        {"notifyRewardFollowVantorReward", 0},
+        {"creatorPoints", 0},
+        {"timeUntilNextRewardSeconds", untilReset / 1000},
+        {"timeUntilNextAdSeconds", 0},
+        {"adUnitIdList", {{"rewarded", "dev-rewarded"}, {"interstitial", "dev-interstitial"}, {"banner", "NA"}}},
+        {"notificationCenter", Json::object()},
+        {"newMessages", false},
+        {"profile", nullptr},
+        {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
+        {"streakConfig",
+         {{"streakLevels",
+           Json::array({{{"level", 1}, {"requiredTokens", 0}, {"rewardPercentage", 0.0}, {"tokenConsumptionRate", 1}},
+                        {{"level", 2}, {"requiredTokens", 5}, {"rewardPercentage", 0.1}, {"tokenConsumptionRate", 1}}})},
+          {"streakPoints", balance.StreakPoints},
+          {"streakTokens", balance.LevelsCompleted},
+          {"streakPointsRedeemableAt", IsoUtc(nextReset)}}},
+    };
+    return config;
+}
+
+Json DevelopmentBackend::LevelComplete(const Json& data, const std::optional<std::string>& uid) {
+    std::string caller = RequireSignedIn(uid);
+    const auto& rules = _options.Rules;
+    int points = static_cast<int>(std::lround(rules.PointsPerLevel * rules.Multiplier));
+    // The battle form names its own points; the period maximum applies all the same.
+    if (auto earned = data.find("earnedVantorPoints"); earned != data.end()) {
+        if (!earned->is_number_integer() || earned->get<std::int64_t>() < 0)
+            Refuse(FunctionsErrorCode::InvalidArgument, "earnedVantorPoints must be a whole number of points");
+        points = static_cast<int>(std::min<std::int64_t>(earned->get<std::int64_t>(), rules.PeriodMaximum));
+    }
+    int awarded = 0;
+    bool periodMax = false;
+    {
+        std::lock_guard lock(_mutex);
+        auto balance = BalanceOf(caller);
+        awarded = static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points));
+        balance.Points += awarded;
+        balance.PeriodPoints += awarded;
+        balance.LevelsCompleted += 1;
+        if (awarded > 0) balance.StreakPoints += 1;
+        periodMax = balance.PeriodPoints >= rules.PeriodMaximum;
+        _store->SaveBalance(caller, balance);
+    }
+    Json reply = RewardConfig(caller);
+    reply["pointsAwarded"] = awarded;
+    reply["hasEarnedPeriodMax"] = periodMax;
+    reply["celebrationLevel"] = awarded == 0 ? 0 : awarded < 20 ? 1 : awarded < 100 ? 2 : 3;
+    reply["streakPointsAwarded"] = awarded > 0 ? 1 : 0;
+    return reply;
+}
+
+Json DevelopmentBackend::TermsAgreement(const Json& data, const std::optional<std::string>& uid) {
+    std::string caller = RequireSignedIn(uid);
+    auto at = data.find("termsAgreedAt");
+    auto version = data.find("termsAgreedVersion");
+    if (at == data.end() || !at->is_number() || version == data.end() || !version->is_string())
+        Refuse(FunctionsErrorCode::InvalidArgument, "termsAgreedAt and termsAgreedVersion are required");
+    _store->SaveTerms(caller, {at->get<double>(), version->get<std::string>()});
+    return {{"success", true}};
+}
+
+Json DevelopmentBackend::RecordRemoteConfig(const Json& data, const std::optional<std::string>& uid) {
+    std::string caller = RequireSignedIn(uid);
+    auto values = data.find("remoteConfig");
+    if (values == data.end() || !values->is_object())
+        Refuse(FunctionsErrorCode::InvalidArgument, "remoteConfig must be a map of texts");
+    _store->SaveRemoteConfigReport(caller, *values);
+    return {{"success", true}};
+}
+
+Json DevelopmentBackend::ListAvatars(const Json&, const std::optional<std::string>&) {
+    Json categories = Json::array();
+    const char* names[] = {"Animals", "Shapes"};
+    int sort = 0;
+    for (const char* name : names) {
+        Json avatars = Json::array();
+        for (int i = 1; i <= 3; ++i) {
+            std::string id = rt::ToLowerInvariant(name) + std::to_string(i);
+            avatars.push_back({{"hash", rt::ToHex(rt::Sha256(id), false)},
+                               {"url", "https://avatars.tessary.invalid/" + id + ".png"},
+                               {"sort", ++sort}});
+        }
+        categories.push_back({{"category", name}, {"avatars", avatars}});
+    }
+    return {{"categories", categories}};
+}
+
+Json DevelopmentBackend::RequiresUpgrade(const Json& data, const std::optional<std::string>&) {
+    auto version = data.find("appVersion");
+    if (version == data.end() || !version->is_string())
+        Refuse(FunctionsErrorCode::InvalidArgument, "appVersion is required");
+    return {{"requiresUpgrade", IsOlderVersion(version->get<std::string>(), _options.Rules.MinimumAppVersion)}};
+}
+
+} // namespace platform::backend

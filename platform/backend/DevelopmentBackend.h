@@ -1,0 +1,102 @@
+#pragma once
+// The in-process development backend: the identity service, the cloud functions and remote
+// configuration that the program runs against, with users, balances and terms kept in SQLite under a
+// data folder, so that a later run sees the points of an earlier one.
+//
+// Every call is checked the way the real backend checks it: the caller is the account of the id token
+// (never the uid the request claims), and the request signature "sig" must match the request, that
+// account and the signing key.
+#include "platform/backend/AuthUserStore.h"
+#include "platform/backend/DevelopmentStore.h"
+#include "platform/backend/IBackendTransport.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform::backend {
+
+class DevelopmentBackend : public IBackendTransport {
+public:
+    struct GameRules {
+        int PointsPerLevel = 10;
+        int PeriodMaximum = 500;                 // points one player may earn per reward period
+        std::chrono::hours PeriodLength{24};
+        double Multiplier = 1.0;
+        double UsdPerPoint = 0.0001;
+        double BtcPerPoint = 0.000000002;
+        std::string MinimumAppVersion = "0.0.0"; // older app versions must upgrade
+        int MaxPartyPower = 5;
+    };
+
+    struct Options {
+        std::filesystem::path DataFolder;         // empty: nothing is kept after the run
+        std::string SigningKey;                   // the request signature key, shared with the app
+        std::string TokenKey;                     // the id-token key; empty: a fresh random key per run
+        AuthUserStore::Options Auth;
+        GameRules Rules;
+        nlohmann::ordered_json RemoteConfigValues = nlohmann::ordered_json::object();
+    };
+
+    static constexpr const char* kDatabaseFileName = "devbackend.sqlite3";
+
+    explicit DevelopmentBackend(Options options);
+
+    AuthUserStore& Users() { return _users; }
+    DevelopmentStore& Store() { return *_store; }
+    const Options& options() const { return _options; }
+
+    // --- identity service ---
+    rt::Task<Account> SignUp(std::string email, std::string password) override;
+    rt::Task<Account> SignInWithCredential(Credential credential) override;
+    rt::Task<Account> SignInWithCustomToken(std::string token) override;
+    rt::Task<std::vector<std::string>> FetchProviders(std::string email) override;
+    rt::Task<void> SendPasswordResetEmail(std::string email) override;
+    rt::Task<Account> RefreshIdToken(std::string refreshToken) override;
+    rt::Task<Account> Lookup(std::string idToken) override;
+    rt::Task<Account> Link(std::string idToken, Credential credential) override;
+    rt::Task<Account> Unlink(std::string idToken, std::string providerId) override;
+    rt::Task<Account> Reauthenticate(std::string uid, Credential credential) override;
+    rt::Task<Account> UpdateEmail(std::string idToken, std::string email) override;
+
+    // --- callable functions ---
+    rt::Task<CallableReply> Call(CallableRequest request) override;
+    // The reply body for a request, computed at once.
+    std::string Handle(const CallableRequest& request);
+
+    // --- remote configuration ---
+    rt::Task<RemoteConfigReply> FetchRemoteConfig() override;
+
+    // The reward configuration the backend would send now (signed out without a uid).
+    nlohmann::ordered_json RewardConfig(const std::optional<std::string>& uid);
+
+    // A cloud function: the request's data (signature checked) and the caller's uid, when signed in.
+    using Function = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& data,
+                                                          const std::optional<std::string>& uid)>;
+    // Adds or replaces a function (later subsystems add theirs).
+    void SetFunction(const std::string& name, Function function);
+
+private:
+    template <class F>
+    auto Identity(F&& operation) -> rt::Task<decltype(operation())>;
+    void SaveUsers();
+    std::int64_t NowMs() const;
+    DevelopmentStore::Balance BalanceOf(const std::string& uid);
+
+    nlohmann::ordered_json LevelComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json TermsAgreement(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json RecordRemoteConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json ListAvatars(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json RequiresUpgrade(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+
+    Options _options;
+    std::unique_ptr<DevelopmentStore> _store;
+    AuthUserStore _users;
+    std::mutex _mutex; // balances: one level report at a time
+    std::map<std::string, Function> _functions;
+};
+
+} // namespace platform::backend

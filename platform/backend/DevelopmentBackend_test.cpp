@@ -1,0 +1,154 @@
+#include "platform/backend/DevelopmentBackend.h"
+
+#include "platform/backend/CallableWire.h"
+#include "platform/backend/EmailAuthProvider.h"
+#include "platform/backend/FunctionsException.h"
+#include "platform/backend/RequestSignature.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace platform::backend;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kKey = "DEVKEYABCDEFGHIJKL";
+
+class DevelopmentBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("devbackend-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        Boot();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void Boot() {
+        backend.reset();
+        DevelopmentBackend::Options options;
+        options.DataFolder = folder;
+        options.SigningKey = kKey;
+        options.TokenKey = "token-key-for-tests";
+        options.Auth.Now = [this] { return now; };
+        options.Rules.PointsPerLevel = 10;
+        options.Rules.PeriodMaximum = 25;
+        backend = std::make_unique<DevelopmentBackend>(options);
+    }
+
+    IBackendTransport::Account SignUp(const std::string& email) {
+        return backend->SignUp(email, "correct horse battery").GetResult();
+    }
+
+    // Calls a function as the client does: the data signed for the uid, the id token alongside.
+    Json Call(const std::string& function, Json data, const std::optional<std::string>& idToken,
+              const std::optional<std::string>& signedUid, const std::string& key = kKey) {
+        if (!data.is_object()) data = Json::object();
+        data["sig"] = ComputeSignature(data, signedUid, key);
+        IBackendTransport::CallableRequest request{function, CallableWire::EncodeRequest(data), idToken};
+        return CallableWire::DecodeReply(backend->Handle(request));
+    }
+
+    std::string ErrorOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const FunctionsException& e) {
+            return std::string(FunctionsException::StatusName(e.ErrorCode())) + " " + e.Message();
+        }
+        return "no error";
+    }
+
+    std::filesystem::path folder;
+    std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26) + std::chrono::hours(9);
+    std::unique_ptr<DevelopmentBackend> backend;
+};
+
+} // namespace
+
+TEST_F(DevelopmentBackendTest, RefusesWrongSignaturesAndTokensThatDoNotMatch) {
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    Json data = {{"bundleid", "com.tessary.game"}};
+    EXPECT_NO_THROW(Call("vantorsdk-userRewardConfig", data, jane.IdToken, jane.Uid));
+
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-userRewardConfig", data, jane.IdToken, jane.Uid, "WRONGKEYABCDEFGHIJ"); }),
+              "PERMISSION_DENIED The request signature is not valid.");
+    // Signed for another account than the token's: the envelope's uid is never trusted.
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", data, jane.IdToken, john.Uid); }),
+              "PERMISSION_DENIED The request signature is not valid.");
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", data, std::string("not.a.token"), jane.Uid); }),
+              "UNAUTHENTICATED The id token is not valid.");
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", data, std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+    EXPECT_EQ(ErrorOf([&] { Call("noSuchFunction", data, std::nullopt, std::nullopt); }).rfind("NOT_FOUND", 0), 0u);
+}
+
+TEST_F(DevelopmentBackendTest, LevelsEarnPointsUpToThePeriodMaximum) {
+    auto jane = SignUp("jane@example.com");
+    struct Step {
+        int awarded;
+        int balance;
+        bool periodMax;
+        int celebration;
+    };
+    const Step steps[] = {{10, 10, false, 1}, {10, 20, false, 1}, {5, 25, true, 1}, {0, 25, true, 0}};
+    for (const auto& step : steps) {
+        auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+        EXPECT_EQ(reply["pointsAwarded"], step.awarded);
+        EXPECT_EQ(reply["vantorPoints"], step.balance);
+        EXPECT_EQ(reply["hasEarnedPeriodMax"], step.periodMax);
+        EXPECT_EQ(reply["hasEarnedMaxLoyaltyPoints"], step.periodMax);
+        EXPECT_EQ(reply["celebrationLevel"], step.celebration);
+    }
+    // A new period starts from nothing, the balance stays.
+    now += std::chrono::hours(24);
+    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult(); // the old id token has expired
+    auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(reply["pointsAwarded"], 10);
+    EXPECT_EQ(reply["vantorPoints"], 35);
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", {{"earnedVantorPoints", "many"}}, jane.IdToken, jane.Uid); }),
+              "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points");
+}
+
+TEST_F(DevelopmentBackendTest, AccountsBalancesAndTermsSurviveARestartOnTheSameFolder) {
+    auto jane = SignUp("jane@example.com");
+    Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    Call("termsAgreement", {{"termsAgreedAt", 1766739600000.0}, {"termsAgreedVersion", "3"}}, jane.IdToken, jane.Uid);
+
+    Boot();
+    auto again = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+                     .GetResult();
+    EXPECT_EQ(again.Uid, jane.Uid);
+    auto config = Call("vantorsdk-userRewardConfig", Json::object(), again.IdToken, again.Uid);
+    EXPECT_EQ(config["vantorPoints"], 10);
+    EXPECT_EQ(config["termsVersion"], "3");
+    EXPECT_EQ(config["termsAgreedAt"], 1766739600000);
+    EXPECT_THROW(backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "wrong")).GetResult(),
+                 std::exception);
+}
+
+TEST_F(DevelopmentBackendTest, SignedOutReadsAndTheOtherFunctions) {
+    auto config = Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt);
+    EXPECT_EQ(config["vantorPoints"], 0);
+    EXPECT_TRUE(config["profile"].is_null());
+    EXPECT_TRUE(config.contains("adUnitIdList"));
+
+    auto avatars = Call("vantorsdk-listAvatars", Json::object(), std::nullopt, std::nullopt);
+    ASSERT_EQ(avatars["categories"].size(), 2u);
+    EXPECT_EQ(avatars["categories"][0]["avatars"].size(), 3u);
+
+    struct Case {
+        const char* version;
+        bool upgrade;
+    };
+    Boot();
+    const Case cases[] = {{"0.0.1", false}, {"1.2", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Call("requiresUpgrade", {{"appVersion", c.version}}, std::nullopt, std::nullopt)["requiresUpgrade"], c.upgrade);
+    EXPECT_EQ(ErrorOf([&] { Call("requiresUpgrade", Json::object(), std::nullopt, std::nullopt); }),
+              "INVALID_ARGUMENT appVersion is required");
+}
