@@ -548,42 +548,38 @@ auto Run(F f) {
     return source.Task();
 }
 
+namespace detail {
+// The continuation holds its task weakly: a task that never completes must not keep itself alive.
+template <class TaskT, class F>
+auto ContinueWith(const TaskT& task, F f, TaskScheduler scheduler) {
+    using R = std::invoke_result_t<F, TaskT>;
+    using U = typename Unwrapped<R>::type;
+    using State = typename std::remove_reference_t<decltype(task.State())>::element_type;
+    TaskCompletionSource<U> source;
+    std::weak_ptr<State> weak = task.State();
+    task.State()->AddContinuation(Continuation{{},
+                                               [source, weak, f = std::move(f), scheduler]() mutable {
+                                                   auto state = weak.lock();
+                                                   if (!state) return;
+                                                   TaskT self(state);
+                                                   Schedule(scheduler, [source, self, f = std::move(f)]() mutable {
+                                                       CompleteFrom<R>(source, f, self);
+                                                   });
+                                               },
+                                               false});
+    return source.Task();
+}
+} // namespace detail
+
 template <class F>
 auto Task<void>::ContinueWith(F f, TaskScheduler scheduler) const {
-    using R = std::invoke_result_t<F, Task<void>>;
-    using U = typename detail::Unwrapped<R>::type;
-    TaskCompletionSource<U> source;
-    Task<void> self = *this;
-    _state->AddContinuation(detail::Continuation{
-        {},
-        [source, self, f = std::move(f), scheduler]() mutable {
-            detail::Schedule(scheduler, [source, self, f = std::move(f)]() mutable {
-                detail::CompleteFrom<R>(source, f, self);
-            });
-        },
-        false});
-    return source.Task();
+    return detail::ContinueWith(*this, std::move(f), scheduler);
 }
 
 template <class T>
 template <class F>
 auto Task<T>::ContinueWith(F f, TaskScheduler scheduler) const {
-    using R = std::invoke_result_t<F, Task<T>>;
-    using U = typename detail::Unwrapped<R>::type;
-    TaskCompletionSource<U> source;
-    Task<T> self = *this;
-    _state->AddContinuation(detail::Continuation{
-        {},
-        [source, self, f = std::move(f), scheduler]() mutable {
-            detail::Schedule(scheduler, [source, self, f = std::move(f)]() mutable {
-                detail::CompleteFrom<R>(source, f, self);
-            });
-        },
-        false});
-    return source.Task();
+    return detail::ContinueWith(*this, std::move(f), scheduler);
 }
-
-// Starts a task nobody awaits; its failure is reported once if nobody observes it.
-inline void Forget(const Task<void>&) {}
 
 } // namespace rt
