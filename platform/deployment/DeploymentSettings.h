@@ -1,0 +1,112 @@
+#pragma once
+// The deployment settings: what a deployed build carries baked in. The product identity rows of the
+// maker's apps (identifiers, titles, publisher labels, pages, link hosts, per-game tuning), the
+// publisher labels' pages, and the secrets (request signing key, attribution app tokens, advert
+// mediation keys).
+//
+// Where they come from, in order:
+//   1. "deployment.json" in the config folder: the one named by Configure(), else the environment
+//      variable TESSARY_CONFIG_DIR, else config/ beside the executable (or a few levels up, for build
+//      folders), else config/ in the source tree;
+//   2. then an override file, applied over it as a JSON merge patch (objects merge key by key, any
+//      other value replaces): the one named by Configure(), else the environment variable
+//      TESSARY_CONFIG. Rows are keyed by application identifier, so an override can change one row's
+//      field without repeating the others.
+//
+// Secrets are reached only through their accessors and never appear in messages: a failure names the
+// setting, not its value.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::deployment {
+
+// One of the maker's apps on one platform.
+struct AppRow {
+    std::string bundleId;
+    std::string platform;  // "Android" or "iOS"
+    std::string publisher; // the publisher label, "Vantor", "Lumeny" or "Brisko"
+    std::string title;     // display title
+    std::string gameIdString;
+    std::string iosUrlSuffix;
+    std::vector<std::string> deepLinkHosts;
+    std::string helpCenterUrl;
+    std::string privacyUrl;
+    std::string storeUrl;
+    // Per-game tuning; absent values keep the game configuration's defaults.
+    std::optional<bool> hasLevels;
+    std::optional<int> numLevels;
+    std::optional<int> levelOffset;
+    std::optional<int> minRatingLevel;
+    std::optional<int> minRatingWins;
+    std::optional<bool> sameGameScene;
+};
+
+struct PublisherRow {
+    std::string label;
+    std::string supportUrl;
+    std::string termsUrl;
+};
+
+class DeploymentSettings {
+public:
+    static constexpr const char* kFileName = "deployment.json";
+    static constexpr const char* kOverrideVariable = "TESSARY_CONFIG";
+    static constexpr const char* kDirectoryVariable = "TESSARY_CONFIG_DIR";
+
+    struct Sources {
+        // Empty: found as described above.
+        std::filesystem::path configDirectory;
+        // Empty: TESSARY_CONFIG, when set.
+        std::filesystem::path overrideFile;
+    };
+
+    // The settings of this process, loaded on first use (thread-safe). A failed load raises each time
+    // it is asked (FileNotFoundException, FormatException); nothing is half loaded.
+    static std::shared_ptr<const DeploymentSettings> Current();
+    // Names where the settings come from (the program's command line) and drops what was loaded.
+    static void Configure(Sources sources);
+    // Back to finding everything anew (tests).
+    static void Reset();
+
+    // Reads the base file and applies the override file.
+    static DeploymentSettings Load(const Sources& sources);
+    // Builds settings from JSON; raises FormatException for a missing or malformed setting.
+    static DeploymentSettings FromJson(const nlohmann::ordered_json& document);
+    // The config folder that Load would read when none is named; empty when there is none.
+    static std::filesystem::path FindConfigDirectory();
+
+    // Rows in file order.
+    const std::vector<AppRow>& Apps() const { return _apps; }
+    const AppRow* FindApp(const std::string& bundleId) const;
+    const std::vector<PublisherRow>& Publishers() const { return _publishers; }
+    const PublisherRow* FindPublisher(const std::string& label) const;
+    // Identifiers of apps not yet in a store.
+    const std::vector<std::string>& UnreleasedAppIds() const { return _unreleased; }
+
+    // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
+    const std::string& SigningKey() const { return _signingKey; }
+    // The app's attribution app token (12 lower-case letters and digits), empty when it has none.
+    std::string AdjustAppToken(const std::string& bundleId) const;
+    // The advert-mediation SDK key of a publisher label (86 characters), empty when it has none.
+    std::string MaxSdkKey(const std::string& label) const;
+
+    // Where the base settings were read from (empty for FromJson).
+    const std::filesystem::path& SourceFile() const { return _sourceFile; }
+
+private:
+    std::vector<AppRow> _apps;
+    std::vector<PublisherRow> _publishers;
+    std::vector<std::string> _unreleased;
+    std::string _signingKey;
+    std::map<std::string, std::string> _adjustTokens;
+    std::map<std::string, std::string> _maxKeys;
+    std::filesystem::path _sourceFile;
+};
+
+} // namespace platform::deployment
