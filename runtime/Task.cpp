@@ -285,12 +285,10 @@ Task<void> Delay(double milliseconds, CancellationToken token) {
         });
     }
     if (token.CanBeCanceled()) {
-        std::weak_ptr<DelayState> weak = state;
-        state->registration = token.Register([weak] {
-            if (auto s = weak.lock()) {
-                if (s->timer) Timers().Cancel(s->timer);
-                s->source.TrySetCanceled();
-            }
+        // The token keeps the delay alive while registered: an endless delay ends only through it.
+        state->registration = token.Register([state] {
+            if (state->timer) Timers().Cancel(state->timer);
+            state->source.TrySetCanceled();
         });
     }
     return result;

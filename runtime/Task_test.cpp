@@ -274,9 +274,13 @@ TEST_F(TaskTest, DelayAndTimeoutRunOnTheTimerClock) {
     EXPECT_THROW(Delay(-2), ArgumentOutOfRangeException);
 
     CancellationTokenSource cts;
+    auto endless = Delay(-1, cts.Token());
+    Timers().AdvanceBy(1e9);
+    EXPECT_FALSE(endless.IsCompleted());
     auto cancelled = Delay(1000, cts.Token());
     cts.Cancel();
     EXPECT_TRUE(cancelled.IsCanceled());
+    EXPECT_TRUE(endless.IsCanceled());
     EXPECT_EQ(Timers().PendingCount(), 0u);
 
     TaskCompletionSource<int> never;
