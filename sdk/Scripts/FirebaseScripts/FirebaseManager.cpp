@@ -1,3 +1,531 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 
-namespace VantorSDK::Scripts::FirebaseScripts {} // namespace VantorSDK::Scripts::FirebaseScripts
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/StartupHooks.h"
+#include "engine/Time.h"
+#include "platform/backend/FirebaseAnalytics.h"
+#include "platform/backend/FirebaseCrashlytics.h"
+#include "platform/backend/FirebaseMessage.h"
+#include "platform/backend/RequestSignature.h"
+#include "platform/deployment/DeploymentSettings.h"
+#include "runtime/Crypto.h"
+#include "runtime/Text.h"
+#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Data/PrivacyManager.h"
+#include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/General/EmulatorChecker.h"
+#include "sdk/Scripts/Notifications/LocalNotificationManager.h"
+#include "sdk/Scripts/Notifications/NotificationEventManager.h"
+#include "sdk/Scripts/Notifications/NotificationHandler.h"
+#include "sdk/Scripts/Extensions/DictionaryExtensions.h"
+#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
+#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "SharedSDK/Scripts/General/ThreadHelper.h"
+
+#include <cstdio>
+#include <random>
+
+namespace VantorSDK::Scripts::FirebaseScripts {
+
+using Data::PrivacyManager;
+using Data::UserDataManager;
+using Extensions::FirebaseUserExtensions;
+using Logging::ULog;
+using platform::backend::DependencyStatus;
+using platform::backend::FirebaseAnalytics;
+using platform::backend::FirebaseApp;
+using platform::backend::FirebaseAuth;
+using platform::backend::FirebaseCrashlytics;
+using platform::backend::FirebaseMessaging;
+using platform::backend::HttpsCallableResult;
+using SharedSDK::Scripts::General::ThreadHelper;
+
+namespace {
+
+ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "FirebaseManager reset",
+                    [] { FirebaseManager::ResetStatics(); });
+
+std::string NewGuid() {
+    std::random_device device;
+    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    std::uint64_t high = generator(), low = generator();
+    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
+                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+// Completes the caller's task from the guarded call, or leaves it pending after a blocked-service reply.
+void Forward(rt::TaskCompletionSource<CallableFunctionResult> source, const FirebaseManager::CallTask& task) {
+    task.ContinueWith([source](FirebaseManager::CallTask done) mutable {
+        if (done.IsCompletedSuccessfully())
+            source.TrySetResult(done.GetResult());
+        else if (done.IsCanceled())
+            source.TrySetCanceled();
+        else
+            source.TrySetException(done.Exception()->InnerExceptions());
+    });
+}
+
+void Fail(rt::TaskCompletionSource<CallableFunctionResult>& source, const std::exception_ptr& failure) {
+    if (rt::ExceptionAs<rt::OperationCanceledException>(failure))
+        source.Task().State()->TrySetCanceled(failure);
+    else
+        source.TrySetException(failure);
+}
+
+} // namespace
+
+FirebaseManager::FirebaseManager() {
+    errorMapping = {{"quarvo/geofencing", ErrorType::Geofencing}, {"quarvo/vpn", ErrorType::VPN}};
+}
+
+void FirebaseManager::ResetStatics() {
+    dependencyStatus = DependencyStatus::UnavailableOther;
+    firebaseiid.clear();
+    IsCheckingDependencies = true;
+    ReadyWaitLimitMs = kDEFAULT_READY_WAIT_LIMIT_MS;
+}
+
+// --- start-up -------------------------------------------------------------------------------------
+
+void FirebaseManager::Awake() {
+    Singleton<FirebaseManager>::Awake();
+    if (IsDuplicate() || _instance.Get() != this) return;
+    ULog::Log("FirebaseManager: Checking to ensure Firebase dependencies are available...");
+    IsCheckingDependencies = true;
+    engine::Ref<FirebaseManager> self(this);
+    if (!FirebaseApp::DefaultInstance()) {
+        // The program (or a test) makes the app before start-up; without one the check fails, and, like
+        // a real check, it answers on a later frame.
+        rt::OnNextFrame([self] {
+            if (!self) return;
+            engine::Console::LogError("FirebaseManager: no backend app was created before start-up");
+            self->OnDependenciesChecked(DependencyStatus::UnavailableOther);
+        });
+        return;
+    }
+    auto check = FirebaseApp::CheckAndFixDependenciesAsync();
+    check.ContinueWith(
+        [self](rt::Task<DependencyStatus> done) {
+            if (!done.IsCompletedSuccessfully()) {
+                // The check itself failed: the connection stays in its checking state.
+                auto failure = done.IsFaulted() ? done.Exception()->InnerExceptions().front()
+                                                : std::make_exception_ptr(rt::TaskCanceledException());
+                ULog::Log(failure, "CheckAndFixDependenciesAsync", false, true);
+                return;
+            }
+            if (self) self->OnDependenciesChecked(done.GetResult());
+        },
+        rt::TaskScheduler::MainThread);
+}
+
+void FirebaseManager::OnDependenciesChecked(DependencyStatus status) {
+    dependencyStatus = status;
+    if (status != DependencyStatus::Available) {
+        engine::Console::LogError("Could not resolve all Firebase dependencies: " + rt::EnumToString(status));
+    } else {
+        engine::Console::Log("Dependencies found for firebase -- starting init");
+        StartCoroutine(InitializeFirebase());
+    }
+    IsCheckingDependencies = false;
+}
+
+engine::Routine FirebaseManager::InitializeFirebase() {
+    auto app = FirebaseApp::DefaultInstance();
+    if (!app) {
+        ULog::LogError("init Firebase: Firebase default instance is null");
+        throw rt::NullReferenceException("init Firebase: Firebase default instance is null");
+    }
+    // Nothing is collected before the consent is known.
+    FirebaseAnalytics::SetAnalyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
+    FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
+    ULog::Log("FirebaseManager.InitializeFirebase() - Auth");
+    auth = app->Auth();
+    ULog::Log("FirebaseManager.InitializeFirebase() - Functions");
+    functions = app->Functions();
+    _messaging = app->Messaging();
+    auth->IdTokenChanged += FirebaseAuth::Handler::Member<&FirebaseManager::OnIdTokenChanged>(this);
+    auth->StateChanged += FirebaseAuth::Handler::Member<&FirebaseManager::OnAuthStateChanged>(this);
+
+    ULog::Log("FirebaseManager.InitializeFirebase() - Remote Config");
+    remoteConfig = RemoteConfig::Instance();
+
+    engine::Ref<FirebaseManager> self(this);
+    PrivacyManager::WhenTermsAgreed += [self] {
+        if (self) self->SetUpMessaging();
+    };
+
+    while (!remoteConfig || !remoteConfig->IsServerRemoteConfigInitialized) {
+        if (!RemoteConfig::IsCreated()) remoteConfig = nullptr;
+        co_yield nullptr;
+    }
+
+    ULog::Log("FirebaseManager.InitializeFirebase() - Ready!");
+    isReady = true;
+    ULog::LogVerbose("FirebaseManager.InitializeFirebase() - Verbose logging enabled!");
+    FollowTrackingConsent();
+}
+
+void FirebaseManager::FollowTrackingConsent() {
+    const bool allowed = PrivacyManager::IsTrackingAllowed();
+    FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(allowed);
+    FirebaseAnalytics::SetAnalyticsCollectionEnabled(allowed);
+    if (allowed) return;
+    PrivacyManager::WhenTrackingAllowed += [] {
+        FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(true);
+        FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
+        ULog::LogTagged("tracking is permitted, enabled crashlytics and analytics", "InitializeFirebase");
+    };
+}
+
+void FirebaseManager::SetUpMessaging() {
+    if (_messagingHooked || !_messaging) return;
+    _messagingHooked = true;
+    ULog::Log("FirebaseManager.InitializeFirebase() - Cloud Messaging - Terms Agreed");
+    // Listening first, so that the token announced by turning registration on is not missed.
+    _messaging->TokenReceived += FirebaseMessaging::TokenHandler::Static<&FirebaseManager::OnTokenReceived>();
+    _messaging->MessageReceived += FirebaseMessaging::MessageHandler::Static<&FirebaseManager::OnMessageReceived>();
+    _messaging->SetTokenRegistrationOnInitEnabled(PrivacyManager::AreTermsAgreed());
+    // The device registers for push only once the player has agreed to the terms.
+    GetFirebaseIID();
+}
+
+void FirebaseManager::OnDestroy() {
+    if (_instance.Get() == this) {
+        if (auth) {
+            auth->IdTokenChanged -= FirebaseAuth::Handler::Member<&FirebaseManager::OnIdTokenChanged>(this);
+            auth->StateChanged -= FirebaseAuth::Handler::Member<&FirebaseManager::OnAuthStateChanged>(this);
+        }
+        if (_messaging && _messagingHooked) {
+            _messaging->TokenReceived -= FirebaseMessaging::TokenHandler::Static<&FirebaseManager::OnTokenReceived>();
+            _messaging->MessageReceived -=
+                FirebaseMessaging::MessageHandler::Static<&FirebaseManager::OnMessageReceived>();
+        }
+    }
+    Singleton<FirebaseManager>::OnDestroy();
+}
+
+// --- push messaging -------------------------------------------------------------------------------
+
+void FirebaseManager::OnTokenReceived(FirebaseMessaging*, const FirebaseMessaging::TokenReceivedEventArgs& args) {
+    std::string token = args.Token;
+    ThreadHelper::RunOnMainThread(std::function<void()>([token] {
+        ULog::Log("FirebaseManager.OnTokenReceived() - Received a registration token");
+        firebaseiid = token;
+    }));
+}
+
+void FirebaseManager::OnMessageReceived(FirebaseMessaging*, const FirebaseMessaging::MessageReceivedEventArgs& args) {
+    auto message = args.Message;
+    ThreadHelper::RunOnMainThread(std::function<void()>([message] {
+        if (!message) return;
+        ULog::LogLong("FirebaseManager.OnMessageReceived() - Received a new message from: " + message->From);
+        // The payload may hold links, codes and personal data: only its size reaches the log.
+        if (!message->Data.empty())
+            ULog::LogLong(rt::Format("FirebaseManager.OnMessageReceived() - Message: {0} data entries",
+                                     message->Data.size()));
+    }));
+}
+
+void FirebaseManager::GetFirebaseIID() {
+    try {
+        GetTokenAsync();
+    } catch (...) {
+        if (TestScenarios::TestLoops::IsTestScenario) {
+            firebaseiid.clear();
+            return;
+        }
+        ULog::LogErrorFormat("FirebaseManager: GetFirebaseIID() error - {0}", {rt::ExceptionMessage(std::current_exception())});
+    }
+}
+
+rt::Task<void> FirebaseManager::GetTokenAsync() {
+    auto messaging = FirebaseMessaging::DefaultInstance();
+    if (!messaging) throw rt::InvalidOperationException("the messaging client does not exist");
+    auto request = messaging->GetTokenAsync();
+    std::string token;
+    std::exception_ptr failure;
+    try {
+        auto received = co_await request;
+        token = received;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        ULog::LogErrorFormat("FirebaseManager: GetTokenAsync() error - {0}", {rt::ExceptionMessage(failure)});
+        co_return;
+    }
+    ULog::Log("FirebaseManager.GetTokenAsync() - Obtained the registration token");
+    firebaseiid = token;
+}
+
+// --- id tokens ------------------------------------------------------------------------------------
+
+rt::Task<std::string> FirebaseManager::FetchFirebaseIdToken(bool forceRefresh) {
+    engine::Ref<FirebaseManager> self(this);
+    auto ready = WaitForReadyAsync(false);
+    co_await ready;
+    if (!self || IsShuttingDown() || !IsSignedIn() || !self->auth) co_return std::string();
+    auto user = self->auth->CurrentUser();
+    if (!user) co_return std::string();
+    auto request = user->TokenAsync(forceRefresh);
+    auto token = co_await request;
+    if (!self) co_return token;
+    if (self->_idToken != token) self->_idToken = token;
+    co_return self->_idToken;
+}
+
+rt::Task<void> FirebaseManager::RefreshIdTokenAsync(engine::Ref<FirebaseManager> self, bool clearFirst) {
+    if (!self) co_return;
+    if (clearFirst) self->_idToken.clear();
+    if (!clearFirst && !IsSignedIn()) {
+        self->_idToken.clear();
+        co_return;
+    }
+    auto fetch = self->FetchFirebaseIdToken(false);
+    auto token = co_await fetch;
+    if (self) self->_idToken = token;
+}
+
+void FirebaseManager::OnAuthStateChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
+    RefreshIdTokenAsync(engine::Ref<FirebaseManager>(this), false);
+}
+
+void FirebaseManager::OnIdTokenChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
+    RefreshIdTokenAsync(engine::Ref<FirebaseManager>(this), true);
+}
+
+const std::string& FirebaseManager::CachedIdToken() const {
+    if (!IsSignedIn()) throw rt::InvalidOperationException("user is not signed in");
+    return _idToken;
+}
+
+// --- state surface --------------------------------------------------------------------------------
+
+bool FirebaseManager::IsSignedIn() {
+    if (IsShuttingDown() || !IsCreated()) return false;
+    auto* self = _instance.Get();
+    return self->auth && self->auth->CurrentUser() != nullptr;
+}
+
+bool FirebaseManager::IsAppCreated() { return FirebaseApp::DefaultInstance() != nullptr; }
+
+rt::Task<FirebaseManager*> FirebaseManager::WaitForReadyAsync(bool dontCreate) {
+    auto ready = [dontCreate] {
+        if (IsShuttingDown()) return true; // stops the wait; reported below
+        if (dontCreate && !IsCreated()) return false;
+        auto* instance = Instance();
+        return instance && instance->isReady;
+    };
+    if (ready() && !IsShuttingDown()) return rt::FromResult(Instance());
+    auto wait = FirebaseUtil::WaitWhileAsync([ready] { return !ready(); }, ReadyWaitLimitMs);
+    return wait.ContinueWith([](rt::Task<bool> done) -> FirebaseManager* {
+        bool finished = done.GetResult();
+        if (IsShuttingDown()) throw rt::TaskCanceledException("play mode stopped");
+        if (!finished)
+            throw rt::TimeoutException(
+                rt::Format("the backend connection did not become ready within {0} ms", ReadyWaitLimitMs));
+        return Instance();
+    });
+}
+
+// --- the gateway ----------------------------------------------------------------------------------
+
+FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string functionName, Json data) {
+    if (!functions) return {};
+    auto reference = functions->GetHttpsCallable(functionName);
+    auto user = auth ? auth->CurrentUser() : nullptr;
+    rt::TaskCompletionSource<CallableFunctionResult> source;
+    SendAsync(source, std::move(reference), std::move(user), std::move(data), errorMapping);
+    return source.Task();
+}
+
+rt::Task<void> FirebaseManager::SendAsync(rt::TaskCompletionSource<CallableFunctionResult> source,
+                                          platform::backend::HttpsCallableReference reference,
+                                          std::shared_ptr<platform::backend::FirebaseUser> user, Json data,
+                                          std::map<std::string, ErrorType> errors) {
+    std::exception_ptr failure;
+    try {
+        auto* userData = UserDataManager::Instance();
+        if (!userData) throw rt::TaskCanceledException("play mode stopped");
+        auto advertisingId = userData->WaitForAdvertisingIDReady();
+        co_await advertisingId;
+
+        std::optional<std::string> uid;
+        if (user) uid = user->UserId();
+        if (user && !FirebaseUserExtensions::HasValidUid(user)) {
+            // A malformed uid would put an untrustworthy id into the envelope and its signature.
+            const std::string oldUid = *uid;
+            auto decode = FirebaseUserExtensions::UserIdFromJwtAsync(user, false);
+            std::optional<std::string> decoded;
+            std::exception_ptr decodeFailure;
+            try {
+                auto value = co_await decode;
+                decoded = value;
+            } catch (...) {
+                decodeFailure = std::current_exception();
+            }
+            if (decode.IsCompletedSuccessfully() && decoded && FirebaseUserExtensions::IsValidUserId(*decoded)) {
+                ULog::LogWarning("CallHttpsFunc: corrected '" + oldUid + "' -> '" + *decoded + "'");
+                uid = decoded;
+            } else {
+                if (decode.IsCanceled())
+                    ULog::LogError("CallHttpsFunc: fetch uid task was canceled");
+                else if (decodeFailure)
+                    ULog::Log(decodeFailure, "CallHttpsFunc", false, true);
+                ULog::LogError("CallHttpsFunc: failed to correct '" + oldUid + "'!");
+            }
+        }
+        addAppInfo(data, uid);
+        auto call = reference.CallAsync(data);
+        Forward(source, Guard(call, std::move(errors)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) Fail(source, failure);
+}
+
+FirebaseManager::Json& FirebaseManager::addAppInfo(Json& data, const std::optional<std::string>& userId) {
+    if (data.is_null()) data = Json::object();
+    if (!engine::Application::isPlaying()) throw rt::TaskCanceledException("play mode stopped");
+    if (!data.is_object()) throw rt::InvalidCastException("the request must be a map");
+    auto* userData = UserDataManager::Instance();
+    if (!userData) throw rt::TaskCanceledException("play mode stopped");
+
+    const double offsetHours = static_cast<double>(engine::WallClock::LocalOffset().count()) / 3600.0;
+    const double nowMs = std::chrono::duration<double, std::milli>(
+                             engine::WallClock::UtcNow().time_since_epoch())
+                             .count();
+    data["bundleid"] = engine::Application::identifier();
+    data["platform"] = "Android";
+    data["version"] = engine::Application::version();
+    data["sdkversion"] = Data::GameConfig::SDKversion();
+    data["timezoneoffset"] = rt::FormatDouble(offsetHours);
+    data["language"] = engine::ToString(engine::Application::systemLanguage());
+    data["currenttimeutc"] = rt::FormatDouble(nowMs);
+    data["lastuid"] = readRecordUID(userId);
+    data["appdeviceguid"] = getAppDeviceGUID();
+    data["advertid"] = userData->GetAdvertiserID();
+    data["advertidtracking"] = userData->GetAdvertiserIDTracking() ? "True" : "False";
+    if (!firebaseiid.empty()) data["instanceId"] = firebaseiid;
+    // The one shared signature: a fixed key order, whatever the device's locale.
+    data["sig"] = platform::backend::ComputeSignature(data, userId, SigningKey());
+    return data;
+}
+
+std::string FirebaseManager::SigningKey() { return platform::deployment::DeploymentSettings::Current()->SigningKey(); }
+
+std::string FirebaseManager::readRecordUID(const std::optional<std::string>& currentUID) {
+    std::string last = engine::PlayerPrefs::GetString(kLAST_UID_PREF, "");
+    if (currentUID && !currentUID->empty()) {
+        engine::PlayerPrefs::SetString(kLAST_UID_PREF, *currentUID);
+        engine::PlayerPrefs::Save();
+    }
+    return last;
+}
+
+std::string FirebaseManager::getAppDeviceGUID() {
+    std::string guid = engine::PlayerPrefs::GetString(kAPP_DEVICE_GUID_PREF, "");
+    if (guid.empty()) {
+        guid = NewGuid();
+        engine::PlayerPrefs::SetString(kAPP_DEVICE_GUID_PREF, guid);
+        engine::PlayerPrefs::Save();
+    }
+    return guid;
+}
+
+std::string FirebaseManager::hash(const std::string& input) { return rt::Base64Encode(rt::Sha1(input)); }
+
+FirebaseManager::CallTask FirebaseManager::CheckForErrors(rt::Task<HttpsCallableResult> task) const {
+    return Guard(std::move(task), errorMapping);
+}
+
+FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> task, std::map<std::string, ErrorType> errors) {
+    rt::TaskCompletionSource<CallableFunctionResult> source;
+    task.ContinueWith(
+        [source, errors](rt::Task<HttpsCallableResult> done) mutable {
+            if (done.IsCanceled()) {
+                source.TrySetCanceled();
+                return;
+            }
+            if (done.IsFaulted()) {
+                source.TrySetException(done.Exception()->InnerExceptions());
+                return;
+            }
+            try {
+                const HttpsCallableResult reply = done.GetResult();
+                const Json& data = reply.Data();
+                if (data.is_null()) {
+                    source.TrySetResult(CallableFunctionResult(data));
+                    return;
+                }
+                if (!data.is_object())
+                    throw rt::InvalidCastException(rt::Format("Unable to cast a reply of type '{0}' to a dictionary.",
+                                                              std::string(data.type_name())));
+                if (Extensions::DictionaryExtensions::HasExactKeys(data, {kSERVICE_UNAVAILABLE_CODE})) {
+                    const Json& value = data.at(kSERVICE_UNAVAILABLE_CODE);
+                    std::string code = value.is_null() ? std::string() : Extensions::DictionaryExtensions::ValueText(value);
+                    auto found = errors.find(code);
+                    if (found != errors.end()) {
+                        HandleErrorType(found->second);
+                    } else {
+                        ULog::LogError(rt::Format("Function error response code: {0} is unhandled! Showing generic error", code));
+                        HandleErrorType(ErrorType::Unknown);
+                    }
+                    // The alert's only way out quits the application: the caller's request never ends.
+                    return;
+                }
+                source.TrySetResult(CallableFunctionResult(data));
+            } catch (...) {
+                source.TrySetException(std::current_exception());
+            }
+        },
+        rt::TaskScheduler::MainThread);
+    return source.Task();
+}
+
+void FirebaseManager::HandleErrorType(ErrorType code) {
+    auto quit = [] { engine::Application::Quit(); };
+    std::shared_ptr<Popups::Alert> alert;
+    switch (code) {
+    case ErrorType::Geofencing:
+        alert = std::make_shared<Popups::Alert>("Access Error", "Unable to access services due to an error.", true);
+        break;
+    case ErrorType::VPN:
+        alert = std::make_shared<Popups::Alert>(
+            "VPN Detected", "Access through VPNs is not allowed. Please disable your VPN and try again.", true);
+        break;
+    case ErrorType::Unknown: Popups::Alert::SomethingWentWrong(quit)->Show(); return;
+    }
+    if (!alert) {
+        engine::Console::LogError(rt::Format("Unhandled error type {0}", static_cast<int>(code)));
+        return;
+    }
+    alert->SetPositiveButton("Okay", quit, true);
+    alert->Show();
+}
+
+} // namespace VantorSDK::Scripts::FirebaseScripts
+
+// The services created when the connection wakes, and their own links. They are marked here, in an
+// object file that is always linked: a static library drops an object file nobody references, and
+// with it any mark it holds.
+VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::LocalNotificationManager, 10,
+                        VantorSDK::Scripts::FirebaseScripts::FirebaseManager);
+VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::General::EmulatorChecker, 30,
+                        VantorSDK::Scripts::FirebaseScripts::FirebaseManager);
+VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::NotificationHandler, 40,
+                        VantorSDK::Scripts::Notifications::LocalNotificationManager);
+VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::NotificationEventManager, 50,
+                        VantorSDK::Scripts::Notifications::NotificationHandler);

@@ -1,0 +1,103 @@
+#pragma once
+// Test support for the backend connection: a fresh engine per test with a scripted backend as the
+// default app, the SDK version resource, and helpers that run frames until worker-thread answers have
+// come back to the main thread.
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
+#include "engine/testing/EngineFixture.h"
+#include "platform/adid/AdvertisingIdFetcher.h"
+#include "platform/backend/FirebaseAnalytics.h"
+#include "platform/backend/FirebaseApp.h"
+#include "platform/backend/FirebaseCrashlytics.h"
+#include "platform/backend/ScriptedBackend.h"
+#include "platform/deployment/DeploymentSettings.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/General/TermsAgreement.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace VantorSDK::Scripts::FirebaseScripts::backendtest {
+
+class BackendTestFixture : public engine::testing::EngineTest {
+protected:
+    static constexpr const char* kSigningKey = "TESTSIGNINGKEYABCD";
+
+    void SetUp() override {
+        platform::adid::AdvertisingIdFetcher::ResetForTesting();
+        platform::backend::FirebaseApp::ResetForTesting();
+        platform::backend::FirebaseAnalytics::ResetForTesting();
+        platform::backend::FirebaseCrashlytics::ResetForTesting();
+        platform::deployment::DeploymentSettings::Reset();
+        WriteDeployment();
+        backend = std::make_shared<platform::backend::ScriptedBackend>();
+        fx.WriteResource("VantorSDK_version.json", R"({"buildNumber": 7, "SDKversion": "9.8.7"})");
+    }
+
+    void TearDown() override {
+        platform::backend::FirebaseApp::ResetForTesting();
+        platform::adid::AdvertisingIdFetcher::ResetForTesting();
+        platform::deployment::DeploymentSettings::Reset();
+    }
+
+    // The development settings with a known signing key laid over them.
+    void WriteDeployment() {
+        auto overrideFile = fx.DataPath() / "deployment-override.json";
+        std::ofstream(overrideFile) << R"({"signingKey": ")" << kSigningKey << R"("})";
+        platform::deployment::DeploymentSettings::Sources sources;
+        sources.overrideFile = overrideFile;
+        platform::deployment::DeploymentSettings::Configure(sources);
+    }
+
+    // Boots with the scripted backend as the default app (unless withApp is false).
+    void Boot(bool withApp = true) {
+        if (withApp) platform::backend::FirebaseApp::Create(backend);
+        fx.Boot();
+    }
+
+    // Boots, creates the connection and the user data manager and runs until both are ready.
+    FirebaseManager* BootReady() {
+        Boot();
+        auto* manager = FirebaseManager::Instance();
+        Data::UserDataManager::Instance();
+        EXPECT_TRUE(RunUntil([&] { return manager->isReady; }));
+        return manager;
+    }
+
+    // Frames until the condition holds; worker threads get a moment between frames.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition()) return true;
+            fx.Frame();
+            if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return condition();
+    }
+
+    template <class T>
+    bool Settle(const rt::Task<T>& task, int maxFrames = 3000) {
+        return RunUntil([&] { return task.IsCompleted(); }, maxFrames);
+    }
+
+    // Signs in a fresh e-mail account through the scripted identity service.
+    std::shared_ptr<platform::backend::FirebaseUser> SignIn(FirebaseManager* manager,
+                                                            const std::string& email = "player@example.com") {
+        auto task = manager->GetAuth()->CreateUserWithEmailAndPasswordAsync(email, "correct horse 1");
+        EXPECT_TRUE(Settle(task));
+        return task.GetResult();
+    }
+
+    void AgreeToTerms() { General::TermsAgreement::Instance()->RecordTermsAgreement(); }
+
+    std::shared_ptr<platform::backend::ScriptedBackend> backend;
+};
+
+} // namespace VantorSDK::Scripts::FirebaseScripts::backendtest
