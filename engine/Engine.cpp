@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Animator.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/CoroutineScheduler.h"
@@ -7,6 +8,8 @@
 #include "engine/RectTransform.h"
 #include "engine/ResourceStore.h"
 #include "engine/Transform.h"
+#include "engine/WebRequest.h"
+#include "engine/WebRequestQueue.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Threading.h"
 #include "runtime/TypeName.h"
@@ -193,6 +196,8 @@ void Engine::Shutdown() {
     }
     _scheduler->StopEverything();
     _prefs->Save();
+    _webRequests.reset(); // running transfers are aborted and the worker joined; their requests never complete
+    _animators.clear();
     _operations.clear();
     _objects.clear();
     rt::MainQueue().Clear();
@@ -815,6 +820,44 @@ void Engine::StepMainQueue() {
 void Engine::StartOperation(std::shared_ptr<AsyncOperation> operation) {
     operation->startFrame = _time.frameCount;
     _operations.push_back(std::move(operation));
+}
+
+WebRequestQueue& Engine::webRequests() {
+    if (!_webRequests) {
+        if (_shutDown) throw rt::InvalidOperationException("The engine has shut down; no request can be sent.");
+        _webRequests = std::make_unique<WebRequestQueue>();
+    }
+    return *_webRequests;
+}
+
+void Engine::StepWebRequests() {
+    if (_webRequests) _webRequests->Step();
+}
+
+void Engine::RegisterAnimator(Animator* animator) {
+    for (auto& ref : _animators)
+        if (ref.Get() == animator) return;
+    _animators.emplace_back(animator);
+}
+
+void Engine::UnregisterAnimator(Animator* animator) {
+    std::erase_if(_animators, [animator](const Ref<Animator>& ref) { return !ref || ref.Get() == animator; });
+}
+
+void Engine::StepAnimators() {
+    if (_animators.empty()) return;
+    auto animators = _animators; // an animation event may enable or disable animators
+    float scaled = static_cast<float>(_time.delta), unscaled = static_cast<float>(_time.unscaledDelta);
+    for (auto& ref : animators) {
+        Animator* animator = ref.Get();
+        if (!animator || !animator->isActiveAndEnabled()) continue;
+        try {
+            animator->Advance(animator->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
+        } catch (...) {
+            Console::LogException(std::current_exception(), animator, "Animator");
+        }
+    }
+    std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
 }
 
 void Engine::StepAsyncOperations() {

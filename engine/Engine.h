@@ -31,11 +31,13 @@
 
 namespace engine {
 
+class Animator;
 class AsyncOperation;
 class Component;
 class CoroutineScheduler;
 class PlayerPrefsStore;
 class ResourceStore;
+class WebRequestQueue;
 
 enum class ClockMode {
     Real,      // the steady clock
@@ -227,6 +229,12 @@ public:
     CoroutineScheduler& scheduler() { return *_scheduler; }
     PlayerPrefsStore& prefs() { return *_prefs; }
     ResourceStore& resources() { return *_resources; }
+    // The web-request worker, started with the first request of the run (refused once shut down).
+    WebRequestQueue& webRequests();
+    bool HasWebRequests() const { return _webRequests != nullptr; }
+    // Animators advanced by the frame loop's animator pass (enabled ones register themselves).
+    void RegisterAnimator(Animator* animator);
+    void UnregisterAnimator(Animator* animator);
     std::shared_ptr<const PlayerLoopSystem> CurrentLoop() const { return _loop; }
     void SetLoop(PlayerLoopSystem loop);
 
@@ -243,6 +251,8 @@ public:
     void StepUpdate();
     void StepRoutines();
     void StepMainQueue();
+    void StepAnimators();
+    void StepWebRequests();
     void StepAsyncOperations();
     void StepLateUpdate();
     void StepEndOfFrame();
@@ -308,6 +318,8 @@ private:
     std::unique_ptr<CoroutineScheduler> _scheduler;
     std::unique_ptr<PlayerPrefsStore> _prefs;
     std::unique_ptr<ResourceStore> _resources;
+    std::unique_ptr<WebRequestQueue> _webRequests;
+    std::vector<Ref<Animator>> _animators;
     std::shared_ptr<const PlayerLoopSystem> _loop;
     std::function<void()> _mainQueuePump;
 };

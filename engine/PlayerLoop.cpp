@@ -74,8 +74,8 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             Step<Update::ScriptRoutines, &Engine::StepRoutines>(),
             Step<Update::MainThreadQueue, &Engine::StepMainQueue>(),
             Empty<Update::TweenUpdate>(),
-            Empty<Update::AnimatorUpdate>(),
-            Empty<Update::WebRequestUpdate>(),
+            Step<Update::AnimatorUpdate, &Engine::StepAnimators>(),
+            Step<Update::WebRequestUpdate, &Engine::StepWebRequests>(),
             Step<Update::AsyncOperationUpdate, &Engine::StepAsyncOperations>(),
         }),
         Phase<PreLateUpdate>({

@@ -19,6 +19,14 @@ public:
     static std::string Right(const std::optional<std::string>& value, int length);
     // str extended by the shortest tail of ending that makes it end with ending; null gives ending.
     static std::string WithEnding(const std::optional<std::string>& str, std::string_view ending);
+    // Whether path lies inside baseDirPath (or is it): both made absolute and normalised ("." and ".."
+    // resolved, backslashes read as '/'), each with a trailing separator, compared ignoring case.
+    static bool IsSubPathOf(const std::string& path, const std::string& baseDirPath);
+    // The resource path of a file inside a "Resources" folder: the folders between the nearest enclosing
+    // "Resources" and the file, then the file name without extension, joined with '/'. Without such a
+    // folder an error line says so and the whole folder chain comes back. Empty: ArgumentNullException
+    // "path".
+    static std::string GetResourcesPath(const std::string& path);
 };
 
 } // namespace SharedSDK::Scripts::Extensions

@@ -1,0 +1,77 @@
+#include "sdk/Scripts/Measurement/TimingMeasurement.h"
+
+#include "engine/Application.h"
+#include "engine/StartupHooks.h"
+
+namespace VantorSDK::Scripts::Measurement {
+
+namespace {
+ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "TimingMeasurement reset", [] { TimingMeasurement::Reset(); });
+} // namespace
+
+std::mutex& TimingMeasurement::TimerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<std::shared_ptr<SamplerTimer>>& TimingMeasurement::TimerPool() {
+    static std::vector<std::shared_ptr<SamplerTimer>> pool;
+    return pool;
+}
+
+void TimingMeasurement::Reset() {
+    std::lock_guard lock(TimerLock());
+    TimerPool().clear();
+}
+
+std::shared_ptr<ISamplerTimer> TimingMeasurement::GetSampler(const std::optional<std::string>& taskName, bool singleUse,
+                                                             bool startRunning, bool reportStartTime) {
+    std::shared_ptr<SamplerTimer> timer;
+    {
+        std::lock_guard lock(TimerLock());
+        auto& pool = TimerPool();
+        if (!pool.empty()) {
+            timer = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    if (!timer) timer = std::make_shared<SamplerTimer>();
+    timer->SetTaskName(taskName.value_or(std::string()));
+    timer->Pooled = false;
+    timer->ReportStartTime = reportStartTime;
+    return timer;
+}
+
+void TimingMeasurement::ReturnToPool(std::shared_ptr<SamplerTimer> timer) {
+    if (!timer) return;
+    std::lock_guard lock(TimerLock());
+    timer->Pooled = true;
+    TimerPool().push_back(std::move(timer));
+}
+
+bool TimingMeasurement::IsDevelopmentBuild() { return engine::Application::isDebugBuild(); }
+
+rt::Task<> TimingMeasurement::WrapVoid(rt::Task<> task, std::shared_ptr<ISamplerTimer> timer) {
+    timer->Start();
+    std::exception_ptr failure;
+    try {
+        co_await task;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    timer->End();
+    if (failure) std::rethrow_exception(failure);
+}
+
+rt::Task<> TimingMeasurement::ProfileTask(rt::Task<> task, const std::optional<std::string>& functionName) {
+    if (!task) throw rt::ArgumentNullException("task");
+    if (!functionName) throw rt::ArgumentNullException("functionName");
+    return WrapVoid(std::move(task), GetSampler(functionName, true, false, false));
+}
+
+rt::Task<> TimingMeasurement::Profiled(rt::Task<> task, const std::optional<std::string>& functionName) {
+    if (!IsDevelopmentBuild()) return task;
+    return ProfileTask(std::move(task), functionName);
+}
+
+} // namespace VantorSDK::Scripts::Measurement
