@@ -197,7 +197,11 @@ std::string DevelopmentBackend::Handle(const CallableRequest& request) {
             uid = _users.VerifyIdToken(*request.IdToken);
             if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The id token is not valid.");
         }
-        if (!VerifySignature(data, uid, _options.SigningKey))
+        // A request signed while its player was still signing in carries no uid in its signature but
+        // goes out with the new id token; the token alone says who calls.
+        bool signedForCaller = VerifySignature(data, uid, _options.SigningKey);
+        bool signedBeforeSignIn = !signedForCaller && uid && VerifySignature(data, std::nullopt, _options.SigningKey);
+        if (!signedForCaller && !signedBeforeSignIn)
             Refuse(FunctionsErrorCode::PermissionDenied, "The request signature is not valid.");
         Function function;
         {

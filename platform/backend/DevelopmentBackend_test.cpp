@@ -76,6 +76,8 @@ TEST_F(DevelopmentBackendTest, RefusesWrongSignaturesAndTokensThatDoNotMatch) {
 
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-userRewardConfig", data, jane.IdToken, jane.Uid, "WRONGKEYABCDEFGHIJ"); }),
               "PERMISSION_DENIED The request signature is not valid.");
+    // Signed while still signed out, sent with the new token: accepted, the token says who calls.
+    EXPECT_NO_THROW(Call("vantorsdk-userRewardConfig", data, jane.IdToken, std::nullopt));
     // Signed for another account than the token's: the envelope's uid is never trusted.
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", data, jane.IdToken, john.Uid); }),
               "PERMISSION_DENIED The request signature is not valid.");
