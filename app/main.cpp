@@ -1,13 +1,23 @@
-// tessary: boots the engine headless and runs a number of frames, printing the console to stderr.
+// tessary: boots the engine headless against the in-process development backend, runs the SDK's
+// start-up, and plays the development session: sign in, fetch the reward configuration, win one level
+// and show the points before and after. The console log goes to stderr, the session's lines to stdout.
+#include "app/DevelopmentSession.h"
+#include "app/DevelopmentSettings.h"
 #include "app/Version.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/FirebaseApp.h"
+#include "platform/deployment/DeploymentSettings.h"
+#include "runtime/Exceptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,10 +25,14 @@ namespace {
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: tessary [--version] [--frames N] [--assets DIR] [--data DIR]\n"
-                 "  --frames N    frames to run headless (default 1)\n"
-                 "  --assets DIR  the assets folder (default: assets/ beside the program or in the source tree)\n"
-                 "  --data DIR    the persistent data folder (default: $XDG_DATA_HOME/tessary)\n");
+                 "usage: tessary [options]\n"
+                 "  --version        print the version and exit\n"
+                 "  --frames N       at most N frames (default 3600); the session quits earlier when done\n"
+                 "  --no-session     only boot and run the frames, without the development session\n"
+                 "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
+                 "  --assets DIR     the assets folder (default: assets/ beside the program or in the source tree)\n"
+                 "  --config DIR     the configuration folder (default: config/ beside the program or in the source tree)\n"
+                 "  --settings FILE  a settings file laid over the deployment settings (also TESSARY_CONFIG)\n");
 }
 
 std::filesystem::path DefaultDataFolder() {
@@ -28,10 +42,22 @@ std::filesystem::path DefaultDataFolder() {
     return std::filesystem::current_path() / "tessary-data";
 }
 
+long ParseCount(const char* option, const char* text) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (!end || *end || n < 0 || n > 100000000) {
+        std::fprintf(stderr, "tessary: %s needs a whole number, not '%s'\n", option, text);
+        std::exit(2);
+    }
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 1;
+    int frames = 3600;
+    bool session = true;
+    std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
     options.version = app::kVersion;
     options.persistentDataPath = DefaultDataFolder();
@@ -51,18 +77,17 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         } else if (arg == "--frames") {
-            char* end = nullptr;
-            const char* text = value();
-            long n = std::strtol(text, &end, 10);
-            if (!end || *end || n < 0 || n > 100000000) {
-                std::fprintf(stderr, "tessary: --frames needs a whole number, not '%s'\n", text);
-                return 2;
-            }
-            frames = static_cast<int>(n);
+            frames = static_cast<int>(ParseCount("--frames", value()));
+        } else if (arg == "--no-session") {
+            session = false;
         } else if (arg == "--assets") {
             options.resourcesRoot = std::filesystem::path(value()) / "Resources";
         } else if (arg == "--data") {
             options.persistentDataPath = value();
+        } else if (arg == "--config") {
+            configDirectory = value();
+        } else if (arg == "--settings") {
+            settingsFile = value();
         } else {
             std::fprintf(stderr, "tessary: unknown option '%s'\n", argv[i]);
             Usage(stderr);
@@ -71,11 +96,45 @@ int main(int argc, char** argv) {
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
 
+    using platform::deployment::DeploymentSettings;
+    std::shared_ptr<platform::backend::DevelopmentBackend> backend;
+    app::DevelopmentSettings development;
+    try {
+        DeploymentSettings::Configure({configDirectory, settingsFile});
+        auto deployment = DeploymentSettings::Current();
+        auto folder = configDirectory.empty() ? deployment->SourceFile().parent_path() : configDirectory;
+        development = app::DevelopmentSettings::Load(folder);
+
+        platform::backend::DevelopmentBackend::Options backendOptions;
+        backendOptions.DataFolder = options.persistentDataPath / "backend";
+        backendOptions.SigningKey = deployment->SigningKey();
+        backendOptions.Rules = development.rules;
+        backend = std::make_shared<platform::backend::DevelopmentBackend>(backendOptions);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessary: %s\n", e.what());
+        return 2;
+    }
+    // The backend SDK's default app exists before the SDK starts, as the platform provides it.
+    platform::backend::FirebaseApp::Create(backend);
+
     engine::Engine engine(options);
-    engine::SceneManager::RegisterScene("splash", [](engine::Scene) {});
+    engine::SceneManager::RegisterScene("splash", [&](engine::Scene) {
+        if (!session) return;
+        auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
+        player->email = development.email;
+        player->password = development.password;
+        player->report = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+    });
     engine.Boot("splash");
-    engine::Console::Log("tessary " + std::string(app::kVersion) + " running " + std::to_string(frames) + " frame(s)");
-    engine.RunFrames(frames);
+    engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
+    for (int i = 0; i < frames && !engine.HasQuit(); ++i) engine.RunFrames(1);
+    if (session && !engine.HasQuit()) {
+        std::fprintf(stderr, "tessary: the development session did not finish within %d frames\n", frames);
+        return 1;
+    }
     engine::Console::Log("tessary stopped after frame " + std::to_string(engine::Time::frameCount()));
     return engine.HasQuit() ? engine.ExitCode() : 0;
 }

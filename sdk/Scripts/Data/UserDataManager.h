@@ -1,38 +1,116 @@
 #pragma once
-// The user data manager: who is signed in and what the backend says about the player's rewards. This
-// part holds the advertising identifier that the request envelope sends with every call, the wait that
-// every call makes for it, and its fetch once the backend connection is ready (again when tracking
-// becomes allowed).
+// The user data manager: who is signed in and what the backend says about the player's rewards.
+//
+// It follows the authentication client (sign-in, sign-out, recovery of an untrustworthy uid), holds the
+// current reward configuration and refreshes it (on demand, on focus, by force whenever the signed-in
+// state changed since the last fetch), reports finished levels and sends the terms agreement. It also
+// holds the advertising identifier that the request envelope sends with every call, the wait that every
+// call makes for it, and its fetch once the backend connection is ready (again when tracking becomes
+// allowed). Main thread only.
 #include "engine/Ref.h"
 #include "platform/backend/FirebaseAuth.h"
+#include "platform/backend/FirebaseUser.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
+#include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/General/UserEventArgs.h"
 
+#include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 class FirebaseManager;
+}
+namespace VantorSDK::Scripts::General {
+class TermsAgreement;
+}
+namespace VantorSDK::Scripts::Game {
+class BattleResult;
 }
 
 namespace VantorSDK::Scripts::Data {
 
 class UserDataManager : public General::Singleton<UserDataManager> {
 public:
+    using UserRewardConfigPtr = std::shared_ptr<const Model::UserRewardConfig>;
+    using LevelCompletedResultPtr = std::shared_ptr<Model::LevelCompletedResult>;
+    using CallTask = rt::Task<FirebaseScripts::CallableFunctionResult>;
+    using User = std::shared_ptr<platform::backend::FirebaseUser>;
+
+    // The level strategy: what a finished level and a filled progress bar lead to.
+    class IUserDataManagerConfig {
+    public:
+        virtual ~IUserDataManagerConfig() = default;
+        virtual void OnLevelPlayed() = 0;
+        virtual void RewardPoints() = 0;
+    };
+
+    // Reports a level of a signed-in player who agreed to the terms; shows the terms first otherwise;
+    // tells the listeners that nobody is signed in.
+    class DefaultUserDataConfig : public IUserDataManagerConfig {
+    public:
+        void OnLevelPlayed() override;
+        void RewardPoints() override;
+        // Hung on the terms gate by a level that waited for the agreement; removes itself.
+        static void OnTermsAgreed();
+
+    private:
+        static rt::Task<void> OnLevelPlayedAsync();
+        static rt::Task<void> RewardPointsAsync();
+        static rt::Task<void> OnTermsAgreedAsync();
+    };
+
     // Time limit for obtaining the identifier.
     static constexpr double kAD_ID_TIMEOUT_MS = 7500;
     // Stands for "no trackable identifier".
     static constexpr const char* kUNTRACKED_ADVERTISING_ID = "00000000-0000-0000-0000-000000000000";
+    static constexpr const char* UpdateTermsAgreementFunc = "termsAgreement";
+    static constexpr const char* LevelCompleteFunc = "vantorsdk-levelComplete";
+    static constexpr const char* UserRewardConfigFunc = "vantorsdk-userRewardConfig";
+    // How long the message center's popup allows its page to open.
+    static constexpr int kNC_POPUP_MESSAGE_TIMEOUT_MS = 30000;
 
     using UserEventDelegate = rt::Delegate<std::shared_ptr<const UserEventArgs>>;
+    using UserSignInDelegate = rt::Delegate<bool>;
+    using UserRewardConfigEvent = rt::Delegate<UserRewardConfigPtr>;
+    using LevelCompletedEvent = rt::Delegate<LevelCompletedResultPtr>;
+    // Repairs the configuration after a failed fetch: completes the pending result with a configuration,
+    // with null (nothing changes), with a failure, or cancels it.
+    using UserRewardConfigExceptionHandler =
+        std::function<void(rt::TaskCompletionSource<UserRewardConfigPtr> pending, std::exception_ptr failure)>;
+
     // A user was accepted as signed in; the arguments carry the uid.
     static inline rt::Event<std::shared_ptr<const UserEventArgs>> UserSignin;
+    // Nobody is signed in any more (arguments null).
+    static inline rt::Event<std::shared_ptr<const UserEventArgs>> UserSignout;
+    // The end of every auth state change: whether a user is present.
+    static inline rt::Event<bool> UserLoginStatusChanged;
+    // The configuration after a fetch, a level result or a replacement (possibly unchanged or null).
+    static inline rt::Event<UserRewardConfigPtr> UserRewardConfigUpdated;
+    // A level's result; null for a player who is not signed in.
+    static inline rt::Event<LevelCompletedResultPtr> OnLevelComplete;
+    // A level-complete call starts (always null).
+    static inline rt::Event<LevelCompletedResultPtr> OnLevelFetchReward;
+
+    // The current reward configuration; null until the first successful fetch and after SignoutUser.
+    UserRewardConfigPtr UserRewardConfig;
+    bool WonLastLevelPlayed = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
+    // --- advertising identifier ---
     // Completes once the advertising identifier is known, looking once per main-loop turn. Fails with
     // TaskCanceledException "play mode stopped" when play stops first, and with TimeoutException when
     // the identifier is still unknown after the connection's readiness limit plus kAD_ID_TIMEOUT_MS.
@@ -43,25 +121,115 @@ public:
     // untracked all-zero identifier stands in, and a late answer still replaces it.
     rt::Task<void> UpdateAdvertisingId();
 
+    // --- signed-in state ---
     // The connection's authentication client is known and has a current user.
     bool IsSignedIn() const;
+    // Signed in with a multiplier that is not approximately 1.
+    bool HasMultiplier() const;
+    // Signs the client out and forgets the configuration and the last level result; the sign-out itself
+    // comes back as an auth state change.
+    void SignoutUser();
+    User GetFirebaseUser() const;
+    General::TermsAgreement* GetTermsAgreement() const { return _termsAgreement; }
+    // The trusted uid, else the one the id token names; nothing without a client or a user.
+    rt::Task<std::optional<std::string>> GetUserId();
 
     // After the connection is ready: the identifier, and the authentication client.
     rt::Task<void> Initialize();
+    void AuthStateChanged(platform::backend::FirebaseAuth* sender, const platform::backend::FirebaseAuth::EventArgs& args);
+    void SetUserIdAndInvokeSignIn(const std::string& uid);
+    rt::Task<void> AttemptUidRecovery(User user);
+
+    // --- reward configuration ---
+    // The configuration after a refresh; a refresh failure is written to the console, never thrown.
+    rt::Task<UserRewardConfigPtr> GetUserRewardConfig(bool forceUpdate = false,
+                                                      UserRewardConfigExceptionHandler exceptionHandler = nullptr);
+    void UpdateUserRewardConfigFireAndForget(bool forceUpdate = false,
+                                             UserRewardConfigExceptionHandler exceptionHandler = nullptr);
+    // The held configuration when it arrived at most maxAgeSeconds ago, else a refresh.
+    rt::Task<UserRewardConfigPtr> GetUserRewardConfigCached(float maxAgeSeconds, bool forceUpdate = false,
+                                                            UserRewardConfigExceptionHandler exceptionHandler = nullptr);
+    // Fetches the configuration, or waits for a call already running when not forced; ends with
+    // UserRewardConfigUpdated unless it waited for another call.
+    rt::Task<void> UpdateUserRewardConfig(bool forceUpdate = false,
+                                          UserRewardConfigExceptionHandler exceptionHandler = nullptr);
+    rt::Task<void> RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
+                                             std::exception_ptr failure);
+    LevelCompletedResultPtr GetLastLevelCompletedResult() const;
+    bool IsUserRewardConfigUpdateInFlight() const;
+    static void RaiseUserRewardUpdatedEvent();
+    static void ReplaceCurrentUserRewardConfig(UserRewardConfigPtr urc);
+
+    // --- levels ---
+    void OnLevelPlayedWin();
+    void OnLevelPlayedLost();
+    bool IsFetchingLevelComplete() const { return _isFetchingLevelComplete; }
+    // Reports the level; a failure is reported and swallowed.
+    rt::Task<void> ReportLevelCompleted();
+    // The same with a point count, without the reward-fetch event or the refresh bookkeeping.
+    rt::Task<void> ReportLevelCompleted(int earnedVantorPoints);
+    void OnLevelCompleteSignedOut();
+    void OnBattleResultReceived(const Game::BattleResult& result);
+    void SetBattleComplete(LevelCompletedResultPtr result);
+
+    // --- terms agreement ---
+    // Sends the stored agreement when it is newer than the server's or of another version.
+    rt::Task<void> CheckTermsAgreementAndUpdateAsync();
+    rt::Task<void> UpdateTermsAgreement(std::string termsAgreedAt, std::string termsAgreedVersion);
+    static bool HandleTaskCompletion(const CallTask& task);
+
+    // The level strategy in use.
+    IUserDataManagerConfig* GetUserDataConfig() const { return _userDataConfig.get(); }
 
     static void ResetStatics();
 
 private:
     static rt::Task<void> InitializeAsync(engine::Ref<UserDataManager> self);
     static rt::Task<void> UpdateAdvertisingIdAsync(engine::Ref<UserDataManager> self);
+    static rt::Task<std::optional<std::string>> GetUserIdAsync(engine::Ref<UserDataManager> self);
+    static rt::Task<void> AttemptUidRecoveryAsync(engine::Ref<UserDataManager> self, User user);
+    static rt::Task<UserRewardConfigPtr> GetUserRewardConfigAsync(engine::Ref<UserDataManager> self, bool forceUpdate,
+                                                                  UserRewardConfigExceptionHandler exceptionHandler);
+    static rt::Task<void> UpdateUserRewardConfigAsync(engine::Ref<UserDataManager> self, bool forceUpdate,
+                                                      UserRewardConfigExceptionHandler exceptionHandler);
+    static rt::Task<void> RetryWithExceptionHandlerAsync(engine::Ref<UserDataManager> self,
+                                                         UserRewardConfigExceptionHandler exceptionHandler,
+                                                         std::exception_ptr failure);
+    static rt::Task<void> ReportLevelCompletedAsync(engine::Ref<UserDataManager> self);
+    static rt::Task<void> ReportLevelCompletedWithPointsAsync(engine::Ref<UserDataManager> self, int earnedVantorPoints);
+    static rt::Task<void> CheckTermsAgreementAsync(engine::Ref<UserDataManager> self);
+    // Frame by frame while the device reports no network; never fails.
+    static rt::Task<void> WaitForNetworkAccessAsync(std::string source);
+
     void SetUntrackedAdvertisingId();
+    // The gateway's call, or a failed task while the connection has no functions client.
+    CallTask CallFunction(const std::string& name, nlohmann::ordered_json data);
+    // Stores a level result and its configuration and writes the period-maximum preferences.
+    void ApplyLevelResult(const LevelCompletedResultPtr& result, bool stampReceiveTime);
+    void SubscribeGameEvents();
+    void UnsubscribeGameEvents();
 
     std::string _advertID;
     bool _adverIDTracking = false;
     FirebaseScripts::FirebaseManager* _firebaseManager = nullptr;
     std::shared_ptr<platform::backend::FirebaseAuth> _auth;
+    General::TermsAgreement* _termsAgreement = nullptr;
+    LevelCompletedResultPtr _lastLevelCompletedResult;
+    std::shared_ptr<IUserDataManagerConfig> _userDataConfig;
+    bool _firstLoad = false;
+    bool _isFetchingLevelComplete = false;
+    CallTask _fetchingLevelCompleteTask;
+    CallTask _userRewardConfigUpdateTask;
+    bool _urcWasSignedIn = false;
+    std::chrono::system_clock::time_point _lastUrcReceivedTimestampUtc{};
+    // The strategy's reward handler as subscribed, so that it can be taken out again.
+    rt::Delegate<> _rewardPointsHandler;
 };
 
 } // namespace VantorSDK::Scripts::Data
 
 RT_TYPE_NAME(VantorSDK::Scripts::Data::UserDataManager, "VantorSDK.Scripts.Data.UserDataManager")
+RT_TYPE_NAME(VantorSDK::Scripts::Data::UserDataManager::IUserDataManagerConfig,
+             "VantorSDK.Scripts.Data.UserDataManager.IUserDataManagerConfig")
+RT_TYPE_NAME(VantorSDK::Scripts::Data::UserDataManager::DefaultUserDataConfig,
+             "VantorSDK.Scripts.Data.UserDataManager.DefaultUserDataConfig")

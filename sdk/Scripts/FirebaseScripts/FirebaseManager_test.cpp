@@ -97,8 +97,14 @@ TEST_F(FirebaseManagerTest, EnvelopeHasItsKeysInOrderAndASignatureTheBackendAcce
     auto user = SignIn(manager);
     auto first = CallAndReceive(manager, Json{{"email", "a@b.c"}, {"appVersion", "1.0"}, {"remoteConfig", {{"b", "2"}, {"A", "1"}}}});
     EXPECT_EQ(Keys(first.Data)[0], "email");
-    EXPECT_EQ(first.Data["lastuid"], "");
     EXPECT_EQ(first.Uid, user->UserId());
+    // The sign-in itself may already have called (the remote values are reported on UserSignin): the
+    // earliest signed-in call carries no "lastuid", the ones after it carry the uid.
+    std::vector<ScriptedBackend::RecordedCall> signedInCalls;
+    for (const auto& call : backend->Calls())
+        if (call.Uid == user->UserId()) signedInCalls.push_back(call);
+    ASSERT_FALSE(signedInCalls.empty());
+    EXPECT_EQ(signedInCalls.front().Data["lastuid"], "");
     EXPECT_TRUE(platform::backend::VerifySignature(first.Data, user->UserId(), kSigningKey));
     EXPECT_FALSE(platform::backend::VerifySignature(first.Data, std::nullopt, kSigningKey));
 

@@ -135,7 +135,7 @@ TEST_F(RemoteConfigTest, SignInReportsTheActiveValuesOnceUntilTheyChange) {
     auto user = SignIn(manager);
     ASSERT_TRUE(RunUntil([] { return UserDataManager::Instance()->IsSignedIn(); }));
 
-    UserDataManager::UserSignin.Raise(std::make_shared<const UserEventArgs>(user->UserId()));
+    // The user data manager raises UserSignin for the sign-in.
     ASSERT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 1; }));
     auto sent = backend->CallsTo("recordRemoteConfig").front().Data;
     ASSERT_TRUE(sent.contains("remoteConfig"));

@@ -1,0 +1,119 @@
+#include "app/DevelopmentSession.h"
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "platform/backend/FirebaseAuth.h"
+#include "platform/backend/FirebaseException.h"
+#include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/TermsAgreement.h"
+
+namespace app {
+
+using VantorSDK::Scripts::Data::UserDataManager;
+using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
+using VantorSDK::Scripts::General::TermsAgreement;
+
+namespace {
+// Waits frame by frame until the condition holds; false at the frame limit.
+rt::Task<bool> WaitFrames(std::function<bool()> condition, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        if (condition()) co_return true;
+        co_await rt::NextFrame();
+    }
+    co_return condition();
+}
+
+bool IsUserNotFound(const std::exception_ptr& error) {
+    const auto* failure = rt::ExceptionAs<platform::backend::FirebaseException>(error);
+    if (!failure) {
+        if (const auto* aggregate = rt::ExceptionAs<rt::AggregateException>(error))
+            failure = rt::ExceptionAs<platform::backend::FirebaseException>(aggregate->InnerException());
+    }
+    return failure && failure->ErrorCode() == static_cast<int>(platform::backend::AuthError::UserNotFound);
+}
+} // namespace
+
+void DevelopmentSession::Start() { _run = Run(engine::Ref<DevelopmentSession>(this)); }
+
+void DevelopmentSession::Say(const std::string& line) const {
+    engine::Console::Log("DevelopmentSession: " + line);
+    if (report) report(line);
+}
+
+void DevelopmentSession::Finish(std::string error) {
+    _outcome.error = std::move(error);
+    _finished = true;
+    if (!_outcome.error.empty()) Say("failed: " + _outcome.error);
+    if (quitWhenDone) engine::Application::Quit(_outcome.error.empty() ? 0 : 1);
+}
+
+rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
+    if (self->email.empty() || self->password.empty()) {
+        self->Finish("no development player in the settings (developmentUser.email and .password)");
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        FirebaseManager* manager = co_await FirebaseManager::WaitForReadyAsync(false);
+        if (!self) co_return;
+        auto auth = manager->GetAuth();
+        if (!auth) throw rt::InvalidOperationException("the backend connection has no authentication client");
+
+        // Sign in; the first run of a data folder creates the account.
+        std::exception_ptr signInFailure;
+        try {
+            auto user = co_await auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
+            (void)user;
+        } catch (...) {
+            signInFailure = std::current_exception();
+        }
+        if (signInFailure) {
+            if (!IsUserNotFound(signInFailure)) std::rethrow_exception(signInFailure);
+            auto created = co_await auth->CreateUserWithEmailAndPasswordAsync(self->email, self->password);
+            (void)created;
+            self->Say("created the development player");
+        }
+        if (!self) co_return;
+        auto* terms = TermsAgreement::Instance();
+        if (terms && !terms->HasAgreedToTerms()) terms->RecordTermsAgreement();
+
+        bool signedIn = co_await WaitFrames([] { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); },
+                                            self->stepFrameLimit);
+        if (!self) co_return;
+        if (!signedIn) throw rt::TimeoutException("the user data manager did not see the sign-in");
+        self->Say("signed in as the development player");
+
+        auto* udm = UserDataManager::Instance();
+        auto before = co_await udm->GetUserRewardConfig(true, nullptr);
+        if (!self) co_return;
+        if (!before) throw rt::InvalidOperationException("no reward configuration came back");
+        self->_outcome.pointsBefore = before->VantorPoints;
+        self->Say("points before the level: " + std::to_string(before->VantorPoints));
+
+        bool completed = false;
+        UserDataManager::LevelCompletedResultPtr result;
+        UserDataManager::LevelCompletedEvent handler([&completed, &result](UserDataManager::LevelCompletedResultPtr r) {
+            completed = true;
+            result = std::move(r);
+        });
+        UserDataManager::OnLevelComplete += handler;
+        udm->OnLevelPlayedWin();
+        bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
+        UserDataManager::OnLevelComplete -= handler;
+        if (!self) co_return;
+        if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
+        self->_outcome.pointsAwarded = result->PointsAwarded;
+        self->_outcome.pointsAfter = result->RewardConfig->VantorPoints;
+        self->Say("level won: " + std::to_string(result->PointsAwarded) + " points awarded");
+        self->Say("points after the level: " + std::to_string(result->RewardConfig->VantorPoints));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    self->Finish(failure ? rt::ExceptionMessage(failure) : std::string());
+}
+
+} // namespace app

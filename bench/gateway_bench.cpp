@@ -1,0 +1,72 @@
+// One reward-configuration fetch through the whole gateway: the request envelope and its signature,
+// JSON both ways through the backend SDK stand-in, the in-process development backend checking the
+// token and the signature, and the reply read into the record.
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/FirebaseApp.h"
+#include "platform/backend/FirebaseAuth.h"
+#include "platform/deployment/DeploymentSettings.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+using VantorSDK::Scripts::Data::UserDataManager;
+using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
+
+namespace {
+
+template <class T>
+bool RunUntilDone(engine::Engine& engine, const rt::Task<T>& task, int limit = 10000) {
+    for (int i = 0; i < limit && !task.IsCompleted(); ++i) engine.RunFrames(1);
+    return task.IsCompleted();
+}
+
+void RewardConfigurationFetch(benchmark::State& state) {
+    auto folder = std::filesystem::temp_directory_path() / "tessary-gateway-bench";
+    std::filesystem::remove_all(folder);
+    engine::Console::SetStderrEnabled(false);
+
+    platform::backend::DevelopmentBackend::Options options;
+    options.SigningKey = platform::deployment::DeploymentSettings::Current()->SigningKey();
+    auto backend = std::make_shared<platform::backend::DevelopmentBackend>(options);
+    platform::backend::FirebaseApp::ResetForTesting();
+    platform::backend::FirebaseApp::Create(backend);
+
+    engine::EngineOptions engineOptions;
+    engineOptions.persistentDataPath = folder;
+    engine::Engine engine(engineOptions);
+    engine::SceneManager::RegisterScene("splash", [](engine::Scene) {});
+    engine.Boot("splash");
+
+    auto* udm = UserDataManager::Instance();
+    auto ready = FirebaseManager::WaitForReadyAsync(false);
+    if (!RunUntilDone(engine, ready)) {
+        state.SkipWithError("the backend connection did not become ready");
+        return;
+    }
+    auto signIn = FirebaseManager::Instance()->GetAuth()->CreateUserWithEmailAndPasswordAsync("bench@tessary.test",
+                                                                                             "bench-password-1");
+    RunUntilDone(engine, signIn);
+    for (int i = 0; i < 100 && !udm->IsSignedIn(); ++i) engine.RunFrames(1);
+    auto warm = udm->GetUserRewardConfig(true);
+    RunUntilDone(engine, warm);
+
+    for (auto _ : state) {
+        auto fetch = udm->GetUserRewardConfig(true);
+        if (!RunUntilDone(engine, fetch) || !fetch.GetResult()) {
+            state.SkipWithError("the fetch did not complete");
+            break;
+        }
+    }
+    state.SetLabel("us per call, frames included");
+    engine::Console::SetStderrEnabled(true);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(RewardConfigurationFetch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace

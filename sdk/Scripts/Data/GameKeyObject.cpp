@@ -1,0 +1,1 @@
+#include "sdk/Scripts/Data/GameKeyObject.h"

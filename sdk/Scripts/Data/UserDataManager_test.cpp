@@ -1,0 +1,581 @@
+#include "sdk/Scripts/Data/UserDataManager.h"
+
+#include "engine/PlayerPrefs.h"
+#include "platform/backend/FunctionsException.h"
+#include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/Game/BattleResult.h"
+#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+#include "sdk/Scripts/Popups/AlertManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace VantorSDK::Scripts;
+using Data::UserDataManager;
+using engine::LogType;
+using engine::PlayerPrefs;
+using Game::PlatformGameManager;
+using platform::backend::FunctionsErrorCode;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kUrcFunc = "vantorsdk-userRewardConfig";
+constexpr const char* kLevelFunc = "vantorsdk-levelComplete";
+constexpr const char* kTermsFunc = "termsAgreement";
+constexpr const char* kGoodUid = "AbCdEfGhIjKlMnOpQrStUvWxYz12";
+
+// A reward configuration as the backend sends it to a signed-in player.
+Json UrcReply(int vantorPoints) {
+    return Json{{"vantorPoints", vantorPoints},
+                {"termsAgreedAt", 0},
+                {"termsVersion", General::TermsAgreement::TermsAgreementVersion},
+                {"adUnitIdList", Json::object()},
+                {"questConfig", Json{{"resetTimerMs", 0}, {"quests", Json::array()}}},
+                {"streakConfig", Json{{"streakLevels", Json::array()},
+                                       {"streakPointsRedeemableAt", "2024-01-02T03:04:05Z"},
+                                       {"streakPoints", 0},
+                                       {"streakTokens", 0}}}};
+}
+
+Json LevelReply(int pointsAwarded, bool periodMax, int vantorPoints) {
+    Json reply = UrcReply(vantorPoints);
+    reply["pointsAwarded"] = pointsAwarded;
+    reply["hasEarnedPeriodMax"] = periodMax;
+    reply["celebrationLevel"] = 1;
+    reply["streakPointsAwarded"] = 0;
+    return reply;
+}
+
+class UserDataManagerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+protected:
+    void SetUp() override {
+        BackendTestFixture::SetUp();
+        backend->SetReply(kUrcFunc, UrcReply(100));
+        backend->SetReply(kLevelFunc, LevelReply(40, false, 1040));
+        backend->SetReply(kTermsFunc, Json{{"ok", true}});
+    }
+
+    void TearDown() override {
+        // The events are static: no handler of this fixture may outlive it.
+        UserDataManager::ResetStatics();
+        BackendTestFixture::TearDown();
+    }
+
+    // Every event of the manager, in the order listeners see them.
+    void RecordEvents() {
+        UserDataManager::UserSignin += [this](std::shared_ptr<const UserEventArgs> args) {
+            events.push_back("UserSignin(" + (args ? args->uid() : std::string("null")) + ")");
+        };
+        UserDataManager::UserSignout += [this](std::shared_ptr<const UserEventArgs> args) {
+            events.push_back(std::string("UserSignout(") + (args ? "args" : "null") + ")");
+        };
+        UserDataManager::UserLoginStatusChanged += [this](bool signedIn) {
+            events.push_back(std::string("UserLoginStatusChanged(") + (signedIn ? "true" : "false") + ")");
+        };
+        UserDataManager::UserRewardConfigUpdated += [this](UserDataManager::UserRewardConfigPtr urc) {
+            events.push_back("UserRewardConfigUpdated(" + (urc ? std::to_string(urc->VantorPoints) : "null") + ")");
+        };
+        UserDataManager::OnLevelComplete += [this](UserDataManager::LevelCompletedResultPtr result) {
+            events.push_back("OnLevelComplete(" + (result ? std::to_string(result->PointsAwarded) : "null") + ")");
+        };
+        UserDataManager::OnLevelFetchReward += [this](UserDataManager::LevelCompletedResultPtr result) {
+            events.push_back(std::string("OnLevelFetchReward(") + (result ? "result" : "null") + ")");
+        };
+    }
+
+    size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
+
+    // Booted, connected, and the manager following the authentication client (signed out).
+    UserDataManager* Ready() {
+        Boot();
+        RecordEvents(); // after the boot, which clears the static events
+        auto* manager = FirebaseScripts::FirebaseManager::Instance();
+        auto* udm = UserDataManager::Instance();
+        EXPECT_TRUE(RunUntil([&] { return manager->isReady && Count("UserLoginStatusChanged(false)") > 0; }));
+        events.clear();
+        return udm;
+    }
+
+    bool AnyLine(const std::string& text) const {
+        for (const auto& line : fx.Messages())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // Ready, signed in, the sign-in accepted and the first configuration fetched.
+    UserDataManager* SignedInWithConfig(bool agreeToTerms = true) {
+        auto* udm = Ready();
+        if (agreeToTerms) AgreeToTerms();
+        SignIn(FirebaseScripts::FirebaseManager::Instance());
+        EXPECT_TRUE(RunUntil([&] { return udm->IsSignedIn() && Count("UserLoginStatusChanged(true)") > 0; }));
+        auto fetch = udm->GetUserRewardConfig();
+        EXPECT_TRUE(Settle(fetch));
+        EXPECT_NE(fetch.GetResult(), nullptr);
+        fx.Frames(3);
+        events.clear();
+        backend->ClearCalls();
+        return udm;
+    }
+
+    std::vector<std::string> events;
+};
+
+// --- the road of a finished level ---
+
+TEST_F(UserDataManagerTest, FinishedLevelIsReportedAndAnnouncedInOrder) {
+    struct Case {
+        bool won;
+        int pointsAwarded;
+        bool periodMax;
+        const char* storedPeriodMax;
+        bool shownKept;
+    };
+    const Case cases[] = {
+        {true, 40, true, "True", false},
+        {false, 0, false, "False", true}, // a lost level goes the same way
+    };
+    auto* udm = SignedInWithConfig();
+    ASSERT_NE(udm->UserRewardConfig, nullptr);
+    EXPECT_EQ(udm->UserRewardConfig->VantorPoints, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.won ? "won" : "lost");
+        backend->ClearCalls();
+        events.clear();
+        backend->SetReply(kLevelFunc, LevelReply(c.pointsAwarded, c.periodMax, 1040));
+        PlayerPrefs::SetString(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX, "True");
+
+        if (c.won) PlatformGameManager::GameWin();
+        else PlatformGameManager::GameLose();
+        EXPECT_TRUE(udm->IsFetchingLevelComplete());
+        ASSERT_TRUE(RunUntil([&] { return !udm->IsFetchingLevelComplete(); }));
+
+        EXPECT_EQ(events, (std::vector<std::string>{"OnLevelFetchReward(null)",
+                                                    "OnLevelComplete(" + std::to_string(c.pointsAwarded) + ")",
+                                                    "UserRewardConfigUpdated(1040)"}));
+        EXPECT_EQ(backend->CallsTo(kLevelFunc).size(), 1u);
+        EXPECT_EQ(udm->WonLastLevelPlayed, c.won);
+        EXPECT_EQ(udm->UserRewardConfig->VantorPoints, 1040);
+        ASSERT_NE(udm->GetLastLevelCompletedResult(), nullptr);
+        EXPECT_EQ(udm->GetLastLevelCompletedResult()->PointsAwarded, c.pointsAwarded);
+        EXPECT_EQ(PlayerPrefs::GetString(Constants::Prefs::HAS_EARNED_PERIOD_MAX), c.storedPeriodMax);
+        EXPECT_EQ(PlayerPrefs::HasKey(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX), c.shownKept);
+    }
+}
+
+TEST_F(UserDataManagerTest, SignedOutLevelEndsAtOnceWithoutACall) {
+    auto* udm = Ready();
+    backend->ClearCalls();
+    PlatformGameManager::GameWin();
+    EXPECT_EQ(events, (std::vector<std::string>{"OnLevelComplete(null)"}));
+    EXPECT_TRUE(udm->WonLastLevelPlayed);
+    fx.Frames(5);
+    EXPECT_TRUE(backend->CallsTo(kLevelFunc).empty());
+    EXPECT_FALSE(udm->IsFetchingLevelComplete());
+}
+
+TEST_F(UserDataManagerTest, FailedLevelCallRaisesNothingFurther) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::backend::ScriptedBackend&)> script;
+    };
+    const Case cases[] = {
+        {"backend error",
+         [](auto& b) { b.SetFailure(kLevelFunc, FunctionsErrorCode::Internal, "level store unavailable"); }},
+        {"malformed reply", [](auto& b) { b.SetReply(kLevelFunc, Json{{"pointsAwarded", 5}}); }}, // no ad unit ids
+        {"lost connection", [](auto& b) { b.SetOffline(true); }},
+    };
+    auto* udm = SignedInWithConfig();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        backend->SetOffline(false);
+        backend->ClearFailure(kLevelFunc);
+        backend->SetReply(kLevelFunc, LevelReply(40, false, 1040));
+        c.script(*backend);
+        auto report = udm->ReportLevelCompleted();
+        ASSERT_TRUE(Settle(report));
+        EXPECT_TRUE(report.IsCompletedSuccessfully()) << "a failed report is swallowed";
+        EXPECT_EQ(events, (std::vector<std::string>{"OnLevelFetchReward(null)"}));
+        EXPECT_FALSE(udm->IsFetchingLevelComplete());
+        EXPECT_EQ(udm->UserRewardConfig->VantorPoints, 100);
+        EXPECT_TRUE(AnyLine("ReportLevelCompleted"));
+    }
+    backend->SetOffline(false);
+}
+
+TEST_F(UserDataManagerTest, RefreshFoldsIntoACallInFlight) {
+    auto* udm = SignedInWithConfig();
+
+    // While a level-complete call runs, a refresh waits for it and adds nothing of its own.
+    backend->SetHold(kLevelFunc, true);
+    auto report = udm->ReportLevelCompleted();
+    ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kLevelFunc) == 1; }));
+    auto folded = udm->UpdateUserRewardConfig(false);
+    fx.Frames(3);
+    EXPECT_FALSE(folded.IsCompleted());
+    EXPECT_TRUE(udm->IsUserRewardConfigUpdateInFlight());
+    backend->ReleaseHeld(kLevelFunc);
+    ASSERT_TRUE(Settle(folded));
+    ASSERT_TRUE(Settle(report));
+    EXPECT_TRUE(backend->CallsTo(kUrcFunc).empty());
+    EXPECT_EQ(Count("UserRewardConfigUpdated(1040)"), 1u);
+
+    // A refresh asked while another runs shares it: one call, one event.
+    events.clear();
+    backend->ClearCalls();
+    backend->SetReply(kUrcFunc, UrcReply(200));
+    backend->SetHold(kUrcFunc, true);
+    auto first = udm->UpdateUserRewardConfig(true);
+    ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kUrcFunc) == 1; }));
+    auto second = udm->GetUserRewardConfig(false);
+    fx.Frames(3);
+    backend->ReleaseHeld(kUrcFunc);
+    ASSERT_TRUE(Settle(first));
+    ASSERT_TRUE(Settle(second));
+    EXPECT_EQ(backend->CallsTo(kUrcFunc).size(), 1u);
+    EXPECT_EQ(events, (std::vector<std::string>{"UserRewardConfigUpdated(200)"}));
+    ASSERT_NE(second.GetResult(), nullptr);
+    EXPECT_EQ(second.GetResult()->VantorPoints, 200);
+
+    // After a sign-out in between the state differs from the running call's: a call of its own.
+    backend->ClearCalls();
+    auto running = udm->UpdateUserRewardConfig(true);
+    ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kUrcFunc) == 1; }));
+    udm->SignoutUser();
+    EXPECT_EQ(udm->UserRewardConfig, nullptr);
+    auto afterSignout = udm->UpdateUserRewardConfig(false);
+    ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kUrcFunc) == 2; }));
+    backend->SetHold(kUrcFunc, false);
+    backend->ReleaseHeld(kUrcFunc);
+    ASSERT_TRUE(Settle(running));
+    ASSERT_TRUE(Settle(afterSignout));
+    EXPECT_EQ(backend->CallsTo(kUrcFunc).size(), 2u);
+}
+
+TEST_F(UserDataManagerTest, FocusRefreshesFromTheSecondGainAndNotAfterAnAdvert) {
+    auto* udm = SignedInWithConfig();
+    auto refreshes = [&] { return backend->CallsTo(kUrcFunc).size(); };
+    // The first gain of the run only arms the refresh.
+    fx.Focus(false);
+    fx.Focus(true);
+    fx.Frames(10);
+    EXPECT_EQ(refreshes(), 0u);
+
+    fx.Focus(false);
+    fx.Focus(true);
+    ASSERT_TRUE(RunUntil([&] { return Count("UserRewardConfigUpdated(100)") == 1; }));
+    EXPECT_EQ(refreshes(), 1u) << "a forced fetch";
+
+    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(true);
+    fx.Focus(false);
+    fx.Focus(true);
+    fx.Frames(10);
+    EXPECT_EQ(refreshes(), 1u);
+    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(false);
+    fx.Focus(false);
+    fx.Focus(true);
+    ASSERT_TRUE(RunUntil([&] { return refreshes() == 2u; }));
+    (void)udm;
+}
+
+// --- fetch failures and repair ---
+
+TEST_F(UserDataManagerTest, FailedFetchKeepsTheConfigurationAndStillAnnouncesIt) {
+    auto* udm = SignedInWithConfig();
+    auto repaired = std::make_shared<Data::Model::UserRewardConfig>();
+    repaired->VantorPoints = 7;
+    struct Case {
+        const char* name;
+        Json reply;
+        bool fail;
+        UserDataManager::UserRewardConfigExceptionHandler handler;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"network error, no handler", nullptr, true, nullptr, "UserRewardConfigUpdated(100)"},
+        {"network error, handler repairs", nullptr, true,
+         [repaired](auto pending, std::exception_ptr) { pending.TrySetResult(UserDataManager::UserRewardConfigPtr(repaired)); },
+         "UserRewardConfigUpdated(7)"},
+        {"network error, handler gives null", nullptr, true,
+         [](auto pending, std::exception_ptr) { pending.TrySetResult(UserDataManager::UserRewardConfigPtr()); },
+         "UserRewardConfigUpdated(100)"},
+        {"invalid cast, handler not consulted", [] { auto r = UrcReply(5); r["vantorPointsBTCValue"] = 12; return r; }(),
+         false, [repaired](auto pending, std::exception_ptr) { pending.TrySetResult(UserDataManager::UserRewardConfigPtr(repaired)); },
+         "UserRewardConfigUpdated(100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDataManager::ReplaceCurrentUserRewardConfig([] {
+            auto urc = std::make_shared<Data::Model::UserRewardConfig>();
+            urc->VantorPoints = 100;
+            return urc;
+        }());
+        events.clear();
+        fx.ClearLines();
+        if (c.fail) backend->SetFailure(kUrcFunc, FunctionsErrorCode::Unavailable, "offline");
+        else backend->SetReply(kUrcFunc, c.reply);
+        auto fetch = udm->GetUserRewardConfig(true, c.handler);
+        ASSERT_TRUE(Settle(fetch));
+        EXPECT_TRUE(fetch.IsCompletedSuccessfully());
+        EXPECT_EQ(events, (std::vector<std::string>{c.expected}));
+        if (!c.fail) {
+            EXPECT_TRUE(fx.HasLine(LogType::Error, "UserDataManager: UpdateUserRewardConfig() => invalid cast "));
+        }
+        backend->ClearFailure(kUrcFunc);
+    }
+}
+
+TEST_F(UserDataManagerTest, CachedConfigurationAnswersWithinItsAge) {
+    auto* udm = SignedInWithConfig();
+    auto calls = [&] { return backend->CallsTo(kUrcFunc).size(); };
+    const auto t0 = engine::WallClock::UtcNow();
+    struct Case {
+        float maxAge;
+        int ageSeconds; // how long ago the configuration arrived
+        bool fetches;
+    };
+    const Case cases[] = {
+        {0, 10, true},     // no limit: always a fetch
+        {9.5f, 10, true},  // older than the limit
+        {10, 10, false},   // exactly the limit answers from memory
+        {60, 10, false},
+        {7200, -3600, true}, // received "in the future": a fetch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxAge);
+        engine::WallClock::SetUtcNow(t0);
+        auto stamp = udm->GetUserRewardConfig(true);
+        ASSERT_TRUE(Settle(stamp));
+        engine::WallClock::SetUtcNow(t0 + std::chrono::seconds(c.ageSeconds));
+        auto before = calls();
+        auto cached = udm->GetUserRewardConfigCached(c.maxAge);
+        ASSERT_TRUE(Settle(cached));
+        EXPECT_EQ(calls() - before, c.fetches ? 1u : 0u);
+        EXPECT_NE(cached.GetResult(), nullptr);
+    }
+}
+
+// --- terms ---
+
+TEST_F(UserDataManagerTest, LevelWaitsForTheTermsAndIsReportedOnceAfterAgreeing) {
+    auto* udm = SignedInWithConfig(/*agreeToTerms=*/false);
+    PlatformGameManager::GameWin();
+    fx.Frames(3);
+    EXPECT_TRUE(backend->CallsTo(kLevelFunc).empty());
+    EXPECT_TRUE(events.empty());
+    auto alert = Popups::AlertManager::Instance()->CurrentAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Title, "Accept Terms & Privacy");
+    ASSERT_TRUE(alert->PositiveButton);
+    EXPECT_EQ(alert->PositiveButton->Title, "I Agree");
+
+    alert->PositiveButton->Handler();
+    ASSERT_TRUE(RunUntil([&] { return Count("OnLevelComplete(40)") == 1 && !udm->IsFetchingLevelComplete(); }));
+    EXPECT_EQ(backend->CallsTo(kLevelFunc).size(), 1u);
+
+    // A later agreement does not report the same level again.
+    General::TermsAgreement::Instance()->RecordTermsAgreement();
+    fx.Frames(10);
+    EXPECT_EQ(backend->CallsTo(kLevelFunc).size(), 1u);
+}
+
+TEST_F(UserDataManagerTest, TermsCheckSendsWhenTheServerIsBehind) {
+    struct Case {
+        const char* storedTime;
+        const char* storedVersion;
+        int64_t serverTime;
+        std::optional<std::string> serverVersion;
+        bool sends;
+        double sentTime;
+    };
+    const Case cases[] = {
+        {"2000", "1.0.3", 1000, "1.0.3", false, 0},   // stored later than the server: nothing
+        {"1000", "1.0.3", 2000, "1.0.3", true, 1000}, // stored earlier: the stored time is sent
+        {"2000", "1.0.2", 1000, "1.0.3", true, 2000}, // other version
+        {"2000", "1.0.3", 1000, std::nullopt, true, 2000}, // the server has no version
+        {"1999.5", "1.0.3", 2000, "1.0.3", true, 1999.5},  // the point is the decimal separator
+        {"", "1.0.3", 2000, "1.0.2", false, 0},            // nothing stored
+    };
+    auto* udm = SignedInWithConfig();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.storedTime) + " " + c.storedVersion);
+        backend->ClearCalls();
+        PlayerPrefs::SetString(Constants::Prefs::TERMS_AGREEMENT_TIMESTAMP, c.storedTime);
+        PlayerPrefs::SetString(Constants::Prefs::TERMS_AGREEMENT_VERSION, c.storedVersion);
+        Json reply = UrcReply(100);
+        reply["termsAgreedAt"] = c.serverTime;
+        if (c.serverVersion) reply["termsVersion"] = *c.serverVersion;
+        else reply.erase("termsVersion");
+        backend->SetReply(kUrcFunc, reply);
+        auto fetch = udm->GetUserRewardConfig(true);
+        ASSERT_TRUE(Settle(fetch));
+        fx.Frames(10);
+        auto sent = backend->CallsTo(kTermsFunc);
+        ASSERT_EQ(sent.size(), c.sends ? 1u : 0u);
+        if (c.sends) {
+            EXPECT_DOUBLE_EQ(sent[0].Data.at("termsAgreedAt").get<double>(), c.sentTime);
+            EXPECT_EQ(sent[0].Data.at("termsAgreedVersion"), c.storedVersion);
+            EXPECT_TRUE(RunUntil([&] { return fx.HasLine(LogType::Log, "successfully upgraded users terms of agreement"); }));
+        }
+    }
+}
+
+TEST_F(UserDataManagerTest, TermsCallOutcomeIsJudged) {
+    using Result = FirebaseScripts::CallableFunctionResult;
+    fx.Boot();
+    rt::TaskCompletionSource<Result> cancelled, failedFunctions, failedOther, done;
+    cancelled.TrySetCanceled();
+    failedFunctions.TrySetException(platform::backend::FunctionsException(FunctionsErrorCode::PermissionDenied, "no"));
+    failedOther.TrySetException(rt::InvalidOperationException("other"));
+    done.TrySetResult(Result(Json{{"ok", true}}));
+    EXPECT_FALSE(UserDataManager::HandleTaskCompletion(cancelled.Task()));
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "Task canceled."));
+    EXPECT_FALSE(UserDataManager::HandleTaskCompletion(failedFunctions.Task()));
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "Failed to update terms agreement. Error: PermissionDenied]\n Message: no"));
+    auto errors = fx.CountLines(LogType::Error);
+    EXPECT_FALSE(UserDataManager::HandleTaskCompletion(failedOther.Task()));
+    EXPECT_EQ(fx.CountLines(LogType::Error), errors);
+    EXPECT_TRUE(UserDataManager::HandleTaskCompletion(done.Task()));
+}
+
+// --- sign-in and uid recovery ---
+
+class UserDataManagerUidTest : public UserDataManagerTest {
+protected:
+    // Signs in an account whose uid is only digits (untrustworthy).
+    void SignInNumeric(const Json& extraClaims) {
+        const std::string uid = "12345678901234567890";
+        backend->Users().CreateUser({uid, "n@example.com", "", "", {}});
+        if (!extraClaims.is_null()) backend->Users().SetExtraClaims(uid, extraClaims);
+        auto* manager = FirebaseScripts::FirebaseManager::Instance();
+        auto signIn = manager->GetAuth()->SignInWithCustomTokenAsync(backend->Users().CreateCustomToken(uid));
+        ASSERT_TRUE(Settle(signIn));
+    }
+};
+
+TEST_F(UserDataManagerUidTest, TrustedUidSignsInDirectly) {
+    auto* udm = Ready();
+    SignIn(FirebaseScripts::FirebaseManager::Instance());
+    ASSERT_TRUE(RunUntil([&] { return Count("UserLoginStatusChanged(true)") == 1; }));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], "UserSignin(" + udm->GetFirebaseUser()->UserId() + ")");
+    auto uid = udm->GetUserId();
+    ASSERT_TRUE(Settle(uid));
+    EXPECT_EQ(uid.GetResult(), udm->GetFirebaseUser()->UserId());
+
+    events.clear();
+    udm->SignoutUser();
+    ASSERT_TRUE(RunUntil([&] { return Count("UserLoginStatusChanged(false)") == 1; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"UserSignout(null)", "UserLoginStatusChanged(false)"}));
+}
+
+TEST_F(UserDataManagerUidTest, TokenUidRepairsAnUntrustworthyUid) {
+    auto* udm = Ready();
+    SignInNumeric(Json{{"user_id", kGoodUid}});
+    ASSERT_TRUE(RunUntil([&] { return Count(std::string("UserSignin(") + kGoodUid + ")") == 1; }));
+    EXPECT_EQ(Count("UserLoginStatusChanged(true)"), 1u);
+    EXPECT_EQ(Count("UserSignin(12345678901234567890)"), 0u);
+    EXPECT_TRUE(fx.HasLine(LogType::Warning, "UDM:AuthStateChanged: attempting uid recovery..."));
+    EXPECT_TRUE(udm->IsSignedIn());
+    auto uid = udm->GetUserId();
+    ASSERT_TRUE(Settle(uid));
+    EXPECT_EQ(uid.GetResult(), std::optional<std::string>(kGoodUid));
+}
+
+struct RecoveryCase {
+    const char* style; // the remote value
+    bool signedOut;
+    const char* alertTitle; // null: no alert
+    const char* alertMessage;
+};
+
+class UserDataManagerRecoveryTest : public UserDataManagerUidTest, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(UserDataManagerRecoveryTest, FailedRecoveryFollowsTheRemoteStyle) {
+    const auto& c = GetParam();
+    backend->SetRemoteConfig(Json{{"invalid_uid_recovery_style", c.style}});
+    auto* udm = Ready();
+    SignInNumeric(nullptr); // the token names the same untrustworthy uid
+    ASSERT_TRUE(RunUntil([&] { return AnyLine("UDM:AttemptUidRecovery: recovery style is"); }));
+    fx.Frames(5);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "UDM:AttemptUidRecovery: uid recovery FAILED! uid cannot be trusted!"));
+    EXPECT_EQ(udm->IsSignedIn(), !c.signedOut);
+    if (c.signedOut) {
+        EXPECT_GE(Count("UserSignout(null)"), 1u);
+        EXPECT_EQ(Count("UserSignin(12345678901234567890)"), 0u);
+    } else {
+        EXPECT_EQ(Count("UserSignin(12345678901234567890)"), 1u);
+    }
+    auto alert = Popups::AlertManager::IsCreated() ? Popups::AlertManager::Instance()->CurrentAlert() : nullptr;
+    if (c.alertTitle) {
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->Title, c.alertTitle);
+        EXPECT_EQ(alert->Message, c.alertMessage);
+        ASSERT_TRUE(alert->PositiveButton);
+        EXPECT_EQ(alert->PositiveButton->Title, "Okay");
+    } else {
+        EXPECT_EQ(alert, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, UserDataManagerRecoveryTest,
+                         ::testing::Values(RecoveryCase{"2", true, "Error Code: 100", "An error has occurred. Please sign back in."},
+                                           RecoveryCase{"1", false, "Error Code: 101", "Please sign out and back in again."},
+                                           RecoveryCase{"0", false, nullptr, nullptr}));
+
+// --- small operations ---
+
+TEST_F(UserDataManagerTest, MultiplierCountsOnlyWhenSignedInAndNotOne) {
+    auto* udm = SignedInWithConfig();
+    struct Case {
+        float multiplier;
+        bool has;
+    };
+    const Case cases[] = {{1.0f, false}, {1.0000005f, false}, {1.5f, true}, {0.5f, true}, {2.0f, true}};
+    for (const auto& c : cases) {
+        auto urc = std::make_shared<Data::Model::UserRewardConfig>();
+        urc->Multiplier = c.multiplier;
+        UserDataManager::ReplaceCurrentUserRewardConfig(urc);
+        EXPECT_EQ(udm->HasMultiplier(), c.has) << c.multiplier;
+    }
+    UserDataManager::ReplaceCurrentUserRewardConfig(nullptr);
+    EXPECT_FALSE(udm->HasMultiplier()) << "no configuration counts as 1";
+    auto urc = std::make_shared<Data::Model::UserRewardConfig>();
+    urc->Multiplier = 2;
+    UserDataManager::ReplaceCurrentUserRewardConfig(urc);
+    udm->SignoutUser();
+    ASSERT_TRUE(RunUntil([&] { return !udm->IsSignedIn(); }));
+    EXPECT_FALSE(udm->HasMultiplier());
+    EXPECT_EQ(udm->GetLastLevelCompletedResult(), nullptr);
+}
+
+TEST_F(UserDataManagerTest, BattleResultStoresWithoutAConfigurationEvent) {
+    auto* udm = SignedInWithConfig();
+    auto level = std::make_shared<Data::Model::LevelCompletedResult>();
+    level->PointsAwarded = 12;
+    level->EarnedLoyaltyPoints = true;
+    auto urc = std::make_shared<Data::Model::UserRewardConfig>();
+    urc->VantorPoints = 555;
+    level->RewardConfig = urc;
+    udm->OnBattleResultReceived(Game::BattleResult(false, level));
+    EXPECT_EQ(events, (std::vector<std::string>{"OnLevelComplete(12)"}));
+    EXPECT_FALSE(level->EarnedLoyaltyPoints) << "overwritten with the battle's outcome";
+    EXPECT_FALSE(udm->WonLastLevelPlayed);
+    EXPECT_EQ(udm->UserRewardConfig->VantorPoints, 555);
+    EXPECT_EQ(udm->GetLastLevelCompletedResult(), level);
+
+    // A battle without a level result changes nothing.
+    events.clear();
+    udm->OnBattleResultReceived(Game::BattleResult(true, nullptr));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(udm->GetLastLevelCompletedResult(), level);
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
