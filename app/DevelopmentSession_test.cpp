@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ protected:
     }
 
     // One run of the program: a backend on the shared folder, an engine, the session until it is done.
-    app::DevelopmentSession::Outcome RunSession(bool restart) {
+    app::DevelopmentSession::Outcome RunSession(bool restart, std::function<void()> afterBoot = {}) {
         platform::backend::FirebaseApp::ResetForTesting();
         platform::backend::DevelopmentBackend::Options options;
         options.DataFolder = backendFolder;
@@ -50,6 +51,8 @@ protected:
             fx.Restart(build);
         else
             fx.Boot(build);
+        // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
+        if (afterBoot) afterBoot();
         EXPECT_TRUE(fx.RunUntil([this] { return session && session->Finished(); }, 3000));
         return session ? session->Result() : app::DevelopmentSession::Outcome{};
     }
@@ -62,7 +65,31 @@ protected:
 } // namespace
 
 TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
-    auto first = RunSession(false);
+    std::vector<std::string> events;
+    UserDataManager::LevelCompletedEvent fetchReward([&](UserDataManager::LevelCompletedResultPtr r) {
+        events.push_back(r ? "fetch-reward(result)" : "fetch-reward");
+    });
+    UserDataManager::LevelCompletedEvent complete([&](UserDataManager::LevelCompletedResultPtr r) {
+        events.push_back(r ? "complete(" + std::to_string(r->PointsAwarded) + ")" : "complete(null)");
+    });
+    UserDataManager::UserRewardConfigEvent updated([&](UserDataManager::UserRewardConfigPtr c) {
+        events.push_back(c ? "updated(" + std::to_string(c->VantorPoints) + ")" : "updated(null)");
+    });
+    auto first = RunSession(false, [&] {
+        UserDataManager::OnLevelFetchReward += fetchReward;
+        UserDataManager::OnLevelComplete += complete;
+        UserDataManager::UserRewardConfigUpdated += updated;
+    });
+    UserDataManager::OnLevelFetchReward -= fetchReward;
+    UserDataManager::OnLevelComplete -= complete;
+    UserDataManager::UserRewardConfigUpdated -= updated;
+    // The fetch before the level, then the level's own three events in their order.
+    auto start = std::find(events.begin(), events.end(), "fetch-reward");
+    ASSERT_NE(start, events.end());
+    EXPECT_EQ(std::vector<std::string>(start, events.end()),
+              (std::vector<std::string>{"fetch-reward", "complete(10)", "updated(10)"}));
+    EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 1);
+
     ASSERT_EQ(first.error, "");
     ASSERT_TRUE(first.pointsBefore && first.pointsAfter && first.pointsAwarded);
     EXPECT_EQ(*first.pointsBefore, 0);
