@@ -604,13 +604,16 @@ void UserDataManager::OnLevelPlayedLost() {
 
 void UserDataManager::OnLevelCompleteSignedOut() { OnLevelComplete.Raise(nullptr); }
 
-void UserDataManager::ApplyLevelResult(const LevelCompletedResultPtr& result, bool stampReceiveTime) {
+void UserDataManager::AnnounceLevelResult(const CallableFunctionResult& reply, bool stampReceiveTime) {
+    LevelCompletedResultPtr result = Model::LevelCompletedResult::From(&reply);
     _lastLevelCompletedResult = result;
     UserRewardConfig = result->RewardConfig;
     if (stampReceiveTime) _lastUrcReceivedTimestampUtc = engine::WallClock::UtcNow();
     engine::PlayerPrefs::SetString(Constants::Prefs::HAS_EARNED_PERIOD_MAX, result->HasEarnedPeriodMax ? "True" : "False");
     if (result->EarnedLoyaltyPoints) engine::PlayerPrefs::DeleteKey(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX);
     engine::PlayerPrefs::Save();
+    OnLevelComplete.Raise(result);
+    UserRewardConfigUpdated.Raise(result->RewardConfig);
 }
 
 rt::Task<void> UserDataManager::ReportLevelCompleted() { return ReportLevelCompletedAsync(engine::Ref<UserDataManager>(this)); }
@@ -625,12 +628,7 @@ rt::Task<void> UserDataManager::ReportLevelCompletedAsync(engine::Ref<UserDataMa
         self->_fetchingLevelCompleteTask = call;
         self->_urcWasSignedIn = self->IsSignedIn();
         CallableFunctionResult reply = co_await call;
-        if (self) {
-            LevelCompletedResultPtr result = Model::LevelCompletedResult::From(&reply);
-            self->ApplyLevelResult(result, true);
-            OnLevelComplete.Raise(result);
-            UserRewardConfigUpdated.Raise(result->RewardConfig);
-        }
+        if (self) self->AnnounceLevelResult(reply, true);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -651,12 +649,7 @@ rt::Task<void> UserDataManager::ReportLevelCompletedWithPointsAsync(engine::Ref<
         data["earnedVantorPoints"] = earnedVantorPoints;
         auto call = self->CallFunction(LevelCompleteFunc, std::move(data));
         CallableFunctionResult reply = co_await call;
-        if (self) {
-            LevelCompletedResultPtr result = Model::LevelCompletedResult::From(&reply);
-            self->ApplyLevelResult(result, false);
-            OnLevelComplete.Raise(result);
-            UserRewardConfigUpdated.Raise(result->RewardConfig);
-        }
+        if (self) self->AnnounceLevelResult(reply, false);
     } catch (...) {
         failure = std::current_exception();
     }

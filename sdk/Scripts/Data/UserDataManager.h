@@ -205,7 +205,8 @@ private:
     // The gateway's call, or a failed task while the connection has no functions client.
     CallTask CallFunction(const std::string& name, nlohmann::ordered_json data);
     // Stores a level result and its configuration and writes the period-maximum preferences.
-    void ApplyLevelResult(const LevelCompletedResultPtr& result, bool stampReceiveTime);
+    // Stores a level reply and announces it: OnLevelComplete, then UserRewardConfigUpdated.
+    void AnnounceLevelResult(const FirebaseScripts::CallableFunctionResult& reply, bool stampReceiveTime);
     void SubscribeGameEvents();
     void UnsubscribeGameEvents();
 

@@ -528,7 +528,11 @@ TEST_P(UserDataManagerRecoveryTest, FailedRecoveryFollowsTheRemoteStyle) {
 INSTANTIATE_TEST_SUITE_P(Styles, UserDataManagerRecoveryTest,
                          ::testing::Values(RecoveryCase{"2", true, "Error Code: 100", "An error has occurred. Please sign back in."},
                                            RecoveryCase{"1", false, "Error Code: 101", "Please sign out and back in again."},
-                                           RecoveryCase{"0", false, nullptr, nullptr}));
+                                           RecoveryCase{"0", false, nullptr, nullptr}),
+                         // Stable names: CTest finds each case by the name it had when the tests were listed.
+                         [](const ::testing::TestParamInfo<RecoveryCase>& info) {
+                             return "RemoteStyle" + std::string(info.param.style);
+                         });
 
 // --- small operations ---
 

@@ -1,4 +1,5 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "runtime/Guid.h"
 
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -52,18 +53,6 @@ namespace {
 ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "FirebaseManager reset",
                     [] { FirebaseManager::ResetStatics(); });
 
-std::string NewGuid() {
-    std::random_device device;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    std::uint64_t high = generator(), low = generator();
-    high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
-    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(high >> 32),
-                  static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
-                  static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
-    return text;
-}
 
 // Completes the caller's task from the guarded call, or leaves it pending after a blocked-service reply.
 void Forward(rt::TaskCompletionSource<CallableFunctionResult> source, const FirebaseManager::CallTask& task) {
@@ -438,7 +427,7 @@ std::string FirebaseManager::readRecordUID(const std::optional<std::string>& cur
 std::string FirebaseManager::getAppDeviceGUID() {
     std::string guid = engine::PlayerPrefs::GetString(kAPP_DEVICE_GUID_PREF, "");
     if (guid.empty()) {
-        guid = NewGuid();
+        guid = rt::NewGuid();
         engine::PlayerPrefs::SetString(kAPP_DEVICE_GUID_PREF, guid);
         engine::PlayerPrefs::Save();
     }
