@@ -374,6 +374,11 @@ void Engine::SetActive(GameObject* go, bool active) {
     if (go->_activeSelf == active) return;
     go->_activeSelf = active;
     Transform* parent = go->_transform->_parent;
+    ApplyActiveChange(go, parent);
+}
+
+// After an object's own flag or its parent changed: wake, enable or disable the subtree as it now is.
+void Engine::ApplyActiveChange(GameObject* go, Transform* parent) {
     bool parentActive = !parent || parent->gameObject()->_activeInHierarchy;
     std::vector<Ref<GameObject>> on, off;
     RefreshActive(go, on, off, parentActive);
@@ -444,13 +449,7 @@ void Engine::SetParent(Transform* t, Transform* parent, bool worldPositionStays)
         }
     }
     NotifyParentChanged(go);
-    bool parentActive = !parent || parent->gameObject()->_activeInHierarchy;
-    std::vector<Ref<GameObject>> on, off;
-    RefreshActive(go, on, off, parentActive);
-    for (auto& ref : off)
-        if (ref) DeactivateTree(ref.Get());
-    for (auto& ref : on)
-        if (ref) ActivateTree(ref.Get());
+    ApplyActiveChange(go, parent);
 }
 
 // --- destruction -------------------------------------------------------------------------------------

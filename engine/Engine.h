@@ -269,6 +269,7 @@ private:
     void Delist(Component* component);
     void ActivateTree(GameObject* object);
     void DeactivateTree(GameObject* object);
+    void ApplyActiveChange(GameObject* go, Transform* parent);
     void RefreshActive(GameObject* object, std::vector<Ref<GameObject>>& becameActive,
                        std::vector<Ref<GameObject>>& becameInactive, bool parentActive);
     void DestroyGameObject(GameObject* object);

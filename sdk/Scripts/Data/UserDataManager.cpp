@@ -715,6 +715,12 @@ rt::Task<void> UserDataManager::DefaultUserDataConfig::OnLevelPlayedAsync() {
     if (failure) ULog::Log(failure, "UserDataManager: OnLevelPlayed()", false, true);
 }
 
+// The level report of the live manager; nothing once it is shutting down.
+rt::Task<void> UserDataManager::DefaultUserDataConfig::ReportThroughLiveManager() {
+    auto* manager = UserDataManager::IsShuttingDown() ? nullptr : UserDataManager::Instance();
+    return manager ? manager->ReportLevelCompleted() : rt::CompletedTask();
+}
+
 rt::Task<void> UserDataManager::DefaultUserDataConfig::OnTermsAgreedAsync() {
     std::exception_ptr failure;
     try {
@@ -722,11 +728,8 @@ rt::Task<void> UserDataManager::DefaultUserDataConfig::OnTermsAgreedAsync() {
         if (!TermsAgreement::IsShuttingDown() && TermsAgreement::IsCreated())
             TermsAgreement::Instance()->OnTermsAgreed -= TermsAgreedHandler();
         engine::Console::Log("Attempting to award loyalty grant points to user for level completion");
-        auto* manager = UserDataManager::IsShuttingDown() ? nullptr : UserDataManager::Instance();
-        if (manager) {
-            auto report = manager->ReportLevelCompleted();
-            co_await report;
-        }
+        auto report = ReportThroughLiveManager();
+        co_await report;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -737,11 +740,8 @@ rt::Task<void> UserDataManager::DefaultUserDataConfig::RewardPointsAsync() {
     std::exception_ptr failure;
     try {
         ULog::Log("UserDataManager: RewardPoints");
-        auto* manager = UserDataManager::IsShuttingDown() ? nullptr : UserDataManager::Instance();
-        if (manager) {
-            auto report = manager->ReportLevelCompleted();
-            co_await report;
-        }
+        auto report = ReportThroughLiveManager();
+        co_await report;
     } catch (...) {
         failure = std::current_exception();
     }

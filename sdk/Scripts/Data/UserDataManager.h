@@ -65,6 +65,7 @@ public:
         static rt::Task<void> OnLevelPlayedAsync();
         static rt::Task<void> RewardPointsAsync();
         static rt::Task<void> OnTermsAgreedAsync();
+        static rt::Task<void> ReportThroughLiveManager();
     };
 
     // Time limit for obtaining the identifier.
