@@ -1,9 +1,11 @@
 // One frame of the engine: with 10,000 active components whose Update does nothing (reported per
-// component), and with an empty scene.
+// component), with an empty scene, and with 1,000 running tweens (reported per tween).
 #include "engine/Component.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/tweening/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,5 +49,29 @@ void BM_FrameWithEmptyScene(benchmark::State& state) {
     for (auto _ : state) engine.RunFrame();
 }
 BENCHMARK(BM_FrameWithEmptyScene)->Unit(benchmark::kNanosecond);
+
+// 1,000 objects, each moved by an endless back-and-forth tween of its position with an eased curve
+// (what a board of falling, squeezing and flying pieces keeps busy).
+void BM_FrameWithRunningTweens(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Console::SetStderrEnabled(false);
+    engine::Engine engine(BenchOptions());
+    engine::SceneManager::RegisterScene("tweens", [count](engine::Scene) {
+        for (int i = 0; i < count; ++i) {
+            auto* go = engine::GameObject::Create("piece");
+            engine::Tweens::LocalMove(go->transform(), {static_cast<float>(i % 9), 5, 0}, 0.5f + (i % 7) * 0.1f)
+                .SetEase(engine::Ease::OutQuad)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+        }
+    });
+    engine.Boot("tweens");
+    engine.RunFrame();
+    for (auto _ : state) engine.RunFrame();
+    if (engine::Tweens::TotalPlayingTweens() != count) state.SkipWithError("tweens stopped running");
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameWithRunningTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

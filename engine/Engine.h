@@ -200,6 +200,12 @@ public:
     GameObject* Instantiate(const Prefab& prefab, Transform* parent);
     void RegisterPrefab(const std::string& name, Prefab::Builder builder);
     bool IsPrefabRegistered(const std::string& name) const { return _prefabs.count(name) != 0; }
+    // The registered template names, in name order (templates by resource path live under their paths).
+    std::vector<std::string> PrefabNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, builder] : _prefabs) names.push_back(name);
+        return names;
+    }
 
     // Wakes held back while scenes and templates are built.
     void BeginDeferredWake() { ++_deferWake; }

@@ -155,6 +155,9 @@ struct Mathf {
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
     static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
     static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    // Smooth 2D gradient noise in [0, 1]: equal inputs give equal outputs, nearby inputs nearby outputs,
+    // and whole-number points give 0.5. (PerlinNoise.cpp)
+    static float PerlinNoise(float x, float y);
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/PlayerLoop.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/tweening/Tweens.h"
 #include "runtime/Threading.h"
 #include "runtime/TypeName.h"
 
@@ -62,7 +64,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             return fixed;
         }(),
         Phase<PreUpdate>({
-            Empty<PreUpdate::InputUpdate>(),
+            PlayerLoopSystem::Of<PreUpdate::InputUpdate>([] { Input::Update(); }),
             Empty<PreUpdate::Physics3DUpdate>(),
             Empty<PreUpdate::Physics2DUpdate>(),
             Empty<PreUpdate::AIUpdate>(),
@@ -73,7 +75,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             Step<Update::ScriptUpdate, &Engine::StepUpdate>(),
             Step<Update::ScriptRoutines, &Engine::StepRoutines>(),
             Step<Update::MainThreadQueue, &Engine::StepMainQueue>(),
-            Empty<Update::TweenUpdate>(),
+            PlayerLoopSystem::Of<Update::TweenUpdate>([] { Tweens::Update(); }),
             Step<Update::AnimatorUpdate, &Engine::StepAnimators>(),
             Step<Update::WebRequestUpdate, &Engine::StepWebRequests>(),
             Step<Update::AsyncOperationUpdate, &Engine::StepAsyncOperations>(),

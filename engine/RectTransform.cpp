@@ -1,6 +1,68 @@
 #include "engine/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
+
+namespace {
+struct Snapshot {
+    RectTransform* rect;
+    Vector2 anchored;
+    Vector2 size;
+};
+
+void Collect(RectTransform* root, std::vector<Snapshot>& out) {
+    for (Transform* child : root->children())
+        if (auto* r = dynamic_cast<RectTransform*>(child)) {
+            out.push_back({r, r->anchoredPosition(), r->rect().size()});
+            Collect(r, out);
+        }
+}
+
+void Notify(RectTransform* rect) {
+    std::vector<Ref<Component>> listeners;
+    for (Component* c : rect->gameObject()->components())
+        if (dynamic_cast<IRectTransformDimensionsListener*>(c)) listeners.emplace_back(c);
+    for (auto& ref : listeners) {
+        Component* c = ref.Get();
+        if (!c || !c->IsAwake() || !c->isActiveAndEnabled()) continue;
+        dynamic_cast<IRectTransformDimensionsListener*>(c)->OnRectTransformDimensionsChange();
+    }
+}
+} // namespace
+
+template <class F>
+void RectTransform::ChangeRect(F&& change) {
+    Vector2 before = rect().size();
+    // Parents come before their children, so each child is placed against its parent's final rectangle.
+    std::vector<Snapshot> below;
+    Collect(this, below);
+    change();
+    std::vector<Ref<RectTransform>> resized;
+    if (!(rect().size() == before)) resized.emplace_back(this);
+    for (auto& s : below) {
+        s.rect->SetAnchoredPosition(s.anchored);
+        if (!(s.rect->rect().size() == s.size)) resized.emplace_back(s.rect);
+    }
+    for (auto& r : resized)
+        if (r && r->gameObject()) Notify(r.Get());
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    ChangeRect([&] { _sizeDelta = v; });
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
+            Vector3(r.xMax(), r.yMin(), 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto corners = GetLocalCorners();
+    for (auto& c : corners) c = TransformPoint(c);
+    return corners;
+}
 
 Vector2 RectTransform::AnchorReference() const {
     Rect parentRect;
@@ -24,20 +86,26 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     Vector2 anchored = anchoredPosition();
-    _anchorMin = v;
-    SetAnchoredPosition(anchored);
+    ChangeRect([&] {
+        _anchorMin = v;
+        SetAnchoredPosition(anchored);
+    });
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     Vector2 anchored = anchoredPosition();
-    _anchorMax = v;
-    SetAnchoredPosition(anchored);
+    ChangeRect([&] {
+        _anchorMax = v;
+        SetAnchoredPosition(anchored);
+    });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     Vector2 anchored = anchoredPosition();
-    _pivot = v;
-    SetAnchoredPosition(anchored);
+    ChangeRect([&] {
+        _pivot = v;
+        SetAnchoredPosition(anchored);
+    });
 }
 
 Rect RectTransform::rect() const {
@@ -51,10 +119,12 @@ Rect RectTransform::rect() const {
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
     Vector2 parentSize;
     if (auto* p = dynamic_cast<const RectTransform*>(parent())) parentSize = p->rect().size();
-    if (horizontal)
-        _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
-    else
-        _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+    ChangeRect([&] {
+        if (horizontal)
+            _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+        else
+            _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+    });
 }
 
 } // namespace engine

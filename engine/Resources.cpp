@@ -182,3 +182,24 @@ bool ResourceRequest::Advance() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+Prefab Resources::LoadTemplate(const std::string& path) {
+    CheckShape(path);
+    return Engine::Current().IsPrefabRegistered(path) ? Prefab(path) : Prefab();
+}
+
+std::vector<Prefab> Resources::LoadAllTemplates(const std::string& folder) {
+    std::string prefix;
+    if (!folder.empty()) {
+        CheckShape(folder);
+        prefix = folder + "/";
+    }
+    std::vector<Prefab> result;
+    for (const auto& name : Engine::Current().PrefabNames())
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) result.emplace_back(name);
+    return result;
+}
+
+} // namespace engine

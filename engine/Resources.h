@@ -10,6 +10,7 @@
 // unloaded; a missing asset or one of another class gives null.
 #include "engine/AsyncOperation.h"
 #include "engine/Object.h"
+#include "engine/Prefab.h"
 #include "engine/ScriptableObject.h"
 #include "runtime/TypeName.h"
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +65,12 @@ public:
         const auto& names = rt::TypeName<T>();
         RegisterTypeFactory(typeid(T), names.FullName, [] { return std::unique_ptr<Object>(new T()); });
     }
+
+    // Templates by resource path: the template registered under "Prefabs/Alert" is the one that path
+    // loads (an empty Prefab when none is; the path is checked like any resource path). LoadAllTemplates
+    // gives every template registered under the folder or its subfolders, by path.
+    static Prefab LoadTemplate(const std::string& path);
+    static std::vector<Prefab> LoadAllTemplates(const std::string& folder);
 
     static std::filesystem::path Root();
     static void SetRoot(const std::filesystem::path& root);

@@ -93,3 +93,20 @@ TEST_F(EngineResourcesTest, TextAssetsRegisteredAssetsAndAsynchronousLoads) {
 }
 
 } // namespace
+
+TEST_F(EngineResourcesTest, TemplatesAreFoundByResourcePathAndByFolder) {
+    auto build = [](const char* name) {
+        return [name](Transform* parent) { return GameObject::Create(name, parent); };
+    };
+    for (const char* path : {"Prefabs/Alert", "Prefabs/Effects/Firework", "Blocks/Item", "PrefabsOther/Thing"})
+        Prefab::Register(path, build(path));
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Alert").name(), "Prefabs/Alert");
+    EXPECT_FALSE(Resources::LoadTemplate("Prefabs/Missing"));
+    EXPECT_THROW(Resources::LoadTemplate("../Prefabs/Alert"), rt::ArgumentException);
+    std::vector<std::string> names;
+    for (const auto& p : Resources::LoadAllTemplates("Prefabs")) names.push_back(p.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Prefabs/Alert", "Prefabs/Effects/Firework"}));
+    auto* alert = Object::Instantiate(Resources::LoadTemplate("Prefabs/Alert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->templateName(), "Prefabs/Alert");
+}

@@ -1,0 +1,94 @@
+#include "engine/physics2d/Physics2D.h"
+
+#include "engine/EnabledList.h"
+#include "engine/GameObject.h"
+#include "engine/StartupHooks.h"
+#include "engine/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+struct State {
+    EnabledList<Collider2D> colliders;
+    bool startInColliders = true;
+    bool hitTriggers = true;
+};
+State& S() {
+    static State state;
+    return state;
+}
+ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Physics2D reset", [] { S() = State{}; });
+
+bool Eligible(const Collider2D* c, int layerMask) {
+    if (!c || !c->isActiveAndEnabled()) return false;
+    if (c->isTrigger() && !S().hitTriggers) return false;
+    return LayerMask(layerMask).Contains(c->gameObject()->layer());
+}
+} // namespace
+
+Transform* RaycastHit2D::transform() const { return collider ? collider->transform() : nullptr; }
+
+void Collider2D::OnEnable() { Physics2D::Register(this); }
+void Collider2D::OnDisable() { Physics2D::Unregister(this); }
+
+bool Physics2D::queriesStartInColliders() { return S().startInColliders; }
+void Physics2D::SetQueriesStartInColliders(bool value) { S().startInColliders = value; }
+bool Physics2D::queriesHitTriggers() { return S().hitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool value) { S().hitTriggers = value; }
+
+void Physics2D::Register(Collider2D* collider) { S().colliders.Add(collider); }
+void Physics2D::Unregister(Collider2D* collider) { S().colliders.Remove(collider); }
+std::vector<Collider2D*> Physics2D::ActiveColliders() { return S().colliders.Active(); }
+
+std::vector<RaycastHit2D> Physics2D::LinecastAll(Vector2 start, Vector2 end, int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    float length = (end - start).magnitude();
+    for (Collider2D* c : ActiveColliders()) {
+        if (!Eligible(c, layerMask)) continue;
+        float fraction = 0;
+        Vector2 normal;
+        bool hit = length > 0 ? c->IntersectSegment(start, end, fraction, normal) : c->OverlapPoint(start);
+        if (!hit) continue;
+        if (fraction <= 0 && !S().startInColliders && c->OverlapPoint(start)) continue;
+        RaycastHit2D h;
+        h.collider = c;
+        h.fraction = std::max(0.0f, fraction);
+        h.distance = length * h.fraction;
+        h.point = start + (end - start) * h.fraction;
+        h.normal = normal;
+        hits.push_back(h);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    return hits;
+}
+
+RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, int layerMask) {
+    auto hits = LinecastAll(start, end, layerMask);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    float m = direction.magnitude();
+    if (!(m > 0) || !(distance >= 0)) return {};
+    if (std::isinf(distance)) distance = 1e6f;
+    auto hits = LinecastAll(origin, origin + direction * (distance / m), layerMask);
+    return hits;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<Collider2D*> result;
+    for (Collider2D* c : ActiveColliders())
+        if (Eligible(c, layerMask) && c->OverlapPoint(point)) result.push_back(c);
+    return result;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+} // namespace engine
