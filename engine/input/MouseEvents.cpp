@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/StartupHooks.h"
+#include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -17,16 +18,8 @@ namespace {
 Ref<GameObject> g_pressed;
 ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Mouse events reset", [] { g_pressed.Reset(); });
 
-void Send(GameObject* target, void (MouseEventHandler::*notification)(), const char* name) {
-    if (!target) return;
-    std::vector<Ref<Component>> receivers;
-    for (Component* c : target->components())
-        if (dynamic_cast<MouseEventHandler*>(c)) receivers.emplace_back(c);
-    for (auto& ref : receivers) {
-        Component* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        Engine::Current().Invoke(c, name, [&] { (dynamic_cast<MouseEventHandler*>(c)->*notification)(); });
-    }
+void Send(GameObject* target, void (MouseEventHandler::*notification)()) {
+    ExecuteEvents::Execute<MouseEventHandler>(target, [&](MouseEventHandler& h) { (h.*notification)(); });
 }
 } // namespace
 
@@ -61,15 +54,15 @@ void MouseEvents::Step() {
         if (p.pressed) {
             Collider2D* hit = ColliderAt(p.position);
             g_pressed = hit ? hit->gameObject() : nullptr;
-            Send(g_pressed.Get(), &MouseEventHandler::OnMouseDown, "OnMouseDown");
+            Send(g_pressed.Get(), &MouseEventHandler::OnMouseDown);
         }
         if (p.released && g_pressed) {
             Ref<GameObject> target = g_pressed;
             g_pressed.Reset();
-            Send(target.Get(), &MouseEventHandler::OnMouseUp, "OnMouseUp");
+            Send(target.Get(), &MouseEventHandler::OnMouseUp);
             Collider2D* over = ColliderAt(p.position);
             if (target && over && over->gameObject() == target.Get())
-                Send(target.Get(), &MouseEventHandler::OnMouseUpAsButton, "OnMouseUpAsButton");
+                Send(target.Get(), &MouseEventHandler::OnMouseUpAsButton);
         }
     }
 }

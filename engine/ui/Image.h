@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public PreferredSizeLayoutElement {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -32,13 +32,8 @@ public:
     // Sizes the rectangle to the sprite's preferred size.
     void SetNativeSize();
 
-    float minWidth() const override { return 0; }
     float preferredWidth() const override;
-    float flexibleWidth() const override { return -1; }
-    float minHeight() const override { return 0; }
     float preferredHeight() const override;
-    float flexibleHeight() const override { return -1; }
-    int layoutPriority() const override { return 0; }
 
 private:
     Ref<Sprite> _sprite, _override;

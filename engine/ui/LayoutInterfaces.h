@@ -18,6 +18,16 @@ public:
     virtual int layoutPriority() const = 0;
 };
 
+// A layout element that has an opinion only on its preferred size (UI images and texts).
+class PreferredSizeLayoutElement : public ILayoutElement {
+public:
+    float minWidth() const override { return 0; }
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+};
+
 class ILayoutController {
 public:
     virtual ~ILayoutController() = default;

@@ -9,9 +9,9 @@ void ParticleSystemEventTrampoline::Start() {
         engine::Console::LogError("No ParticleSystem assigned to ParticleSystemEventTrampoline", this);
         return;
     }
-    if (particleCollisionEvent && !ownParticleSystem->sendCollisionMessages())
+    if (particleCollisionEvent && !ownParticleSystem->collision.sendCollisionMessages)
         engine::Console::LogError("ParticleSystemEventTrampoline: ParticleSystem has collision messages disabled", this);
-    if (stoppedEvent && !ownParticleSystem->stopActionIsCallback())
+    if (stoppedEvent && ownParticleSystem->main.stopAction != engine::ParticleSystemStopAction::Callback)
         engine::Console::LogError("ParticleSystemEventTrampoline: ParticleSystem does not have stop action set to callback",
                                   this);
 }

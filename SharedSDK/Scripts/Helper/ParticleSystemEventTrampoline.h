@@ -3,24 +3,16 @@
 // editor-wired events, each behind its own switch.
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 
 namespace SharedSDK::Scripts::Helper {
 
-class ParticleSystemEventTrampoline : public engine::Component {
+class ParticleSystemEventTrampoline : public engine::Component, public engine::ParticleSystemMessages {
 public:
-    // What the trampoline reads of its particle system: whether it sends collision messages and whether
-    // its stop action is "callback". The engine has no particle system yet; its particle component is
-    // meant to implement this (or to replace it).
-    class IParticleSystem {
-    public:
-        virtual ~IParticleSystem() = default;
-        virtual bool sendCollisionMessages() const = 0;
-        virtual bool stopActionIsCallback() const = 0;
-    };
-
-    IParticleSystem* ownParticleSystem = nullptr;
+    // The particle system on this object whose notifications are relayed.
+    engine::Ref<engine::ParticleSystem> ownParticleSystem;
     bool stoppedEvent = false;
     rt::Event<> onParticleSystemStopped;
     bool particleCollisionEvent = false;
@@ -32,9 +24,9 @@ public:
     void Start() override;
 
     // The particle system's notifications.
-    void OnParticleCollision(engine::GameObject* other);
-    void OnParticleTrigger();
-    void OnParticleSystemStopped();
+    void OnParticleCollision(engine::GameObject* other) override;
+    void OnParticleTrigger() override;
+    void OnParticleSystemStopped() override;
 };
 
 } // namespace SharedSDK::Scripts::Helper

@@ -1,6 +1,7 @@
 #include "SharedSDK/Scripts/Helper/ParticleSystemEventTrampoline.h"
 
 #include "engine/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,25 +9,35 @@
 using SharedSDK::Scripts::Helper::ParticleSystemEventTrampoline;
 
 namespace {
-struct FakeParticles : ParticleSystemEventTrampoline::IParticleSystem {
+struct Settings {
     bool collisions = true, callbackStop = true;
-    bool sendCollisionMessages() const override { return collisions; }
-    bool stopActionIsCallback() const override { return callbackStop; }
 };
 
 class TrampolineTest : public engine::testing::EngineTest {
 protected:
-    ParticleSystemEventTrampoline* BootWith(FakeParticles* particles, bool allSwitchesOn) {
+    // A trampoline beside a particle system set up as asked (or without a system).
+    ParticleSystemEventTrampoline* BootWith(const Settings* settings, bool allSwitchesOn) {
         ParticleSystemEventTrampoline* trampoline = nullptr;
         fx.Boot([&](engine::Scene) {
-            trampoline = engine::GameObject::Create("Sparks")->AddComponent<ParticleSystemEventTrampoline>();
-            trampoline->ownParticleSystem = particles;
+            auto* sparks = engine::GameObject::Create("Sparks");
+            if (settings) {
+                particles = sparks->AddComponent<engine::ParticleSystem>();
+                particles->main.playOnAwake = false;
+                particles->collision.enabled = true;
+                particles->collision.sendCollisionMessages = settings->collisions;
+                particles->trigger.enabled = true;
+                particles->main.stopAction = settings->callbackStop ? engine::ParticleSystemStopAction::Callback
+                                                                    : engine::ParticleSystemStopAction::None;
+            }
+            trampoline = sparks->AddComponent<ParticleSystemEventTrampoline>();
+            trampoline->ownParticleSystem = settings ? particles : nullptr;
             trampoline->stoppedEvent = trampoline->particleCollisionEvent = trampoline->particleTriggerEvent =
                 allSwitchesOn;
         });
         fx.Frame(); // Start
         return trampoline;
     }
+    engine::ParticleSystem* particles = nullptr;
 };
 } // namespace
 
@@ -48,29 +59,31 @@ TEST_F(TrampolineTest, StartReportsSettingsThatKeepSwitchedOnEventsSilent) {
         {"both wrong", true, false, false, {noCollisions, noCallback}},
     };
     for (const auto& c : cases) {
-        FakeParticles particles;
-        particles.collisions = c.collisions;
-        particles.callbackStop = c.callbackStop;
-        BootWith(c.hasSystem ? &particles : nullptr, true);
+        Settings settings{c.collisions, c.callbackStop};
+        BootWith(c.hasSystem ? &settings : nullptr, true);
         EXPECT_EQ(fx.Messages(engine::LogType::Error), c.errors) << c.name;
         fx.Shutdown();
         fx.ClearLines();
     }
 }
 
-TEST_F(TrampolineTest, RelaysEachNotificationOnlyWhenItsSwitchIsOn) {
+TEST_F(TrampolineTest, RelaysEachNotificationOfItsParticleSystemOnlyWhenItsSwitchIsOn) {
     for (bool on : {true, false}) {
-        FakeParticles particles;
-        auto* trampoline = BootWith(&particles, on);
+        Settings settings;
+        auto* trampoline = BootWith(&settings, on);
         int stopped = 0, triggered = 0;
         engine::GameObject* hit = nullptr;
         trampoline->onParticleSystemStopped += rt::Delegate<>([&] { ++stopped; });
         trampoline->onParticleTrigger += rt::Delegate<>([&] { ++triggered; });
         trampoline->onParticleCollision += rt::Delegate<engine::GameObject*>([&](engine::GameObject* o) { hit = o; });
         auto* wall = engine::GameObject::Create("Wall");
-        trampoline->OnParticleCollision(wall);
-        trampoline->OnParticleTrigger();
-        trampoline->OnParticleSystemStopped();
+        particles->Play();
+        particles->Emit(3);
+        particles->SimulateCollision(wall);
+        particles->SimulateTrigger();
+        particles->Stop(); // its particles still live: no stop yet
+        EXPECT_EQ(stopped, 0);
+        fx.Frames(6 * 60); // they die after their lifetime
         EXPECT_EQ(hit, on ? wall : nullptr);
         EXPECT_EQ(triggered, on ? 1 : 0);
         EXPECT_EQ(stopped, on ? 1 : 0);

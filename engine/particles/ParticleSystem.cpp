@@ -1,0 +1,161 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/input/ExecuteEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren) {
+    if (!withChildren) return {this};
+    return gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* s : Systems(withChildren)) {
+        if (s->_paused) {
+            s->_paused = false;
+            continue;
+        }
+        if (s->_playing) continue;
+        s->_playing = s->_emitting = true;
+        s->_time = 0;
+        s->_emitDebt = 0;
+        s->_nextBurst = 0;
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    for (ParticleSystem* s : Systems(withChildren)) {
+        bool wasRunning = s->_playing || s->_paused || !s->_particles.empty();
+        s->_emitting = false;
+        s->_playing = false;
+        s->_paused = false;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s->_particles.clear();
+        if (wasRunning && s->_particles.empty()) s->Finish();
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* s : Systems(withChildren))
+        if (s->_playing) s->_paused = true;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* s : Systems(withChildren)) s->_particles.clear();
+}
+
+void ParticleSystem::Emit(int count) { Spawn(count); }
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    for (ParticleSystem* s : const_cast<ParticleSystem*>(this)->Systems(withChildren))
+        if (s->_playing || s->_paused || !s->_particles.empty()) return true;
+    return false;
+}
+
+void ParticleSystem::SetParticles(std::vector<Particle> particles) {
+    if (static_cast<int>(particles.size()) > main.maxParticles) particles.resize(static_cast<size_t>(std::max(0, main.maxParticles)));
+    _particles = std::move(particles);
+}
+
+void ParticleSystem::Spawn(int count) {
+    Vector3 origin = transform()->position();
+    Vector3 up = transform()->up();
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < main.maxParticles; ++i) {
+        Particle p;
+        p.position = origin;
+        p.velocity = up * main.startSpeed;
+        p.remainingLifetime = p.startLifetime = main.startLifetime;
+        p.startSize = main.startSize;
+        p.startColor = main.startColor;
+        p.rotation = main.startRotation * Mathf::Rad2Deg;
+        _particles.push_back(p);
+    }
+}
+
+template <class F>
+void ParticleSystem::Notify(F&& call) {
+    ExecuteEvents::Execute<ParticleSystemMessages>(gameObject(), call);
+}
+
+void ParticleSystem::Finish() {
+    switch (main.stopAction) {
+    case ParticleSystemStopAction::None: break;
+    case ParticleSystemStopAction::Disable: gameObject()->SetActive(false); break;
+    case ParticleSystemStopAction::Destroy: Object::Destroy(gameObject()); break;
+    case ParticleSystemStopAction::Callback: Notify([](ParticleSystemMessages& m) { m.OnParticleSystemStopped(); }); break;
+    }
+}
+
+void ParticleSystem::SimulateCollision(GameObject* other) {
+    if (!collision.enabled || !collision.sendCollisionMessages) return;
+    Notify([other](ParticleSystemMessages& m) { m.OnParticleCollision(other); });
+}
+
+void ParticleSystem::SimulateTrigger() {
+    if (!trigger.enabled) return;
+    Notify([](ParticleSystemMessages& m) { m.OnParticleTrigger(); });
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    _playing = _paused = _emitting = false;
+    _particles.clear();
+}
+
+void ParticleSystem::Update() {
+    if (_paused) return;
+    float dt = main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Simulate(dt * main.simulationSpeed);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!(dt > 0)) return;
+    bool hadAnything = _playing || !_particles.empty();
+    for (auto& p : _particles) {
+        p.remainingLifetime -= dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    if (_playing && _emitting) {
+        float from = _time;
+        _time += dt;
+        // Bursts and the steady rate within this cycle, and a new cycle when looping.
+        while (true) {
+            float cycleEnd = main.duration > 0 ? main.duration : 0;
+            float until = std::min(_time, cycleEnd);
+            while (_nextBurst < emission.bursts.size() && emission.bursts[_nextBurst].time <= until) {
+                if (emission.enabled) Spawn(emission.bursts[_nextBurst].count);
+                ++_nextBurst;
+            }
+            if (emission.enabled && emission.rateOverTime > 0) {
+                _emitDebt += (until - std::max(from, 0.0f)) * emission.rateOverTime;
+                int whole = static_cast<int>(std::floor(_emitDebt));
+                if (whole > 0) {
+                    Spawn(whole);
+                    _emitDebt -= static_cast<float>(whole);
+                }
+            }
+            if (_time < cycleEnd || cycleEnd <= 0) break;
+            if (!main.loop) {
+                _emitting = false;
+                _playing = false;
+                break;
+            }
+            _time -= cycleEnd;
+            from = 0;
+            _nextBurst = 0;
+        }
+    }
+    if (hadAnything && !_playing && _particles.empty()) Finish();
+}
+
+} // namespace engine
