@@ -4,7 +4,10 @@
 #include "engine/Console.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
+#include "engine/rendering/Texture2D.h"
+#include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
+#include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -13,6 +16,9 @@
 namespace app {
 
 using VantorSDK::Scripts::Data::UserDataManager;
+using VantorSDK::Scripts::Data::Cache::FileEntry;
+using VantorSDK::Scripts::Data::Cache::VantorCache;
+using VantorSDK::Scripts::Data::Model::UserAvatarList;
 using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
 using VantorSDK::Scripts::General::TermsAgreement;
 
@@ -109,6 +115,25 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->_outcome.pointsAfter = result->RewardConfig->VantorPoints;
         self->Say("level won: " + std::to_string(result->PointsAwarded) + " points awarded");
         self->Say("points after the level: " + std::to_string(result->RewardConfig->VantorPoints));
+
+        if (self->fetchAvatar) {
+            auto listing = UserAvatarList::DownloadAsync();
+            std::shared_ptr<UserAvatarList> list = co_await listing;
+            if (!self) co_return;
+            if (!list || list->AvailableAvatars().empty() || !list->AvailableAvatars().front().Url())
+                throw rt::InvalidOperationException("the avatar list is empty");
+            const std::string url = *list->AvailableAvatars().front().Url();
+            const bool cached = FileEntry::Of(VantorCache::GetCacheDiskPath(url)).Exists;
+            auto download = VantorCache::DownloadTextureAsync(url);
+            engine::Texture2D* texture = co_await download;
+            if (!self) co_return;
+            self->_outcome.avatarWidth = texture->width();
+            self->_outcome.avatarHeight = texture->height();
+            self->_outcome.avatarFromCache = cached;
+            self->Say("first avatar: " + std::to_string(texture->width()) + " x " + std::to_string(texture->height()) +
+                      (cached ? " pixels, from the cache" : " pixels, downloaded"));
+            engine::Object::Destroy(texture);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,9 +1,13 @@
 #include "app/DevelopmentSession.h"
 
+#include "app/MediaHost.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/ImageFixtures.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
+#include "runtime/Text.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -11,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +32,19 @@ protected:
         backendFolder = fx.DataPath() / "backend";
         fx.WriteResource("VantorSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
         fx.WriteResource("SharedSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
+        // The development media: two avatar pictures served on 127.0.0.1.
+        auto media = fx.DataPath() / "media-host";
+        std::filesystem::create_directories(media / "Avatars" / "Animals");
+        std::filesystem::create_directories(media / "Avatars" / "Shapes");
+        std::ofstream(media / "Avatars" / "Animals" / "a.png", std::ios::binary) << engine::testing::EncodePng(5, 4);
+        std::ofstream(media / "Avatars" / "Shapes" / "b.jpg", std::ios::binary) << engine::testing::EncodeJpeg(8, 8);
+        host = std::make_unique<app::MediaHost>(media);
+        host->Start();
     }
     void TearDown() override {
+        // The engine closes its connections first, so that the host stops at once.
+        fx.Shutdown();
+        host.reset();
         platform::backend::FirebaseApp::ResetForTesting();
         platform::deployment::DeploymentSettings::Reset();
     }
@@ -39,6 +56,7 @@ protected:
         options.DataFolder = backendFolder;
         options.SigningKey = platform::deployment::DeploymentSettings::Current()->SigningKey();
         options.Rules.PointsPerLevel = 10;
+        options.Avatars = host->Avatars();
         backend = std::make_shared<platform::backend::DevelopmentBackend>(options);
         platform::backend::FirebaseApp::Create(backend);
         auto build = [this](engine::Scene) {
@@ -53,11 +71,13 @@ protected:
             fx.Boot(build);
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
         if (afterBoot) afterBoot();
-        EXPECT_TRUE(fx.RunUntil([this] { return session && session->Finished(); }, 3000));
+        // The avatar comes over the loopback network, in real time.
+        EXPECT_TRUE(engine::testing::PumpFramesUntil(fx, [this] { return session && session->Finished(); }, 30));
         return session ? session->Result() : app::DevelopmentSession::Outcome{};
     }
 
     std::filesystem::path backendFolder;
+    std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
     engine::Ref<app::DevelopmentSession> session;
 };
@@ -100,4 +120,27 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     ASSERT_EQ(second.error, "");
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
+}
+
+TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {
+    ASSERT_EQ(host->Avatars().size(), 2u);
+    EXPECT_EQ(host->Avatars().front().Category, "Animals");
+
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    ASSERT_TRUE(first.avatarWidth && first.avatarHeight && first.avatarFromCache);
+    EXPECT_EQ(*first.avatarWidth, 5);
+    EXPECT_EQ(*first.avatarHeight, 4);
+    EXPECT_FALSE(*first.avatarFromCache);
+    EXPECT_EQ(host->ServedCount(), 1);
+    // Named by the digest of its bytes, kept under <data>/__cache.
+    const std::string cached = rt::ToUpperInvariant(host->Avatars().front().Hash) + ".png";
+    EXPECT_TRUE(std::filesystem::exists(fx.DataPath() / "__cache" / cached));
+
+    auto second = RunSession(true);
+    ASSERT_EQ(second.error, "");
+    ASSERT_TRUE(second.avatarFromCache);
+    EXPECT_TRUE(*second.avatarFromCache);
+    EXPECT_EQ(*second.avatarWidth, 5);
+    EXPECT_EQ(host->ServedCount(), 1); // no request the second time
 }

@@ -1,25 +1,32 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
 // start-up, and plays the development session: sign in, fetch the reward configuration, win one level
-// and show the points before and after. The console log goes to stderr, the session's lines to stdout.
+// and show the points before and after, then fetch the first avatar through the media cache. The
+// development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
+// goes to stderr, the session's lines to stdout.
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
+#include "app/MediaHost.h"
 #include "app/Version.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WebRequestQueue.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -97,18 +104,37 @@ int main(int argc, char** argv) {
     options.temporaryCachePath = options.persistentDataPath / "cache";
 
     using platform::deployment::DeploymentSettings;
-    std::shared_ptr<platform::backend::DevelopmentBackend> backend;
     app::DevelopmentSettings development;
+    platform::backend::DevelopmentBackend::Options backendOptions;
     try {
         DeploymentSettings::Configure({configDirectory, settingsFile});
         auto deployment = DeploymentSettings::Current();
         auto folder = configDirectory.empty() ? deployment->SourceFile().parent_path() : configDirectory;
         development = app::DevelopmentSettings::Load(folder);
-
-        platform::backend::DevelopmentBackend::Options backendOptions;
         backendOptions.DataFolder = options.persistentDataPath / "backend";
         backendOptions.SigningKey = deployment->SigningKey();
         backendOptions.Rules = development.rules;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessary: %s\n", e.what());
+        return 2;
+    }
+
+    // Declared before the engine so that it stops after the engine has closed its connections to it.
+    std::unique_ptr<app::MediaHost> media;
+    engine::Engine engine(options);
+    // The media the development backend's addresses point at: assets/Media beside the resources.
+    media = std::make_unique<app::MediaHost>(engine::Resources::Root().parent_path() / "Media");
+    bool mediaServed = false;
+    try {
+        media->Start();
+        mediaServed = true;
+        backendOptions.Avatars = media->Avatars();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessary: the media host could not start (%s); the session skips the avatar\n", e.what());
+    }
+
+    std::shared_ptr<platform::backend::DevelopmentBackend> backend;
+    try {
         backend = std::make_shared<platform::backend::DevelopmentBackend>(backendOptions);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
@@ -117,12 +143,14 @@ int main(int argc, char** argv) {
     // The backend SDK's default app exists before the SDK starts, as the platform provides it.
     platform::backend::FirebaseApp::Create(backend);
 
-    engine::Engine engine(options);
+    engine::Ref<app::DevelopmentSession> running;
     engine::SceneManager::RegisterScene("splash", [&](engine::Scene) {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
+        running = engine::Ref<app::DevelopmentSession>(player);
         player->email = development.email;
         player->password = development.password;
+        player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
@@ -130,7 +158,14 @@ int main(int argc, char** argv) {
     });
     engine.Boot("splash");
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
-    for (int i = 0; i < frames && !engine.HasQuit(); ++i) engine.RunFrames(1);
+    for (int i = 0; i < frames && !engine.HasQuit(); ++i) {
+        engine.RunFrames(1);
+        // Frames are a fixed step and cost next to nothing, while backend answers and downloads take
+        // real time on other threads: while the session runs or a download is on the wire, each frame
+        // gives them a millisecond, so that frame limits are not used up before an answer can arrive.
+        const bool downloading = engine.HasWebRequests() && engine.webRequests().InFlightCount() > 0;
+        if (downloading || (running && !running->Finished())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (session && !engine.HasQuit()) {
         std::fprintf(stderr, "tessary: the development session did not finish within %d frames\n", frames);
         return 1;

@@ -1,5 +1,8 @@
 #include "engine/DownloadHandler.h"
 
+#include "engine/DownloadHandlerScript.h"
+#include "runtime/Exceptions.h"
+
 namespace engine {
 
 bool DownloadHandler::isDone() const {
@@ -15,6 +18,10 @@ std::string DownloadHandler::error() const {
 void DownloadHandler::SetError(std::string error) {
     std::lock_guard lock(_mutex);
     _error = std::move(error);
+}
+
+DownloadHandlerScript::DownloadHandlerScript(std::size_t bufferSize) : _bufferSize(bufferSize) {
+    if (bufferSize == 0) throw rt::ArgumentOutOfRangeException("bufferSize", "The buffer size must be above 0.");
 }
 
 bool DownloadHandler::Deliver(std::string_view block) { return ReceiveData(block); }

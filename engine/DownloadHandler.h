@@ -3,6 +3,7 @@
 // order, then says the content is complete. The buffer and file handlers take their blocks on the
 // request's worker thread (nobody else touches them until the request is done); handlers written by code
 // (DownloadHandlerScript) take theirs on the main thread, in the frame loop's web-request pass.
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // --- request side ---------------------------------------------------------------------------------
     // Whether the blocks are handed over on the worker thread (engine handlers) or on the main thread.
     virtual bool ReceivesOnWorker() const { return false; }
+    // The largest block the handler takes at once; 0: any size.
+    virtual std::size_t MaxBlockSize() const { return 0; }
     // One block; false refuses it and ends the request with a data-processing error.
     bool Deliver(std::string_view block);
     void DeliverContentLength(std::uint64_t length) { ReceiveContentLengthHeader(length); }

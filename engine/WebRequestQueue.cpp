@@ -309,11 +309,16 @@ void WebRequestQueue::Step() {
                     t.blocks.pop_front();
                 }
                 if (t.refusedOnMain) continue;
-                bool accepted = false;
-                try {
-                    accepted = t.handler->Deliver(block);
-                } catch (...) {
-                    Console::LogException(std::current_exception(), nullptr, "download handler");
+                // A handler with a buffer takes the block in pieces of at most its size.
+                const size_t piece = t.handler->MaxBlockSize() ? t.handler->MaxBlockSize() : block.size();
+                bool accepted = true;
+                for (size_t at = 0; accepted && at < block.size(); at += piece) {
+                    accepted = false;
+                    try {
+                        accepted = t.handler->Deliver(std::string_view(block).substr(at, piece));
+                    } catch (...) {
+                        Console::LogException(std::current_exception(), nullptr, "download handler");
+                    }
                 }
                 if (!accepted) {
                     t.refusedOnMain = true;

@@ -41,6 +41,9 @@ std::string ReadAll(const fs::path& path) {
 // Records what arrives and where.
 class RecordingHandler final : public DownloadHandlerScript {
 public:
+    RecordingHandler() = default;
+    explicit RecordingHandler(size_t bufferSize) : DownloadHandlerScript(bufferSize) {}
+
     std::vector<std::string> blocks;
     std::uint64_t contentLength = 0;
     int completions = 0;
@@ -228,6 +231,24 @@ TEST_F(EngineWebRequestTest, BodiesStreamBlockByBlockToAHandlerOnTheMainThread) 
     EXPECT_EQ(refused->result(), WebRequest::Result::DataProcessingError);
     EXPECT_EQ(refused->error(), "the handler is full");
     EXPECT_EQ(refusing->completions, 1);
+}
+
+TEST_F(EngineWebRequestTest, AHandlerWithABufferGetsBlocksOfAtMostItsSize) {
+    auto handler = std::make_shared<RecordingHandler>(1024);
+    EXPECT_EQ(handler->MaxBlockSize(), 1024u);
+    auto request = WebRequest::Get(http.Url("/big"));
+    request->SetDownloadHandler(handler);
+    SendAndWait(request);
+    EXPECT_EQ(request->result(), WebRequest::Result::Success);
+    ASSERT_GE(handler->blocks.size(), big.size() / 1024);
+    std::string joined;
+    for (auto& block : handler->blocks) {
+        EXPECT_LE(block.size(), 1024u);
+        EXPECT_FALSE(block.empty());
+        joined += block;
+    }
+    EXPECT_TRUE(joined == big);
+    EXPECT_THROW(RecordingHandler(0), rt::ArgumentOutOfRangeException);
 }
 
 TEST_F(EngineWebRequestTest, PostsCarryMethodHeadersAndBody) {

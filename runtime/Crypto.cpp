@@ -1,5 +1,7 @@
 #include "runtime/Crypto.h"
 
+#include "runtime/Exceptions.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <zlib.h>
@@ -33,6 +35,59 @@ int DecodeChar(char c) {
 
 Bytes Sha1(std::string_view data) { return Digest(EVP_sha1(), data); }
 Bytes Sha256(std::string_view data) { return Digest(EVP_sha256(), data); }
+
+Sha256Computation::Sha256Computation() {
+    auto* context = EVP_MD_CTX_new();
+    if (!context || EVP_DigestInit_ex(context, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(context);
+        throw InvalidOperationException("The SHA-256 computation could not be started.");
+    }
+    _context = context;
+}
+
+Sha256Computation::~Sha256Computation() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(_context)); }
+
+Sha256Computation::Sha256Computation(Sha256Computation&& other) noexcept
+    : _context(other._context), _final(other._final), _hash(std::move(other._hash)) {
+    other._context = nullptr;
+    other._final = true; // a moved-from computation takes no more input
+}
+
+Sha256Computation& Sha256Computation::operator=(Sha256Computation&& other) noexcept {
+    if (this != &other) {
+        EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(_context));
+        _context = other._context;
+        _final = other._final;
+        _hash = std::move(other._hash);
+        other._context = nullptr;
+        other._final = true;
+    }
+    return *this;
+}
+
+void Sha256Computation::Update(const void* data, std::size_t size) {
+    if (_final || !_context) throw InvalidOperationException("The SHA-256 computation has already been finalised.");
+    if (size == 0) return;
+    if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(_context), data, size) != 1)
+        throw InvalidOperationException("The SHA-256 computation failed.");
+}
+
+const Bytes& Sha256Computation::Final() {
+    if (_final || !_context) throw InvalidOperationException("The SHA-256 computation has already been finalised.");
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(_context), out.data(), &length) != 1)
+        throw InvalidOperationException("The SHA-256 computation failed.");
+    out.resize(length);
+    _hash = std::move(out);
+    _final = true;
+    return _hash;
+}
+
+const Bytes& Sha256Computation::Hash() const {
+    if (!_final || _hash.empty()) throw InvalidOperationException("The SHA-256 computation has not been finalised.");
+    return _hash;
+}
 
 Bytes HmacSha256(std::string_view key, std::string_view data) {
     Bytes out(EVP_MAX_MD_SIZE);

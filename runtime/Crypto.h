@@ -1,5 +1,6 @@
 #pragma once
 // Digests and encodings: SHA-1, SHA-256, HMAC-SHA-256, CRC-32, Base64 and its URL-safe form.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,34 @@ Bytes Sha1(std::string_view data);
 Bytes Sha256(std::string_view data);
 Bytes HmacSha256(std::string_view key, std::string_view data);
 std::uint32_t Crc32(std::string_view data, std::uint32_t seed = 0);
+
+// A SHA-256 digest computed piece by piece: Update with the input in any number of pieces, then Final
+// once. Update or Final after Final, and Hash before it, raise InvalidOperationException. Move-only;
+// one thread at a time.
+class Sha256Computation {
+public:
+    static constexpr std::size_t kDigestSize = 32;
+
+    Sha256Computation();
+    ~Sha256Computation();
+    Sha256Computation(Sha256Computation&& other) noexcept;
+    Sha256Computation& operator=(Sha256Computation&& other) noexcept;
+    Sha256Computation(const Sha256Computation&) = delete;
+    Sha256Computation& operator=(const Sha256Computation&) = delete;
+
+    void Update(const void* data, std::size_t size);
+    void Update(std::string_view data) { Update(data.data(), data.size()); }
+    // Ends the computation and gives the 32-byte digest.
+    const Bytes& Final();
+    bool IsFinal() const { return _final; }
+    // The digest once Final has run.
+    const Bytes& Hash() const;
+
+private:
+    void* _context = nullptr; // EVP_MD_CTX*
+    bool _final = false;
+    Bytes _hash;
+};
 
 std::string ToHex(const Bytes& bytes, bool upperCase = true);
 std::string BytesToString(const Bytes& bytes);

@@ -1,6 +1,9 @@
 #include "runtime/Crypto.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace rt;
 
@@ -29,4 +32,29 @@ TEST(CryptoTest, Base64RoundTripsAndRejectsBadText) {
     EXPECT_EQ(Base64Decode("Zm$v"), std::nullopt);
     EXPECT_TRUE(FixedTimeEquals("same", "same"));
     EXPECT_FALSE(FixedTimeEquals("same", "sane"));
+}
+
+TEST(CryptoTest, PieceByPieceDigestMatchesTheWholeAndRefusesMisuse) {
+    // The two-block vector: any split of the input gives the same digest.
+    const std::string input = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    const std::string expected = "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1";
+    for (size_t split : {size_t(0), size_t(1), size_t(55), input.size()}) {
+        Sha256Computation computation;
+        computation.Update(std::string_view(input).substr(0, split));
+        computation.Update(std::string_view(input).substr(split));
+        EXPECT_EQ(ToHex(computation.Final()), expected) << "split at " << split;
+        EXPECT_TRUE(computation.IsFinal());
+        EXPECT_EQ(ToHex(computation.Hash()), expected);
+        EXPECT_THROW(computation.Update("more"), InvalidOperationException);
+        EXPECT_THROW(computation.Final(), InvalidOperationException);
+    }
+    Sha256Computation empty;
+    EXPECT_THROW(empty.Hash(), InvalidOperationException);
+    EXPECT_EQ(ToHex(empty.Final()), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+
+    Sha256Computation moved;
+    moved.Update("abc");
+    Sha256Computation taken(std::move(moved));
+    EXPECT_THROW(moved.Update("x"), InvalidOperationException);
+    EXPECT_EQ(ToHex(taken.Final()), ToHex(Sha256("abc")));
 }

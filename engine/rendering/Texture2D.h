@@ -54,6 +54,7 @@ public:
 private:
     friend class Engine;
     friend class Graphics;
+    friend class ImageConversion;
     Texture2D(int width, int height, TextureFormat format, GraphicsFormat graphicsFormat);
     void CheckReadable(const char* operation) const;
 

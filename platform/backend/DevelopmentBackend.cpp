@@ -8,6 +8,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -341,6 +342,19 @@ Json DevelopmentBackend::RecordRemoteConfig(const Json& data, const std::optiona
 
 Json DevelopmentBackend::ListAvatars(const Json&, const std::optional<std::string>&) {
     Json categories = Json::array();
+    if (!_options.Avatars.empty()) {
+        int sort = 0;
+        for (const auto& avatar : _options.Avatars) {
+            auto category = std::find_if(categories.begin(), categories.end(),
+                                         [&](const Json& c) { return c["category"] == avatar.Category; });
+            if (category == categories.end()) {
+                categories.push_back({{"category", avatar.Category}, {"avatars", Json::array()}});
+                category = categories.end() - 1;
+            }
+            (*category)["avatars"].push_back({{"hash", avatar.Hash}, {"url", avatar.Url}, {"sort", ++sort}});
+        }
+        return {{"categories", categories}};
+    }
     const char* names[] = {"Animals", "Shapes"};
     int sort = 0;
     for (const char* name : names) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::backend {
 
@@ -32,6 +33,14 @@ public:
         int MaxPartyPower = 5;
     };
 
+    // One picture of the avatar catalogue: its category, its hash (the file name without extension) and
+    // the address it is downloaded from.
+    struct Avatar {
+        std::string Category;
+        std::string Hash;
+        std::string Url;
+    };
+
     struct Options {
         std::filesystem::path DataFolder;         // empty: nothing is kept after the run
         std::string SigningKey;                   // the request signature key, shared with the app
@@ -39,6 +48,9 @@ public:
         AuthUserStore::Options Auth;
         GameRules Rules;
         nlohmann::ordered_json RemoteConfigValues = nlohmann::ordered_json::object();
+        // The catalogue "vantorsdk-listAvatars" answers with, categories in order of first appearance;
+        // empty: a placeholder catalogue whose addresses lead nowhere.
+        std::vector<Avatar> Avatars;
     };
 
     static constexpr const char* kDatabaseFileName = "devbackend.sqlite3";

@@ -27,9 +27,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    void Boot() {
+    void Boot(std::vector<DevelopmentBackend::Avatar> avatars = {}) {
         backend.reset();
         DevelopmentBackend::Options options;
+        options.Avatars = std::move(avatars);
         options.DataFolder = folder;
         options.SigningKey = kKey;
         options.TokenKey = "token-key-for-tests";
@@ -131,6 +132,17 @@ TEST_F(DevelopmentBackendTest, AccountsBalancesAndTermsSurviveARestartOnTheSameF
     EXPECT_EQ(config["termsAgreedAt"], 1766739600000);
     EXPECT_THROW(backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "wrong")).GetResult(),
                  std::exception);
+}
+
+TEST_F(DevelopmentBackendTest, TheAvatarCatalogueListsTheConfiguredPicturesByCategory) {
+    Boot({{"Animals", "aa11", "http://127.0.0.1:1/aa11.png"},
+          {"Shapes", "bb22", "http://127.0.0.1:1/bb22.png"},
+          {"Animals", "cc33", "http://127.0.0.1:1/cc33.jpg"}});
+    auto avatars = Call("vantorsdk-listAvatars", Json::object(), std::nullopt, std::nullopt);
+    EXPECT_EQ(avatars, Json::parse(R"({"categories": [
+        {"category": "Animals", "avatars": [{"hash": "aa11", "url": "http://127.0.0.1:1/aa11.png", "sort": 1},
+                                            {"hash": "cc33", "url": "http://127.0.0.1:1/cc33.jpg", "sort": 3}]},
+        {"category": "Shapes", "avatars": [{"hash": "bb22", "url": "http://127.0.0.1:1/bb22.png", "sort": 2}]}]})"));
 }
 
 TEST_F(DevelopmentBackendTest, SignedOutReadsAndTheOtherFunctions) {

@@ -1,0 +1,59 @@
+#pragma once
+// The development media host: serves the files of a folder (assets/Media) on 127.0.0.1, on a port the
+// system picks, each under the SHA-256 digest of its bytes: /<64 lower-case hexadecimal digits> and the
+// file's extension. Only the files found at start are served, by those names; nothing in a request
+// becomes a path. Pictures under Avatars/<category>/ make the development avatar catalogue.
+#include "platform/backend/DevelopmentBackend.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace app {
+
+class MediaHost {
+public:
+    struct File {
+        std::filesystem::path relativePath;
+        std::string hash; // lower-case hexadecimal SHA-256 of the bytes
+        std::string name; // what the host serves it as: hash and extension
+    };
+
+    explicit MediaHost(std::filesystem::path folder);
+    ~MediaHost();
+    MediaHost(const MediaHost&) = delete;
+    MediaHost& operator=(const MediaHost&) = delete;
+
+    // Reads the folder (a missing folder serves nothing) and starts serving; rt::IOException when no
+    // port can be bound.
+    void Start();
+    void Stop();
+
+    int port() const { return _port; }
+    const std::vector<File>& Files() const { return _files; }
+    std::string UrlOf(const File& file) const;
+    // Requests answered with a file so far (any thread).
+    int ServedCount() const;
+    // The avatar catalogue: the PNG and JPEG pictures under Avatars/<category>/, by category and name.
+    std::vector<platform::backend::DevelopmentBackend::Avatar> Avatars() const;
+
+private:
+    std::filesystem::path _folder;
+    std::vector<File> _files;
+    std::map<std::string, std::filesystem::path> _byName; // served name -> file
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    int _port = 0;
+    mutable std::mutex _mutex;
+    int _served = 0;
+};
+
+} // namespace app

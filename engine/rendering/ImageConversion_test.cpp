@@ -1,0 +1,78 @@
+#include "engine/rendering/ImageConversion.h"
+
+#include "engine/testing/EngineFixture.h"
+#include "engine/testing/ImageFixtures.h"
+#include "runtime/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using engine::testing::EncodeJpeg;
+using engine::testing::EncodePng;
+
+namespace {
+class ImageConversionTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override { fx.Boot(); }
+};
+} // namespace
+
+TEST_F(ImageConversionTest, PngAndJpegDecodeToTheirSizeFormatAndPixels) {
+    auto* png = Texture2D::Create(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(png, EncodePng(5, 3)));
+    EXPECT_EQ(png->width(), 5);
+    EXPECT_EQ(png->height(), 3);
+    EXPECT_EQ(png->format(), TextureFormat::RGBA32);
+    ASSERT_TRUE(png->isReadable());
+    ASSERT_EQ(png->GetPixels32().size(), 15u);
+    // Image pixel (4, 2) counted from the top is texture pixel (4, 0) counted from the bottom.
+    EXPECT_EQ(png->GetPixel32(4, 0), (Color32{64, 32, 128, 255}));
+    EXPECT_EQ(png->GetPixel32(0, 2), (Color32{0, 0, 128, 255}));
+    EXPECT_EQ(png->gpuPixels(), png->GetPixels32()); // uploaded
+
+    auto* jpeg = Texture2D::Create(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(jpeg, EncodeJpeg(16, 8, 100)));
+    EXPECT_EQ(jpeg->width(), 16);
+    EXPECT_EQ(jpeg->height(), 8);
+    EXPECT_EQ(jpeg->format(), TextureFormat::RGB24);
+    ASSERT_EQ(jpeg->GetPixels32().size(), 16u * 8u);
+    EXPECT_NEAR(jpeg->GetPixel32(0, 7).b, 128, 8); // lossy, but close
+    EXPECT_EQ(jpeg->GetPixel32(0, 7).a, 255);
+}
+
+TEST_F(ImageConversionTest, MarkNonReadableDropsTheProcessorCopyAndKeepsTheSize) {
+    auto* texture = Texture2D::Create(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(texture, EncodePng(4, 4), true));
+    EXPECT_FALSE(texture->isReadable());
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 4);
+    EXPECT_EQ(texture->gpuPixels().size(), 16u);
+    EXPECT_THROW(texture->GetPixels32(), rt::InvalidOperationException);
+}
+
+TEST_F(ImageConversionTest, BytesThatAreNoImageLeaveTheTextureAsItWas) {
+    const std::string png = EncodePng(4, 4);
+    const std::string jpeg = EncodeJpeg(8, 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"text", "this is not an image at all"},
+        {"PNG signature only", png.substr(0, 8)},
+        {"PNG cut in half", png.substr(0, png.size() / 2)},
+        {"JPEG cut after its header start", jpeg.substr(0, 20)},
+        {"JPEG start with garbage", std::string("\xFF\xD8\xFF") + std::string(64, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* texture = Texture2D::Create(2, 2);
+        EXPECT_FALSE(ImageConversion::LoadImage(texture, c.bytes, true));
+        EXPECT_EQ(texture->width(), 2);
+        EXPECT_EQ(texture->height(), 2);
+        EXPECT_TRUE(texture->isReadable());
+        EXPECT_EQ(texture->GetPixels32().size(), 4u);
+    }
+    EXPECT_THROW(ImageConversion::LoadImage(nullptr, png), rt::ArgumentNullException);
+}
