@@ -36,6 +36,8 @@ void Usage(std::FILE* out) {
                  "  --version        print the version and exit\n"
                  "  --frames N       at most N frames (default 3600); the session quits earlier when done\n"
                  "  --no-session     only boot and run the frames, without the development session\n"
+                 "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
+                 "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
                  "  --assets DIR     the assets folder (default: assets/ beside the program or in the source tree)\n"
                  "  --config DIR     the configuration folder (default: config/ beside the program or in the source tree)\n"
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             frames = static_cast<int>(ParseCount("--frames", value()));
         } else if (arg == "--no-session") {
             session = false;
+        } else if (arg == "--paced") {
+            options.clock = engine::ClockMode::Paced;
         } else if (arg == "--assets") {
             options.resourcesRoot = std::filesystem::path(value()) / "Resources";
         } else if (arg == "--data") {

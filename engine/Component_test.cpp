@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
@@ -33,6 +34,16 @@ public:
     void OnApplicationQuit() override { Log("Quit"); }
     void OnTransformParentChanged() override { Log("ParentChanged"); }
     void Log(const std::string& what) { g_log.push_back(label + "." + what); }
+};
+
+rt::Event<int> g_scoreChanged;
+
+// Subscribes when enabled and never unsubscribes: its handler outlives it in the event's list.
+class CarelessListener : public Component {
+public:
+    std::vector<int>* seen = nullptr;
+    void OnEnable() override { g_scoreChanged += rt::Delegate<int>::Member<&CarelessListener::OnScore>(this); }
+    void OnScore(int score) { seen->push_back(score); }
 };
 
 class EngineLifecycleTest : public ::testing::Test {
@@ -149,6 +160,51 @@ TEST_F(EngineLifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsBecomeAbse
     EXPECT_FALSE(recorderRef);
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+TEST_F(EngineLifecycleTest, ThrowingTokenListenersAreLoggedAndThePassCompletes) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* p = parent->AddComponent<Recorder>();
+    auto* c = child->AddComponent<Recorder>();
+    std::vector<std::string> ran;
+    auto failing = p->destroyCancellationToken().Register([] { throw rt::InvalidOperationException("parent listener failed"); });
+    auto after = p->destroyCancellationToken().Register([&] { ran.push_back("parent, second listener"); });
+    auto childListener = c->destroyCancellationToken().Register([&] { ran.push_back("child"); });
+    auto exitFailing = Application::exitCancellationToken().Register([] { throw rt::InvalidOperationException("exit listener failed"); });
+    auto exitAfter = Application::exitCancellationToken().Register([&] { ran.push_back("exit, second listener"); });
+    Ref<GameObject> childRef(child);
+    Ref<Recorder> childComponent(c);
+
+    // Neither the rest of the pass nor the child is left behind by the failure.
+    Object::DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(childComponent);
+    EXPECT_THAT(ran, ElementsAre("parent, second listener", "child"));
+    EXPECT_TRUE(fx.HasLine(LogType::Exception, "parent listener failed"));
+    EXPECT_TRUE(fx.HasLine(LogType::Exception, "destroyCancellationToken of Recorder"));
+
+    // The exit token is cancelled by the engine's destruction: the process goes on.
+    fx.Shutdown();
+    EXPECT_THAT(ran, ElementsAre("parent, second listener", "child", "exit, second listener"));
+    EXPECT_TRUE(fx.HasLine(LogType::Exception, "exit listener failed"));
+}
+
+TEST_F(EngineLifecycleTest, AListenerThatOutlivesItsDestroyedComponentIsSkippedNotCalled) {
+    std::vector<int> seen;
+    auto* go = GameObject::Create("listener");
+    auto* careless = go->AddComponent<CarelessListener>();
+    careless->seen = &seen;
+    g_scoreChanged.Raise(1);
+    Object::DestroyImmediate(go); // no OnDisable takes it off the list
+    fx.ClearLines();
+    g_scoreChanged.Raise(2); // would call into the freed component
+    g_scoreChanged.Raise(3);
+    EXPECT_THAT(seen, ElementsAre(1));
+    EXPECT_EQ(g_scoreChanged.Count(), 0u);
+    EXPECT_EQ(fx.CountLines(LogType::Log), 1u);
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "removed the handler CarelessListener.OnScore of a destroyed object"));
+    g_scoreChanged.Clear();
 }
 
 TEST_F(EngineLifecycleTest, DestroyImmediateOfAComponentAndOfObjectsThatNeverWoke) {

@@ -11,11 +11,14 @@
 #include "engine/WebRequest.h"
 #include "engine/WebRequestQueue.h"
 #include "runtime/Exceptions.h"
+#include "runtime/InFlight.h"
+#include "runtime/Text.h"
 #include "runtime/Threading.h"
 #include "runtime/TypeName.h"
 
 #include <algorithm>
 #include <cassert>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -126,10 +129,12 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     rt::SetUnhandledFailureHandler([](std::exception_ptr error, const char* origin) {
         Console::LogException(error, nullptr, origin ? origin : "");
     });
+    rt::SetDiagnosticHandler([](const std::string& line) { Console::Log(line); });
     _time.fixedDelta = _options.fixedDeltaTime;
     _time.fixedUnscaledDelta = _options.fixedDeltaTime;
     _time.maximumDelta = 1.0 / 3.0;
     _time.realStart = std::chrono::steady_clock::now();
+    _time.nextPacedFrame = _time.realStart;
     _app.reachability = _options.reachability;
     _app.persistentDataPath = _options.persistentDataPath.string();
     _app.temporaryCachePath = _options.temporaryCachePath.string();
@@ -142,8 +147,17 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
-    Shutdown();
+    // A failure of the shutdown must not end the process from a destructor.
+    try {
+        Shutdown();
+    } catch (...) {
+        Console::LogException(std::current_exception(), nullptr, "engine shutdown");
+    }
     g_current = nullptr;
+}
+
+void Engine::CancelLogged(rt::CancellationTokenSource& source, const std::string& what) {
+    source.Cancel([&what](std::exception_ptr failure) { Console::LogException(failure, nullptr, what); });
 }
 
 Engine& Engine::Current() {
@@ -495,7 +509,7 @@ void Engine::DestroyComponent(Component* c) {
     _scheduler->StopAll(c);
     if (c->_awoken) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
-    if (c->_destroySource) c->_destroySource->Cancel();
+    if (c->_destroySource) CancelLogged(*c->_destroySource, "destroyCancellationToken of " + rt::TypeNameOf(*c).Name);
     if (!ref) return;
     Delist(c);
     auto& list = c->_gameObject->_components;
@@ -534,7 +548,8 @@ void Engine::DestroyGameObject(GameObject* go) {
             c->_destroying = true;
             _scheduler->StopAll(c);
             if (c->_awoken && c != o->_transform) Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
-            if (cref && c->_destroySource) c->_destroySource->Cancel();
+            if (cref && c->_destroySource)
+                CancelLogged(*c->_destroySource, "destroyCancellationToken of " + rt::TypeNameOf(*c).Name);
         }
     }
     // Free children before parents; unlink whatever still hangs from a living parent or a scene.
@@ -688,7 +703,7 @@ void Engine::PerformQuit() {
         Console::LogException(std::current_exception(), nullptr, "Application.quitting");
     }
     _prefs->Save();
-    _app.exitSource.Cancel();
+    CancelLogged(_app.exitSource, "Application.exitCancellationToken");
 }
 
 // --- frames ------------------------------------------------------------------------------------------
@@ -703,9 +718,18 @@ bool Engine::RunFrame(std::optional<double> delta) {
     if (_inFrame) throw rt::InvalidOperationException("A frame is already running.");
     if (!_booted) throw rt::InvalidOperationException("Boot the engine before running frames.");
     if (_options.clock == ClockMode::FixedStep) {
+        if (!WaitForWorkInFlight()) return false;
         double step = delta.value_or(_options.frameDelta);
         _time.clockNow += (step > 0 ? step : 0) + _time.pendingAdvance;
     } else {
+        if (_options.clock == ClockMode::Paced) {
+            auto now = std::chrono::steady_clock::now();
+            if (_time.nextPacedFrame > now) std::this_thread::sleep_until(_time.nextPacedFrame);
+            auto pace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(_options.frameDelta > 0 ? _options.frameDelta : 1.0 / 60.0));
+            // A late frame does not make the next ones hurry to catch up.
+            _time.nextPacedFrame = std::max(_time.nextPacedFrame, now) + pace;
+        }
         double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - _time.realStart).count();
         _time.realOffset += _time.pendingAdvance;
         _time.clockNow = std::max(_time.clockNow, real + _time.realOffset);
@@ -722,6 +746,18 @@ bool Engine::RunFrame(std::optional<double> delta) {
     _inFrame = false;
     if (_app.quitRequested) PerformQuit();
     return true;
+}
+
+// The fixed-step clock waits for work in flight; a wait past the limit ends the run with an error.
+bool Engine::WaitForWorkInFlight() {
+    if (rt::InFlightWork::WaitUntilIdle(_options.workWaitLimitSeconds)) return true;
+    Console::LogError(rt::Format(
+        "The run ends: work started on a worker or the backend was still running after {0} s of wall-clock "
+        "time ({1} in flight), so frame {2} could not start.",
+        rt::FormatDouble(_options.workWaitLimitSeconds), rt::InFlightWork::Count(), _time.frameCount + 1));
+    _app.exitCode = 1;
+    PerformQuit();
+    return false;
 }
 
 int Engine::RunFrames(int n, std::optional<double> delta) {

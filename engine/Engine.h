@@ -41,7 +41,11 @@ class WebRequestQueue;
 
 enum class ClockMode {
     Real,      // the steady clock
-    FixedStep, // every frame advances the clock by a fixed delta (or the delta the frame is run with)
+    // Every frame advances the clock by a fixed delta (or the delta the frame is run with). The clock
+    // does not advance past a frame while work the system started on a worker or the backend is still
+    // running (rt::InFlightWork): the frame waits for it, up to workWaitLimitSeconds of wall-clock time.
+    FixedStep,
+    Paced, // the steady clock, with frames paced at frameDelta of wall-clock time each
 };
 
 struct EngineOptions {
@@ -62,6 +66,9 @@ struct EngineOptions {
     std::string absoluteURL;
     ClockMode clock = ClockMode::FixedStep;
     double frameDelta = 1.0 / 60.0;
+    // Fixed step: the longest wall-clock wait before a frame for work in flight; past it the run ends
+    // with an error (exit code 1). Negative: no limit.
+    double workWaitLimitSeconds = 120;
     float fixedDeltaTime = 0.02f;
 };
 
@@ -107,6 +114,7 @@ struct TimeState {
     long long frameCount = 0;
     long long fixedPasses = 0, endOfFramePasses = 0;
     std::chrono::steady_clock::time_point realStart;
+    std::chrono::steady_clock::time_point nextPacedFrame; // paced clock: when the next frame may start
     // The wall clock: system time, or a set instant that runs on with the engine clock.
     std::optional<std::chrono::system_clock::time_point> utcBase;
     double utcBaseClock = 0;
@@ -166,6 +174,9 @@ public:
     void NotifyDeepLink(const std::string& url);
     // Runs the quit sequence now (idempotent).
     void PerformQuit();
+    // Cancels a token source through the pass that never throws: each listener failure is logged with
+    // what names the token, and the remaining listeners still run.
+    static void CancelLogged(rt::CancellationTokenSource& source, const std::string& what);
     bool HasQuit() const { return _app.quitting; }
     int ExitCode() const { return _app.exitCode; }
 
@@ -285,6 +296,7 @@ private:
     void RemoveRoot(GameObject* object);
     void NotifyParentChanged(GameObject* object);
     void WalkLoop(const PlayerLoopSystem& system);
+    bool WaitForWorkInFlight();
     void Shutdown();
     detail::SceneData* NewScene(const std::string& name, const std::string& path, int buildIndex);
     void ForEachWokenActive(const std::function<void(Component*)>& call);

@@ -14,7 +14,7 @@ class GameObject;
 class Prefab;
 class Transform;
 
-class Object {
+class Object : public rt::HasLiveness {
 public:
     virtual ~Object();
     Object(const Object&) = delete;
@@ -53,6 +53,8 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
     std::shared_ptr<detail::ObjectSlot> Slot() const { return _slot; }
+    // The slot that delegates bound to this object keep: dead once the object is freed.
+    std::shared_ptr<const rt::LivenessSlot> Liveness() const override { return _slot; }
 
 protected:
     Object();

@@ -4,6 +4,8 @@
 // Objects are owned by the engine; code that keeps an object beyond the current call keeps a Ref. A
 // Ref reads null after the object's destruction has finished (after its destroy callbacks), never
 // dangling. Main thread only, like every engine object.
+#include "runtime/Liveness.h"
+
 #include <compare>
 #include <cstddef>
 #include <memory>
@@ -14,9 +16,11 @@ namespace engine {
 class Object;
 
 namespace detail {
-// Shared between an object and every Ref to it; the engine clears it when the object is freed.
-struct ObjectSlot {
+// Shared between an object and every Ref to it (and every delegate bound to it); the engine clears it
+// when the object is freed.
+struct ObjectSlot final : rt::LivenessSlot {
     Object* object = nullptr;
+    bool IsAlive() const noexcept override { return object != nullptr; }
 };
 } // namespace detail
 

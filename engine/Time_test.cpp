@@ -4,10 +4,14 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/testing/EngineFixture.h"
+#include "runtime/InFlight.h"
 #include "runtime/Task.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace engine;
@@ -98,6 +102,86 @@ TEST(EngineTimeTest, TheFrameLoopDrivesRuntimeTimersTheMainQueueAndNextFrameCall
     // Unobserved failures go to the console.
     rt::ReportUnhandledFailure(std::make_exception_ptr(rt::TimeoutException()), "test origin");
     EXPECT_TRUE(fx.HasLine(LogType::Exception, "test origin"));
+}
+
+// A stand-in for a slow worker: it holds its pool thread until the test opens the gate.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    void Wait() {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+rt::Task<int> AddOneOnMain(rt::Task<int> reply) {
+    int value = co_await reply;
+    co_return value + 1;
+}
+
+TEST(EngineClockTest, TheFixedStepWaitsForWorkInFlightBeforeItsFrame) {
+    EngineFixture fx;
+    fx.Boot();
+    // However slow the worker, the frame after the call sees its reply, at the same engine time.
+    auto reply = rt::Run([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // a slow worker
+        return 41;
+    });
+    auto followed = AddOneOnMain(reply);
+    fx.Frame(0.25);
+    ASSERT_TRUE(followed.IsCompleted());
+    EXPECT_EQ(followed.GetResult(), 42);
+    EXPECT_DOUBLE_EQ(Time::unscaledTimeAsDouble(), 0.25);
+    EXPECT_EQ(rt::InFlightWork::Count(), 0u);
+}
+
+TEST(EngineClockTest, HeldWorkDoesNotCountAndTheWallClockLimitEndsTheRun) {
+    struct Case {
+        const char* name;
+        bool held;
+        bool frameRuns;
+    };
+    const Case cases[] = {{"held on purpose", true, true}, {"stuck", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture fx;
+        fx.options().workWaitLimitSeconds = c.held ? 60.0 : 0.05;
+        fx.Boot();
+        auto gate = std::make_shared<Gate>();
+        rt::InFlightWork::Hold hold;
+        if (c.held) hold = rt::InFlightWork::HoldOnPurpose();
+        auto stuck = rt::Run([gate] { gate->Wait(); });
+        EXPECT_EQ(fx.Frame(), c.frameRuns);
+        EXPECT_EQ(fx.engine().HasQuit(), !c.frameRuns);
+        EXPECT_EQ(fx.engine().ExitCode(), c.frameRuns ? 0 : 1);
+        EXPECT_EQ(fx.HasLine(LogType::Error, "work started on a worker or the backend was still running after 0.05 s"),
+                  !c.frameRuns);
+        gate->Open();
+        stuck.Wait();
+    }
+}
+
+TEST(EngineClockTest, ThePacedClockFollowsTheWallClockAtTheFrameRate) {
+    EngineFixture fx;
+    fx.options().clock = ClockMode::Paced;
+    fx.options().frameDelta = 0.02;
+    fx.Boot();
+    auto started = std::chrono::steady_clock::now();
+    double before = Time::unscaledTimeAsDouble();
+    fx.engine().RunFrames(4);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Frames never come faster than the pace, and the clock moved with the wall clock.
+    EXPECT_GE(wall, 3 * 0.02);
+    EXPECT_GE(Time::unscaledTimeAsDouble() - before, 3 * 0.02);
+    EXPECT_EQ(Time::frameCount(), 4);
 }
 
 TEST(EngineApplicationTest, IdentityFlagsAndRecordedLinks) {

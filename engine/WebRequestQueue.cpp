@@ -186,11 +186,14 @@ void Finish(Easy& easy, CURLcode code) {
             error = t.handler->error();
         }
     }
-    std::lock_guard lock(t.mutex);
-    t.failure = failure;
-    t.error = std::move(error);
-    t.responseCode = status;
-    t.finished = true;
+    {
+        std::lock_guard lock(t.mutex);
+        t.failure = failure;
+        t.error = std::move(error);
+        t.responseCode = status;
+        t.finished = true;
+    }
+    t.inFlight.End();
 }
 
 } // namespace
@@ -216,6 +219,7 @@ void WebRequestQueue::Wake() { curl_multi_wakeup(static_cast<CURLM*>(_multi)); }
 
 void WebRequestQueue::Start(std::shared_ptr<WebRequestAsyncOperation> operation) {
     auto transfer = operation->webRequest()->transfer();
+    transfer->inFlight = rt::InFlightWork::Begin();
     _inFlight.push_back(std::move(operation));
     {
         std::lock_guard lock(_mutex);

@@ -4,6 +4,7 @@
 // handlers and completes finished requests. The worker starts with the first request of a run and is
 // stopped (running transfers aborted, the thread joined) when the engine shuts down.
 #include "engine/DownloadHandler.h"
+#include "runtime/InFlight.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,6 +47,9 @@ struct WebTransfer {
     long responseCode = 0;
     std::string statusLine;
     std::map<std::string, std::string> responseHeaders;
+
+    // Work in flight from the send until the worker has finished the transfer (worker side).
+    rt::InFlightWork::Ticket inFlight;
 
     // Main thread only.
     bool lengthDelivered = false;

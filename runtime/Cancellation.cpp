@@ -46,6 +46,12 @@ CancellationTokenSource::CancellationTokenSource() : _state(std::make_shared<det
 CancellationTokenSource::CancellationTokenSource(double delayMs) : CancellationTokenSource() { CancelAfter(delayMs); }
 
 void CancellationTokenSource::Cancel() {
+    std::vector<std::exception_ptr> failures;
+    Cancel([&failures](std::exception_ptr failure) { failures.push_back(std::move(failure)); });
+    if (!failures.empty()) throw AggregateException(std::move(failures));
+}
+
+void CancellationTokenSource::Cancel(const std::function<void(std::exception_ptr)>& onFailure) noexcept {
     std::map<std::uint64_t, Action> callbacks;
     TimerQueue::TimerId timer = 0;
     {
@@ -55,15 +61,17 @@ void CancellationTokenSource::Cancel() {
         std::swap(timer, _state->timer);
     }
     if (timer) Timers().Cancel(timer);
-    std::vector<std::exception_ptr> failures;
     for (auto& [id, callback] : callbacks) {
         try {
             callback();
         } catch (...) {
-            failures.push_back(std::current_exception());
+            try {
+                if (onFailure) onFailure(std::current_exception());
+            } catch (...) {
+                ReportUnhandledFailure(std::current_exception(), "cancellation failure handler");
+            }
         }
     }
-    if (!failures.empty()) throw AggregateException(std::move(failures));
 }
 
 void CancellationTokenSource::CancelAfter(double delayMs) {

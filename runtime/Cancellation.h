@@ -64,7 +64,10 @@ public:
 
     CancellationToken Token() const { return CancellationToken(_state); }
     bool IsCancellationRequested() const { return _state->cancelled.load(std::memory_order_acquire); }
+    // Runs every callback; their failures are raised together afterwards, as one AggregateException.
     void Cancel();
+    // The pass that never throws: every callback runs, and each failure goes to onFailure as it happens.
+    void Cancel(const std::function<void(std::exception_ptr)>& onFailure) noexcept;
     void CancelAfter(double delayMs);
     // Stops a pending CancelAfter and unlinks a linked source; the token keeps its state.
     void Dispose();

@@ -8,6 +8,12 @@
 // Event rules: adding the same handler twice keeps two entries; removing takes out the last entry equal to
 // the handler; removing an absent handler does nothing; raising calls a snapshot of the list taken when
 // the raise starts; raising with no handler does nothing. A handler's failure leaves the raise.
+//
+// A handler bound to an object that has a liveness slot (an engine object: a member function of it, or a
+// keyed lambda with it as the target) holds the slot: once the object is destroyed the handler is
+// skipped, never called, and the next raise drops it from the list with one debug line.
+#include "runtime/Liveness.h"
+#include "runtime/Threading.h"
 #include "runtime/TypeName.h"
 
 #include <atomic>
@@ -54,12 +60,14 @@ public:
         : _fn(std::move(f)), _key(detail::NextDelegateKey()), _method(std::move(methodName)) {}
 
     // A lambda with an explicit key: delegates with the same target and key compare equal.
-    template <class F>
-    static Delegate WithKey(const void* target, std::uintptr_t key, F f, std::string methodName = "<lambda>",
+    template <class Target, class F>
+    static Delegate WithKey(const Target* target, std::uintptr_t key, F f, std::string methodName = "<lambda>",
                             std::string targetType = {}) {
         Delegate d;
         d._fn = std::move(f);
         d._target = target;
+        if constexpr (std::is_base_of_v<HasLiveness, Target>)
+            if (target) d._liveness = target->Liveness();
         d._key = key;
         d._method = std::move(methodName);
         d._targetType = std::move(targetType);
@@ -72,6 +80,8 @@ public:
         Delegate d;
         d._fn = [object](Args... args) { (object->*Method)(std::forward<Args>(args)...); };
         d._target = object;
+        if constexpr (std::is_base_of_v<HasLiveness, C>)
+            if (object) d._liveness = object->Liveness();
         d._key = reinterpret_cast<std::uintptr_t>(&Thunk<Method>);
         d._method = std::string(detail::MemberName<Method>());
         d._targetType = TypeNameOf(*object).Name;
@@ -95,6 +105,8 @@ public:
     // Empty for static functions and lambdas without a target.
     const std::string& TargetTypeName() const { return _targetType; }
     const void* Target() const { return _target; }
+    // False once a target with a liveness slot has been destroyed; true for every other delegate.
+    bool IsAlive() const { return !_liveness || _liveness->IsAlive(); }
 
     friend bool operator==(const Delegate& a, const Delegate& b) { return a._target == b._target && a._key == b._key; }
 
@@ -107,6 +119,7 @@ private:
     std::uintptr_t _key = 0;
     std::string _method;
     std::string _targetType;
+    std::shared_ptr<const LivenessSlot> _liveness;
 };
 
 template <class... Args>
@@ -152,7 +165,15 @@ public:
     void Raise(Args... args) const {
         auto snapshot = Snapshot();
         if (!snapshot) return;
-        for (const auto& handler : *snapshot) handler(args...);
+        bool dead = false;
+        for (const auto& handler : *snapshot) {
+            if (!handler.IsAlive()) {
+                dead = true;
+                continue;
+            }
+            handler(args...);
+        }
+        if (dead) Prune();
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
@@ -172,13 +193,35 @@ public:
     }
 
 private:
+    // Drops the handlers whose target is gone, one debug line each.
+    void Prune() const {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(_mutex);
+            if (!_list) return;
+            auto next = std::make_shared<List>();
+            for (const auto& handler : *_list) {
+                if (handler.IsAlive()) {
+                    next->push_back(handler);
+                    continue;
+                }
+                lines.push_back("Event: removed the handler " +
+                                (handler.TargetTypeName().empty() ? std::string() : handler.TargetTypeName() + ".") +
+                                handler.MethodName() + " of a destroyed object; it was not called");
+            }
+            _list = next->empty() ? nullptr : std::move(next);
+        }
+        for (const auto& line : lines) ReportDiagnostic(line);
+    }
+
     std::shared_ptr<const List> Snapshot() const {
         std::lock_guard lock(_mutex);
         return _list;
     }
 
     mutable std::mutex _mutex;
-    std::shared_ptr<const List> _list;
+    // Mutable: a raise drops the handlers of destroyed targets.
+    mutable std::shared_ptr<const List> _list;
 };
 
 } // namespace rt

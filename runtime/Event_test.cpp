@@ -16,12 +16,26 @@ struct Listener {
     void Other(int v) { log->push_back(name + " other:" + std::to_string(v)); }
 };
 
+// A target whose owner can declare it dead, as the engine does for a destroyed object.
+struct FlagSlot final : LivenessSlot {
+    bool alive = true;
+    bool IsAlive() const noexcept override { return alive; }
+};
+struct MortalListener : HasLiveness {
+    std::shared_ptr<FlagSlot> slot = std::make_shared<FlagSlot>();
+    std::vector<std::string>* log;
+    explicit MortalListener(std::vector<std::string>* l) : log(l) {}
+    std::shared_ptr<const LivenessSlot> Liveness() const override { return slot; }
+    void OnValue(int v) { log->push_back("mortal:" + std::to_string(v)); }
+};
+
 std::vector<std::string>* g_staticLog = nullptr;
 void StaticHandler(int v) { g_staticLog->push_back("static:" + std::to_string(v)); }
 
 } // namespace
 
 RT_TYPE_NAME(Listener, "Tests.Events.Listener")
+RT_TYPE_NAME(MortalListener, "Tests.Events.MortalListener")
 
 TEST(EventTest, MulticastRulesOfAddAndRemove) {
     std::vector<std::string> log;
@@ -109,4 +123,30 @@ TEST(EventTest, HandlerFailureLeavesTheRaise) {
     event += Delegate<>([&] { ++calls; });
     EXPECT_THROW(event.Raise(), std::runtime_error);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(EventTest, AHandlerOfADeadTargetIsSkippedAndDroppedWithOneDebugLine) {
+    std::vector<std::string> log, lines;
+    SetDiagnosticHandler([&](const std::string& line) { lines.push_back(line); });
+    MortalListener member(&log), keyed(&log);
+    Listener plain{&log, "plain"};
+    Event<int> event;
+    event += Delegate<int>::Member<&MortalListener::OnValue>(&member);
+    event += Delegate<int>::WithKey(&keyed, 1, [&log](int v) { log.push_back("keyed:" + std::to_string(v)); });
+    event += Delegate<int>::Member<&Listener::OnValue>(&plain);
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"mortal:1", "keyed:1", "plain:1"}));
+
+    member.slot->alive = false;
+    keyed.slot->alive = false;
+    log.clear();
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain:2"}));
+    EXPECT_EQ(event.Count(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Event: removed the handler MortalListener.OnValue of a destroyed object; it was not called");
+    EXPECT_EQ(lines[1], "Event: removed the handler <lambda> of a destroyed object; it was not called");
+    event.Raise(3); // dropped once: no further line
+    EXPECT_EQ(lines.size(), 2u);
+    SetDiagnosticHandler({});
 }

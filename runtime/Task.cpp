@@ -112,6 +112,7 @@ bool TaskStateBase::TryComplete(TaskStatus status, std::vector<std::exception_pt
         _cancellation = std::move(cancellation);
         continuations.swap(_continuations);
         _status.store(status, std::memory_order_release);
+        InFlightWork::PutBack(std::exchange(_asideWaiters, 0));
     }
     _done.notify_all();
     if (continuations.empty()) return true;
@@ -141,19 +142,29 @@ void TaskStateBase::AddContinuation(Continuation continuation) {
     RunInline(std::move(continuation));
 }
 
-void TaskStateBase::Wait() {
-    std::unique_lock lock(_mutex);
-    _done.wait(lock, [this] { return IsCompleted(); });
-}
+void TaskStateBase::Wait() { WaitFor(-1); }
 
 bool TaskStateBase::WaitFor(double milliseconds) {
+    if (IsCompleted()) return true;
     std::unique_lock lock(_mutex);
-    if (milliseconds < 0) {
-        _done.wait(lock, [this] { return IsCompleted(); });
-        return true;
+    // A worker blocked here may wait for the main thread or the engine's clock: it is set aside until
+    // the completion puts it back.
+    bool aside = !IsMainThread() && !IsCompleted();
+    if (aside) {
+        ++_asideWaiters;
+        InFlightWork::SetAside(1);
     }
-    return _done.wait_for(lock, std::chrono::duration<double, std::milli>(milliseconds),
-                          [this] { return IsCompleted(); });
+    bool done = true;
+    if (milliseconds < 0)
+        _done.wait(lock, [this] { return IsCompleted(); });
+    else
+        done = _done.wait_for(lock, std::chrono::duration<double, std::milli>(milliseconds),
+                              [this] { return IsCompleted(); });
+    if (aside && !done) {
+        --_asideWaiters;
+        InFlightWork::PutBack(1);
+    }
+    return done;
 }
 
 std::shared_ptr<AggregateException> TaskStateBase::Exception() {

@@ -105,6 +105,7 @@ private:
     std::shared_ptr<AggregateException> _aggregate;
     std::vector<Continuation> _continuations;
     std::atomic<bool> _observed{false};
+    size_t _asideWaiters = 0; // workers blocked in WaitFor, set aside from the work in flight
     std::uint64_t _id;
 };
 

@@ -10,27 +10,19 @@ namespace rt {
 // --- main thread -------------------------------------------------------------------------------------
 
 namespace {
-std::mutex g_mainThreadMutex;
-std::thread::id g_mainThread;
-std::atomic<bool> g_mainThreadSet{false};
+// Asked on every await: one atomic load, no lock. The default id names no thread.
+std::atomic<std::thread::id> g_mainThread{};
 } // namespace
 
 void SetMainThread() { SetMainThread(std::this_thread::get_id()); }
 
-void SetMainThread(std::thread::id id) {
-    std::lock_guard lock(g_mainThreadMutex);
-    g_mainThread = id;
-    g_mainThreadSet.store(true, std::memory_order_release);
-}
+void SetMainThread(std::thread::id id) { g_mainThread.store(id, std::memory_order_release); }
 
-std::thread::id MainThreadId() {
-    std::lock_guard lock(g_mainThreadMutex);
-    return g_mainThread;
-}
+std::thread::id MainThreadId() { return g_mainThread.load(std::memory_order_acquire); }
 
 bool IsMainThread() {
-    if (!g_mainThreadSet.load(std::memory_order_acquire)) return false;
-    return MainThreadId() == std::this_thread::get_id();
+    auto main = g_mainThread.load(std::memory_order_acquire);
+    return main != std::thread::id() && main == std::this_thread::get_id();
 }
 
 int CurrentThreadNumber() {
@@ -44,25 +36,30 @@ int CurrentThreadNumber() {
 void MainThreadQueue::Post(Action action) {
     std::lock_guard lock(_mutex);
     _actions.push_back(std::move(action));
+    _posted.fetch_add(1, std::memory_order_release);
+}
+
+// Moves what was posted into the drain's batch; false when nothing is waiting anywhere.
+bool MainThreadQueue::Refill() {
+    if (_next < _batch.size()) return true;
+    _batch.clear();
+    _next = 0;
+    if (_posted.load(std::memory_order_acquire) == 0) return false;
+    std::lock_guard lock(_mutex);
+    _batch.swap(_actions);
+    return !_batch.empty();
 }
 
 bool MainThreadQueue::TryTake(Action& action) {
-    std::lock_guard lock(_mutex);
-    if (_actions.empty()) return false;
-    action = std::move(_actions.front());
-    _actions.pop_front();
+    if (!Refill()) return false;
+    action = std::move(_batch[_next++]);
+    _posted.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
-bool MainThreadQueue::IsEmpty() const {
-    std::lock_guard lock(_mutex);
-    return _actions.empty();
-}
+bool MainThreadQueue::IsEmpty() const { return Count() == 0; }
 
-size_t MainThreadQueue::Count() const {
-    std::lock_guard lock(_mutex);
-    return _actions.size();
-}
+size_t MainThreadQueue::Count() const { return _posted.load(std::memory_order_acquire); }
 
 void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
     Action action;
@@ -80,11 +77,15 @@ void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& on
 }
 
 void MainThreadQueue::Clear() {
-    std::deque<Action> dropped;
+    std::vector<Action> dropped, batch;
     {
         std::lock_guard lock(_mutex);
         dropped.swap(_actions);
+        _posted.store(0, std::memory_order_release);
     }
+    // Clear is called by the draining thread (an engine boot, a test's set-up), like the drain itself.
+    batch.swap(_batch);
+    _next = 0;
 }
 
 MainThreadQueue& MainQueue() {
@@ -113,9 +114,10 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::Post(Action action) {
+    auto ticket = InFlightWork::Begin();
     {
         std::lock_guard lock(_mutex);
-        _work.push_back(std::move(action));
+        _work.push_back(Job{std::move(action), std::move(ticket)});
     }
     _wake.notify_one();
 }
@@ -125,19 +127,22 @@ bool ThreadPool::IsPoolThread() { return t_isPoolThread; }
 void ThreadPool::Work() {
     t_isPoolThread = true;
     for (;;) {
-        Action action;
+        Job job;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_work.empty(); });
             if (_stopping) return;
-            action = std::move(_work.front());
+            job = std::move(_work.front());
             _work.pop_front();
         }
         try {
-            action();
+            job.action();
         } catch (...) {
             ReportUnhandledFailure(std::current_exception(), "thread pool");
         }
+        // What the action captured goes before the work stops counting.
+        job.action = nullptr;
+        job.ticket.End();
     }
 }
 
@@ -275,6 +280,34 @@ void ReportUnhandledFailure(std::exception_ptr error, const char* origin) {
     } catch (...) {
     }
     std::fprintf(stderr, "Unhandled failure (%s): %s\n", origin, ExceptionToString(error).c_str());
+}
+
+// --- diagnostics -------------------------------------------------------------------------------------
+
+namespace {
+std::mutex g_diagnosticMutex;
+DiagnosticHandler* g_diagnostic = new DiagnosticHandler;
+} // namespace
+
+void SetDiagnosticHandler(DiagnosticHandler handler) {
+    std::lock_guard lock(g_diagnosticMutex);
+    *g_diagnostic = std::move(handler);
+}
+
+void ReportDiagnostic(const std::string& line) {
+    DiagnosticHandler handler;
+    {
+        std::lock_guard lock(g_diagnosticMutex);
+        handler = *g_diagnostic;
+    }
+    try {
+        if (handler) {
+            handler(line);
+            return;
+        }
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace rt

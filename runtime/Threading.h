@@ -2,6 +2,9 @@
 // The threads the system knows: the main thread (recorded once), the main-thread queue that the engine
 // drains once per frame, a small thread pool, the timer queue that the engine's clock drives, and the
 // one-shot callbacks of the next frame.
+#include "runtime/InFlight.h"
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,22 +31,31 @@ std::thread::id MainThreadId();
 // A small number naming the calling thread in log lines: 1 for the first thread that asks, then 2, 3, ...
 int CurrentThreadNumber();
 
-// A first-in-first-out queue of actions for the main thread. Any thread may post; the main thread takes.
-// The lock is held for one queue operation at a time, never while an action runs.
+// A first-in-first-out queue of actions for the main thread. Any thread may post; one thread (the main
+// thread) takes. The lock is held for one queue operation at a time, never while an action runs; a drain
+// takes everything posted so far in one step and runs it from its own batch.
 class MainThreadQueue {
 public:
     void Post(Action action);
+    // The draining thread only.
     bool TryTake(Action& action);
     bool IsEmpty() const;
     size_t Count() const;
     // Runs actions until the queue is empty, actions posted meanwhile included. A failure of an action
-    // goes to onError (or, without one, to the unhandled-failure hook) and the drain goes on.
+    // goes to onError (or, without one, to the unhandled-failure hook) and the drain goes on. A drain
+    // started from inside an action goes on with the same batch, so the order stays the order of posting.
     void DrainAll(const std::function<void(std::exception_ptr)>& onError = {});
     void Clear();
 
 private:
+    bool Refill();
+
     mutable std::mutex _mutex;
-    std::deque<Action> _actions;
+    std::vector<Action> _actions;
+    std::atomic<size_t> _posted{0}; // actions waiting in _actions and the batch
+    // The drain's own batch: touched by the draining thread only.
+    std::vector<Action> _batch;
+    size_t _next = 0;
 };
 
 MainThreadQueue& MainQueue();
@@ -56,16 +69,21 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
+    // The action counts as work in flight until it has run.
     void Post(Action action);
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
     static bool IsPoolThread();
 
 private:
+    struct Job {
+        Action action;
+        InFlightWork::Ticket ticket;
+    };
     void Work();
 
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::deque<Action> _work;
+    std::deque<Job> _work;
     bool _stopping = false;
     std::vector<std::thread> _threads;
 };
@@ -115,5 +133,13 @@ void ClearFrameCallbacks();
 using UnhandledFailureHandler = std::function<void(std::exception_ptr error, const char* origin)>;
 void SetUnhandledFailureHandler(UnhandledFailureHandler handler);
 void ReportUnhandledFailure(std::exception_ptr error, const char* origin);
+
+// --- diagnostics -------------------------------------------------------------------------------------
+
+// Receives the runtime's debug lines (a handler of a destroyed target skipped and removed, ...). The
+// engine routes them to its console; the default writes to stderr. Called from any thread.
+using DiagnosticHandler = std::function<void(const std::string& line)>;
+void SetDiagnosticHandler(DiagnosticHandler handler);
+void ReportDiagnostic(const std::string& line);
 
 } // namespace rt

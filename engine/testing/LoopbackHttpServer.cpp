@@ -1,6 +1,7 @@
 #include "engine/testing/LoopbackHttpServer.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/InFlight.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,6 +40,8 @@ std::string LoopbackHttpServer::Url(const std::string& path) const {
 }
 
 void LoopbackHttpServer::HoldUntilReleased(double maxSeconds) {
+    // Held on purpose: the engine's clock does not wait for this reply.
+    auto held = rt::InFlightWork::HoldOnPurpose();
     std::unique_lock lock(_mutex);
     _released.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return _isReleased; });
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Test support for the backend stand-in: the test thread is the main thread, frames are simulated by
-// hand, worker completions are awaited with a bounded poll, and the stand-in's log is captured.
+// hand, each one after the work in flight on the workers has finished (as the engine's fixed step does),
+// and the stand-in's log is captured.
 #include "platform/backend/BackendLog.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/ScriptedBackend.h"
+#include "runtime/InFlight.h"
 #include "runtime/Task.h"
 #include "runtime/Threading.h"
 
@@ -24,6 +26,9 @@ namespace platform::backend::testing {
 
 class BackendTest : public ::testing::Test {
 protected:
+    static constexpr int kFrameLimit = 1000;
+    static constexpr double kWorkWaitLimitSeconds = 120;
+
     void SetUp() override {
         rt::SetMainThread();
         rt::MainQueue().Clear();
@@ -53,19 +58,20 @@ protected:
         rt::ClearFrameCallbacks();
     }
 
-    // One simulated frame: next-frame callbacks, then the main-thread queue.
+    // One simulated frame: the work in flight finishes first, then next-frame callbacks and the
+    // main-thread queue run.
     static void Frame() {
+        if (!rt::InFlightWork::WaitUntilIdle(kWorkWaitLimitSeconds))
+            throw std::runtime_error("work on a worker did not finish");
         rt::RunFrameCallbacks();
         rt::MainQueue().DrainAll();
     }
 
-    // Frames until the condition holds, at most two seconds.
+    // Frames until the condition holds, at most a bounded number of them.
     static bool PumpUntil(const std::function<bool()>& condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        for (int frame = 0; !condition(); ++frame) {
+            if (frame == kFrameLimit) return false;
             Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Frame();
         return true;

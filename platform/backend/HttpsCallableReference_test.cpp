@@ -167,8 +167,7 @@ TEST_F(HttpsCallableTest, DelayedHeldAndNeverCompletingCalls) {
     auto delayed = functions->GetHttpsCallable("echo").CallAsync(Json{{"d", 1}});
     EXPECT_EQ(backend->CallsTo("echo").size(), 1u); // arrived at once, answered later
     rt::Timers().AdvanceBy(99);
-    Frame();
-    std::this_thread::sleep_for(5ms);
+    Frame(); // every worker has finished: only the clock can answer now
     EXPECT_FALSE(delayed.IsCompleted());
     rt::Timers().AdvanceBy(1);
     EXPECT_EQ(Await(delayed).Data(), (Json{{"d", 1}}));
@@ -176,10 +175,7 @@ TEST_F(HttpsCallableTest, DelayedHeldAndNeverCompletingCalls) {
     backend->SetHold("hang", true);
     backend->SetReply("hang", "late");
     auto hung = functions->GetHttpsCallable("hang").CallAsync();
-    for (int i = 0; i < 20; ++i) {
-        Frame();
-        std::this_thread::sleep_for(1ms);
-    }
+    for (int i = 0; i < 20; ++i) Frame();
     EXPECT_FALSE(hung.IsCompleted());
     EXPECT_EQ(backend->HeldCount("hang"), 1u);
     EXPECT_EQ(backend->ReleaseHeld("hang"), 1u);

@@ -5,11 +5,11 @@
 #include "engine/Resources.h"
 #include "engine/StartupHooks.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Task.h"
 #include "runtime/Text.h"
 #include "runtime/Threading.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -51,8 +51,11 @@ public:
                         }
                     });
                 }
-                if (!_ready.wait_for(lock, std::chrono::seconds(30), [this] { return _done; }))
-                    throw rt::TimeoutException("The version record was not loaded in time.");
+                // A task's wait sets this worker aside while the main thread loads the record.
+                auto loaded = _loaded.Task();
+                lock.unlock();
+                if (!loaded.Wait(30000)) throw rt::TimeoutException("The version record was not loaded in time.");
+                lock.lock();
             }
         }
         if (_error) std::rethrow_exception(_error);
@@ -64,6 +67,7 @@ public:
         _done = _posted = false;
         _value.reset();
         _error = nullptr;
+        _loaded = {};
     }
 
 private:
@@ -71,12 +75,12 @@ private:
         _value = std::move(value);
         _error = error;
         _done = true;
-        _ready.notify_all();
+        _loaded.TrySetResult();
     }
 
     Loader _load;
     std::mutex _mutex;
-    std::condition_variable _ready;
+    rt::TaskCompletionSource<> _loaded;
     bool _done = false, _posted = false;
     std::optional<Version> _value;
     std::exception_ptr _error;

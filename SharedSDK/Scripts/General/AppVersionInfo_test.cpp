@@ -61,10 +61,8 @@ TEST(AppVersionInfoTest, AFirstReadOffTheMainThreadIsServedByTheMainThread) {
     fx.WriteResource("SharedSDK_version.json", R"({"SDKversion": "3.1.0", "buildNumber": 77})");
     fx.Boot();
     auto read = rt::Run([] { return AppVersionInfo::BuildNumber(); });
-    ASSERT_TRUE(fx.RunUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return read.IsCompleted();
-    }, 2000));
+    // Each frame starts once the reader has either finished or is waiting for the main thread.
+    ASSERT_TRUE(fx.RunUntil([&] { return read.IsCompleted(); }, 3));
     EXPECT_EQ(read.GetResult(), 77);
 }
 

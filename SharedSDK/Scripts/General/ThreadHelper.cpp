@@ -68,6 +68,11 @@ void ThreadHelper::DrainMainThreadQueue() {
 
 void ThreadHelper::Poller::Update() { DrainMainThreadQueue(); }
 
+void ThreadHelper::Poller::OnDestroy() {
+    if (_instance.Get() != this) return;
+    if (auto* engine = engine::Engine::TryCurrent()) engine->SetMainThreadQueuePump(&engine::Engine::DefaultMainThreadQueuePump);
+}
+
 void ThreadHelper::Poller::CreatePoller() {
     auto* object = engine::GameObject::Create("ThreadHelper.Poller");
     auto* poller = object->AddComponent<Poller>();

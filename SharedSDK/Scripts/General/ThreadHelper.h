@@ -120,6 +120,8 @@ public:
     public:
         static Poller* Instance() { return _instance.Get(); }
         void Update() override;
+        // The engine's own pump drains the queue again once the poller is gone.
+        void OnDestroy() override;
         // Creates the poller's object (the start-up hook after the first scene).
         static void CreatePoller();
         // Forgets the poller of an earlier engine (the earliest start-up hook).

@@ -166,3 +166,15 @@ TEST_F(PollerTest, ThePollerDrainsOncePerFrameAndWorkPostedBeforeTheFirstSceneRu
     fx.Frame(); // the next frame drains normally
     EXPECT_EQ(fx.Messages(engine::LogType::Exception).size(), 1u);
 }
+
+TEST_F(PollerTest, DestroyingThePollerGivesTheQueueBackToTheEnginesOwnDrain) {
+    fx.Boot();
+    auto* poller = ThreadHelper::Poller::Instance();
+    ASSERT_NE(poller, nullptr);
+    engine::Object::DestroyImmediate(poller->gameObject());
+    int ran = 0;
+    ThreadHelper::QueueForMainThread([&] { ++ran; });
+    fx.Frame();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(rt::MainQueue().IsEmpty());
+}

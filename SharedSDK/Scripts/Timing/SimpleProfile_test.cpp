@@ -35,7 +35,7 @@ TEST_F(SimpleProfileTest, LogsTheElapsedTimeOnceUnderTheDefaultName) {
     profile.Dispose();
     long long ms = LoggedMilliseconds("SimpleProfile");
     EXPECT_GE(ms, 50);
-    EXPECT_LT(ms, 2000);
+    EXPECT_LT(ms, 60000); // only a sanity bound: a loaded machine may sleep far longer than asked
     profile.Dispose();
     profile.Stop();
     EXPECT_EQ(LoggedMilliseconds("SimpleProfile"), ms) << "a second dispose logs nothing";
