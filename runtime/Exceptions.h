@@ -58,6 +58,8 @@ RT_DECLARE_EXCEPTION(TimeoutException, SystemException, "System.TimeoutException
                      "The operation has timed out.")
 RT_DECLARE_EXCEPTION(NullReferenceException, SystemException, "System.NullReferenceException",
                      "Object reference not set to an instance of an object.")
+RT_DECLARE_EXCEPTION(IndexOutOfRangeException, SystemException, "System.IndexOutOfRangeException",
+                     "Index was outside the bounds of the array.")
 RT_DECLARE_EXCEPTION(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")
 RT_DECLARE_EXCEPTION(ArithmeticException, SystemException, "System.ArithmeticException",
                      "Overflow or underflow in the arithmetic operation.")
