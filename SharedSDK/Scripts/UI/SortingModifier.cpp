@@ -161,25 +161,16 @@ bool SortingModifier::OrderAlong(std::vector<const SortingModifier*>& visited, i
     return true;
 }
 
-int SortingModifier::GetModifiedSortingLayerId() {
+int SortingModifier::Follow(bool (SortingModifier::*step)(std::vector<const SortingModifier*>&, int&)) {
     std::vector<const SortingModifier*> visited;
-    int layerId = 0;
-    if (!LayerIdAlong(visited, layerId)) {
-        ReportCycle();
-        return 0;
-    }
-    return layerId;
+    int value = 0;
+    if ((this->*step)(visited, value)) return value;
+    ReportCycle();
+    return 0;
 }
 
-int SortingModifier::GetSourceAbsoluteSortingOrder() {
-    std::vector<const SortingModifier*> visited;
-    int order = 0;
-    if (!OrderAlong(visited, order)) {
-        ReportCycle();
-        return 0;
-    }
-    return order;
-}
+int SortingModifier::GetModifiedSortingLayerId() { return Follow(&SortingModifier::LayerIdAlong); }
+int SortingModifier::GetSourceAbsoluteSortingOrder() { return Follow(&SortingModifier::OrderAlong); }
 
 void SortingModifier::ApplySortingChanges() {
     if (!copySortingLayerFromSource && !modifySortingOrder) return;

@@ -66,6 +66,8 @@ private:
     bool LayerIdAlong(std::vector<const SortingModifier*>& visited, int& layerId);
     bool OrderAlong(std::vector<const SortingModifier*>& visited, int& order);
     void ReportCycle() const;
+    // Runs one of the evaluations from this modifier; a cycle is reported and gives 0.
+    int Follow(bool (SortingModifier::*step)(std::vector<const SortingModifier*>&, int&));
 
     int32_t _cachedInitialSortingOrder = 0;
 };
