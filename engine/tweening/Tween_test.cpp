@@ -5,7 +5,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/rendering/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -277,6 +279,34 @@ TEST_F(TweenTest, PathsPassTheirWaypointsAndShakesComeBack) {
     EXPECT_EQ(shaken->transform()->position(), Vector3(1, 1, 0));
     EXPECT_GT(widest, 0.1f);
     EXPECT_LE(widest, std::sqrt(2.0f) + 1e-4f);
+}
+
+TEST_F(TweenTest, ShortcutsTweenTheirObjectsHalfWayInHalfTheTime) {
+    auto* go = GameObject::CreateUI("ui");
+    auto* image = go->AddComponent<Image>();
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+    auto* spinner = GameObject::Create("spinner");
+    auto* turner = GameObject::Create("turner");
+    auto linear = [](Tween& t) { t.SetEase(Ease::Linear); };
+    linear(Tweens::Scale(go->transform(), 3.0f, 1.0f));
+    linear(Tweens::AnchorPos(go->rectTransform(), {10, -20}, 1.0f));
+    linear(Tweens::FillAmount(image, 0.0f, 1.0f));
+    linear(Tweens::Fade(group, 0.0f, 1.0f));
+    linear(Tweens::Color(sprite, Color{0, 0, 1, 1}, 1.0f));
+    linear(Tweens::Rotate(spinner->transform(), {0, 0, -1000}, 1.0f, RotateMode::FastBeyond360));
+    linear(Tweens::Rotate(turner->transform(), {0, 0, 270}, 1.0f)); // the short way: -90 degrees
+    fx.Frames(30);
+    EXPECT_EQ(go->transform()->localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(go->rectTransform()->anchoredPosition(), Vector2(5, -10));
+    EXPECT_NEAR(image->fillAmount(), 0.5f, 1e-4f);
+    EXPECT_NEAR(group->alpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(sprite->color().r, 0.5f, 1e-4f);
+    EXPECT_NEAR(sprite->color().b, 1.0f, 1e-4f);
+    EXPECT_EQ(spinner->transform()->rotation(), Quaternion::Euler(0, 0, -500));
+    EXPECT_EQ(turner->transform()->rotation(), Quaternion::Euler(0, 0, -45));
+    EXPECT_EQ(Tweens::TweensByTarget(image).size(), 1u);
+    EXPECT_THROW(Tweens::Scale(nullptr, 1.0f, 1.0f), rt::ArgumentNullException);
 }
 
 Routine AwaitTween(std::shared_ptr<Tween> tween, std::vector<std::string>* log) {
