@@ -75,7 +75,9 @@ TEST_F(Physics2DTest, HitsCarryWhereAndHowFarAndStartingInsideFollowsTheSetting)
         Physics2D::SetQueriesStartInColliders(c.startInColliders);
         auto inside = Physics2D::LinecastAll({5, 0}, {9, 0});
         ASSERT_EQ(inside.size(), c.hits) << c.startInColliders;
-        if (c.hits) EXPECT_FLOAT_EQ(inside[0].fraction, 0.0f);
+        if (c.hits) {
+            EXPECT_FLOAT_EQ(inside[0].fraction, 0.0f);
+        }
     }
 }
 
