@@ -28,7 +28,7 @@ namespace {
 class DevelopmentRoadTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
-        platform::deployment::DeploymentSettings::Reset();
+        platform::deployment::DeploymentSettings::ResetForTesting();
         backendFolder = fx.DataPath() / "backend";
         fx.WriteResource("VantorSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
         fx.WriteResource("SharedSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
@@ -46,7 +46,7 @@ protected:
         fx.Shutdown();
         host.reset();
         platform::backend::FirebaseApp::ResetForTesting();
-        platform::deployment::DeploymentSettings::Reset();
+        platform::deployment::DeploymentSettings::ResetForTesting();
     }
 
     // One run of the program: a backend on the shared folder, an engine, the session until it is done.

@@ -1,4 +1,6 @@
 #include "platform/adid/AdvertisingIdFetcher.h"
+#include "platform/adid/DeviceAdvertisingId.h"
+#include "platform/adid/ScriptedAdvertisingId.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,8 @@
 
 using platform::adid::AdvertisingIdException;
 using platform::adid::AdvertisingIdFetcher;
-using Answer = AdvertisingIdFetcher::Answer;
+using platform::adid::ScriptedAdvertisingId;
+using Answer = ScriptedAdvertisingId::Answer;
 
 namespace {
 
@@ -15,6 +18,9 @@ class AdvertisingIdFetcherTest : public ::testing::Test {
 protected:
     void SetUp() override { AdvertisingIdFetcher::ResetForTesting(); }
     void TearDown() override { AdvertisingIdFetcher::ResetForTesting(); }
+
+    // Installs the scripted service.
+    void Script() { AdvertisingIdFetcher::Install(scripted); }
 
     struct Reply {
         std::string identifier;
@@ -31,9 +37,12 @@ protected:
         EXPECT_TRUE(task.Wait(2000));
         return task.GetResult();
     }
+
+    std::shared_ptr<ScriptedAdvertisingId> scripted = std::make_shared<ScriptedAdvertisingId>();
 };
 
 TEST_F(AdvertisingIdFetcherTest, EachAnswerArrivesOnAWorkerThread) {
+    Script();
     struct Case {
         Answer answer;
         std::string configured;
@@ -47,32 +56,42 @@ TEST_F(AdvertisingIdFetcherTest, EachAnswerArrivesOnAWorkerThread) {
         {Answer::Error, "", "", true},
     };
     for (const auto& c : cases) {
-        AdvertisingIdFetcher::SetAnswerForTesting(c.answer, c.configured);
+        scripted->SetAnswer(c.answer, c.configured);
         auto reply = Ask();
         EXPECT_EQ(reply.identifier, c.expected) << static_cast<int>(c.answer);
         EXPECT_EQ(static_cast<bool>(reply.error), c.fails);
         EXPECT_FALSE(reply.onCaller);
     }
-    EXPECT_EQ(AdvertisingIdFetcher::RequestCountForTesting(), cases.size());
+    EXPECT_EQ(scripted->RequestCount(), cases.size());
 }
 
 TEST_F(AdvertisingIdFetcherTest, TheDeviceIdentifierIsAStableVersion4Guid) {
-    auto first = Ask().identifier;
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << first;
-    EXPECT_EQ(Ask().identifier, first);
+    auto first = Ask();
+    EXPECT_TRUE(std::regex_match(first.identifier,
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << first.identifier;
+    EXPECT_FALSE(first.onCaller);
+    EXPECT_EQ(Ask().identifier, first.identifier);
+    // Installing and removing another service keeps the device's identifier.
+    Script();
+    EXPECT_EQ(Ask().identifier, ScriptedAdvertisingId::kDefaultId);
+    AdvertisingIdFetcher::ResetForTesting();
+    EXPECT_EQ(Ask().identifier, first.identifier);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::adid::DeviceAdvertisingId>(AdvertisingIdFetcher::Service())->Identifier(),
+              first.identifier);
 }
 
 TEST_F(AdvertisingIdFetcherTest, HeldRequestsAnswerOnlyWhenReleased) {
-    AdvertisingIdFetcher::SetAnswerForTesting(Answer::Never);
+    Script();
+    scripted->SetAnswer(Answer::Never);
     auto task = AdvertisingIdFetcher::FetchAsync();
     EXPECT_FALSE(task.Wait(50));
-    EXPECT_EQ(AdvertisingIdFetcher::HeldCountForTesting(), 1u);
-    EXPECT_EQ(AdvertisingIdFetcher::ReleaseHeldForTesting("late-id"), 1u);
+    EXPECT_EQ(scripted->HeldCount(), 1u);
+    EXPECT_EQ(scripted->ReleaseHeld("late-id"), 1u);
     ASSERT_TRUE(task.Wait(2000));
     EXPECT_EQ(task.GetResult(), "late-id");
 
-    AdvertisingIdFetcher::SetAnswerForTesting(Answer::Error);
+    scripted->SetAnswer(Answer::Error);
     auto failed = AdvertisingIdFetcher::FetchAsync();
     ASSERT_TRUE(failed.Wait(2000));
     EXPECT_THROW(failed.GetResult(), AdvertisingIdException);

@@ -1,23 +1,38 @@
 #include "platform/android/JavaVm.h"
 
-#include <atomic>
+#include "platform/android/HostJavaVm.h"
+
+#include <mutex>
 
 namespace platform::android {
 namespace {
-std::atomic<int> g_attachResult{0};
-std::atomic<int> g_attachCount{0};
+
+struct Installed {
+    std::mutex mutex;
+    std::shared_ptr<IJavaVm> vm = std::make_shared<HostJavaVm>();
+};
+
+Installed& TheInstalled() {
+    static Installed installed;
+    return installed;
+}
+
 } // namespace
 
-int AttachCurrentThread() {
-    g_attachCount.fetch_add(1, std::memory_order_relaxed);
-    return g_attachResult.load(std::memory_order_relaxed);
+int JavaVm::AttachCurrentThread() { return Current()->AttachCurrentThread(); }
+
+void JavaVm::Install(std::shared_ptr<IJavaVm> vm) {
+    auto& installed = TheInstalled();
+    std::lock_guard lock(installed.mutex);
+    installed.vm = vm ? std::move(vm) : std::make_shared<HostJavaVm>();
 }
 
-void SetAttachResult(int result) { g_attachResult.store(result, std::memory_order_relaxed); }
-int AttachCount() { return g_attachCount.load(std::memory_order_relaxed); }
-void ResetForTests() {
-    g_attachResult = 0;
-    g_attachCount = 0;
+std::shared_ptr<IJavaVm> JavaVm::Current() {
+    auto& installed = TheInstalled();
+    std::lock_guard lock(installed.mutex);
+    return installed.vm;
 }
+
+void JavaVm::ResetForTesting() { Install(nullptr); }
 
 } // namespace platform::android

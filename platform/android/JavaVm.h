@@ -1,14 +1,24 @@
 #pragma once
-// The native part of the app's Android side: attaching worker threads to the Java VM. Here there is no
-// VM; attaching succeeds unless a test says otherwise.
+// The way to the Java VM: attaches go to the installed VM (the host's own unless a test installed
+// another). Any thread may call.
+#include "platform/android/IJavaVm.h"
+
+#include <memory>
+
 namespace platform::android {
 
-// Attaches the calling thread; 0 on success, a negative value on failure (as the VM reports it).
-int AttachCurrentThread();
+class JavaVm {
+public:
+    JavaVm() = delete;
 
-// Test control: the result every later attach reports (0 succeeds, negative fails).
-void SetAttachResult(int result);
-int AttachCount();
-void ResetForTests();
+    // Attaches the calling thread; 0 on success, a negative value on failure.
+    static int AttachCurrentThread();
+
+    // Makes vm the one that later attaches reach (null: the host's own again).
+    static void Install(std::shared_ptr<IJavaVm> vm);
+    static std::shared_ptr<IJavaVm> Current();
+    // The host's own VM again.
+    static void ResetForTesting();
+};
 
 } // namespace platform::android

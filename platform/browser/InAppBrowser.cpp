@@ -1,31 +1,33 @@
 #include "platform/browser/InAppBrowser.h"
 
-#include "engine/Application.h"
-#include "engine/StartupHooks.h"
+#include "platform/browser/DeviceBrowser.h"
 
 namespace platform::browser {
 
 namespace {
-std::vector<InAppBrowser::OpenedPage> g_opened;
-int g_cacheClears = 0;
+std::shared_ptr<IInAppBrowser>& Installed() {
+    static std::shared_ptr<IInAppBrowser> browser = std::make_shared<DeviceBrowser>();
+    return browser;
+}
 } // namespace
 
 void InAppBrowser::OpenURL(const std::string& url, const DisplayOptions& options) {
-    g_opened.push_back({url, options});
-    engine::Application::OpenURL(url);
+    // Kept alive for the call, which may install another browser.
+    auto browser = Installed();
+    browser->OpenURL(url, options);
 }
 
-void InAppBrowser::ClearCache() { ++g_cacheClears; }
-
-const std::vector<InAppBrowser::OpenedPage>& InAppBrowser::OpenedPages() { return g_opened; }
-
-int InAppBrowser::CacheClears() { return g_cacheClears; }
-
-void InAppBrowser::Reset() {
-    g_opened.clear();
-    g_cacheClears = 0;
+void InAppBrowser::ClearCache() {
+    auto browser = Installed();
+    browser->ClearCache();
 }
 
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "InAppBrowser reset", [] { InAppBrowser::Reset(); });
+void InAppBrowser::Install(std::shared_ptr<IInAppBrowser> browser) {
+    Installed() = browser ? std::move(browser) : std::make_shared<DeviceBrowser>();
+}
+
+std::shared_ptr<IInAppBrowser> InAppBrowser::Current() { return Installed(); }
+
+void InAppBrowser::ResetForTesting() { Install(nullptr); }
 
 } // namespace platform::browser

@@ -1,4 +1,5 @@
 #include "platform/browser/InAppBrowser.h"
+#include "platform/browser/ScriptedBrowser.h"
 
 #include "engine/Application.h"
 #include "engine/testing/EngineFixture.h"
@@ -7,21 +8,37 @@
 
 using platform::browser::DisplayOptions;
 using platform::browser::InAppBrowser;
+using platform::browser::ScriptedBrowser;
 
-TEST(InAppBrowserTest, PagesGoThroughTheEngineAndTheRecordStartsAfreshWithEachBoot) {
+TEST(InAppBrowserTest, PagesGoThroughTheEngineAndTheRecordStartsAfreshWithEachBrowser) {
     {
         engine::testing::EngineFixture fx;
         fx.Boot();
+        auto browser = std::make_shared<ScriptedBrowser>();
+        InAppBrowser::Install(browser);
         InAppBrowser::OpenURL("https://example.com/terms", {.pageTitle = "Terms", .hidesHistoryButtons = true, .hidesTopBar = false, .backButtonText = ""});
         InAppBrowser::ClearCache();
-        ASSERT_EQ(InAppBrowser::OpenedPages().size(), 1u);
-        EXPECT_EQ(InAppBrowser::OpenedPages()[0].options.pageTitle, "Terms");
-        EXPECT_TRUE(InAppBrowser::OpenedPages()[0].options.hidesHistoryButtons);
+        ASSERT_EQ(browser->OpenedPages().size(), 1u);
+        EXPECT_EQ(browser->OpenedPages()[0].options.pageTitle, "Terms");
+        EXPECT_TRUE(browser->OpenedPages()[0].options.hidesHistoryButtons);
         EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://example.com/terms"});
-        EXPECT_EQ(InAppBrowser::CacheClears(), 1);
+        EXPECT_EQ(browser->CacheClears(), 1);
+        InAppBrowser::ResetForTesting();
     }
     engine::testing::EngineFixture fx;
     fx.Boot();
-    EXPECT_TRUE(InAppBrowser::OpenedPages().empty());
-    EXPECT_EQ(InAppBrowser::CacheClears(), 0);
+    auto browser = std::make_shared<ScriptedBrowser>();
+    InAppBrowser::Install(browser);
+    EXPECT_TRUE(browser->OpenedPages().empty());
+    EXPECT_EQ(browser->CacheClears(), 0);
+    InAppBrowser::ResetForTesting();
+}
+
+TEST(InAppBrowserTest, TheDeviceBrowserOpensThroughTheEngine) {
+    engine::testing::EngineFixture fx;
+    fx.Boot();
+    InAppBrowser::ResetForTesting();
+    InAppBrowser::OpenURL("https://example.com/help", {.pageTitle = "Help", .hidesHistoryButtons = false, .hidesTopBar = false, .backButtonText = ""});
+    InAppBrowser::ClearCache();
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://example.com/help"});
 }

@@ -106,7 +106,7 @@ void DeploymentSettings::Configure(Sources sources) {
     g_current.reset();
 }
 
-void DeploymentSettings::Reset() {
+void DeploymentSettings::ResetForTesting() {
     std::lock_guard lock(g_mutex);
     g_configured.reset();
     g_current.reset();

@@ -72,7 +72,7 @@ public:
     // Names where the settings come from (the program's command line) and drops what was loaded.
     static void Configure(Sources sources);
     // Back to finding everything anew (tests).
-    static void Reset();
+    static void ResetForTesting();
 
     // Reads the base file and applies the override file.
     static DeploymentSettings Load(const Sources& sources);

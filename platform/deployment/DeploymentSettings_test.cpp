@@ -38,12 +38,12 @@ protected:
         Write("config/deployment.json", kBase);
         unsetenv(DeploymentSettings::kOverrideVariable);
         unsetenv(DeploymentSettings::kDirectoryVariable);
-        DeploymentSettings::Reset();
+        DeploymentSettings::ResetForTesting();
     }
     void TearDown() override {
         unsetenv(DeploymentSettings::kOverrideVariable);
         unsetenv(DeploymentSettings::kDirectoryVariable);
-        DeploymentSettings::Reset();
+        DeploymentSettings::ResetForTesting();
         std::filesystem::remove_all(_dir);
     }
     std::filesystem::path Write(const std::string& name, const std::string& text) {

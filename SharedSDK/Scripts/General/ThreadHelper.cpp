@@ -52,7 +52,7 @@ rt::Task<> ThreadHelper::RunOnJniThread(std::function<void()> action) {
 }
 
 void ThreadHelper::AttachToJavaVm() {
-    if (platform::android::AttachCurrentThread() < 0)
+    if (platform::android::JavaVm::AttachCurrentThread() < 0)
         throw rt::InvalidOperationException(
             rt::Format("failed to attach to Dalvik VM on thread {0}", rt::CurrentThreadNumber()));
 }

@@ -1,6 +1,7 @@
 #include "SharedSDK/Scripts/General/ThreadHelper.h"
 
 #include "platform/android/JavaVm.h"
+#include "platform/android/ScriptedJavaVm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@ protected:
         rt::SetMainThread();
         rt::MainQueue().Clear();
         ThreadHelper::ExceptionAggregator::GetAndClearPendingExceptions();
-        platform::android::ResetForTests();
+        platform::android::JavaVm::Install(vm);
     }
+    void TearDown() override { platform::android::JavaVm::ResetForTesting(); }
+
+    std::shared_ptr<platform::android::ScriptedJavaVm> vm = std::make_shared<platform::android::ScriptedJavaVm>();
 };
 
 rt::Task<int> AwaitOnWorkerThenAddOne(rt::Task<int> posted, std::thread::id* resumedOn) {
@@ -121,7 +125,7 @@ TEST_F(ThreadHelperTest, JniWorkRunsOnThePoolAndFailsWhenAttachFails) {
     EXPECT_EQ(value.GetResult(), 1);
     EXPECT_THROW(ThreadHelper::RunOnJniThread(std::function<void()>()), rt::ArgumentNullException);
 
-    platform::android::SetAttachResult(-1);
+    vm->SetAttachResult(-1);
     bool ran = false;
     auto failed = ThreadHelper::RunOnJniThread([&] { ran = true; });
     failed.Wait(-1);

@@ -16,7 +16,7 @@ namespace {
 
 class GameConfigTest : public engine::testing::EngineTest {
 protected:
-    void TearDown() override { DeploymentSettings::Reset(); }
+    void TearDown() override { DeploymentSettings::ResetForTesting(); }
     // Boots, then forgets what the start-up read, so that the test's first read initialises.
     void BootUnread() {
         fx.Boot();

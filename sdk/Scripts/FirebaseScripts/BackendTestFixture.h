@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "platform/adid/AdvertisingIdFetcher.h"
+#include "platform/adid/ScriptedAdvertisingId.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseCrashlytics.h"
@@ -32,11 +33,11 @@ protected:
     static constexpr const char* kSigningKey = "TESTSIGNINGKEYABCD";
 
     void SetUp() override {
-        platform::adid::AdvertisingIdFetcher::ResetForTesting();
+        platform::adid::AdvertisingIdFetcher::Install(adid);
         platform::backend::FirebaseApp::ResetForTesting();
         platform::backend::FirebaseAnalytics::ResetForTesting();
         platform::backend::FirebaseCrashlytics::ResetForTesting();
-        platform::deployment::DeploymentSettings::Reset();
+        platform::deployment::DeploymentSettings::ResetForTesting();
         WriteDeployment();
         backend = std::make_shared<platform::backend::ScriptedBackend>();
         fx.WriteResource("VantorSDK_version.json", R"({"buildNumber": 7, "SDKversion": "9.8.7"})");
@@ -45,7 +46,7 @@ protected:
     void TearDown() override {
         platform::backend::FirebaseApp::ResetForTesting();
         platform::adid::AdvertisingIdFetcher::ResetForTesting();
-        platform::deployment::DeploymentSettings::Reset();
+        platform::deployment::DeploymentSettings::ResetForTesting();
     }
 
     // The development settings with a known signing key laid over them.
@@ -98,6 +99,7 @@ protected:
     void AgreeToTerms() { General::TermsAgreement::Instance()->RecordTermsAgreement(); }
 
     std::shared_ptr<platform::backend::ScriptedBackend> backend;
+    std::shared_ptr<platform::adid::ScriptedAdvertisingId> adid = std::make_shared<platform::adid::ScriptedAdvertisingId>();
 };
 
 } // namespace VantorSDK::Scripts::FirebaseScripts::backendtest

@@ -18,7 +18,7 @@ using VantorSDK::Scripts::Data::PrivacyManager;
 using VantorSDK::Scripts::Data::UserDataManager;
 using VantorSDK::Scripts::Popups::AlertManager;
 using engine::LogType;
-using platform::adid::AdvertisingIdFetcher;
+using platform::adid::ScriptedAdvertisingId;
 using platform::backend::FirebaseAnalytics;
 using platform::backend::FirebaseCrashlytics;
 using platform::backend::FirebaseMessaging;
@@ -198,7 +198,7 @@ TEST_F(FirebaseManagerTest, BlockedServiceRepliesShowTheBlockingAlertAndNeverCom
 }
 
 TEST_F(FirebaseManagerTest, CallsWaitForTheAdvertisingIdWhichFallsBackToAllZeroAfter7500ms) {
-    AdvertisingIdFetcher::SetAnswerForTesting(AdvertisingIdFetcher::Answer::Never);
+    adid->SetAnswer(ScriptedAdvertisingId::Answer::Never);
     auto* manager = BootReady();
     backend->SetReply("ping", Json{{"ok", true}});
     auto early = manager->CallHttpsFunctionAsync("ping");
@@ -214,7 +214,7 @@ TEST_F(FirebaseManagerTest, CallsWaitForTheAdvertisingIdWhichFallsBackToAllZeroA
     ASSERT_TRUE(Settle(early));
 
     // The late identifier still replaces the untracked one.
-    AdvertisingIdFetcher::ReleaseHeldForTesting("38400000-8cf0-11bd-b23e-10b96e40000d");
+    adid->ReleaseHeld("38400000-8cf0-11bd-b23e-10b96e40000d");
     RunUntil([] { return UserDataManager::Instance()->GetAdvertiserIDTracking(); }, 200);
     auto late = CallAndReceive(manager);
     EXPECT_EQ(late.Data["advertid"], "38400000-8cf0-11bd-b23e-10b96e40000d");
@@ -223,13 +223,13 @@ TEST_F(FirebaseManagerTest, CallsWaitForTheAdvertisingIdWhichFallsBackToAllZeroA
 
 TEST_F(FirebaseManagerTest, AdvertisingIdAnswersThatAreNotRealIdsAreUntracked) {
     struct Case {
-        AdvertisingIdFetcher::Answer answer;
+        ScriptedAdvertisingId::Answer answer;
         bool errorLogged;
     };
     platform::backend::FirebaseApp::Create(backend);
-    for (const auto& c : {Case{AdvertisingIdFetcher::Answer::AllZero, false}, Case{AdvertisingIdFetcher::Answer::Empty, true},
-                          Case{AdvertisingIdFetcher::Answer::Error, true}}) {
-        AdvertisingIdFetcher::SetAnswerForTesting(c.answer);
+    for (const auto& c : {Case{ScriptedAdvertisingId::Answer::AllZero, false}, Case{ScriptedAdvertisingId::Answer::Empty, true},
+                          Case{ScriptedAdvertisingId::Answer::Error, true}}) {
+        adid->SetAnswer(c.answer);
         fx.Restart();
         FirebaseManager::Instance();
         auto* userData = UserDataManager::Instance();

@@ -5,6 +5,7 @@
 #include "engine/testing/EngineFixture.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/browser/InAppBrowser.h"
+#include "platform/browser/ScriptedBrowser.h"
 #include "sdk/Scripts/Constants/URLs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -34,6 +35,7 @@ class TermsAgreementTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         FirebaseAnalytics::ResetForTesting();
+        InAppBrowser::Install(inAppBrowser);
         fx.Boot([](engine::Scene) {
             auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<UI::SoundEffects>();
             sounds->uiButton1 = "click";
@@ -57,7 +59,10 @@ protected:
     }
     Popups::AlertPanel* Panel() const { return Popups::AlertPanel::Instance(); }
 
+    void TearDown() override { InAppBrowser::ResetForTesting(); }
+
     TermsAgreement* terms = nullptr;
+    std::shared_ptr<platform::browser::ScriptedBrowser> inAppBrowser = std::make_shared<platform::browser::ScriptedBrowser>();
     int agreed = 0, viewed = 0;
 };
 
@@ -101,8 +106,8 @@ TEST_F(TermsAgreementTest, TheAlertStaysThroughViewOnlineAndRecordsOnceOnIAgree)
 
     Panel()->ClickNegativeButton();
     Panel()->ClickNegativeButton();
-    ASSERT_EQ(InAppBrowser::OpenedPages().size(), 2u);
-    for (const auto& page : InAppBrowser::OpenedPages()) {
+    ASSERT_EQ(inAppBrowser->OpenedPages().size(), 2u);
+    for (const auto& page : inAppBrowser->OpenedPages()) {
         EXPECT_EQ(page.url, Data::GameConfig::TermsURL());
         EXPECT_EQ(page.options.pageTitle, "Terms & Privacy");
         EXPECT_TRUE(page.options.hidesHistoryButtons);
@@ -164,7 +169,7 @@ TEST_F(TermsAgreementTest, WebPageButtonsPlayTheClickSendTheirEventAndOpenOnlyWe
     browser->OnVantorTermsButtonClicked();
     browser->OpenCustomURL("Custom", "https://custom.example/page");
     browser->OpenPage("Quiet", "https://quiet.example/");
-    const auto& pages = InAppBrowser::OpenedPages();
+    const auto& pages = inAppBrowser->OpenedPages();
     ASSERT_EQ(pages.size(), 5u);
     EXPECT_EQ(pages[0].url, Data::GameConfig::SupportURL());
     EXPECT_EQ(pages[0].options.pageTitle, "Help Center");
@@ -180,9 +185,9 @@ TEST_F(TermsAgreementTest, WebPageButtonsPlayTheClickSendTheirEventAndOpenOnlyWe
 
     for (const char* bad : {"javascript:alert(1)", "file:///data/secrets", "", "intent://x#Intent;end"})
         browser->OpenCustomURL("Bad", bad);
-    EXPECT_EQ(InAppBrowser::OpenedPages().size(), 5u);
+    EXPECT_EQ(inAppBrowser->OpenedPages().size(), 5u);
     EXPECT_EQ(engine::Application::openedURLs().size(), 5u);
 
     browser->OnClearCacheClicked();
-    EXPECT_EQ(InAppBrowser::CacheClears(), 1);
+    EXPECT_EQ(inAppBrowser->CacheClears(), 1);
 }

@@ -1,0 +1,12 @@
+#include "platform/browser/ScriptedBrowser.h"
+
+namespace platform::browser {
+
+void ScriptedBrowser::OpenURL(const std::string& url, const DisplayOptions& options) {
+    _opened.push_back({url, options});
+    DeviceBrowser::OpenURL(url, options);
+}
+
+void ScriptedBrowser::ClearCache() { ++_cacheClears; }
+
+} // namespace platform::browser
