@@ -15,6 +15,7 @@
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
+#include "sdk/Scripts/General/SingleFlight.h"
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/General/UserEventArgs.h"
 
@@ -131,7 +132,7 @@ public:
     // comes back as an auth state change.
     void SignoutUser();
     User GetFirebaseUser() const;
-    General::TermsAgreement* GetTermsAgreement() const { return _termsAgreement; }
+    General::TermsAgreement* GetTermsAgreement() const;
     // The trusted uid, else the one the id token names; nothing without a client or a user.
     rt::Task<std::optional<std::string>> GetUserId();
 
@@ -185,27 +186,12 @@ public:
     static void ResetStatics();
 
 private:
-    static rt::Task<void> InitializeAsync(engine::Ref<UserDataManager> self);
-    static rt::Task<void> UpdateAdvertisingIdAsync(engine::Ref<UserDataManager> self);
-    static rt::Task<std::optional<std::string>> GetUserIdAsync(engine::Ref<UserDataManager> self);
-    static rt::Task<void> AttemptUidRecoveryAsync(engine::Ref<UserDataManager> self, User user);
-    static rt::Task<UserRewardConfigPtr> GetUserRewardConfigAsync(engine::Ref<UserDataManager> self, bool forceUpdate,
-                                                                  UserRewardConfigExceptionHandler exceptionHandler);
-    static rt::Task<void> UpdateUserRewardConfigAsync(engine::Ref<UserDataManager> self, bool forceUpdate,
-                                                      UserRewardConfigExceptionHandler exceptionHandler);
-    static rt::Task<void> RetryWithExceptionHandlerAsync(engine::Ref<UserDataManager> self,
-                                                         UserRewardConfigExceptionHandler exceptionHandler,
-                                                         std::exception_ptr failure);
-    static rt::Task<void> ReportLevelCompletedAsync(engine::Ref<UserDataManager> self);
-    static rt::Task<void> ReportLevelCompletedWithPointsAsync(engine::Ref<UserDataManager> self, int earnedVantorPoints);
-    static rt::Task<void> CheckTermsAgreementAsync(engine::Ref<UserDataManager> self);
     // Frame by frame while the device reports no network; never fails.
     static rt::Task<void> WaitForNetworkAccessAsync(std::string source);
 
     void SetUntrackedAdvertisingId();
     // The gateway's call, or a failed task while the connection has no functions client.
     CallTask CallFunction(const std::string& name, nlohmann::ordered_json data);
-    // Stores a level result and its configuration and writes the period-maximum preferences.
     // Stores a level reply and announces it: OnLevelComplete, then UserRewardConfigUpdated.
     void AnnounceLevelResult(const FirebaseScripts::CallableFunctionResult& reply, bool stampReceiveTime);
     void SubscribeGameEvents();
@@ -213,19 +199,22 @@ private:
 
     std::string _advertID;
     bool _adverIDTracking = false;
-    FirebaseScripts::FirebaseManager* _firebaseManager = nullptr;
+    engine::Ref<FirebaseScripts::FirebaseManager> _firebaseManager;
     std::shared_ptr<platform::backend::FirebaseAuth> _auth;
-    General::TermsAgreement* _termsAgreement = nullptr;
+    engine::Ref<General::TermsAgreement> _termsAgreement;
     LevelCompletedResultPtr _lastLevelCompletedResult;
     std::shared_ptr<IUserDataManagerConfig> _userDataConfig;
     bool _firstLoad = false;
     bool _isFetchingLevelComplete = false;
-    CallTask _fetchingLevelCompleteTask;
-    CallTask _userRewardConfigUpdateTask;
+    // The last level-complete call and the last reward-configuration call; a refresh folds into them.
+    General::SingleFlight<FirebaseScripts::CallableFunctionResult> _fetchingLevelCompleteTask;
+    General::SingleFlight<FirebaseScripts::CallableFunctionResult> _userRewardConfigUpdateTask;
     bool _urcWasSignedIn = false;
     std::chrono::system_clock::time_point _lastUrcReceivedTimestampUtc{};
     // The strategy's reward handler as subscribed, so that it can be taken out again.
     rt::Delegate<> _rewardPointsHandler;
+    // The authentication client's uid of the user whose sign-in was handled last; none while signed out.
+    std::optional<std::string> _signedInUserId;
 };
 
 } // namespace VantorSDK::Scripts::Data

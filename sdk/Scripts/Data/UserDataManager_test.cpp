@@ -489,6 +489,42 @@ TEST_F(UserDataManagerUidTest, TokenUidRepairsAnUntrustworthyUid) {
     EXPECT_EQ(uid.GetResult(), std::optional<std::string>(kGoodUid));
 }
 
+// The client tells a new listener its current state and then every change: a sign-in that lands between
+// the manager's subscription and that first report arrives twice, and is one sign-in all the same.
+TEST_F(UserDataManagerUidTest, ASignInReportedTwiceSignsInOnce) {
+    Boot();
+    RecordEvents();
+    auto* manager = FirebaseScripts::FirebaseManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return manager->isReady; }));
+    auto auth = manager->GetAuth();
+    backend->SetAuthHold(true);
+    auto signIn = auth->CreateUserWithEmailAndPasswordAsync("twice@example.com", "correct horse 1");
+    auto* udm = UserDataManager::Instance();
+    const size_t listeners = auth->StateChanged.Count();
+    ASSERT_TRUE(RunUntil([&] { return auth->StateChanged.Count() > listeners; }));
+    // Subscribed; its first report is due in the next frame. The sign-in completes before it.
+    backend->SetAuthHold(false);
+    ASSERT_EQ(backend->ReleaseHeldAuth(), 1u);
+    ASSERT_TRUE(signIn.Wait(5000)); // the identity service answers on a worker: no frame runs meanwhile
+    ASSERT_TRUE(auth->CurrentUser());
+    ASSERT_TRUE(RunUntil([&] { return Count("UserLoginStatusChanged(true)") >= 2; }));
+    const std::string uid = udm->GetFirebaseUser()->UserId();
+    EXPECT_EQ(Count("UserSignin(" + uid + ")"), 1u);
+
+    // Another report of the same user changes nothing; a different user signs in anew.
+    udm->AuthStateChanged(auth.get(), {});
+    EXPECT_EQ(Count("UserSignin(" + uid + ")"), 1u);
+    EXPECT_EQ(Count("UserLoginStatusChanged(true)"), 3u);
+    udm->SignoutUser();
+    ASSERT_TRUE(RunUntil([&] { return Count("UserSignout(null)") == 1; }));
+    SignIn(manager, "other@example.com");
+    ASSERT_TRUE(RunUntil([&] { return udm->GetFirebaseUser() && udm->GetFirebaseUser()->UserId() != uid; }));
+    ASSERT_TRUE(RunUntil([&] { return Count("UserSignin(" + udm->GetFirebaseUser()->UserId() + ")") == 1; }));
+    EXPECT_EQ(events.size() - std::count(events.begin(), events.end(), "UserLoginStatusChanged(true)") -
+                  std::count(events.begin(), events.end(), "UserLoginStatusChanged(false)"),
+              3u); // the first user, its sign-out, the second user
+}
+
 struct RecoveryCase {
     const char* style; // the remote value
     bool signedOut;

@@ -275,8 +275,8 @@ rt::Task<std::string> FirebaseManager::FetchFirebaseIdToken(bool forceRefresh) {
     co_return self->_idToken;
 }
 
-rt::Task<void> FirebaseManager::RefreshIdTokenAsync(engine::Ref<FirebaseManager> self, bool clearFirst) {
-    if (!self) co_return;
+rt::Task<void> FirebaseManager::RefreshIdTokenAsync(bool clearFirst) {
+    engine::Ref self(this);
     if (clearFirst) self->_idToken.clear();
     if (!clearFirst && !IsSignedIn()) {
         self->_idToken.clear();
@@ -288,12 +288,14 @@ rt::Task<void> FirebaseManager::RefreshIdTokenAsync(engine::Ref<FirebaseManager>
 }
 
 void FirebaseManager::OnAuthStateChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
-    RefreshIdTokenAsync(engine::Ref<FirebaseManager>(this), false);
+    RefreshIdTokenAsync(false);
 }
 
 void FirebaseManager::OnIdTokenChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
-    RefreshIdTokenAsync(engine::Ref<FirebaseManager>(this), true);
+    RefreshIdTokenAsync(true);
 }
+
+RemoteConfig* FirebaseManager::GetRemoteConfigs() const { return remoteConfig.Get(); }
 
 const std::string& FirebaseManager::CachedIdToken() const {
     if (!IsSignedIn()) throw rt::InvalidOperationException("user is not signed in");

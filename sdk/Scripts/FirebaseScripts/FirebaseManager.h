@@ -55,7 +55,7 @@ public:
     std::shared_ptr<platform::backend::FirebaseFunctions> functions;
     // Set once start-up has finished.
     bool isReady = false;
-    RemoteConfig* remoteConfig = nullptr;
+    engine::Ref<RemoteConfig> remoteConfig;
     std::map<std::string, ErrorType> errorMapping;
     // True until the dependency check has finished.
     static inline bool IsCheckingDependencies = true;
@@ -104,7 +104,7 @@ public:
     const std::string& CachedIdToken() const;
     std::shared_ptr<platform::backend::FirebaseAuth> GetAuth() const { return auth; }
     std::shared_ptr<platform::backend::FirebaseFunctions> GetFunctions() const { return functions; }
-    RemoteConfig* GetRemoteConfigs() const { return remoteConfig; }
+    RemoteConfig* GetRemoteConfigs() const;
     static bool IsAppCreated();
 
     // --- start-up and handlers ---
@@ -133,7 +133,7 @@ private:
                                     std::shared_ptr<platform::backend::FirebaseUser> user, Json data,
                                     std::map<std::string, ErrorType> errors);
     static CallTask Guard(rt::Task<platform::backend::HttpsCallableResult> task, std::map<std::string, ErrorType> errors);
-    static rt::Task<void> RefreshIdTokenAsync(engine::Ref<FirebaseManager> self, bool clearFirst);
+    rt::Task<void> RefreshIdTokenAsync(bool clearFirst);
     static std::string SigningKey();
 
     std::string _idToken;

@@ -227,9 +227,8 @@ void RemoteConfig::UpdateConfigs() {
 
 // --- fetch ----------------------------------------------------------------------------------------
 
-rt::Task<void> RemoteConfig::FetchDataAsync() { return FetchDataCoreAsync(engine::Ref<RemoteConfig>(this)); }
-
-rt::Task<void> RemoteConfig::FetchDataCoreAsync(engine::Ref<RemoteConfig> self) {
+rt::Task<void> RemoteConfig::FetchDataAsync() {
+    engine::Ref self(this);
     std::exception_ptr failure;
     try {
         ULog::Log("RemoteConfig: FetchDataAsync() - Fetching data...");

@@ -79,8 +79,8 @@ public:
     static constexpr const char* kOPINION_SURVEY_ENABLED = "opinion_survey_enabled";
 
     // --- state ---
-    FirebaseManager* _firebaseManager = nullptr;
-    Data::UserDataManager* _userDataManager = nullptr;
+    engine::Ref<FirebaseManager> _firebaseManager;
+    engine::Ref<Data::UserDataManager> _userDataManager;
     // The backend SDK's client (set by the start-up routine).
     std::shared_ptr<platform::backend::FirebaseRemoteConfig> _fbRemoteConfig;
     // The values last reported to "recordRemoteConfig".
@@ -156,7 +156,6 @@ public:
     static bool ParseColorFromStr(const std::string& text, Color& color, const Color& fallback);
 
 private:
-    static rt::Task<void> FetchDataCoreAsync(engine::Ref<RemoteConfig> self);
     std::int32_t GetConfigInt(const std::string& key) const { return static_cast<std::int32_t>(GetConfigLong(key)); }
 };
 

@@ -1,0 +1,163 @@
+// The user data manager's reward configuration: the refresh with its reuse rule and repair, the cached
+// read, and the replacement by other code.
+#include "sdk/Scripts/Data/UserDataManager.h"
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Time.h"
+#include "platform/backend/FirebaseAuth.h"
+#include "platform/backend/FirebaseUser.h"
+#include "runtime/Text.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/Logging/ULog.h"
+
+namespace VantorSDK::Scripts::Data {
+
+using FirebaseScripts::CallableFunctionResult;
+using FirebaseScripts::FirebaseManager;
+using Logging::ULog;
+
+rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardConfig(bool forceUpdate,
+                                                                                   UserRewardConfigExceptionHandler exceptionHandler) {
+    engine::Ref self(this);
+    ULog::Log(rt::Format("UserDataManager: GetUserRewardConfig(forceUpdate: {0})", forceUpdate ? "True" : "False"));
+    std::exception_ptr failure;
+    try {
+        auto update = self->UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+        co_await update;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) engine::Console::Log("Error updating userRewardConfig: " + rt::ExceptionToString(failure));
+    UserRewardConfigPtr held = self ? self->UserRewardConfig : nullptr;
+    co_return held;
+}
+
+void UserDataManager::UpdateUserRewardConfigFireAndForget(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
+    UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+}
+
+rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardConfigCached(
+    float maxAgeSeconds, bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
+    if (UserRewardConfig && maxAgeSeconds > 0) {
+        const double age =
+            std::chrono::duration<double>(engine::WallClock::UtcNow() - _lastUrcReceivedTimestampUtc).count();
+        if (age > 0 && age <= maxAgeSeconds) {
+            ULog::Log(rt::Format("UserDataManager: GetUserRewardConfigCached - using the held configuration, age {0:.2f}s, limit {1:.2f}s",
+                                 age, static_cast<double>(maxAgeSeconds)));
+            return rt::FromResult(UserRewardConfig);
+        }
+    }
+    return GetUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+}
+
+bool UserDataManager::IsUserRewardConfigUpdateInFlight() const {
+    return _fetchingLevelCompleteTask.IsInFlight() || _userRewardConfigUpdateTask.IsInFlight();
+}
+
+rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
+    engine::Ref self(this);
+    if (engine::Application::isEditor()) {
+        auto ready = FirebaseManager::WaitForReadyAsync(false);
+        co_await ready;
+    }
+    if (!self) co_return;
+
+    // A change of the signed-in state since the last call always fetches anew.
+    const bool force = forceUpdate || self->_urcWasSignedIn != self->IsSignedIn();
+    if (!force && self->IsUserRewardConfigUpdateInFlight()) {
+        CallTask reused = self->_fetchingLevelCompleteTask.Join();
+        if (!reused) {
+            ULog::Log("UserDataManager: UpdateUserRewardConfig - reusing the reward configuration call in flight");
+            reused = self->_userRewardConfigUpdateTask.Join();
+        } else {
+            ULog::Log("UserDataManager: UpdateUserRewardConfig - reusing the level-complete call in flight");
+        }
+        std::exception_ptr reuseFailure;
+        try {
+            CallableFunctionResult ignored = co_await reused;
+            (void)ignored;
+        } catch (...) {
+            reuseFailure = std::current_exception();
+        }
+        // The call's owner announces its outcome.
+        if (reuseFailure) ULog::Log(reuseFailure, "UpdateURC:Reuse", false, true);
+        co_return;
+    }
+
+    std::exception_ptr failure;
+    try {
+        ULog::Log("UserDataManager: UpdateUserRewardConfig - fetching the reward configuration");
+        if (self->IsSignedIn()) {
+            User user = self->_auth->CurrentUser();
+            auto reload = user->ReloadAsync();
+            co_await reload;
+        }
+        if (self) {
+            auto call = self->_userRewardConfigUpdateTask.Start(self->CallFunction(UserRewardConfigFunc, nullptr));
+            self->_urcWasSignedIn = self->IsSignedIn();
+            CallableFunctionResult result = co_await call;
+            if (self) {
+                self->UserRewardConfig = Model::UserRewardConfig::From(&result);
+                self->_lastUrcReceivedTimestampUtc = engine::WallClock::UtcNow();
+                engine::Console::Log("UserDataManager: UpdateUserRewardConfig - received the reward configuration");
+                // Runs on by itself; its failure surfaces as an unobserved task failure.
+                if (self->IsSignedIn()) self->CheckTermsAgreementAndUpdateAsync();
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (rt::ExceptionAs<rt::InvalidCastException>(failure)) {
+            ULog::LogError("UserDataManager: UpdateUserRewardConfig() => invalid cast " + rt::ExceptionMessage(failure));
+        } else {
+            ULog::Log(failure, "UDM:UpdateUserRewardConfig", false, true);
+            if (exceptionHandler && self) {
+                ULog::Log("UserDataManager: UpdateUserRewardConfig - an exception handler was provided");
+                std::exception_ptr handlerFailure;
+                try {
+                    auto retry = self->RetryWithExceptionHandler(exceptionHandler, failure);
+                    co_await retry;
+                } catch (...) {
+                    handlerFailure = std::current_exception();
+                }
+                if (handlerFailure) ULog::Log(handlerFailure, "UDM:UURC:Handler", false, true);
+            }
+        }
+    }
+    if (!self) co_return;
+    engine::Console::Log("UserDataManager: UpdateUserRewardConfig - done");
+    try {
+        UserRewardConfigUpdated.Raise(self->UserRewardConfig);
+    } catch (...) {
+        ULog::Log(std::current_exception(), "UDM:UURC:Invoke", false, true);
+    }
+}
+
+rt::Task<void> UserDataManager::RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
+                                                          std::exception_ptr failure) {
+    engine::Ref self(this);
+    rt::TaskCompletionSource<UserRewardConfigPtr> pending;
+    if (exceptionHandler) exceptionHandler(pending, failure);
+    else pending.TrySetResult(UserRewardConfigPtr());
+    auto settled = pending.Task();
+    UserRewardConfigPtr repaired = co_await settled;
+    if (repaired && self) self->UserRewardConfig = repaired;
+}
+
+void UserDataManager::RaiseUserRewardUpdatedEvent() {
+    if (IsShuttingDown()) return;
+    auto* self = Instance();
+    UserRewardConfigUpdated.Raise(self ? self->UserRewardConfig : nullptr);
+}
+
+void UserDataManager::ReplaceCurrentUserRewardConfig(UserRewardConfigPtr urc) {
+    if (IsShuttingDown()) return;
+    auto* self = Instance();
+    if (!self) return;
+    self->UserRewardConfig = std::move(urc);
+    UserRewardConfigUpdated.Raise(self->UserRewardConfig);
+}
+
+} // namespace VantorSDK::Scripts::Data
