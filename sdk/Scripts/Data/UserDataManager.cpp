@@ -8,7 +8,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Data/Model/RecordHooks.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -34,12 +34,7 @@ namespace {
 
 ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "UserDataManager reset", [] {
     UserDataManager::ResetStatics();
-    // The reply readers ask for the signed-in states of this service and of the connection.
-    Model::RecordHooks::IsUserDataManagerSignedIn = [] {
-        return !UserDataManager::IsShuttingDown() && UserDataManager::IsCreated() &&
-               UserDataManager::Instance()->IsSignedIn();
-    };
-    Model::RecordHooks::IsBackendSignedIn = [] { return FirebaseManager::IsSignedIn(); };
+    VantorSDK::SetReaderHooks();
 });
 
 } // namespace

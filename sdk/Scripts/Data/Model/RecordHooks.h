@@ -1,7 +1,8 @@
 #pragma once
 // What the reply readers need from services that are wired in later (logging, the clock, the signed-in
-// state, the maker's app list, the advert ids). Each hook has a harmless default; the owning service sets
-// it at start-up. Set them on the main thread before the first reply is read.
+// state, the maker's app list, the advert ids). Each hook has a harmless default; the SDK points them at
+// their owners at start-up (VantorSDK::SetReaderHooks). Set them on the main thread before the first reply
+// is read.
 #include "runtime/TypeName.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,44 @@
+#include "sdk/Registration.h"
+
+#include "engine/Console.h"
+#include "engine/Time.h"
+#include "sdk/Scripts/Constants/GameUnique.h"
+#include "sdk/Scripts/Data/Model/RecordHooks.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/Extensions/DictionaryExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
+#include "sdk/Scripts/Logging/ULog.h"
+
+#include <algorithm>
+
+namespace VantorSDK {
+
+void SetReaderHooks() {
+    using Scripts::Data::UserDataManager;
+    using Scripts::Data::Model::RecordHooks;
+    using Scripts::Integrations::Ad::AdUnitConfig;
+    using APP_BUNDLE_ID = ::Constants::GameUnique::APP_BUNDLE_ID;
+
+    RecordHooks::LogError = [](const std::string& line) { Scripts::Logging::ULog::LogError(line); };
+    Scripts::Extensions::DictionaryExtensions::LogError = RecordHooks::LogError;
+    RecordHooks::ConsoleError = [](const std::string& line) { engine::Console::LogError(line); };
+    RecordHooks::UtcNow = [] { return engine::WallClock::UtcNow(); };
+    RecordHooks::LocalUtcOffset = [] {
+        return std::chrono::duration_cast<std::chrono::minutes>(engine::WallClock::LocalOffset());
+    };
+    RecordHooks::IsKnownBundleId = [](const std::string& bundleId) {
+        const auto ids = APP_BUNDLE_ID::ALL_BUNDLE_IDS();
+        return std::find(ids.begin(), ids.end(), bundleId) != ids.end();
+    };
+    RecordHooks::IsSelfBundleId = [](const std::string& bundleId) { return APP_BUNDLE_ID::IsSelf(bundleId); };
+    RecordHooks::ReadAdUnits = [](const nlohmann::ordered_json& ids) { return AdUnitConfig::From(ids); };
+    RecordHooks::AdUnitsText = [](const AdUnitConfig& ids) { return ids.ToString(); };
+    RecordHooks::IsUserDataManagerSignedIn = [] {
+        return !UserDataManager::IsShuttingDown() && UserDataManager::IsCreated() &&
+               UserDataManager::Instance()->IsSignedIn();
+    };
+    RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
+}
+
+} // namespace VantorSDK
