@@ -7,6 +7,7 @@
 #include "platform/backend/FirebaseMessaging.h"
 #include "platform/backend/FirebaseRemoteConfig.h"
 #include "platform/backend/FirebaseUser.h"
+#include "platform/backend/HttpsCallableResult.h"
 
 namespace platform::backend {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseCrashlytics.h"
+#include "platform/backend/HttpsCallableResult.h"
 #include "platform/backend/ScriptedBackend.h"
 #include "runtime/InFlight.h"
 #include "runtime/Task.h"

@@ -5,7 +5,7 @@
 // Values keep their key order; integers stay integers (64 bits), doubles stay doubles.
 #include "platform/backend/FunctionsException.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "platform/backend/CallableWire.h"
 #include "platform/backend/FunctionsException.h"
+#include "platform/backend/RemoteConfigReply.h"
 #include "platform/backend/RequestSignature.h"
 #include "runtime/Crypto.h"
 #include "runtime/Text.h"

@@ -2,6 +2,7 @@
 
 #include "runtime/Exceptions.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 namespace platform::backend {

@@ -1,7 +1,7 @@
 #pragma once
 // The development backend's storage: users, balances, terms and reported remote configuration in one
 // SQLite file. Every statement is prepared with bound parameters; no text from a request ever becomes SQL.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "platform/backend/BackendLog.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseException.h"
+#include "platform/backend/RemoteConfigReply.h"
 #include "runtime/Text.h"
 
 #include <fmt/format.h>

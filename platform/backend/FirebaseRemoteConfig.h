@@ -7,7 +7,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "platform/backend/BackendTestSupport.h"
 #include "platform/backend/FirebaseException.h"
+#include "platform/backend/RemoteConfigReply.h"
 
 namespace platform::backend {
 namespace {

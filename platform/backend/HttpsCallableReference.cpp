@@ -5,6 +5,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseFunctions.h"
 #include "platform/backend/FirebaseUser.h"
+#include "platform/backend/HttpsCallableResult.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
 
@@ -45,6 +46,8 @@ rt::Task<HttpsCallableResult> Send(std::shared_ptr<IBackendTransport> transport,
 
 HttpsCallableReference::HttpsCallableReference(std::weak_ptr<FirebaseFunctions> functions, std::string name)
     : _functions(std::move(functions)), _name(std::move(name)) {}
+
+rt::Task<HttpsCallableResult> HttpsCallableReference::CallAsync() const { return CallAsync(nullptr); }
 
 rt::Task<HttpsCallableResult> HttpsCallableReference::CallAsync(const nlohmann::ordered_json& data) const {
     auto functions = _functions.lock();

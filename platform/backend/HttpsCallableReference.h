@@ -2,15 +2,16 @@
 // A callable function by name. CallAsync sends the request map as JSON text ({"data": ...}) with the
 // caller's id token and resolves, on a worker thread, to the decoded reply; a failure is a
 // FunctionsException with the callable error code and message (and the backend's details).
-#include "platform/backend/HttpsCallableResult.h"
 #include "runtime/Task.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
 
 namespace platform::backend {
+
+class HttpsCallableResult;
 
 class FirebaseFunctions;
 
@@ -22,7 +23,7 @@ public:
 
     // The request is encoded when the call is made: later changes to the caller's map do not travel.
     rt::Task<HttpsCallableResult> CallAsync(const nlohmann::ordered_json& data) const;
-    rt::Task<HttpsCallableResult> CallAsync() const { return CallAsync(nullptr); }
+    rt::Task<HttpsCallableResult> CallAsync() const;
 
 private:
     std::weak_ptr<FirebaseFunctions> _functions;

@@ -5,6 +5,7 @@
 #include "platform/backend/FirebaseFunctions.h"
 #include "platform/backend/FirebaseUser.h"
 #include "platform/backend/FunctionsException.h"
+#include "platform/backend/HttpsCallableResult.h"
 
 #include <atomic>
 #include <cmath>

@@ -8,8 +8,6 @@
 #include "platform/backend/Credential.h"
 #include "runtime/Task.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <optional>
 #include <string>
@@ -52,11 +50,8 @@ public:
         std::string Body;
     };
 
-    struct RemoteConfigReply {
-        nlohmann::ordered_json Values = nlohmann::ordered_json::object(); // key -> text
-        // Set when the backend refuses to answer before that time.
-        std::optional<std::chrono::system_clock::time_point> ThrottledUntil;
-    };
+    // Defined in RemoteConfigReply.h (it carries JSON values).
+    struct RemoteConfigReply;
 
     virtual ~IBackendTransport() = default;
 

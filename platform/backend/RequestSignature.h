@@ -7,7 +7,7 @@
 // rt::FormatDouble writes them; booleans "True"/"False"; a list or any other map the fixed type texts
 // kListValueText and kMapValueText. Then the user id (nothing when signed out), then the signing key.
 // The signature is the standard Base64 (with padding) of the SHA-1 digest of the input's UTF-8 bytes.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/backend/ScriptedBackend.h"
 
 #include "platform/backend/CallableWire.h"
+#include "platform/backend/RemoteConfigReply.h"
 
 namespace platform::backend {
 

@@ -15,7 +15,7 @@
 //
 // Secrets are reached only through their accessors and never appear in messages: a failure names the
 // setting, not its value.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <map>

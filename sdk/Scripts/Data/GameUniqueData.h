@@ -3,7 +3,7 @@
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/GameKeyObject.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 

@@ -7,6 +7,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 
 #include <charconv>

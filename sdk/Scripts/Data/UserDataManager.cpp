@@ -9,6 +9,7 @@
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Text.h"
 #include "sdk/Registration.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"

@@ -9,15 +9,13 @@
 // allowed). Main thread only.
 #include "engine/Ref.h"
 #include "platform/backend/FirebaseAuth.h"
-#include "platform/backend/FirebaseUser.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
-#include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
-#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
-#include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/General/SingleFlight.h"
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/General/UserEventArgs.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <exception>
@@ -26,7 +24,15 @@
 #include <optional>
 #include <string>
 
+namespace platform::backend {
+class FirebaseUser;
+}
+namespace VantorSDK::Scripts::Data::Model {
+class LevelCompletedResult;
+class UserRewardConfig;
+}
 namespace VantorSDK::Scripts::FirebaseScripts {
+class CallableFunctionResult;
 class FirebaseManager;
 }
 namespace VantorSDK::Scripts::General {

@@ -2,7 +2,7 @@
 // Key checks, flattening and text copies of reply dictionaries. A JSON null stands for a null dictionary.
 #include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <map>

@@ -3,6 +3,7 @@
 #include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Extensions {
 namespace {

@@ -10,6 +10,7 @@
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Extensions {
 

@@ -6,7 +6,7 @@
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/ProviderInfo.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <memory>

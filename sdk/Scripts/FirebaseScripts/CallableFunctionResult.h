@@ -1,9 +1,11 @@
 #pragma once
 // What a cloud-function call answers with, as the reply readers see it: the decoded reply, where a JSON
-// null means the reply carried no data.
+// null means the reply carried no data. Immutable: copies share the reply.
 #include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 
@@ -12,11 +14,11 @@ public:
     CallableFunctionResult() = default;
     explicit CallableFunctionResult(nlohmann::ordered_json data);
 
-    const nlohmann::ordered_json& Data() const { return _data; }
-    bool HasData() const { return !_data.is_null(); }
+    const nlohmann::ordered_json& Data() const;
+    bool HasData() const;
 
 private:
-    nlohmann::ordered_json _data;
+    std::shared_ptr<const nlohmann::ordered_json> _data;
 };
 
 } // namespace VantorSDK::Scripts::FirebaseScripts

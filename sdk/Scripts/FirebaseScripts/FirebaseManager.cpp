@@ -1,6 +1,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "runtime/Guid.h"
 
+#include "SharedSDK/Scripts/General/ThreadHelper.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
@@ -9,26 +10,26 @@
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/FirebaseMessage.h"
+#include "platform/backend/HttpsCallableResult.h"
 #include "platform/backend/RequestSignature.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Crypto.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
-#include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/General/EmulatorChecker.h"
-#include "sdk/Scripts/Notifications/LocalNotificationManager.h"
-#include "sdk/Scripts/Notifications/NotificationEventManager.h"
-#include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/General/EmulatorChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/Notifications/LocalNotificationManager.h"
+#include "sdk/Scripts/Notifications/NotificationEventManager.h"
+#include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/TestScenarios/TestLoops.h"
-#include "SharedSDK/Scripts/General/ThreadHelper.h"
 
 #include <cstdio>
 #include <random>
@@ -332,6 +333,10 @@ rt::Task<FirebaseManager*> FirebaseManager::WaitForReadyAsync(bool dontCreate) {
 }
 
 // --- the gateway ----------------------------------------------------------------------------------
+
+FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string functionName) {
+    return CallHttpsFunctionAsync(std::move(functionName), nullptr);
+}
 
 FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string functionName, Json data) {
     if (!functions) return {};

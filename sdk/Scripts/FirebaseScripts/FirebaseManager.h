@@ -13,20 +13,23 @@
 #include "platform/backend/FirebaseMessaging.h"
 #include "platform/backend/FirebaseUser.h"
 #include "platform/backend/HttpsCallableReference.h"
-#include "platform/backend/HttpsCallableResult.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
 #include "sdk/Scripts/Data/Model/IServerResponse.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/General/Singleton.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace platform::backend {
+class HttpsCallableResult;
+}
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 
@@ -72,12 +75,16 @@ public:
     // Adds the envelope to data (null: a new map), waits for the advertising identifier and calls the
     // function. A null task while the callable-functions client does not exist yet. The task completes
     // with the reply, fails with the call's failure, or, after a blocked-service reply, never completes.
-    CallTask CallHttpsFunctionAsync(std::string functionName, Json data = nullptr);
+    CallTask CallHttpsFunctionAsync(std::string functionName, Json data);
+    CallTask CallHttpsFunctionAsync(std::string functionName);
 
     // The reply handed to a new TResponseType (a ServerResponse subclass).
+    template <class TResponseType, class TResultType, class TResponseCode, class TData = Json>
+    rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>> CallHttpsFunctionAsync(
+        std::string functionName, TData data);
     template <class TResponseType, class TResultType, class TResponseCode>
     rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>> CallHttpsFunctionAsync(
-        std::string functionName, Json data = nullptr);
+        std::string functionName);
 
     // Adds the envelope and "sig" to data in place; data is made a map when null. Fails with
     // TaskCanceledException "play mode stopped" once play has stopped, and with NullReferenceException
@@ -141,18 +148,32 @@ private:
     std::shared_ptr<platform::backend::FirebaseMessaging> _messaging;
 };
 
+namespace detail {
+// The reply of a call handed to a new TResponseType.
 template <class TResponseType, class TResultType, class TResponseCode>
-rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>>
-FirebaseManager::CallHttpsFunctionAsync(std::string functionName, Json data) {
+rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>> TypedReply(FirebaseManager::CallTask call) {
     using Response = std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>;
-    auto call = CallHttpsFunctionAsync(std::move(functionName), std::move(data));
     if (!call) return rt::FromException<Response>(rt::InvalidOperationException("the backend connection is not started"));
-    return call.ContinueWith([](CallTask done) -> Response {
+    return call.ContinueWith([](FirebaseManager::CallTask done) -> Response {
         CallableFunctionResult result = done.GetResult();
         auto response = std::make_shared<TResponseType>();
         response->Initialize(result);
         return response;
     });
+}
+} // namespace detail
+
+template <class TResponseType, class TResultType, class TResponseCode, class TData>
+rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>>
+FirebaseManager::CallHttpsFunctionAsync(std::string functionName, TData data) {
+    return detail::TypedReply<TResponseType, TResultType, TResponseCode>(
+        CallHttpsFunctionAsync(std::move(functionName), Json(std::move(data))));
+}
+
+template <class TResponseType, class TResultType, class TResponseCode>
+rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>>
+FirebaseManager::CallHttpsFunctionAsync(std::string functionName) {
+    return detail::TypedReply<TResponseType, TResultType, TResponseCode>(CallHttpsFunctionAsync(std::move(functionName)));
 }
 
 } // namespace VantorSDK::Scripts::FirebaseScripts

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"

@@ -4,7 +4,6 @@
 // configuration. Every wait ends: when its condition holds, at its time limit, or when the application
 // quits (then with TaskCanceledException "play mode stopped").
 #include "platform/backend/FirebaseException.h"
-#include "platform/backend/FunctionsException.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
@@ -13,6 +12,10 @@
 #include <exception>
 #include <functional>
 #include <string>
+
+namespace platform::backend {
+class FunctionsException;
+}
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 

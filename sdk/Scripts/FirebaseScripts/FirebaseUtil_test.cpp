@@ -1,6 +1,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 
 #include "engine/testing/EngineFixture.h"
+#include "platform/backend/FunctionsException.h"
 
 #include <gtest/gtest.h>
 

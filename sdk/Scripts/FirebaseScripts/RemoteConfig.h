@@ -12,7 +12,7 @@
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/General/UserEventArgs.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>

@@ -1,10 +1,12 @@
 #include "sdk/Scripts/Data/Model/ActionRequestResult.h"
 
+#include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/PersonalDataMask.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
-#include "runtime/Exceptions.h"
+
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Data::Model {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The reply of the requests that send or check an e-mailed code (cash-out, account deletion, e-mail change).
-#include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "runtime/Enum.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // One media file of the cross promotion: the picture or video, the promoted game and the page a tap opens.
 #include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

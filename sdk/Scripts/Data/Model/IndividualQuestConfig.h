@@ -3,7 +3,7 @@
 #include "runtime/Enum.h"
 #include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>

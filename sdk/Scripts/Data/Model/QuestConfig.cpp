@@ -1,12 +1,13 @@
 #include "sdk/Scripts/Data/Model/QuestConfig.h"
 
+#include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
-#include "runtime/Exceptions.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Data::Model {
 

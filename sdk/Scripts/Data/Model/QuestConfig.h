@@ -1,10 +1,10 @@
 #pragma once
 // The daily quests of a signed-in player with the time until they reset.
+#include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/IndividualQuestConfig.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
-#include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <vector>

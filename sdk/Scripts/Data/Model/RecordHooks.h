@@ -5,7 +5,7 @@
 // is read.
 #include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <functional>

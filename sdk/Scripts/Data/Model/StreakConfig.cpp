@@ -1,11 +1,12 @@
 #include "sdk/Scripts/Data/Model/StreakConfig.h"
 
-#include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "runtime/Exceptions.h"
+#include "sdk/Scripts/Data/Model/RecordHooks.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Data::Model {
 

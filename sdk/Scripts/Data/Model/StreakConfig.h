@@ -1,10 +1,10 @@
 #pragma once
 // The streak state of a signed-in player: tiers, streak points and tokens, and when the points can be redeemed.
+#include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/StreakLevel.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
-#include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <vector>

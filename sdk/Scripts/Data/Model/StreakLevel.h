@@ -1,9 +1,9 @@
 #pragma once
 // One streak tier: the tokens it needs, its bonus and its daily token use.
-#include "sdk/Scripts/Data/Model/Decimal.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Data/Model/Decimal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <memory>

@@ -1,13 +1,14 @@
 #include "sdk/Scripts/Data/Model/UserProfile.h"
 
+#include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
-#include "runtime/Exceptions.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 namespace VantorSDK::Scripts::Data::Model {

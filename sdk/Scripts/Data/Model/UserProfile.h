@@ -1,12 +1,12 @@
 #pragma once
 // The player's public profile as the backend keeps it.
+#include "runtime/Enum.h"
+#include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/IProfile.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
-#include "runtime/Enum.h"
-#include "runtime/TypeName.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <memory>

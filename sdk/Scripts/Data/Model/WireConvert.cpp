@@ -1,8 +1,8 @@
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 
-#include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Data/Model/RecordHooks.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Data::Model {
 

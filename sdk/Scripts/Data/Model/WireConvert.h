@@ -12,10 +12,10 @@
 //
 // Out of range is an overflow failure, a text that is no number a format failure, any other kind of
 // value an invalid-cast failure.
-#include "sdk/Scripts/Data/Model/Decimal.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Data/Model/Decimal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
