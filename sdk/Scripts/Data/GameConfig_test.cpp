@@ -96,3 +96,22 @@ TEST_F(GameConfigTest, TheSdkVersionIsReadFromItsTextResourceOnEveryAccess) {
     EXPECT_EQ(GameConfig::SDKversion(), "3.2.1");
     EXPECT_EQ(GameConfig::BuildNumber(), 42);
 }
+
+TEST_F(GameConfigTest, TheFirstReadLogsItsLinesOnceInOrder) {
+    BootUnread();
+    GameConfig::NumLevels();
+    GameConfig::NumLevels();
+    std::vector<std::string> logged;
+    for (const auto& line : fx.Messages(LogType::Log))
+        if (line.rfind("GameConfig: ", 0) == 0) {
+            auto label = line.find(": ", 12); // the value after a label varies with the settings
+            logged.push_back(label == std::string::npos ? line : line.substr(0, label + 1));
+        }
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "GameConfig: NumLevels isn't ready, calling InitData()", "GameConfig: InitData()",
+                          "GameConfig: InitData() => Tessary [Android]", "GameConfig: GameName:",
+                          "GameConfig: HasLevels:", "GameConfig: NumLevels:", "GameConfig: SameGameScene:",
+                          "GameConfig: MinRatingLevel:", "GameConfig: MinRatingWins:", "GameConfig: Publisher:",
+                          "GameConfig: SupportURL:", "GameConfig: TermsURL:", "GameConfig: RateURL:",
+                          "GameConfig: GameIDString:", "GameConfig: GamePlatform:", "GameConfig: IosUrlSuffix:"}));
+}

@@ -92,6 +92,13 @@ protected:
 
     size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
 
+    // The game lifecycle contract's instance, as the game scene supplies it.
+    static PlatformGameManager* Lifecycle() {
+        if (!PlatformGameManager::Instance())
+            engine::GameObject::Create("PlatformGameManager")->AddComponent<PlatformGameManager>();
+        return PlatformGameManager::Instance();
+    }
+
     // Booted, connected, and the manager following the authentication client (signed out).
     UserDataManager* Ready() {
         Boot();
@@ -151,9 +158,14 @@ TEST_F(UserDataManagerTest, FinishedLevelIsReportedAndAnnouncedInOrder) {
         backend->SetReply(kLevelFunc, LevelReply(c.pointsAwarded, c.periodMax, 1040));
         PlayerPrefs::SetString(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX, "True");
 
-        if (c.won) PlatformGameManager::GameWin();
-        else PlatformGameManager::GameLose();
+        backend->SetHold(kLevelFunc, true); // so that the call is surely in flight when looked at
+        if (c.won) Lifecycle()->GameWin();
+        else Lifecycle()->GameLose();
         EXPECT_TRUE(udm->IsFetchingLevelComplete());
+        ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kLevelFunc) == 1; }));
+        EXPECT_TRUE(udm->IsFetchingLevelComplete());
+        backend->SetHold(kLevelFunc, false);
+        backend->ReleaseHeld(kLevelFunc);
         ASSERT_TRUE(RunUntil([&] { return !udm->IsFetchingLevelComplete(); }));
 
         EXPECT_EQ(events, (std::vector<std::string>{"OnLevelFetchReward(null)",
@@ -172,7 +184,7 @@ TEST_F(UserDataManagerTest, FinishedLevelIsReportedAndAnnouncedInOrder) {
 TEST_F(UserDataManagerTest, SignedOutLevelEndsAtOnceWithoutACall) {
     auto* udm = Ready();
     backend->ClearCalls();
-    PlatformGameManager::GameWin();
+    Lifecycle()->GameWin();
     EXPECT_EQ(events, (std::vector<std::string>{"OnLevelComplete(null)"}));
     EXPECT_TRUE(udm->WonLastLevelPlayed);
     fx.Frames(5);
@@ -366,7 +378,7 @@ TEST_F(UserDataManagerTest, CachedConfigurationAnswersWithinItsAge) {
 
 TEST_F(UserDataManagerTest, LevelWaitsForTheTermsAndIsReportedOnceAfterAgreeing) {
     auto* udm = SignedInWithConfig(/*agreeToTerms=*/false);
-    PlatformGameManager::GameWin();
+    Lifecycle()->GameWin();
     fx.Frames(3);
     EXPECT_TRUE(backend->CallsTo(kLevelFunc).empty());
     EXPECT_TRUE(events.empty());

@@ -17,6 +17,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,12 @@ protected:
         platform::deployment::DeploymentSettings::Configure(sources);
     }
 
-    // Boots with the scripted backend as the default app (unless withApp is false).
+    // Boots with the scripted backend as the default app (unless withApp is false) and the alert
+    // panel's template.
     void Boot(bool withApp = true) {
         if (withApp) platform::backend::FirebaseApp::Create(backend);
+        fx.Create();
+        Popups::testing::RegisterAlertTemplate();
         fx.Boot();
     }
 

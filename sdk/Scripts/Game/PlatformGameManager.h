@@ -1,30 +1,100 @@
 #pragma once
 // The game lifecycle contract: the puzzle reports what happens to a level by raising these static
-// events; every reaction of the SDK sits in a listener. Raised on the main thread.
+// events through the current instance; every reaction of the SDK sits in a listener. A scene supplies
+// the component (nothing creates it in code); the newest one wins. Raised on the main thread.
+//
+// Each event starts with one empty handler, so a raise never meets an empty list. A listener that
+// fails is logged and the rest of that raise still runs: one broken listener must not keep a won level
+// from its report or its win popup.
+//
+//   PlatformGameManager::Raise<&PlatformGameManager::GameWin>();   // through Instance(), checked
+#include "engine/Component.h"
+#include "engine/Ref.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Game/PlatformGameState.h"
 
+#include <string>
+
 namespace VantorSDK::Scripts::Game {
 
-class PlatformGameManager {
+class PlatformGameManager : public engine::Component {
 public:
-    PlatformGameManager() = delete;
-
     using PlatformGameEvents = rt::Delegate<>;
+    using GameStateChangedEventHandler = rt::Delegate<PlatformGameState, PlatformGameState>;
 
-    // A level was won.
+    // The current instance; null before a scene supplied one and once its component was destroyed.
+    static PlatformGameManager* Instance() { return _instance.Get(); }
+
+    static inline rt::Event<> OnGameLoaded;
+    static inline rt::Event<> OnGameStart;
+    static inline rt::Event<> OnGamePlaying;
+    static inline rt::Event<> OnGamePause;
     static inline rt::Event<> OnGameWin;
-    // A level was lost.
     static inline rt::Event<> OnGameLose;
-    // The progress bar filled.
+    static inline rt::Event<> OnGameForfeit;
+    static inline rt::Event<> OnGameComplete;
     static inline rt::Event<> OnGameReward;
+    static inline rt::Event<> OnGameContinue;
+    static inline rt::Event<> OnGameLeave;
+    static inline rt::Event<> OnGameStopMusic;
+    // (newState, oldState), raised only when the state really changes.
+    static inline rt::Event<PlatformGameState, PlatformGameState> OnGameStateChanged;
 
-    static void GameWin();
-    static void GameLose();
-    static void GameReward();
+    PlatformGameState GameStatus() const { return gameStatus; }
+    // Logs the new state (Playing, Pause, Win, Lose) even when unchanged; raises the change only when
+    // the value differs.
+    void SetGameStatus(PlatformGameState value);
 
+    // The raisers: one line through the logging facade, then the event. None changes GameStatus.
+    void GameLoaded();
+    void GameStart();
+    void GamePlaying();
+    void GamePause();
+    void GameWin();
+    void GameLose();
+    void GameForfeit();
+    void GameComplete();
+    void GameReward();
+    void GameLeave();
+    void GameStopMusic();
+    // Held while a message-centre popup shows: raised once the last popup has closed.
+    void GameContinue();
+
+    // The two steps behind GameContinue.
+    void CheckForPopups();
+    void InvokeGameContinue();
+
+    // Only battle mode may call it; this game has none: always NotImplementedException.
+    void BattleComplete();
+
+    // Calls a raiser on the current instance. Without one (none supplied, or destroyed with its scene)
+    // it logs an error naming the raiser and raises nothing.
+    template <void (PlatformGameManager::*Raiser)()>
+    static void Raise() {
+        if (auto* instance = Instance()) {
+            (instance->*Raiser)();
+            return;
+        }
+        LogMissingInstance(std::string(rt::detail::MemberName<Raiser>()));
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Events back to their one empty handler, no instance (every engine boot).
     static void ResetStatics();
+
+private:
+    static void EmptyHandler() {}
+    static void EmptyStateHandler(PlatformGameState, PlatformGameState) {}
+    static void LogMissingInstance(const std::string& raiser);
+    rt::Delegate<> HeldContinue();
+
+    PlatformGameState gameStatus = PlatformGameState::None;
+    // Continues waiting for the popups to close.
+    int _heldContinues = 0;
+    static inline engine::Ref<PlatformGameManager> _instance;
 };
 
 } // namespace VantorSDK::Scripts::Game

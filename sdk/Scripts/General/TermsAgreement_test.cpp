@@ -12,7 +12,9 @@
 #include "sdk/Scripts/General/WebpageBrowser.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
+#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
+#include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +38,9 @@ protected:
     void SetUp() override {
         FirebaseAnalytics::ResetForTesting();
         InAppBrowser::Install(inAppBrowser);
-        fx.Boot([](engine::Scene) {
-            auto* sounds = engine::GameObject::Create("Sounds")->AddComponent<UI::SoundEffects>();
-            sounds->uiButton1 = "click";
-            sounds->uiAlert = "alert";
-        });
+        fx.Create();
+        Popups::testing::RegisterAlertTemplate();
+        fx.Boot([](engine::Scene) { UI::testing::AddSoundEffects(); });
         FirebaseScripts::FirebaseManager::Instance()->isReady = true; // analytics events go out
         terms = TermsAgreement::Instance();
         terms->OnTermsAgreed += rt::Delegate<>([this] { ++agreed; });
@@ -104,8 +104,8 @@ TEST_F(TermsAgreementTest, TheAlertStaysThroughViewOnlineAndRecordsOnceOnIAgree)
     EXPECT_EQ(alert->PositiveButton->Title, "I Agree");
     EXPECT_EQ(alert->NegativeButton->Title, "View Online");
 
-    Panel()->ClickNegativeButton();
-    Panel()->ClickNegativeButton();
+    Panel()->negativeButton->Click();
+    Panel()->negativeButton->Click();
     ASSERT_EQ(inAppBrowser->OpenedPages().size(), 2u);
     for (const auto& page : inAppBrowser->OpenedPages()) {
         EXPECT_EQ(page.url, Data::GameConfig::TermsURL());
@@ -123,7 +123,7 @@ TEST_F(TermsAgreementTest, TheAlertStaysThroughViewOnlineAndRecordsOnceOnIAgree)
     EXPECT_NE(browserObject->GetComponent<WebpageBrowser>(), nullptr);
 
     fx.ClearLines();
-    Panel()->ClickPositiveButton();
+    Panel()->positiveButton->Click();
     EXPECT_EQ(agreed, 1);
     EXPECT_TRUE(terms->HasAgreedToTerms());
     EXPECT_EQ(PlayerPrefs::GetString("termsAgreementVersion"), "1.0.3");
@@ -176,7 +176,7 @@ TEST_F(TermsAgreementTest, WebPageButtonsPlayTheClickSendTheirEventAndOpenOnlyWe
     EXPECT_EQ(pages[1].url, Data::GameConfig::DashboardTermsURL());
     EXPECT_EQ(pages[2].url, ::Constants::URLs::VANTOR_TERMS());
     EXPECT_EQ(pages[3].options.pageTitle, "Custom");
-    EXPECT_EQ(sounds->PlayedClips(), (std::vector<std::string>{"click", "click", "click"}));
+    EXPECT_EQ(UI::testing::PlayedClips(sounds), (std::vector<std::string>{"click", "click", "click"}));
     EXPECT_EQ(EventCount("clicked_support"), 1);
     EXPECT_EQ(EventCount("clicked_termsprivacy"), 2);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "WebpageBrowser: Opening URL [MOBILE ONLY]: https://custom.example/page"));

@@ -48,4 +48,10 @@ std::shared_ptr<Alert> Alert::SomethingWentWrong(Handler handler) {
     return SomethingWentWrong(kDEFAULT_TITLE, kDEFAULT_MESSAGE, kDEFAULT_OKAY_BUTTON, std::move(handler));
 }
 
+std::shared_ptr<Alert> Alert::YouWereSignedOut(Handler onOkay) {
+    auto alert = std::make_shared<Alert>("Oops", "You were signed out! Please sign in again.", true);
+    alert->SetPositiveButton(kDEFAULT_OKAY_BUTTON, std::move(onOkay), true);
+    return alert;
+}
+
 } // namespace VantorSDK::Scripts::Popups

@@ -56,6 +56,8 @@ public:
                                                      Handler handler);
     // The same with "Oops!", "Something went wrong. Please try again later." and "Okay".
     static std::shared_ptr<Alert> SomethingWentWrong(Handler handler);
+    // "Oops" / "You were signed out! Please sign in again." with an "Okay" button that dismisses.
+    static std::shared_ptr<Alert> YouWereSignedOut(Handler onOkay);
 };
 
 } // namespace VantorSDK::Scripts::Popups

@@ -17,9 +17,10 @@ void AlertManager::ShowNext() {
     engine::Console::Log("AlertManager.ShowNext(): " + std::to_string(queue.size()) + " alerts in queue");
     if (alertPanel) return;
     if (queue.empty()) return;
+    auto* panel = AlertPanel::Instance();
+    if (!panel) return; // nowhere to show it (the panel says why): the alert stays first in the queue
     currentAlert = queue.front();
     queue.pop_front();
-    auto* panel = AlertPanel::Instance();
     alertPanel = panel;
     panel->SetOnDismiss([self = engine::Ref<AlertManager>(this)] {
         if (self) self->OnDismiss();

@@ -1,42 +1,57 @@
 #pragma once
-// The one alert panel of the run, persistent across scenes. The engine has no UI buttons yet, so the
-// panel's two buttons are its ClickPositiveButton and ClickNegativeButton: each runs what the button's
-// click listeners run (the handler, the click sound, the dismissal when the button says so).
-#include "runtime/TypeName.h"
+// The one alert panel of the run, kept across scenes: found in the loaded scenes or made from the
+// template "Prefabs/Alert", whose root carries this component. It shows one alert at a time with up to
+// two buttons, plays the interface sounds, and pauses a running level in the "game" scene while it
+// shows (resumed on dismissal).
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "runtime/TypeName.h"
 #include "sdk/Scripts/Popups/Alert.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace VantorSDK::Scripts::Popups {
 
 class AlertPanel : public engine::Component {
 public:
-    // The cached panel, else an active one of the loaded scenes, else a new one; kept across scenes.
+    // Editor-set parts of the panel.
+    engine::Ref<engine::Button> positiveButton;
+    engine::Ref<engine::Button> negativeButton;
+    engine::Ref<engine::TextLabel> titleText;
+    engine::Ref<engine::TextLabel> messageText;
+    engine::Ref<engine::GameObject> alertPanelObject; // the visible panel
+    // Run after every dismissal; the alert queue puts its own here before each show.
+    std::function<void()> onDismiss;
+
+    // The cached panel, else an active one of the loaded scenes, else one made from the template; kept
+    // across scenes. Null (with an error line) when there is no panel and no usable template.
     static AlertPanel* Instance();
 
     void Show(std::shared_ptr<Alert> alert);
+    // Hides the panel, runs the alert's dismiss callback, resumes a level it paused, then onDismiss.
     void Dismiss();
     void SetOnDismiss(std::function<void()> action) { onDismiss = std::move(action); }
+    // Hides the button without an alert button; otherwise shows it with the title on its label and its
+    // click listeners in order: the handler (or Noop), the click sound, the dismissal when asked.
+    void SetupButton(engine::Button* button, const std::optional<Alert::AlertButton>& alertButton);
 
-    // The two buttons; a button the alert does not have is hidden and a click on it does nothing.
-    void ClickPositiveButton();
-    void ClickNegativeButton();
+    // The listener of a button without a handler.
+    static void Noop() {}
 
     const std::shared_ptr<Alert>& CurrentAlert() const { return _currentAlert; }
     bool IsShowing() const { return _currentAlert != nullptr; }
-
-    std::function<void()> onDismiss;
 
     // Forgets the cached panel (every engine boot).
     static void ResetStatics();
 
 private:
-    void Click(const std::optional<Alert::AlertButton>& button);
-
     std::shared_ptr<Alert> _currentAlert;
+    bool _pausedGame = false; // the alert on screen paused a running level
     static inline engine::Ref<AlertPanel> alertPanel;
 };
 
