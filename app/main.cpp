@@ -7,6 +7,7 @@
 #include "app/DevelopmentSettings.h"
 #include "app/MediaHost.h"
 #include "app/Version.h"
+#include "app/templates/AlertTemplate.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     // The backend SDK's default app exists before the SDK starts, as the platform provides it.
     platform::backend::FirebaseApp::Create(backend);
 
+    app::templates::RegisterAlertTemplate();
     engine::Ref<app::DevelopmentSession> running;
     engine::SceneManager::RegisterScene("splash", [&](engine::Scene) {
         if (!session) return;
