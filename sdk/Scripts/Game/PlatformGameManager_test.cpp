@@ -22,7 +22,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-using Raiser = void (PlatformGameManager::*)();
+// Calls one raiser. (g++ 12's undefined-behaviour checks misreport calls through a pointer to a member
+// function chosen at run time, so the table holds plain functions.)
+using Raiser = void (*)(PlatformGameManager&);
 
 class PlatformGameManagerTest : public engine::testing::EngineTest {
 protected:
@@ -104,18 +106,18 @@ TEST_F(PlatformGameManagerTest, EachRaiserLogsItsLineAndRaisesOnlyItsEventLeavin
         const char* event;
     };
     const Case cases[] = {
-        {&PlatformGameManager::GameLoaded, "PlatformGameManager: GameLoaded()", "Loaded"},
-        {&PlatformGameManager::GameStart, "PlatformGameManager: GameStart()", "Start"},
-        {&PlatformGameManager::GamePlaying, "PlatformGameManager: GamePlaying()", "Playing"},
-        {&PlatformGameManager::GamePause, "PlatformGameManager: GamePause()", "Pause"},
-        {&PlatformGameManager::GameWin, "PlatformGameManager: GameWin()", "Win"},
-        {&PlatformGameManager::GameLose, "PlatformGameManager: GameLose()", "Lose"},
-        {&PlatformGameManager::GameForfeit, "PlatformGameManager: GameForfeit()", "Forfeit"},
-        {&PlatformGameManager::GameComplete, "PlatformGameManager: GameComplete()", "Complete"},
-        {&PlatformGameManager::GameReward, "PlatformGameManager: GameReward()", "Reward"},
-        {&PlatformGameManager::GameLeave, "PlatformGameManager: GameLeave()", "Leave"},
-        {&PlatformGameManager::GameStopMusic, "PlatformGameManager: GameStopMusic()", "StopMusic"},
-        {&PlatformGameManager::GameContinue, "PlatformGameManager: GameContinue()", "Continue"},
+        {[](PlatformGameManager& m) { m.GameLoaded(); }, "PlatformGameManager: GameLoaded()", "Loaded"},
+        {[](PlatformGameManager& m) { m.GameStart(); }, "PlatformGameManager: GameStart()", "Start"},
+        {[](PlatformGameManager& m) { m.GamePlaying(); }, "PlatformGameManager: GamePlaying()", "Playing"},
+        {[](PlatformGameManager& m) { m.GamePause(); }, "PlatformGameManager: GamePause()", "Pause"},
+        {[](PlatformGameManager& m) { m.GameWin(); }, "PlatformGameManager: GameWin()", "Win"},
+        {[](PlatformGameManager& m) { m.GameLose(); }, "PlatformGameManager: GameLose()", "Lose"},
+        {[](PlatformGameManager& m) { m.GameForfeit(); }, "PlatformGameManager: GameForfeit()", "Forfeit"},
+        {[](PlatformGameManager& m) { m.GameComplete(); }, "PlatformGameManager: GameComplete()", "Complete"},
+        {[](PlatformGameManager& m) { m.GameReward(); }, "PlatformGameManager: GameReward()", "Reward"},
+        {[](PlatformGameManager& m) { m.GameLeave(); }, "PlatformGameManager: GameLeave()", "Leave"},
+        {[](PlatformGameManager& m) { m.GameStopMusic(); }, "PlatformGameManager: GameStopMusic()", "StopMusic"},
+        {[](PlatformGameManager& m) { m.GameContinue(); }, "PlatformGameManager: GameContinue()", "Continue"},
     };
     manager->SetGameStatus(PlatformGameState::Playing);
     Record();
@@ -123,7 +125,7 @@ TEST_F(PlatformGameManagerTest, EachRaiserLogsItsLineAndRaisesOnlyItsEventLeavin
         SCOPED_TRACE(c.line);
         raised.clear();
         fx.ClearLines();
-        (manager->*c.raise)();
+        c.raise(*manager);
         EXPECT_THAT(raised, ElementsAre(c.event)); // no state change either
         EXPECT_EQ(Lines(c.line), 1u);
         EXPECT_EQ(manager->GameStatus(), PlatformGameState::Playing);
