@@ -18,10 +18,14 @@ ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "PlatformGameMa
                     [] { PlatformGameManager::ResetStatics(); });
 
 // Calls every listener of one raise in subscription order; a failing listener is logged and the
-// others still run.
+// others still run. A listener whose object is gone is not called and leaves the list.
 template <class... Args>
-void RaiseEach(const rt::Event<Args...>& event, const char* eventName, Args... args) {
+void RaiseEach(rt::Event<Args...>& event, const char* eventName, Args... args) {
     for (const auto& handler : event.GetInvocationList()) {
+        if (!handler.IsAlive()) {
+            event.Remove(handler);
+            continue;
+        }
         try {
             handler(args...);
         } catch (...) {
@@ -31,7 +35,7 @@ void RaiseEach(const rt::Event<Args...>& event, const char* eventName, Args... a
     }
 }
 
-void Report(const char* raiser, const rt::Event<>& event, const char* eventName) {
+void Report(const char* raiser, rt::Event<>& event, const char* eventName) {
     ULog::Log(std::string("PlatformGameManager: ") + raiser + "()");
     RaiseEach(event, eventName);
 }

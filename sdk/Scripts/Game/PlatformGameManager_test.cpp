@@ -181,6 +181,17 @@ TEST_F(PlatformGameManagerTest, AFailingListenerIsLoggedAndTheOthersOfThatRaiseS
     EXPECT_TRUE(fx.HasLine(LogType::Error, "state listener broke"));
 }
 
+TEST_F(PlatformGameManagerTest, AListenerWhoseObjectIsGoneIsSkippedAndDropped) {
+    auto* listener = engine::GameObject::Create("Listener");
+    int calls = 0;
+    PlatformGameManager::OnGameLose += rt::Delegate<>::WithKey(listener, 1, [&] { ++calls; });
+    manager->GameLose();
+    engine::Object::DestroyImmediate(listener);
+    manager->GameLose();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(PlatformGameManager::OnGameLose.Count(), 1u); // the empty handler only
+}
+
 TEST_F(PlatformGameManagerTest, ARaiseWithoutALiveInstanceLogsAnErrorAndRaisesNothing) {
     Record();
     PlatformGameManager::Raise<&PlatformGameManager::GameWin>();
