@@ -1,6 +1,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 
 #include "engine/Console.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 
 namespace VantorSDK::Scripts::Dashboard::NotificationCenter {
