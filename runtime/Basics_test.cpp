@@ -95,6 +95,30 @@ TEST(TextTest, Utf16LengthAndPrefix) {
     EXPECT_EQ(Utf16Prefix(mixed, 4), "ab\xF0\x9F\x98\x80");
 }
 
+TEST(TextTest, DecodesAndEncodesUtf8OneCharacterAtATime) {
+    struct Case {
+        std::string text;
+        std::vector<char32_t> chars;
+    };
+    const Case cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {U'a', 0xE9, 0x20AC, 0x1F600}},
+        {"\xFF" "a", {0xFFFD, U'a'}},             // a stray byte
+        {"\xC3", {0xFFFD}},                       // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // an encoded surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char32_t> got;
+        for (size_t pos = 0; pos < c.text.size();) got.push_back(DecodeUtf8(c.text, pos));
+        EXPECT_EQ(got, c.chars);
+    }
+    std::string out;
+    for (char32_t ch : {char32_t(U'a'), char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600), char32_t(0xD800)})
+        AppendUtf8(out, ch);
+    EXPECT_EQ(out, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
 TEST(TextTest, CaseFormattingAndSplitting) {
     EXPECT_EQ(ToUpperInvariant("abc\xC3\xA9z"), "ABC\xC3\xA9Z");
     EXPECT_EQ(ToLowerInvariant("ABC"), "abc");

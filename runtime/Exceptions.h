@@ -61,6 +61,8 @@ RT_DECLARE_EXCEPTION(NullReferenceException, SystemException, "System.NullRefere
 RT_DECLARE_EXCEPTION(IndexOutOfRangeException, SystemException, "System.IndexOutOfRangeException",
                      "Index was outside the bounds of the array.")
 RT_DECLARE_EXCEPTION(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")
+RT_DECLARE_EXCEPTION(EndOfStreamException, IOException, "System.IO.EndOfStreamException",
+                     "Unable to read beyond the end of the stream.")
 RT_DECLARE_EXCEPTION(ArithmeticException, SystemException, "System.ArithmeticException",
                      "Overflow or underflow in the arithmetic operation.")
 RT_DECLARE_EXCEPTION(OverflowException, ArithmeticException, "System.OverflowException",

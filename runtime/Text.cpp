@@ -53,6 +53,49 @@ std::string_view Utf16Prefix(std::string_view utf8, size_t maxUnits) {
     return utf8.substr(0, i);
 }
 
+char32_t DecodeUtf8(std::string_view utf8, size_t& pos) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    if (pos >= utf8.size()) return kReplacement;
+    size_t length = SequenceLength(static_cast<unsigned char>(utf8[pos]));
+    if (!ValidSequence(utf8, pos, length)) {
+        ++pos;
+        return kReplacement;
+    }
+    auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[pos + i])); };
+    char32_t c = length == 1 ? byte(0)
+                 : length == 2 ? ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F)
+                 : length == 3 ? ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F)
+                               : ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                                     (byte(3) & 0x3F);
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMinimum[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        ++pos;
+        return kReplacement;
+    }
+    pos += length;
+    return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::string ToUpperInvariant(std::string_view text) {
     std::string out(text);
     for (auto& c : out) c = Upper(c);

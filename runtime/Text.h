@@ -15,6 +15,12 @@ size_t Utf16Length(std::string_view utf8);
 // The longest prefix of at most maxUnits UTF-16 code units that does not split a character.
 std::string_view Utf16Prefix(std::string_view utf8, size_t maxUnits);
 
+// Decodes the character at pos and moves pos past it. A malformed or cut-short sequence gives U+FFFD and
+// moves one byte on; pos at or past the end gives U+FFFD and stays.
+char32_t DecodeUtf8(std::string_view utf8, size_t& pos);
+// Appends the UTF-8 form of a character (U+FFFD for surrogates and values past U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
+
 // Invariant case mapping: ASCII letters only, every other byte unchanged.
 std::string ToUpperInvariant(std::string_view text);
 std::string ToLowerInvariant(std::string_view text);
