@@ -8,6 +8,14 @@ struct MarkList {
     std::mutex mutex;
     std::vector<RequiredFieldMark> marks;
 };
+MarkList& RequiredMarks() {
+    static MarkList list;
+    return list;
+}
+MarkList& OptionalMarks() {
+    static MarkList list;
+    return list;
+}
 MarkList& IosMarks() {
     static MarkList list;
     return list;
@@ -27,6 +35,10 @@ std::vector<RequiredFieldMark> Copy(MarkList& list) {
 }
 } // namespace
 
+bool RequiredAttribute::Register(RequiredFieldMark mark) { return Add(RequiredMarks(), std::move(mark)); }
+std::vector<RequiredFieldMark> RequiredAttribute::Marks() { return Copy(RequiredMarks()); }
+bool OptionalAttribute::Register(RequiredFieldMark mark) { return Add(OptionalMarks(), std::move(mark)); }
+std::vector<RequiredFieldMark> OptionalAttribute::Marks() { return Copy(OptionalMarks()); }
 bool IOSRequiredAttribute::Register(RequiredFieldMark mark) { return Add(IosMarks(), std::move(mark)); }
 std::vector<RequiredFieldMark> IOSRequiredAttribute::Marks() { return Copy(IosMarks()); }
 bool AndroidRequiredAttribute::Register(RequiredFieldMark mark) { return Add(AndroidMarks(), std::move(mark)); }

@@ -1,6 +1,8 @@
 #pragma once
-// Editor references that must be set in builds for one platform, as explicit registrations: each marked
-// field registers its owner type, its name and a reader that tells whether it is set on a component.
+// Marks of editor references, as explicit registrations: each marked field registers its owner type, its
+// name and a reader that tells whether it is set on a component. RequiredAttribute: the reference must be
+// assigned; OptionalAttribute: it may stay empty; IOSRequiredAttribute and AndroidRequiredAttribute: it
+// must be assigned in builds for that platform.
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -18,6 +20,18 @@ struct RequiredFieldMark {
     std::string fieldName;
     // True when the field is set on the given component (which is of the owner type).
     std::function<bool(const engine::Component&)> isSet;
+};
+
+class RequiredAttribute {
+public:
+    static bool Register(RequiredFieldMark mark);
+    static std::vector<RequiredFieldMark> Marks();
+};
+
+class OptionalAttribute {
+public:
+    static bool Register(RequiredFieldMark mark);
+    static std::vector<RequiredFieldMark> Marks();
 };
 
 class IOSRequiredAttribute {
