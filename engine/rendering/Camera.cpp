@@ -28,7 +28,9 @@ Camera* Camera::main() {
 std::vector<Camera*> Camera::allCameras() { return g_cameras.Active(); }
 
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto* target = _targetTexture.Get();
+    float w = static_cast<float>(target ? target->width() : Screen::width());
+    float h = static_cast<float>(target ? target->height() : Screen::height());
     return Rect(_rect.x * w, _rect.y * h, _rect.width * w, _rect.height * h);
 }
 

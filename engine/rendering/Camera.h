@@ -9,6 +9,8 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/rendering/RenderTexture.h"
+#include "runtime/Event.h"
 
 #include <optional>
 #include <vector>
@@ -41,6 +43,25 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // The pixel rectangle is relative to the target texture when there is one, else to the screen;
+    // setting it sets the viewport rectangle.
+    void SetPixelRect(Rect pixels);
+
+    // Capture (CameraRender.cpp). The layers rendered (-1: all) and the render texture the camera
+    // renders into (null: the screen).
+    int cullingMask() const { return _cullingMask; }
+    void SetCullingMask(int mask) { _cullingMask = mask; }
+    RenderTexture* targetTexture() const { return _targetTexture.Get(); }
+    void SetTargetTexture(RenderTexture* texture) { _targetTexture = Ref<RenderTexture>(texture); }
+    // Takes every setting of other, and its place and rotation, so that this camera sees what it sees.
+    void CopyFrom(const Camera* other);
+    // Renders once, whether or not the camera is enabled: onPreRender is raised, then the target texture
+    // is filled with the background colour (the stand-in draws nothing else). Without a target texture
+    // the screen keeps no pixels.
+    void Render();
+    // Raised before every Render with the camera (reset at every boot).
+    static rt::Event<Camera*>& onPreRender();
+
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -60,6 +81,8 @@ private:
     float _fieldOfView = 60;
     std::optional<float> _aspect;
     Rect _rect{0, 0, 1, 1};
+    int _cullingMask = -1;
+    Ref<RenderTexture> _targetTexture;
 };
 
 } // namespace engine

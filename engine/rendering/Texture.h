@@ -7,8 +7,12 @@ namespace engine {
 
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
-// The graphics-side formats the stand-in knows.
-enum class GraphicsFormat { None = 0, R8G8B8A8_SRGB = 8, R8G8B8A8_UNorm = 4, R8G8B8_SRGB = 7, R8_UNorm = 1 };
+// The graphics-side formats the stand-in knows (names in GraphicsFormats.h).
+enum class GraphicsFormat {
+    None = 0, R8_UNorm = 1, R8G8B8_UNorm = 3, R8G8B8A8_UNorm = 4, R8G8B8_SRGB = 7, R8G8B8A8_SRGB = 8,
+    R8G8B8_SNorm = 11, R8G8B8A8_SNorm = 12, R8G8B8_UInt = 15, R8G8B8A8_UInt = 16, R8G8B8_SInt = 19,
+    R8G8B8A8_SInt = 20, B5G6R5_UNormPack16 = 75
+};
 
 class Texture : public Object {
 public:

@@ -3,12 +3,15 @@
 // (present while the texture is readable) and the graphics copy that Apply uploads and that
 // Graphics::CopyTexture copies. Apply(…, makeNoLongerReadable = true) drops the processor's copy.
 #include "engine/Color.h"
+#include "engine/Math.h"
 #include "engine/rendering/Texture.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace engine {
+
+class RenderTexture;
 
 struct Color32 {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -48,6 +51,12 @@ public:
     // copy is released (the texture is no longer readable).
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
 
+    // Reads the source rectangle of the active render target (RenderTexture::active(); none: the screen,
+    // where nothing is drawn, reads opaque black) into the processor's pixels at (destX, destY). The part
+    // of the rectangle outside the target or the texture is skipped, with a console error. Raises
+    // InvalidOperationException when the texture is not readable. Defined in TextureReadback.cpp.
+    void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
+
     // The graphics copy (what the device would draw), empty before anything was uploaded.
     const std::vector<Color32>& gpuPixels() const { return _gpu; }
 
@@ -69,6 +78,10 @@ class Graphics {
 public:
     // Copies the graphics copy of src into dst; both must have the same size (ArgumentException).
     static void CopyTexture(const Texture2D* src, Texture2D* dst);
+    // Draws the source's graphics pixels over the whole render texture, scaled to its size (nearest
+    // pixel); a texture never uploaded draws transparent black. A null dest is the screen, which keeps
+    // no pixels. Defined in TextureReadback.cpp.
+    static void Blit(const Texture* source, RenderTexture* dest);
 };
 
 // What the device supports; tests may change it (reset at every boot).
@@ -77,10 +90,17 @@ constexpr CopyTextureSupport operator|(CopyTextureSupport a, CopyTextureSupport 
     return CopyTextureSupport(int(a) | int(b));
 }
 
+// What a device can do with a graphics format.
+enum class FormatUsage { Sample = 0, Render = 4, GetPixels = 6, ReadPixels = 9 };
+
 class SystemInfo {
 public:
     static CopyTextureSupport copyTextureSupport();
     static void SetCopyTextureSupport(CopyTextureSupport support);
+    // Every known format supports every usage until a test switches one off (reset at every boot).
+    // Defined in GraphicsFormats.cpp.
+    static bool IsFormatSupported(GraphicsFormat format, FormatUsage usage);
+    static void SetFormatSupported(GraphicsFormat format, FormatUsage usage, bool supported);
 };
 
 } // namespace engine

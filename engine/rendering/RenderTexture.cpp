@@ -1,0 +1,65 @@
+#include "engine/rendering/RenderTexture.h"
+
+#include "engine/Engine.h"
+#include "engine/StartupHooks.h"
+#include "engine/rendering/GraphicsFormats.h"
+#include "runtime/Exceptions.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Ref<RenderTexture> g_active;
+std::vector<Ref<RenderTexture>> g_temporaries;
+ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Render textures", [] {
+    g_active = Ref<RenderTexture>();
+    g_temporaries.clear();
+});
+} // namespace
+
+RenderTexture::RenderTexture(int width, int height, GraphicsFormat format, int depth, int antiAliasing)
+    : Texture(width, height, format), _depth(depth), _antiAliasing(antiAliasing) {
+    _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32{0, 0, 0, 0});
+}
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffer, GraphicsFormat format, int antiAliasing) {
+    if (width <= 0 || height <= 0)
+        throw rt::ArgumentException("A render texture's size must be positive.", width <= 0 ? "width" : "height");
+    auto* texture = Engine::Current().CreateObject<RenderTexture>(width, height, format, depthBuffer, std::max(antiAliasing, 1));
+    texture->SetName("TempBuffer");
+    g_temporaries.emplace_back(texture);
+    return texture;
+}
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffer, RenderTextureFormat,
+                                           RenderTextureReadWrite readWrite, int antiAliasing) {
+    GraphicsFormat format = readWrite == RenderTextureReadWrite::Linear ? GraphicsFormat::R8G8B8A8_UNorm
+                                                                        : GraphicsFormat::R8G8B8A8_SRGB;
+    return GetTemporary(width, height, depthBuffer, format, antiAliasing);
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    if (!texture) return;
+    std::erase_if(g_temporaries, [&](const Ref<RenderTexture>& held) { return !held || held.Get() == texture; });
+    Object::DestroyImmediate(texture);
+}
+
+int RenderTexture::temporaryCount() {
+    return static_cast<int>(std::count_if(g_temporaries.begin(), g_temporaries.end(), [](const auto& t) { return bool(t); }));
+}
+
+RenderTexture* RenderTexture::active() { return g_active.Get(); }
+void RenderTexture::SetActive(RenderTexture* texture) { g_active = Ref<RenderTexture>(texture); }
+
+void RenderTexture::Fill(Color32 color) {
+    if (!HasAlpha(graphicsFormat())) color.a = 255;
+    std::fill(_pixels.begin(), _pixels.end(), color);
+}
+
+void RenderTexture::SetPixels(std::vector<Color32> pixels) {
+    if (pixels.size() != _pixels.size()) throw rt::ArgumentException("The pixel count does not match the texture size.", "pixels");
+    _pixels = std::move(pixels);
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A texture the graphics side renders into: cameras render into their target texture, Graphics::Blit
+// draws into one, and Texture2D::ReadPixels reads the active one back. Its pixels live on the graphics
+// side only. Temporary render textures come from GetTemporary and go back with ReleaseTemporary.
+#include "engine/Color.h"
+#include "engine/Ref.h"
+#include "engine/rendering/Texture.h"
+#include "engine/rendering/Texture2D.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class RenderTextureFormat { ARGB32 = 0, Default = 7 };
+enum class RenderTextureReadWrite { Default = 0, Linear = 1, sRGB = 2 };
+
+class RenderTexture final : public Texture {
+public:
+    // A temporary render texture of transparent black pixels. A size that is not positive raises
+    // ArgumentException.
+    static RenderTexture* GetTemporary(int width, int height, int depthBuffer, GraphicsFormat format, int antiAliasing = 1);
+    // ARGB32 with sRGB (or Default) reading is R8G8B8A8_SRGB, with Linear R8G8B8A8_UNorm.
+    static RenderTexture* GetTemporary(int width, int height, int depthBuffer, RenderTextureFormat format,
+                                       RenderTextureReadWrite readWrite, int antiAliasing = 1);
+    // Gives a temporary render texture back (it is destroyed; the active target reads null after it).
+    // Null does nothing.
+    static void ReleaseTemporary(RenderTexture* texture);
+    // Temporary render textures got and not yet released (a test control).
+    static int temporaryCount();
+
+    // The render target that ReadPixels reads; null is the screen. Reset at every boot.
+    static RenderTexture* active();
+    static void SetActive(RenderTexture* texture);
+
+    int depth() const { return _depth; }
+    int antiAliasing() const { return _antiAliasing; }
+    bool sRGB() const { return graphicsFormat() == GraphicsFormat::R8G8B8_SRGB || graphicsFormat() == GraphicsFormat::R8G8B8A8_SRGB; }
+
+    // The graphics-side pixels, row by row from the bottom left.
+    const std::vector<Color32>& pixels() const { return _pixels; }
+    // Fills every pixel (alpha stays opaque in formats without alpha).
+    void Fill(Color32 color);
+    // Sets the pixels; the count must be width × height (ArgumentException).
+    void SetPixels(std::vector<Color32> pixels);
+
+private:
+    friend class Engine;
+    RenderTexture(int width, int height, GraphicsFormat format, int depth, int antiAliasing);
+    int _depth;
+    int _antiAliasing;
+    std::vector<Color32> _pixels;
+};
+
+} // namespace engine
