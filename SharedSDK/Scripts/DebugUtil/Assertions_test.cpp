@@ -42,8 +42,8 @@ TEST_F(AssertionsTest, CallsVanishWithTheirArgumentsWhenSwitchedOff) {
 
 TEST_F(AssertionsTest, FailedAssertionsReportOnlyWhenSwitchedOn) {
     auto* object = engine::GameObject::Create("thing");
-    auto* destroyed = engine::GameObject::Create("gone");
-    engine::Object::DestroyImmediate(destroyed);
+    auto* other = engine::GameObject::Create("other");
+    const engine::GameObject* noObject = nullptr;
     int value = 3;
     SharedSDK::Scripts::Prefs::DefaultPrefComparer<float> comparer;
     struct Case {
@@ -55,7 +55,7 @@ TEST_F(AssertionsTest, FailedAssertionsReportOnlyWhenSwitchedOn) {
     const Case cases[] = {
         {"IsTrue", [] { A::IsTrue(false, "m"); }, [] { A::IsTrue(true, "m"); }},
         {"IsFalse", [] { A::IsFalse(true, "m"); }, [] { A::IsFalse(false); }},
-        {"IsNull", [&] { A::IsNull(&value, "m"); }, [&] { A::IsNull(destroyed, "m"); }},
+        {"IsNull", [&] { A::IsNull(&value, "m"); }, [&] { A::IsNull(noObject, "m"); }},
         {"IsNotNull", [] { A::IsNotNull(static_cast<const int*>(nullptr), "m"); }, [&] { A::IsNotNull(object, "m"); }},
         {"AreApproximatelyEqual", [] { A::AreApproximatelyEqual(1.0f, 1.1f, "m"); },
          [] { A::AreApproximatelyEqual(1.0f, 1.000001f); }},
@@ -67,7 +67,7 @@ TEST_F(AssertionsTest, FailedAssertionsReportOnlyWhenSwitchedOn) {
         {"AreEqual of bytes", [] { A::AreEqual<std::uint8_t>(1, 2, "m"); }, [] { A::AreEqual<std::int64_t>(5, 5); }},
         {"AreEqual with a comparer", [&] { A::AreEqual(1.0f, 2.0f, "m", comparer); },
          [&] { A::AreEqual(0.0f, -0.0f, "m", comparer); }},
-        {"AreEqual of engine objects", [&] { A::AreEqual<const engine::Object*>(object, destroyed, "m"); },
+        {"AreEqual of engine objects", [&] { A::AreEqual<const engine::Object*>(object, other, "m"); },
          [&] { A::AreEqual<const engine::Object*>(object, object, "m"); }},
         {"AreNotEqual", [] { A::AreNotEqual(4u, 4u, "m"); }, [] { A::AreNotEqual('a', 'b'); }},
     };

@@ -133,8 +133,8 @@ TEST_F(RequiredCheckerTest, ListWalkerReportsNullElementsAndCountsTheOthers) {
     fx.ClearLines();
     Row rows[] = {{1}, {2}};
     RequiredChecker::CheckFieldsOfSerializedArrayOrList<RequiredAttribute>(rows, false, "rows");
-    engine::Object::DestroyImmediate(c->gameObject());
     std::vector<engine::Ref<Panel>> refs = {engine::Ref<Panel>(a), engine::Ref<Panel>(c)};
+    engine::Object::DestroyImmediate(c->gameObject());
     RequiredChecker::CheckFieldsOfSerializedArrayOrList<RequiredAttribute>(refs, false, "refs");
     EXPECT_EQ(calls, (std::vector<Call>{{T(typeid(Row)), T(typeid(RequiredAttribute)), "rows[0]"},
                                         {T(typeid(Row)), T(typeid(RequiredAttribute)), "rows[1]"},
