@@ -69,15 +69,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!auth) throw rt::InvalidOperationException("the backend connection has no authentication client");
 
         // Sign in; the first run of a data folder creates the account.
-        std::exception_ptr signInFailure;
-        try {
-            auto user = co_await auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
-            (void)user;
-        } catch (...) {
-            signInFailure = std::current_exception();
-        }
-        if (signInFailure) {
-            if (!IsUserNotFound(signInFailure)) std::rethrow_exception(signInFailure);
+        auto signIn = auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
+        auto signInOutcome = co_await rt::Settle(signIn);
+        if (!signInOutcome) {
+            if (!IsUserNotFound(signInOutcome.Failure())) signInOutcome.ThrowIfFailed();
             auto created = co_await auth->CreateUserWithEmailAndPasswordAsync(self->email, self->password);
             (void)created;
             self->Say("created the development player");

@@ -1,10 +1,18 @@
-// Costs of the task runtime against a plain std::function call.
+// Costs of the task runtime, each beside the floor it is held to in this same program:
+//   AwaitCompletedTask     <= 2 x Floor_AwaitCompletedTask   (a minimal eager coroutine task with a shared state)
+//   PostAndDrainOneAction  <= 2 x Floor_PostAndDrainOneAction (a mutex-guarded vector of actions)
 #include "runtime/Task.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,6 +25,95 @@ void PlainFunctionCall(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainFunctionCall);
+
+// --- floors ------------------------------------------------------------------------------------------
+
+// The least an eager coroutine task with a shared state does: one frame, one shared state, a value, a
+// completion flag and one awaiter slot; no failures, no second completion, no threads.
+namespace minimal {
+struct State {
+    std::atomic<bool> done{false};
+    int value = 0;
+    std::coroutine_handle<> awaiter;
+};
+
+struct Task {
+    struct promise_type {
+        std::shared_ptr<State> state = std::make_shared<State>();
+        Task get_return_object() { return Task{state}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        struct Final {
+            bool await_ready() noexcept { return false; }
+            bool await_suspend(std::coroutine_handle<promise_type> handle) noexcept {
+                auto& s = *handle.promise().state;
+                s.done.store(true, std::memory_order_release);
+                if (s.awaiter) s.awaiter.resume();
+                return false;
+            }
+            void await_resume() noexcept {}
+        };
+        Final final_suspend() noexcept { return {}; }
+        void return_value(int v) { state->value = v; }
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::shared_ptr<State> state;
+
+    bool await_ready() const noexcept { return state->done.load(std::memory_order_acquire); }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { state->awaiter = handle; }
+    int await_resume() const noexcept { return state->value; }
+};
+
+Task Completed() { co_return 1; }
+
+// Its parameter by value, as the runtime's coroutines take theirs.
+Task AwaitOnce(Task task) {
+    int value = co_await task;
+    co_return value;
+}
+
+// A mutex-guarded vector of actions: post appends under the lock; a drain swaps the batch out and runs it.
+class Queue {
+public:
+    void Post(std::function<void()> action) {
+        std::lock_guard lock(_mutex);
+        _actions.push_back(std::move(action));
+    }
+    void Drain() {
+        {
+            std::lock_guard lock(_mutex);
+            _batch.swap(_actions);
+        }
+        for (auto& action : _batch) action();
+        _batch.clear();
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::function<void()>> _actions, _batch;
+};
+} // namespace minimal
+
+void Floor_AwaitCompletedTask(benchmark::State& state) {
+    auto done = minimal::Completed();
+    for (auto _ : state) {
+        auto t = minimal::AwaitOnce(done);
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(Floor_AwaitCompletedTask);
+
+void Floor_PostAndDrainOneAction(benchmark::State& state) {
+    minimal::Queue queue;
+    int counter = 0;
+    for (auto _ : state) {
+        queue.Post([&] { ++counter; });
+        queue.Drain();
+        benchmark::DoNotOptimize(counter);
+    }
+}
+BENCHMARK(Floor_PostAndDrainOneAction);
+
+// --- the runtime -------------------------------------------------------------------------------------
 
 rt::Task<int> AwaitOnce(rt::Task<int> task) {
     int value = co_await task;
@@ -32,6 +129,17 @@ void AwaitCompletedTask(benchmark::State& state) {
     }
 }
 BENCHMARK(AwaitCompletedTask);
+
+void PostAndDrainOneAction(benchmark::State& state) {
+    rt::MainThreadQueue queue;
+    int counter = 0;
+    for (auto _ : state) {
+        queue.Post([&] { ++counter; });
+        queue.DrainAll();
+        benchmark::DoNotOptimize(counter);
+    }
+}
+BENCHMARK(PostAndDrainOneAction);
 
 // A worker completes the task; the await resumes through the main-thread queue, drained here.
 void AwaitTaskCompletedByWorker(benchmark::State& state) {
@@ -55,16 +163,5 @@ void AwaitTaskCompletedByWorker(benchmark::State& state) {
     worker.join();
 }
 BENCHMARK(AwaitTaskCompletedByWorker)->UseRealTime();
-
-void PostAndDrainOneAction(benchmark::State& state) {
-    rt::MainThreadQueue queue;
-    int counter = 0;
-    for (auto _ : state) {
-        queue.Post([&] { ++counter; });
-        queue.DrainAll();
-        benchmark::DoNotOptimize(counter);
-    }
-}
-BENCHMARK(PostAndDrainOneAction);
 
 } // namespace

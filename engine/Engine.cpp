@@ -25,6 +25,16 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// The main thread runs the engine's own work (a frame, the boot, the shutdown): workers in step with the
+// frames wait for its end.
+class MainThreadBusy {
+public:
+    MainThreadBusy() { rt::Pool().SetMainThreadInFrame(true); }
+    ~MainThreadBusy() { rt::Pool().SetMainThreadInFrame(false); }
+    MainThreadBusy(const MainThreadBusy&) = delete;
+    MainThreadBusy& operator=(const MainThreadBusy&) = delete;
+};
 } // namespace
 
 void Engine::ReportCallbackFailure(const std::exception_ptr& error, const std::type_info& type, const char* callback) {
@@ -124,6 +134,10 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     g_current = this;
     rt::SetMainThread();
     rt::MainQueue().Clear();
+    // On the fixed step workers keep in step with the frames: what they post lands at frame boundaries
+    // only, and their jobs run one at a time, between frames.
+    rt::MainQueue().HoldArrivals(_options.clock == ClockMode::FixedStep);
+    rt::Pool().SetInStep(_options.clock == ClockMode::FixedStep);
     rt::Timers().Reset();
     rt::ClearFrameCallbacks();
     rt::SetUnhandledFailureHandler([](std::exception_ptr error, const char* origin) {
@@ -149,10 +163,13 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 Engine::~Engine() {
     // A failure of the shutdown must not end the process from a destructor.
     try {
+        MainThreadBusy busy;
         Shutdown();
     } catch (...) {
         Console::LogException(std::current_exception(), nullptr, "engine shutdown");
     }
+    rt::Pool().SetInStep(false);
+    rt::MainQueue().HoldArrivals(false);
     g_current = nullptr;
 }
 
@@ -187,6 +204,7 @@ void Engine::Boot(const std::string& firstScene) {
     detail::AssertMainThread("Boot");
     if (_booted) throw rt::InvalidOperationException("The engine has booted already.");
     _booted = true;
+    MainThreadBusy busy;
     RunHooks(StartupPhase::SubsystemRegistration);
     RunHooks(StartupPhase::BeforeSceneLoad);
     if (!firstScene.empty()) LoadSceneNow(firstScene, LoadSceneMode::Single);
@@ -719,6 +737,8 @@ bool Engine::RunFrame(std::optional<double> delta) {
     if (!_booted) throw rt::InvalidOperationException("Boot the engine before running frames.");
     if (_options.clock == ClockMode::FixedStep) {
         if (!WaitForWorkInFlight()) return false;
+        // What the finished work handed to the main thread is the new frame's, all of it.
+        rt::MainQueue().BeginFrame();
         double step = delta.value_or(_options.frameDelta);
         _time.clockNow += (step > 0 ? step : 0) + _time.pendingAdvance;
     } else {
@@ -736,6 +756,7 @@ bool Engine::RunFrame(std::optional<double> delta) {
     }
     _time.pendingAdvance = 0;
     _inFrame = true;
+    MainThreadBusy busy;
     auto loop = _loop;
     try {
         WalkLoop(*loop);

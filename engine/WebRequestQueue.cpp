@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/DownloadHandlerFile.h"
 #include "engine/WebRequest.h"
+#include "runtime/Threading.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 
@@ -50,7 +51,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
             }
         } else {
             std::lock_guard lock(t.mutex);
-            t.blocks.emplace_back(data, total);
+            t.blocks.emplace_back(rt::MainQueue().Epoch(), std::string(data, total));
         }
     }
     t.received += total;
@@ -77,6 +78,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (name == "content-length") {
         try {
             t.contentLength = std::stoull(value);
+            t.lengthEpoch = rt::MainQueue().Epoch();
         } catch (...) {
         }
     }
@@ -192,6 +194,7 @@ void Finish(Easy& easy, CURLcode code) {
         t.error = std::move(error);
         t.responseCode = status;
         t.finished = true;
+        t.finishedEpoch = rt::MainQueue().Epoch();
     }
     t.inFlight.End();
 }
@@ -290,13 +293,20 @@ void WebRequestQueue::Step() {
     for (auto& operation : snapshot) {
         const auto& request = operation->webRequest();
         auto& t = *request->transfer();
+        // On the fixed step what the network brought shows in the frame after it came (blocks, the
+        // length, the end): how fast it was within a frame never decides what the frame sees.
+        const bool inStep = rt::MainQueue().HoldsArrivals();
+        const auto epoch = rt::MainQueue().Epoch();
+        auto shows = [inStep, epoch](std::uint64_t cameIn) { return !inStep || cameIn < epoch; };
         bool finished;
+        bool lengthShows;
         {
             std::lock_guard lock(t.mutex);
-            finished = t.finished; // every block was queued before this was set
+            finished = t.finished && shows(t.finishedEpoch); // every block was queued before this was set
+            lengthShows = shows(t.lengthEpoch);
         }
         if (t.handler && !t.handlerOnWorker) {
-            if (!t.lengthDelivered && t.contentLength.load() > 0) {
+            if (!t.lengthDelivered && t.contentLength.load() > 0 && lengthShows) {
                 t.lengthDelivered = true;
                 try {
                     t.handler->DeliverContentLength(t.contentLength.load());
@@ -308,8 +318,8 @@ void WebRequestQueue::Step() {
                 std::string block;
                 {
                     std::lock_guard lock(t.mutex);
-                    if (t.blocks.empty()) break;
-                    block = std::move(t.blocks.front());
+                    if (t.blocks.empty() || !shows(t.blocks.front().first)) break;
+                    block = std::move(t.blocks.front().second);
                     t.blocks.pop_front();
                 }
                 if (t.refusedOnMain) continue;

@@ -40,7 +40,9 @@ struct WebTransfer {
     std::atomic<std::uint64_t> contentLength{0}; // 0: unknown
 
     std::mutex mutex;
-    std::deque<std::string> blocks; // for main-thread handlers, in arrival order
+    // For main-thread handlers, in arrival order, each with the main queue's frame epoch it came in.
+    std::deque<std::pair<std::uint64_t, std::string>> blocks;
+    std::uint64_t lengthEpoch = 0; // when the content length was known
     bool finished = false;
     Failure failure = Failure::None;
     std::string error;
@@ -50,6 +52,7 @@ struct WebTransfer {
 
     // Work in flight from the send until the worker has finished the transfer (worker side).
     rt::InFlightWork::Ticket inFlight;
+    std::uint64_t finishedEpoch = 0; // the main queue's frame epoch when it finished
 
     // Main thread only.
     bool lengthDelivered = false;

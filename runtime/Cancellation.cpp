@@ -6,8 +6,18 @@
 
 namespace rt {
 
+CancellationTokenRegistration& CancellationTokenRegistration::operator=(CancellationTokenRegistration&& other) noexcept {
+    if (this != &other) {
+        Unregister();
+        _state = std::move(other._state);
+        _id = std::exchange(other._id, 0);
+    }
+    return *this;
+}
+
 bool CancellationTokenRegistration::Unregister() {
     auto state = _state.lock();
+    _state.reset();
     if (!state) return false;
     Action dropped;
     std::lock_guard lock(state->mutex);
@@ -120,12 +130,12 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const C
             source.Cancel();
         }
     };
-    auto ra = a.Register(cancelLinked);
-    auto rb = b.Register(cancelLinked);
+    auto registrations = std::make_shared<std::pair<CancellationTokenRegistration, CancellationTokenRegistration>>(
+        a.Register(cancelLinked), b.Register(cancelLinked));
     std::lock_guard lock(linked._state->mutex);
-    linked._state->unlink = [ra, rb]() mutable {
-        ra.Unregister();
-        rb.Unregister();
+    linked._state->unlink = [registrations] {
+        registrations->first.Unregister();
+        registrations->second.Unregister();
     };
     return linked;
 }

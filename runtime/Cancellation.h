@@ -1,6 +1,7 @@
 #pragma once
 // Cancellation tokens and their sources. Callbacks run synchronously inside Cancel, in registration
-// order; a callback registered on a token that is already cancelled runs at once.
+// order; a callback registered on a token that is already cancelled runs at once. A registration is
+// move-only and unregisters its callback when it is destroyed (keep it as long as the callback matters).
 #include "runtime/Threading.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace rt {
 
@@ -23,12 +25,20 @@ struct CancellationState {
 };
 } // namespace detail
 
-class CancellationTokenRegistration {
+class [[nodiscard]] CancellationTokenRegistration {
 public:
     CancellationTokenRegistration() = default;
     CancellationTokenRegistration(std::weak_ptr<detail::CancellationState> state, std::uint64_t id)
         : _state(std::move(state)), _id(id) {}
-    // Removes the callback; true when it had not run yet.
+    ~CancellationTokenRegistration() { Unregister(); }
+    CancellationTokenRegistration(CancellationTokenRegistration&& other) noexcept
+        : _state(std::move(other._state)), _id(std::exchange(other._id, 0)) {}
+    CancellationTokenRegistration& operator=(CancellationTokenRegistration&& other) noexcept;
+    CancellationTokenRegistration(const CancellationTokenRegistration&) = delete;
+    CancellationTokenRegistration& operator=(const CancellationTokenRegistration&) = delete;
+
+    // Removes the callback; true when it had not run yet. A callback that has already started on another
+    // thread runs to its end.
     bool Unregister();
     void Dispose() { Unregister(); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace rt;
@@ -12,9 +14,9 @@ TEST(CancellationTest, RegisterCancelAndUnregister) {
     CancellationTokenSource source;
     auto token = source.Token();
     std::vector<int> calls;
-    token.Register([&] { calls.push_back(1); });
+    auto first = token.Register([&] { calls.push_back(1); });
     auto second = token.Register([&] { calls.push_back(2); });
-    token.Register([&] { calls.push_back(3); });
+    auto third = token.Register([&] { calls.push_back(3); });
     EXPECT_TRUE(second.Unregister());
     EXPECT_FALSE(token.IsCancellationRequested());
     EXPECT_NO_THROW(token.ThrowIfCancellationRequested());
@@ -27,7 +29,7 @@ TEST(CancellationTest, RegisterCancelAndUnregister) {
 
     // Registering on a cancelled token runs the callback at once.
     bool ran = false;
-    token.Register([&] { ran = true; });
+    auto late = token.Register([&] { ran = true; });
     EXPECT_TRUE(ran);
 
     CancellationToken none;
@@ -57,4 +59,41 @@ TEST(CancellationTest, LinkedSourceFollowsEitherToken) {
     b.Cancel();
     EXPECT_TRUE(linked.IsCancellationRequested());
     EXPECT_FALSE(a.IsCancellationRequested());
+}
+
+TEST(CancellationTest, ARegistrationIsMoveOnlyAndUnregistersWhenDestroyed) {
+    CancellationTokenSource source;
+    std::vector<std::string> calls;
+    auto kept = source.Token().Register([&] { calls.push_back("kept"); });
+    {
+        auto dropped = source.Token().Register([&] { calls.push_back("dropped"); });
+    }
+    auto moved = std::move(kept);
+    EXPECT_FALSE(kept.Unregister()); // the moved-from one holds nothing
+    static_assert(!std::is_copy_constructible_v<CancellationTokenRegistration>);
+    source.Cancel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+}
+
+TEST(CancellationTest, TheNoThrowPassRunsEveryCallbackAndReportsEachFailure) {
+    CancellationTokenSource source;
+    std::vector<std::string> calls, failures;
+    auto a = source.Token().Register([&] { throw InvalidOperationException("first"); });
+    auto b = source.Token().Register([&] { calls.push_back("second"); });
+    auto c = source.Token().Register([&] { throw FormatException("third"); });
+    source.Cancel([&](std::exception_ptr failure) { failures.push_back(ExceptionMessage(failure)); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(failures, (std::vector<std::string>{"first", "third"}));
+
+    // The throwing pass runs them all too, and raises their failures together.
+    CancellationTokenSource other;
+    auto d = other.Token().Register([&] { throw InvalidOperationException("one"); });
+    auto e = other.Token().Register([&] { calls.push_back("after"); });
+    try {
+        other.Cancel();
+        ADD_FAILURE() << "Cancel did not raise";
+    } catch (const AggregateException& aggregate) {
+        EXPECT_EQ(aggregate.InnerExceptions().size(), 1u);
+    }
+    EXPECT_EQ(calls.back(), "after");
 }

@@ -341,3 +341,309 @@ TEST_F(TaskTest, MillionDeepChainsDoNotOverflowTheStack) {
     ASSERT_TRUE(chain.IsCompleted());
     EXPECT_EQ(chain.Result(), kDepth);
 }
+
+// --- where a continuation runs -----------------------------------------------------------------------
+
+namespace {
+enum class Completer { MainThread, Worker };
+enum class When { BeforeTheAwait, AfterTheAwait };
+enum class Via { AwaitOnMain, AwaitOnWorker, ContinueInline, ContinueOnPool, ContinueOnMain };
+enum class Where { MainThread, CompletingThread, AwaitingWorker, PoolThread };
+
+struct Ran {
+    std::thread::id thread;
+    bool onPool = false;
+};
+
+Task<> RecordWhereItResumes(Task<int> awaited, Ran* ran) {
+    int value = co_await awaited;
+    (void)value;
+    ran->thread = std::this_thread::get_id();
+    ran->onPool = ThreadPool::IsPoolThread();
+}
+} // namespace
+
+TEST_F(TaskTest, WhereEachCompletionContinues) {
+    struct Case {
+        const char* name;
+        Completer completer;
+        When when;
+        Via via;
+        bool ranBeforeAnyDrain;
+        Where where;
+    };
+    const Case cases[] = {
+        {"main-thread await of a task a worker completed before it", Completer::Worker, When::BeforeTheAwait,
+         Via::AwaitOnMain, false, Where::MainThread},
+        {"main-thread await of a task a worker completes after it", Completer::Worker, When::AfterTheAwait,
+         Via::AwaitOnMain, false, Where::MainThread},
+        {"main-thread await of a task the main thread completed before it", Completer::MainThread,
+         When::BeforeTheAwait, Via::AwaitOnMain, true, Where::MainThread},
+        {"main-thread await of a task the main thread completes after it", Completer::MainThread,
+         When::AfterTheAwait, Via::AwaitOnMain, true, Where::MainThread},
+        {"worker await of a task another worker completes after it", Completer::Worker, When::AfterTheAwait,
+         Via::AwaitOnWorker, true, Where::CompletingThread},
+        {"worker await of a task another worker completed before it", Completer::Worker, When::BeforeTheAwait,
+         Via::AwaitOnWorker, true, Where::AwaitingWorker},
+        {"inline continuation of a worker's completion", Completer::Worker, When::AfterTheAwait,
+         Via::ContinueInline, true, Where::CompletingThread},
+        {"inline continuation added on the main thread after a worker's completion", Completer::Worker,
+         When::BeforeTheAwait, Via::ContinueInline, true, Where::MainThread},
+        {"pool continuation", Completer::Worker, When::AfterTheAwait, Via::ContinueOnPool, true,
+         Where::PoolThread},
+        {"main-thread continuation added after a worker's completion", Completer::Worker, When::BeforeTheAwait,
+         Via::ContinueOnMain, false, Where::MainThread},
+        {"main-thread continuation of a worker's later completion", Completer::Worker, When::AfterTheAwait,
+         Via::ContinueOnMain, false, Where::MainThread},
+        {"main-thread continuation of a main-thread completion", Completer::MainThread, When::AfterTheAwait,
+         Via::ContinueOnMain, true, Where::MainThread},
+        {"main-thread continuation added after a main-thread completion", Completer::MainThread,
+         When::BeforeTheAwait, Via::ContinueOnMain, true, Where::MainThread},
+    };
+    const auto mainThread = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainQueue().Clear();
+        TaskCompletionSource<int> source;
+        std::thread::id completingThread, awaitingWorker;
+        Ran ran;
+        Task<> continued;
+        auto complete = [&] {
+            if (c.completer == Completer::MainThread) {
+                completingThread = mainThread;
+                source.SetResult(1);
+                return;
+            }
+            std::thread([&] {
+                completingThread = std::this_thread::get_id();
+                source.SetResult(1);
+            }).join();
+        };
+        auto record = [&ran](Task<int>) {
+            ran.thread = std::this_thread::get_id();
+            ran.onPool = ThreadPool::IsPoolThread();
+        };
+        auto attach = [&] {
+            switch (c.via) {
+            case Via::AwaitOnMain: continued = RecordWhereItResumes(source.Task(), &ran); break;
+            case Via::AwaitOnWorker:
+                std::thread([&] {
+                    awaitingWorker = std::this_thread::get_id();
+                    continued = RecordWhereItResumes(source.Task(), &ran);
+                }).join();
+                break;
+            case Via::ContinueInline: continued = source.Task().ContinueWith(record); break;
+            case Via::ContinueOnPool: continued = source.Task().ContinueWith(record, TaskScheduler::ThreadPool); break;
+            case Via::ContinueOnMain: continued = source.Task().ContinueWith(record, TaskScheduler::MainThread); break;
+            }
+        };
+        if (c.when == When::BeforeTheAwait) {
+            complete();
+            attach();
+        } else {
+            attach();
+            complete();
+        }
+        if (c.via == Via::ContinueOnPool) continued.Wait(); // the pool runs it on its own
+        EXPECT_EQ(continued.IsCompleted(), c.ranBeforeAnyDrain);
+        MainQueue().DrainAll();
+        ASSERT_TRUE(continued.IsCompletedSuccessfully());
+        switch (c.where) {
+        case Where::MainThread: EXPECT_EQ(ran.thread, mainThread); break;
+        case Where::CompletingThread: EXPECT_EQ(ran.thread, completingThread); break;
+        case Where::AwaitingWorker: EXPECT_EQ(ran.thread, awaitingWorker); break;
+        case Where::PoolThread: EXPECT_TRUE(ran.onPool); break;
+        }
+    }
+}
+
+TEST_F(TaskTest, WorkerCompletionsReachTheMainThreadInCompletionOrderAndOnceThere) {
+    TaskCompletionSource<int> first, second;
+    std::vector<std::string> order;
+    auto awaitInto = [](Task<int> t, std::vector<std::string>* out, std::string name) -> Task<> {
+        int value = co_await t;
+        (void)value;
+        out->push_back(name);
+    };
+    auto a = awaitInto(first.Task(), &order, "first");
+    auto b = awaitInto(second.Task(), &order, "second");
+    std::thread([&] {
+        second.SetResult(2);
+        first.SetResult(1);
+    }).join();
+    EXPECT_TRUE(order.empty());
+    MainQueue().DrainAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
+
+    // Delivered once through the queue, the completion is the main thread's: a later await goes on at once.
+    auto again = awaitInto(second.Task(), &order, "second again");
+    EXPECT_TRUE(again.IsCompleted());
+    EXPECT_TRUE(MainQueue().IsEmpty());
+}
+
+// --- chains ------------------------------------------------------------------------------------------
+
+namespace {
+Task<int> OrderedStep(Task<int> previous, std::vector<int>* order, int index) {
+    int value = co_await previous;
+    order->push_back(index);
+    co_return value + 1;
+}
+
+// At its place in the chain it completes a second source and waits, bounded, for that source's awaiter.
+Task<int> StepThatWaits(Task<int> previous, TaskCompletionSource<> other, Task<> follower, bool* waited) {
+    int value = co_await previous;
+    other.SetResult();
+    *waited = follower.Wait(10000);
+    co_return value + 1;
+}
+
+Task<> Follow(Task<> other) { co_await other; }
+} // namespace
+
+TEST_F(TaskTest, ChainsRunInOrderAndCompleteBeforeTheCompletionReturns) {
+    for (int depth : {65, 1'000'000}) {
+        SCOPED_TRACE(depth);
+        std::vector<int> order;
+        order.reserve(static_cast<size_t>(depth));
+        TaskCompletionSource<int> root;
+        Task<int> chain = root.Task();
+        for (int i = 0; i < depth; ++i) chain = OrderedStep(chain, &order, i);
+        root.SetResult(0);
+        // Every link ran inside SetResult, first to last.
+        ASSERT_TRUE(chain.IsCompleted());
+        EXPECT_EQ(chain.Result(), depth);
+        ASSERT_EQ(order.size(), static_cast<size_t>(depth));
+        bool inOrder = true;
+        for (int i = 0; i < depth; ++i) inOrder = inOrder && order[static_cast<size_t>(i)] == i;
+        EXPECT_TRUE(inOrder);
+    }
+}
+
+TEST_F(TaskTest, ABoundedWaitDeepInAChainSeesWhatItWaitsFor) {
+    constexpr int kDepth = 200, kWaitsAt = 150; // far past any nesting bound
+    std::vector<int> order;
+    TaskCompletionSource<int> root;
+    TaskCompletionSource<> other;
+    auto follower = Follow(other.Task());
+    bool waited = false;
+    Task<int> chain = root.Task();
+    for (int i = 0; i < kDepth; ++i)
+        chain = i == kWaitsAt ? StepThatWaits(chain, other, follower, &waited) : OrderedStep(chain, &order, i);
+    root.SetResult(0);
+    EXPECT_TRUE(waited);
+    ASSERT_TRUE(chain.IsCompleted());
+    EXPECT_EQ(chain.Result(), kDepth);
+}
+
+// --- sharp edges -------------------------------------------------------------------------------------
+
+namespace {
+Task<int> AwaitIt(Task<int> task) {
+    int value = co_await task;
+    co_return value;
+}
+} // namespace
+
+TEST_F(TaskTest, AwaitingANullTaskFailsWithInvalidOperation) {
+    auto awaited = AwaitIt(Task<int>());
+    ASSERT_TRUE(awaited.IsFaulted());
+    EXPECT_NE(ExceptionAs<InvalidOperationException>(awaited.Exception()->InnerExceptions()[0]), nullptr);
+    EXPECT_EQ(ExceptionMessage(awaited.Exception()->InnerExceptions()[0]), "A null task cannot be awaited.");
+}
+
+// --- helpers -----------------------------------------------------------------------------------------
+
+namespace {
+Task<std::string> DescribeSettled(Task<int> task) {
+    auto settled = co_await Settle(task);
+    if (settled) co_return "value " + std::to_string(settled.Value());
+    co_return std::string(settled.IsCanceled() ? "cancelled: " : "failed: ") + ExceptionMessage(settled.Failure());
+}
+} // namespace
+
+TEST_F(TaskTest, SettleGivesTheValueOrTheFailureWithoutRaising) {
+    TaskCompletionSource<int> pending;
+    struct Case {
+        const char* name;
+        Task<int> task;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"value", FromResult(3), "value 3"},
+        {"failure", FromException<int>(FormatException("bad digits")), "failed: bad digits"},
+        {"cancellation", FromCanceled<int>(), "cancelled: A task was canceled."},
+        {"null", Task<int>(), "failed: A null task cannot be awaited."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto described = DescribeSettled(c.task);
+        ASSERT_TRUE(described.IsCompletedSuccessfully());
+        EXPECT_EQ(described.Result(), c.expected);
+    }
+    auto later = DescribeSettled(pending.Task());
+    pending.SetException(InvalidOperationException("late"));
+    EXPECT_EQ(later.Result(), "failed: late");
+    EXPECT_TRUE(Unhandled().empty()); // settling observes the failure
+}
+
+TEST_F(TaskTest, TrySetFromForwardsEveryOutcomeAndTrySetFromCallCompletesFromACall) {
+    TaskCompletionSource<int> value, failed, cancelled;
+    TaskCompletionSource<int> toValue, toFailed, toCancelled;
+    toValue.TrySetFrom(value.Task());
+    toFailed.TrySetFrom(failed.Task());
+    toCancelled.TrySetFrom(cancelled.Task());
+    EXPECT_FALSE(toValue.Task().IsCompleted());
+    value.SetResult(5);
+    failed.TrySetException(std::vector<std::exception_ptr>{std::make_exception_ptr(FormatException("a")),
+                                                           std::make_exception_ptr(FormatException("b"))});
+    cancelled.SetCanceled();
+    EXPECT_EQ(toValue.Task().Result(), 5);
+    ASSERT_TRUE(toFailed.Task().IsFaulted());
+    EXPECT_EQ(toFailed.Task().Exception()->InnerExceptions().size(), 2u); // all of them
+    EXPECT_TRUE(toCancelled.Task().IsCanceled());
+    TaskCompletionSource<int> already;
+    already.TrySetFrom(FromResult(9)); // a completed task forwards at once
+    EXPECT_EQ(already.Task().Result(), 9);
+
+    TaskCompletionSource<int> fromValue, fromFailure;
+    TaskCompletionSource<> fromVoid;
+    EXPECT_TRUE(fromValue.TrySetFromCall([](int a, int b) { return a + b; }, 2, 3));
+    EXPECT_TRUE(fromFailure.TrySetFromCall([]() -> int { throw OperationCanceledException(); }));
+    int calls = 0;
+    EXPECT_TRUE(fromVoid.TrySetFromCall([&] { ++calls; }));
+    EXPECT_FALSE(fromVoid.TrySetFromCall([&] { ++calls; })); // runs, but the source had completed
+    EXPECT_EQ(fromValue.Task().Result(), 5);
+    EXPECT_TRUE(fromFailure.Task().IsFaulted()); // a call's failure faults, whatever its kind
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(fromVoid.Task().IsCompletedSuccessfully());
+}
+
+TEST_F(TaskTest, UntilStopsWaitingWhenTheTokenFiresAndForgetsTheTokenOnceDone) {
+    CancellationTokenSource destroyed;
+    TaskCompletionSource<int> slow, quick;
+    auto stopped = Until(slow.Task(), destroyed.Token());
+    auto finished = Until(quick.Task(), destroyed.Token());
+    quick.SetResult(4);
+    EXPECT_EQ(finished.Result(), 4);
+    destroyed.Cancel();
+    EXPECT_TRUE(stopped.IsCanceled());
+    EXPECT_FALSE(slow.Task().IsCompleted()); // the task itself keeps running
+    slow.SetResult(1);
+    EXPECT_TRUE(stopped.IsCanceled());
+
+    CancellationTokenSource fired;
+    fired.Cancel();
+    EXPECT_TRUE(Until(TaskCompletionSource<int>().Task(), fired.Token()).IsCanceled());
+
+    // A long-lived token does not keep the finished waits: its registrations went with them.
+    CancellationTokenSource longLived;
+    std::weak_ptr<detail::TaskState<int>> gone;
+    {
+        TaskCompletionSource<int> reply;
+        auto waited = Until(reply.Task(), longLived.Token());
+        gone = waited.State();
+        reply.SetResult(1);
+    }
+    EXPECT_TRUE(gone.expired());
+}

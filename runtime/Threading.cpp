@@ -9,21 +9,13 @@ namespace rt {
 
 // --- main thread -------------------------------------------------------------------------------------
 
-namespace {
-// Asked on every await: one atomic load, no lock. The default id names no thread.
-std::atomic<std::thread::id> g_mainThread{};
-} // namespace
+std::atomic<std::thread::id> detail::g_mainThread{};
 
 void SetMainThread() { SetMainThread(std::this_thread::get_id()); }
 
-void SetMainThread(std::thread::id id) { g_mainThread.store(id, std::memory_order_release); }
+void SetMainThread(std::thread::id id) { detail::g_mainThread.store(id, std::memory_order_release); }
 
-std::thread::id MainThreadId() { return g_mainThread.load(std::memory_order_acquire); }
-
-bool IsMainThread() {
-    auto main = g_mainThread.load(std::memory_order_acquire);
-    return main != std::thread::id() && main == std::this_thread::get_id();
-}
+std::thread::id MainThreadId() { return detail::g_mainThread.load(std::memory_order_acquire); }
 
 int CurrentThreadNumber() {
     static std::atomic<int> next{1};
@@ -33,10 +25,39 @@ int CurrentThreadNumber() {
 
 // --- main-thread queue -------------------------------------------------------------------------------
 
-void MainThreadQueue::Post(Action action) {
+void MainThreadQueue::Post(Action action) { Append(std::move(action), !IsMainThread()); }
+
+void MainThreadQueue::PostArrival(Action action) { Append(std::move(action), true); }
+
+void MainThreadQueue::Append(Action action, bool arrival) {
     std::lock_guard lock(_mutex);
+    if (arrival && _holding.load(std::memory_order_relaxed)) {
+        _arrivals.push_back(std::move(action));
+        _held.store(_arrivals.size(), std::memory_order_relaxed);
+        _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return;
+    }
     _actions.push_back(std::move(action));
-    _posted.fetch_add(1, std::memory_order_release);
+    // Plain stores under the lock: only the drain reads them without it.
+    _waiting.store(_actions.size(), std::memory_order_relaxed);
+    _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void MainThreadQueue::HoldArrivals(bool hold) {
+    if (!hold) BeginFrame(); // nothing held stays behind
+    std::lock_guard lock(_mutex);
+    _holding.store(hold, std::memory_order_release);
+}
+
+void MainThreadQueue::BeginFrame() {
+    std::lock_guard lock(_mutex);
+    if (!_arrivals.empty()) {
+        for (auto& action : _arrivals) _actions.push_back(std::move(action));
+        _arrivals.clear();
+        _held.store(0, std::memory_order_relaxed);
+        _waiting.store(_actions.size(), std::memory_order_relaxed);
+    }
+    _epoch.store(_epoch.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 // Moves what was posted into the drain's batch; false when nothing is waiting anywhere.
@@ -44,22 +65,30 @@ bool MainThreadQueue::Refill() {
     if (_next < _batch.size()) return true;
     _batch.clear();
     _next = 0;
-    if (_posted.load(std::memory_order_acquire) == 0) return false;
-    std::lock_guard lock(_mutex);
-    _batch.swap(_actions);
+    _inBatch.store(0, std::memory_order_relaxed);
+    if (_waiting.load(std::memory_order_relaxed) == 0) return false;
+    {
+        std::lock_guard lock(_mutex);
+        _batch.swap(_actions);
+        _waiting.store(0, std::memory_order_relaxed);
+    }
+    _inBatch.store(_batch.size(), std::memory_order_relaxed);
     return !_batch.empty();
 }
 
 bool MainThreadQueue::TryTake(Action& action) {
     if (!Refill()) return false;
     action = std::move(_batch[_next++]);
-    _posted.fetch_sub(1, std::memory_order_relaxed);
+    _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
     return true;
 }
 
 bool MainThreadQueue::IsEmpty() const { return Count() == 0; }
 
-size_t MainThreadQueue::Count() const { return _posted.load(std::memory_order_acquire); }
+size_t MainThreadQueue::Count() const {
+    return _waiting.load(std::memory_order_relaxed) + _inBatch.load(std::memory_order_relaxed) +
+           _held.load(std::memory_order_relaxed);
+}
 
 void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
     Action action;
@@ -77,15 +106,18 @@ void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& on
 }
 
 void MainThreadQueue::Clear() {
-    std::vector<Action> dropped, batch;
+    std::vector<Action> dropped, arrivals, batch;
     {
         std::lock_guard lock(_mutex);
         dropped.swap(_actions);
-        _posted.store(0, std::memory_order_release);
+        arrivals.swap(_arrivals);
+        _held.store(0, std::memory_order_relaxed);
+        _waiting.store(0, std::memory_order_relaxed);
     }
     // Clear is called by the draining thread (an engine boot, a test's set-up), like the drain itself.
     batch.swap(_batch);
     _next = 0;
+    _inBatch.store(0, std::memory_order_relaxed);
 }
 
 MainThreadQueue& MainQueue() {
@@ -96,7 +128,7 @@ MainThreadQueue& MainQueue() {
 // --- thread pool -------------------------------------------------------------------------------------
 
 namespace {
-thread_local bool t_isPoolThread = false;
+thread_local ThreadPool* t_pool = nullptr;
 }
 
 ThreadPool::ThreadPool(unsigned threads) {
@@ -118,22 +150,56 @@ void ThreadPool::Post(Action action) {
     {
         std::lock_guard lock(_mutex);
         _work.push_back(Job{std::move(action), std::move(ticket)});
+        _totalPosted.fetch_add(1, std::memory_order_relaxed);
     }
     _wake.notify_one();
 }
 
-bool ThreadPool::IsPoolThread() { return t_isPoolThread; }
+bool ThreadPool::IsPoolThread() { return t_pool != nullptr; }
+
+void ThreadPool::Change(int ThreadPool::*counter, int delta) {
+    {
+        std::lock_guard lock(_mutex);
+        this->*counter += delta;
+    }
+    _wake.notify_all();
+}
+
+void ThreadPool::SetInStep(bool inStep) {
+    {
+        std::lock_guard lock(_mutex);
+        _inStep = inStep;
+        if (!inStep) _mainInFrame = false;
+    }
+    _wake.notify_all();
+}
+
+void ThreadPool::SetMainThreadInFrame(bool inFrame) {
+    {
+        std::lock_guard lock(_mutex);
+        _mainInFrame = inFrame;
+    }
+    _wake.notify_all();
+}
+
+void ThreadPool::NoteWaiting(bool waiting) {
+    if (t_pool)
+        t_pool->Change(&ThreadPool::_running, waiting ? -1 : 1);
+    else if (IsMainThread())
+        Pool().Change(&ThreadPool::_mainWaiting, waiting ? 1 : -1);
+}
 
 void ThreadPool::Work() {
-    t_isPoolThread = true;
+    t_pool = this;
     for (;;) {
         Job job;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_work.empty(); });
+            _wake.wait(lock, [this] { return _stopping || (!_work.empty() && MayStart()); });
             if (_stopping) return;
             job = std::move(_work.front());
             _work.pop_front();
+            ++_running;
         }
         try {
             job.action();
@@ -142,6 +208,7 @@ void ThreadPool::Work() {
         }
         // What the action captured goes before the work stops counting.
         job.action = nullptr;
+        Change(&ThreadPool::_running, -1);
         job.ticket.End();
     }
 }

@@ -25,8 +25,16 @@ using Action = std::function<void()>;
 // Records the calling thread as the main thread (the engine does it at boot; tests may do it again).
 void SetMainThread();
 void SetMainThread(std::thread::id id);
+namespace detail {
+// Asked on every await and completion: one atomic load, no lock. The default id names no thread.
+extern std::atomic<std::thread::id> g_mainThread;
+} // namespace detail
+
 // False before any main thread was recorded.
-bool IsMainThread();
+inline bool IsMainThread() {
+    auto main = detail::g_mainThread.load(std::memory_order_acquire);
+    return main != std::thread::id() && main == std::this_thread::get_id();
+}
 std::thread::id MainThreadId();
 // A small number naming the calling thread in log lines: 1 for the first thread that asks, then 2, 3, ...
 int CurrentThreadNumber();
@@ -34,13 +42,28 @@ int CurrentThreadNumber();
 // A first-in-first-out queue of actions for the main thread. Any thread may post; one thread (the main
 // thread) takes. The lock is held for one queue operation at a time, never while an action runs; a drain
 // takes everything posted so far in one step and runs it from its own batch.
+//
+// Frame boundaries: while arrivals are held (the engine's fixed step), what other threads post waits for
+// the next frame boundary (BeginFrame) instead of landing in the middle of a frame, so whether a worker
+// finished before or after some point of a frame never decides what that frame sees. Arrivals join the
+// queue in the order they came. Posts made on the main thread go in at once.
 class MainThreadQueue {
 public:
     void Post(Action action);
+    // Posted as if by another thread: what the main thread hands on for a worker's completion.
+    void PostArrival(Action action);
+    void HoldArrivals(bool hold);
+    bool HoldsArrivals() const { return _holding.load(std::memory_order_acquire); }
+    // The frame boundary: held arrivals join the queue and the epoch goes up by one.
+    void BeginFrame();
+    // Frame boundaries so far (a completion stamps it to know whether it came within the current frame).
+    std::uint64_t Epoch() const { return _epoch.load(std::memory_order_acquire); }
     // The draining thread only.
     bool TryTake(Action& action);
     bool IsEmpty() const;
     size_t Count() const;
+    // Every action ever posted (hops to the main thread, for benchmarks).
+    std::uint64_t TotalPosted() const { return _totalPosted.load(std::memory_order_relaxed); }
     // Runs actions until the queue is empty, actions posted meanwhile included. A failure of an action
     // goes to onError (or, without one, to the unhandled-failure hook) and the drain goes on. A drain
     // started from inside an action goes on with the same batch, so the order stays the order of posting.
@@ -50,9 +73,17 @@ public:
 private:
     bool Refill();
 
+    void Append(Action action, bool arrival);
+
     mutable std::mutex _mutex;
     std::vector<Action> _actions;
-    std::atomic<size_t> _posted{0}; // actions waiting in _actions and the batch
+    std::vector<Action> _arrivals; // held until the next frame boundary
+    std::atomic<size_t> _held{0};  // in _arrivals
+    std::atomic<bool> _holding{false};
+    std::atomic<std::uint64_t> _epoch{0};
+    std::atomic<size_t> _waiting{0}; // in _actions
+    std::atomic<size_t> _inBatch{0}; // in the batch, not yet run
+    std::atomic<std::uint64_t> _totalPosted{0};
     // The drain's own batch: touched by the draining thread only.
     std::vector<Action> _batch;
     size_t _next = 0;
@@ -72,7 +103,19 @@ public:
     // The action counts as work in flight until it has run.
     void Post(Action action);
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
+    // Every action ever posted (hops to the pool, for benchmarks).
+    std::uint64_t TotalPosted() const { return _totalPosted.load(std::memory_order_relaxed); }
     static bool IsPoolThread();
+
+    // In step with the frames (the engine's fixed step): one action runs at a time, in the order they
+    // were posted, and none starts while the main thread runs a frame, unless the main thread waits in
+    // it. What workers do then never interleaves with a frame, so a run repeats whatever the machine's
+    // load. An action blocked in a task's wait lets the next one start.
+    void SetInStep(bool inStep);
+    // The engine marks the frame it runs.
+    void SetMainThreadInFrame(bool inFrame);
+    // The calling thread blocks in a wait now (a pool thread or the main thread), or is back.
+    static void NoteWaiting(bool waiting);
 
 private:
     struct Job {
@@ -84,8 +127,16 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _work;
+    std::atomic<std::uint64_t> _totalPosted{0};
     bool _stopping = false;
+    bool _inStep = false;
+    bool _mainInFrame = false;
+    int _mainWaiting = 0;
+    int _running = 0; // actions running and not blocked in a wait
     std::vector<std::thread> _threads;
+
+    bool MayStart() const { return !_inStep || (_running == 0 && (!_mainInFrame || _mainWaiting > 0)); }
+    void Change(int ThreadPool::*counter, int delta);
 };
 
 ThreadPool& Pool();

@@ -34,7 +34,12 @@ rt::Task<> TaskExtensions::MeasureTime(rt::Task<> task, std::string taskName) {
 
 rt::Task<> TaskExtensions::AsTask(rt::CancellationToken cancellationToken) {
     rt::TaskCompletionSource<> source;
-    cancellationToken.Register([source]() mutable { source.TrySetCanceled(); });
+    std::weak_ptr<rt::detail::TaskStateBase> weak = source.State();
+    auto registration = std::make_shared<rt::CancellationTokenRegistration>(cancellationToken.Register([weak] {
+        if (auto state = weak.lock()) state->TrySetCanceled();
+    }));
+    // The task owns its registration: once nobody holds the task, a long-lived token forgets it.
+    source.State()->AddCallback([registration] {});
     return source.Task();
 }
 

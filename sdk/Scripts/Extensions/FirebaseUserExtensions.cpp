@@ -97,25 +97,18 @@ bool FirebaseUserExtensions::DecodeUserIdFromJwt(const std::string& idToken, std
 rt::Task<std::optional<std::string>> FirebaseUserExtensions::UserIdFromJwtAsync(User user, bool forceRefresh) {
     if (!user) co_return std::nullopt;
     auto tokenTask = user->TokenAsync(forceRefresh);
-    std::string token;
-    std::exception_ptr failure;
-    try {
-        auto fetched = co_await tokenTask;
-        token = fetched;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (tokenTask.IsCanceled()) {
+    auto token = co_await rt::Settle(tokenTask);
+    if (token.IsCanceled()) {
         ULog::LogError("UserIdFromJwtAsync: couldn't fetch token, task was canceled");
         co_return user->UserId();
     }
-    if (failure) {
-        ULog::Log(failure, "UserIdFromJwtAsync", false, true);
+    if (!token) {
+        ULog::Log(token.Failure(), "UserIdFromJwtAsync", false, true);
         ULog::LogError("UserIdFromJwtAsync: failed to decode uid from jwt!");
         co_return user->UserId();
     }
     std::optional<std::string> decoded;
-    if (DecodeUserIdFromJwt(token, decoded)) co_return decoded;
+    if (DecodeUserIdFromJwt(token.Value(), decoded)) co_return decoded;
     ULog::LogError("UserIdFromJwtAsync: failed to decode uid from jwt!");
     co_return user->UserId();
 }

@@ -55,21 +55,9 @@ ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "FirebaseManage
                     [] { FirebaseManager::ResetStatics(); });
 
 
-// Completes the caller's task from the guarded call, or leaves it pending after a blocked-service reply.
-void Forward(rt::TaskCompletionSource<CallableFunctionResult> source, const FirebaseManager::CallTask& task) {
-    task.ContinueWith([source](FirebaseManager::CallTask done) mutable {
-        if (done.IsCompletedSuccessfully())
-            source.TrySetResult(done.GetResult());
-        else if (done.IsCanceled())
-            source.TrySetCanceled();
-        else
-            source.TrySetException(done.Exception()->InnerExceptions());
-    });
-}
-
 void Fail(rt::TaskCompletionSource<CallableFunctionResult>& source, const std::exception_ptr& failure) {
     if (rt::ExceptionAs<rt::OperationCanceledException>(failure))
-        source.Task().State()->TrySetCanceled(failure);
+        source.TrySetCanceled(failure);
     else
         source.TrySetException(failure);
 }
@@ -339,7 +327,9 @@ FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string fu
 }
 
 FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string functionName, Json data) {
-    if (!functions) return {};
+    // Before start-up has made the functions client: a failed call, never a null task.
+    if (!functions)
+        return rt::FromException<CallableFunctionResult>(rt::InvalidOperationException("the backend connection is not started"));
     auto reference = functions->GetHttpsCallable(functionName);
     auto user = auth ? auth->CurrentUser() : nullptr;
     rt::TaskCompletionSource<CallableFunctionResult> source;
@@ -364,28 +354,22 @@ rt::Task<void> FirebaseManager::SendAsync(rt::TaskCompletionSource<CallableFunct
             // A malformed uid would put an untrustworthy id into the envelope and its signature.
             const std::string oldUid = *uid;
             auto decode = FirebaseUserExtensions::UserIdFromJwtAsync(user, false);
-            std::optional<std::string> decoded;
-            std::exception_ptr decodeFailure;
-            try {
-                auto value = co_await decode;
-                decoded = value;
-            } catch (...) {
-                decodeFailure = std::current_exception();
-            }
-            if (decode.IsCompletedSuccessfully() && decoded && FirebaseUserExtensions::IsValidUserId(*decoded)) {
-                ULog::LogWarning("CallHttpsFunc: corrected '" + oldUid + "' -> '" + *decoded + "'");
-                uid = decoded;
+            auto decoded = co_await rt::Settle(decode);
+            if (decoded && decoded.Value() && FirebaseUserExtensions::IsValidUserId(*decoded.Value())) {
+                ULog::LogWarning("CallHttpsFunc: corrected '" + oldUid + "' -> '" + *decoded.Value() + "'");
+                uid = decoded.Value();
             } else {
-                if (decode.IsCanceled())
+                if (decoded.IsCanceled())
                     ULog::LogError("CallHttpsFunc: fetch uid task was canceled");
-                else if (decodeFailure)
-                    ULog::Log(decodeFailure, "CallHttpsFunc", false, true);
+                else if (!decoded)
+                    ULog::Log(decoded.Failure(), "CallHttpsFunc", false, true);
                 ULog::LogError("CallHttpsFunc: failed to correct '" + oldUid + "'!");
             }
         }
         addAppInfo(data, uid);
         auto call = reference.CallAsync(data);
-        Forward(source, Guard(call, std::move(errors)));
+        // The caller's task ends as the guarded call does (it stays pending after a blocked-service reply).
+        source.TrySetFrom(Guard(call, std::move(errors)));
     } catch (...) {
         failure = std::current_exception();
     }

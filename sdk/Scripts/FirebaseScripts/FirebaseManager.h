@@ -73,7 +73,8 @@ public:
 
     // --- the gateway ---
     // Adds the envelope to data (null: a new map), waits for the advertising identifier and calls the
-    // function. A null task while the callable-functions client does not exist yet. The task completes
+    // function. While the callable-functions client does not exist yet, a task failed with
+    // InvalidOperationException "the backend connection is not started" (never a null one). The task completes
     // with the reply, fails with the call's failure, or, after a blocked-service reply, never completes.
     CallTask CallHttpsFunctionAsync(std::string functionName, Json data);
     CallTask CallHttpsFunctionAsync(std::string functionName);
@@ -153,7 +154,6 @@ namespace detail {
 template <class TResponseType, class TResultType, class TResponseCode>
 rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>> TypedReply(FirebaseManager::CallTask call) {
     using Response = std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>;
-    if (!call) return rt::FromException<Response>(rt::InvalidOperationException("the backend connection is not started"));
     return call.ContinueWith([](FirebaseManager::CallTask done) -> Response {
         CallableFunctionResult result = done.GetResult();
         auto response = std::make_shared<TResponseType>();

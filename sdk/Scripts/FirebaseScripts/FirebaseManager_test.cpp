@@ -334,7 +334,11 @@ TEST_F(FirebaseManagerTest, WithoutABackendAppTheWaitsEndAtTheirLimitOrAtQuit) {
     ASSERT_TRUE(ready.IsFaulted());
     EXPECT_THROW(ready.GetResult(), rt::TimeoutException);
     EXPECT_FALSE(manager->IsReady());
-    EXPECT_FALSE(manager->CallHttpsFunctionAsync("ping")); // no client: no task
+    // No client yet: a failed call, never a null task.
+    auto early = manager->CallHttpsFunctionAsync("ping");
+    ASSERT_TRUE(early);
+    ASSERT_TRUE(early.IsFaulted());
+    EXPECT_THROW(early.GetResult(), rt::InvalidOperationException);
 
     FirebaseManager::ReadyWaitLimitMs = 0;
     auto endless = FirebaseManager::WaitForReadyAsync(true);

@@ -326,7 +326,7 @@ void RemoteConfig::SendData() {
     if (auto* manager = FirebaseManager::IsShuttingDown() ? nullptr : FirebaseManager::Instance()) {
         auto call = manager->CallHttpsFunctionAsync(kRECORD_REMOTE_CONFIG_FUNC, std::move(request));
         // The reply, and any failure, do not matter here.
-        if (call) call.ContinueWith([](rt::Task<CallableFunctionResult> done) { (void)done.Exception(); });
+        call.ContinueWith([](rt::Task<CallableFunctionResult> done) { (void)done.Exception(); });
     }
     // Cached at once, whatever becomes of the call: the same values are not sent again.
     _cachedRemoteData = std::move(values);

@@ -53,14 +53,9 @@ bool TimingMeasurement::IsDevelopmentBuild() { return engine::Application::isDeb
 
 rt::Task<> TimingMeasurement::WrapVoid(rt::Task<> task, std::shared_ptr<ISamplerTimer> timer) {
     timer->Start();
-    std::exception_ptr failure;
-    try {
-        co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto settled = co_await rt::Settle(task);
     timer->End();
-    if (failure) std::rethrow_exception(failure);
+    settled.ThrowIfFailed();
 }
 
 rt::Task<> TimingMeasurement::ProfileTask(rt::Task<> task, const std::optional<std::string>& functionName) {

@@ -53,17 +53,9 @@ private:
     template <class T>
     static rt::Task<T> Wrap(rt::Task<T> task, std::shared_ptr<ISamplerTimer> timer) {
         timer->Start();
-        std::exception_ptr failure;
-        std::optional<T> value;
-        try {
-            T result = co_await task;
-            value.emplace(std::move(result));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto settled = co_await rt::Settle(task);
         timer->End();
-        if (failure) std::rethrow_exception(failure);
-        co_return std::move(*value);
+        co_return std::move(settled).Value();
     }
 
     static std::mutex& TimerLock();

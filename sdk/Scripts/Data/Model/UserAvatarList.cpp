@@ -140,19 +140,13 @@ UserAvatarList::ListTask UserAvatarList::Internal_FetchListAsync() {
         co_return held;
     }
     FirebaseManager* manager = nullptr;
-    std::exception_ptr waitFailure;
-    try {
-        auto ready = FirebaseManager::WaitForReadyAsync(true);
-        manager = co_await ready;
-    } catch (...) {
-        waitFailure = std::current_exception();
-    }
+    auto ready = FirebaseManager::WaitForReadyAsync(true);
+    auto waited = co_await rt::Settle(ready);
     // Play stopped while waiting: no catalogue, and nothing to retry.
     if (!engine::Application::isPlaying()) co_return std::shared_ptr<UserAvatarList>();
-    if (waitFailure) std::rethrow_exception(waitFailure);
+    manager = waited.Value();
     if (!manager) throw rt::InvalidOperationException("the backend connection is not ready");
     auto call = manager->CallHttpsFunctionAsync(kLIST_AVATARS_FUNC);
-    if (!call) throw rt::InvalidOperationException("the backend connection is not started");
     CallableFunctionResult reply = co_await call;
     auto list = std::make_shared<UserAvatarList>();
     auto avatars = ParsePickableAvatarsFromResult(reply);
