@@ -1,9 +1,12 @@
 // One reward-configuration fetch through the whole gateway: the request envelope and its signature,
 // JSON both ways through the backend SDK stand-in, the in-process development backend checking the
-// token and the signature, and the reply read into the record.
+// token and the signature, and the reply read into the record. Target: at most 200 us per call. Beside
+// the time it reports, per call, the frames it took and its thread hops (jobs posted to the pool and
+// actions posted to the main-thread queue).
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseAuth.h"
@@ -25,6 +28,12 @@ bool RunUntilDone(engine::Engine& engine, const rt::Task<T>& task, int limit = 1
     for (int i = 0; i < limit && !task.IsCompleted(); ++i) engine.RunFrames(1);
     return task.IsCompleted();
 }
+
+struct Counts {
+    long long frames;
+    std::uint64_t poolHops, mainHops;
+    static Counts Now() { return {engine::Time::frameCount(), rt::Pool().TotalPosted(), rt::MainQueue().TotalPosted()}; }
+};
 
 void RewardConfigurationFetch(benchmark::State& state) {
     auto folder = std::filesystem::temp_directory_path() / "tessary-gateway-bench";
@@ -56,6 +65,7 @@ void RewardConfigurationFetch(benchmark::State& state) {
     auto warm = udm->GetUserRewardConfig(true);
     RunUntilDone(engine, warm);
 
+    auto before = Counts::Now();
     for (auto _ : state) {
         auto fetch = udm->GetUserRewardConfig(true);
         if (!RunUntilDone(engine, fetch) || !fetch.GetResult()) {
@@ -63,6 +73,11 @@ void RewardConfigurationFetch(benchmark::State& state) {
             break;
         }
     }
+    auto after = Counts::Now();
+    const double calls = static_cast<double>(state.iterations());
+    state.counters["frames/call"] = static_cast<double>(after.frames - before.frames) / calls;
+    state.counters["poolHops/call"] = static_cast<double>(after.poolHops - before.poolHops) / calls;
+    state.counters["mainHops/call"] = static_cast<double>(after.mainHops - before.mainHops) / calls;
     state.SetLabel("us per call, frames included");
     engine::Console::SetStderrEnabled(true);
     std::filesystem::remove_all(folder);

@@ -12,6 +12,7 @@ struct Counts {
     std::condition_variable idle;
     size_t work = 0;
     size_t held = 0;
+    size_t waiters = 0; // threads in WaitUntilIdle
     bool IsIdle() const { return work <= held; }
 };
 
@@ -29,7 +30,7 @@ void Change(size_t Counts::*field, bool up, size_t count = 1) {
             c.*field += count;
         else
             c.*field -= count;
-        idle = c.IsIdle();
+        idle = c.IsIdle() && c.waiters > 0;
     }
     if (idle) c.idle.notify_all();
 }
@@ -96,11 +97,15 @@ size_t InFlightWork::Count() {
 bool InFlightWork::WaitUntilIdle(double seconds) {
     auto& c = Shared();
     std::unique_lock lock(c.mutex);
-    if (seconds < 0) {
+    if (c.IsIdle()) return true;
+    ++c.waiters;
+    bool idle = true;
+    if (seconds < 0)
         c.idle.wait(lock, [&] { return c.IsIdle(); });
-        return true;
-    }
-    return c.idle.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return c.IsIdle(); });
+    else
+        idle = c.idle.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return c.IsIdle(); });
+    --c.waiters;
+    return idle;
 }
 
 } // namespace rt

@@ -157,12 +157,16 @@ void ThreadPool::Post(Action action) {
 
 bool ThreadPool::IsPoolThread() { return t_pool != nullptr; }
 
+// Wakes one worker when, in step, this change may let the next job start (a worker that ends a job
+// takes the next one itself).
 void ThreadPool::Change(int ThreadPool::*counter, int delta) {
+    bool wake;
     {
         std::lock_guard lock(_mutex);
         this->*counter += delta;
+        wake = _inStep && !_work.empty() && MayStart();
     }
-    _wake.notify_all();
+    if (wake) _wake.notify_one();
 }
 
 void ThreadPool::SetInStep(bool inStep) {
@@ -175,11 +179,13 @@ void ThreadPool::SetInStep(bool inStep) {
 }
 
 void ThreadPool::SetMainThreadInFrame(bool inFrame) {
+    bool wake;
     {
         std::lock_guard lock(_mutex);
         _mainInFrame = inFrame;
+        wake = _inStep && !_work.empty() && MayStart();
     }
-    _wake.notify_all();
+    if (wake) _wake.notify_one();
 }
 
 void ThreadPool::NoteWaiting(bool waiting) {
@@ -208,7 +214,10 @@ void ThreadPool::Work() {
         }
         // What the action captured goes before the work stops counting.
         job.action = nullptr;
-        Change(&ThreadPool::_running, -1);
+        {
+            std::lock_guard lock(_mutex);
+            --_running; // this worker looks for the next job itself
+        }
         job.ticket.End();
     }
 }

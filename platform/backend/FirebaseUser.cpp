@@ -72,7 +72,8 @@ rt::Task<std::string> FirebaseUser::TokenAsync(bool forceRefresh) {
     auto auth = _auth.lock();
     if (!auth) return rt::Run([]() -> std::string { throw ClientGone(); });
     if (!forceRefresh) {
-        if (auto token = FreshIdToken(auth->Now())) return rt::Run([token = *token] { return token; });
+        // A cached token needs no trip to a worker.
+        if (auto token = FreshIdToken(auth->Now())) return rt::FromResult(std::move(*token));
     }
     std::string refreshToken;
     {

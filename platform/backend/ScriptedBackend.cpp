@@ -151,18 +151,7 @@ template <class T>
 rt::Task<T> ScriptedBackend::Deliver(double delayMs, bool hold, std::vector<std::function<void()>>* heldList,
                                      std::function<T()> work) {
     rt::TaskCompletionSource<T> source;
-    std::function<void()> answer = [source, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                work();
-                source.TrySetResult();
-            } else {
-                source.TrySetResult(work());
-            }
-        } catch (...) {
-            source.TrySetException(std::current_exception());
-        }
-    };
+    std::function<void()> answer = [source, work = std::move(work)]() mutable { source.TrySetFromCall(work); };
     if (hold) {
         std::lock_guard lock(_mutex);
         heldList->push_back(std::move(answer));

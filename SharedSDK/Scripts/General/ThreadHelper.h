@@ -52,16 +52,9 @@ public:
     // Runs the callback at once on this thread: a finished task with its result or its failure.
     template <class TResult>
     static rt::Task<TResult> RunAsyncNow(std::function<TResult()> callback) {
-        try {
-            if constexpr (std::is_void_v<TResult>) {
-                callback();
-                return rt::CompletedTask();
-            } else {
-                return rt::FromResult(callback());
-            }
-        } catch (...) {
-            return rt::FromException<TResult>(std::current_exception());
-        }
+        rt::TaskCompletionSource<TResult> source;
+        source.TrySetFromCall(callback);
+        return source.Task();
     }
 
     // On the main thread the callback has run when this returns; elsewhere it runs in the next drain and
@@ -70,18 +63,7 @@ public:
     static rt::Task<TResult> RunOnMainThread(std::function<TResult()> callback) {
         if (ThreadDetect::IsMainThread()) return RunAsyncNow<TResult>(std::move(callback));
         rt::TaskCompletionSource<TResult> source;
-        rt::MainQueue().Post([source, callback = std::move(callback)]() mutable {
-            try {
-                if constexpr (std::is_void_v<TResult>) {
-                    callback();
-                    source.SetResult();
-                } else {
-                    source.SetResult(callback());
-                }
-            } catch (...) {
-                source.SetException(std::current_exception());
-            }
-        });
+        rt::MainQueue().Post([source, callback = std::move(callback)]() mutable { source.TrySetFromCall(callback); });
         return source.Task();
     }
     static rt::Task<> RunOnMainThread(std::function<void()> callback);
