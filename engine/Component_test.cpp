@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Task.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -205,6 +206,27 @@ TEST_F(EngineLifecycleTest, AListenerThatOutlivesItsDestroyedComponentIsSkippedN
     EXPECT_EQ(fx.CountLines(LogType::Log), 1u);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "removed the handler CarelessListener.OnScore of a destroyed object"));
     g_scoreChanged.Clear();
+}
+
+rt::Task<> AwaitWhileAlive(rt::Task<int> reply, rt::CancellationToken destroyed, std::vector<std::string>* log) {
+    auto waited = rt::Until(reply, destroyed);
+    auto outcome = co_await rt::Settle(waited);
+    log->push_back(outcome ? "reply " + std::to_string(outcome.Value()) : outcome.IsCanceled() ? "stopped waiting" : "failed");
+}
+
+TEST_F(EngineLifecycleTest, AComponentAwaitingUntilItsDestroyTokenStopsWaitingWhenDestroyed) {
+    std::vector<std::string> log;
+    rt::TaskCompletionSource<int> slow, quick;
+    auto* go = GameObject::Create("waiter");
+    auto* waiter = go->AddComponent<Recorder>();
+    auto first = AwaitWhileAlive(quick.Task(), waiter->destroyCancellationToken(), &log);
+    auto second = AwaitWhileAlive(slow.Task(), waiter->destroyCancellationToken(), &log);
+    quick.SetResult(1);
+    Object::DestroyImmediate(go);
+    slow.SetResult(2); // too late: nobody waits for it any more
+    EXPECT_THAT(log, ElementsAre("reply 1", "stopped waiting"));
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
 }
 
 TEST_F(EngineLifecycleTest, DestroyImmediateOfAComponentAndOfObjectsThatNeverWoke) {

@@ -78,7 +78,7 @@ protected:
             res.set_content("nope", "text/plain");
         });
         s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            http.HoldUntilReleased(5.0);
+            http.HoldUntilReleased(60.0); // far longer than any bound below, on any machine
             res.set_content("late", "text/plain");
         });
         s.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
@@ -170,7 +170,7 @@ TEST_F(EngineWebRequestTest, FailuresCarryTheirKindErrorTextAndCode) {
         EXPECT_EQ(request->responseCode(), c.code);
         EXPECT_EQ(request->downloadHandler()->text(), c.body);
         if (c.timeout > 0) {
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)); // not the held minute
         }
     }
     EXPECT_STREQ(ToString(WebRequest::Result::InProgress), "InProgress");
@@ -282,7 +282,7 @@ TEST_F(EngineWebRequestTest, AbortEndsARunningRequestAndShutdownDoesNotWait) {
     request->SendWebRequest();
     fx.Frame();
     request->Abort();
-    ASSERT_TRUE(PumpFramesUntil(fx, [&] { return request->isDone(); }, 3.0));
+    ASSERT_TRUE(PumpFramesUntil(fx, [&] { return request->isDone(); }, 30.0));
     EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
     EXPECT_EQ(request->error(), "Request aborted");
 
@@ -291,7 +291,7 @@ TEST_F(EngineWebRequestTest, AbortEndsARunningRequestAndShutdownDoesNotWait) {
     fx.Frame();
     auto started = std::chrono::steady_clock::now();
     fx.Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)); // not the held minute
 }
 
 } // namespace

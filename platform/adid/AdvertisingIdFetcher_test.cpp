@@ -13,6 +13,8 @@ using platform::adid::ScriptedAdvertisingId;
 using Answer = ScriptedAdvertisingId::Answer;
 
 namespace {
+// Long enough for any loaded machine: these answers come for sure, the bound only stops a hang.
+constexpr double kCompletes = 60000;
 
 class AdvertisingIdFetcherTest : public ::testing::Test {
 protected:
@@ -34,7 +36,7 @@ protected:
             source.TrySetResult(Reply{id, error, std::this_thread::get_id() == caller});
         });
         auto task = source.Task();
-        EXPECT_TRUE(task.Wait(2000));
+        EXPECT_TRUE(task.Wait(kCompletes));
         return task.GetResult();
     }
 
@@ -88,12 +90,12 @@ TEST_F(AdvertisingIdFetcherTest, HeldRequestsAnswerOnlyWhenReleased) {
     EXPECT_FALSE(task.Wait(50));
     EXPECT_EQ(scripted->HeldCount(), 1u);
     EXPECT_EQ(scripted->ReleaseHeld("late-id"), 1u);
-    ASSERT_TRUE(task.Wait(2000));
+    ASSERT_TRUE(task.Wait(kCompletes));
     EXPECT_EQ(task.GetResult(), "late-id");
 
     scripted->SetAnswer(Answer::Error);
     auto failed = AdvertisingIdFetcher::FetchAsync();
-    ASSERT_TRUE(failed.Wait(2000));
+    ASSERT_TRUE(failed.Wait(kCompletes));
     EXPECT_THROW(failed.GetResult(), AdvertisingIdException);
 }
 

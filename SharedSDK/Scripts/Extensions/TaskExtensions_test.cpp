@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <vector>
+
 using SharedSDK::Scripts::Extensions::TaskExtensions;
 
 namespace {
@@ -35,7 +40,11 @@ TEST_F(TaskExtensionsTest, MeasureTimeInADevelopmentBuildLogsAndEndsAsTheTaskDid
     typed.SetResult(5);
     ASSERT_TRUE(measured.IsCompletedSuccessfully());
     EXPECT_EQ(measured.GetResult(), 5);
-    EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "load: 0 ms"));
+    // The stopwatch runs in real time: a loaded machine may take a millisecond or more in between.
+    auto lines = fx.Messages(engine::LogType::Log);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return std::regex_match(line, std::regex("load: [0-9]+ ms")); }),
+              1);
 
     rt::TaskCompletionSource<> failing;
     auto failed = TaskExtensions::MeasureTime(failing.Task(), "fails");
@@ -83,4 +92,14 @@ TEST_F(TaskExtensionsTest, ATokenAsTaskIsCancelledWhenTheTokenFires) {
 
     EXPECT_TRUE(TaskExtensions::AsTask(source.Token()).IsCanceled()) << "an already cancelled token";
     EXPECT_FALSE(TaskExtensions::AsTask(rt::CancellationToken::None()).IsCompleted());
+}
+
+TEST_F(TaskExtensionsTest, TokenTasksNobodyHoldsDoNotPileUpOnALongLivedToken) {
+    rt::CancellationTokenSource longLived;
+    std::vector<std::weak_ptr<rt::detail::TaskStateBase>> dropped;
+    for (int i = 0; i < 100; ++i) dropped.push_back(TaskExtensions::AsTask(longLived.Token()).State());
+    for (const auto& task : dropped) EXPECT_TRUE(task.expired()); // their registrations went with them
+    auto kept = TaskExtensions::AsTask(longLived.Token());
+    longLived.Cancel();
+    EXPECT_TRUE(kept.IsCanceled());
 }

@@ -118,7 +118,7 @@ TEST_F(LazyScriptableObjectSingletonTest, MissesAreReportedAndNotRemembered) {
 
 TEST_F(LazyScriptableObjectSingletonTest, WrongThreadAndMissingMark) {
     auto offMain = rt::Run([] { return TestConfig::RetrieveAsync(); });
-    ASSERT_TRUE(offMain.Wait(5000));
+    ASSERT_TRUE(offMain.Wait(60000));
     ASSERT_TRUE(offMain.IsFaulted());
     EXPECT_THROW(offMain.GetResult(), rt::InvalidOperationException);
     EXPECT_EQ(TestConfig::EngineLoadCount(), 0);

@@ -1,0 +1,77 @@
+// The program itself, run as it is shipped: on the fixed frame step two runs from fresh data folders
+// write the same log, apart from times and identifiers, however loaded the machine is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string session; // standard output: the session's lines
+    std::string log;     // standard error: the console
+};
+
+ProgramRun RunProgram(const fs::path& folder) {
+    const fs::path data = folder / "data", log = folder / "console.log";
+    const std::string command =
+        std::string("'") + TESSARY_PROGRAM + "' --data '" + data.string() + "' 2>'" + log.string() + "'";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.session.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.log = text.str();
+    return run;
+}
+
+// Times (instants, durations, milliseconds since 1970) and identifiers (GUIDs, account ids) differ from
+// run to run by nature; nothing else may.
+std::string WithoutTimesAndIdentifiers(std::string text) {
+    static const std::pair<std::regex, const char*> kRules[] = {
+        {std::regex("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"), "<guid>"},
+        {std::regex("\\b[A-Za-z0-9]{28}\\b"), "<account>"},
+        {std::regex("\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}"), "<instant>"},
+        {std::regex("\\b\\d{10,}(\\.\\d+)?"), "<epoch-ms>"},
+        {std::regex("\\b\\d+(\\.\\d+)?\\s?(ms|s)\\b"), "<duration>"},
+    };
+    for (const auto& [pattern, replacement] : kRules) text = std::regex_replace(text, pattern, replacement);
+    return text;
+}
+
+fs::path FreshFolder() {
+    std::random_device device;
+    auto folder = fs::temp_directory_path() / ("tessary-run-" + std::to_string(device()) + std::to_string(device()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+TEST(DevelopmentRunTest, TwoRunsOnTheFixedStepWriteTheSameLogApartFromTimesAndIdentifiers) {
+    const auto firstFolder = FreshFolder(), secondFolder = FreshFolder();
+    const auto first = RunProgram(firstFolder);
+    const auto second = RunProgram(secondFolder);
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_NE(first.session.find("level won: 10 points awarded"), std::string::npos) << first.session;
+    EXPECT_EQ(WithoutTimesAndIdentifiers(first.session), WithoutTimesAndIdentifiers(second.session));
+    EXPECT_EQ(WithoutTimesAndIdentifiers(first.log), WithoutTimesAndIdentifiers(second.log));
+    std::error_code ec;
+    fs::remove_all(firstFolder, ec);
+    fs::remove_all(secondFolder, ec);
+}
