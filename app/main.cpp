@@ -20,14 +20,12 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -149,11 +147,9 @@ int main(int argc, char** argv) {
     platform::backend::FirebaseApp::Create(backend);
 
     app::templates::RegisterAlertTemplate();
-    engine::Ref<app::DevelopmentSession> running;
     engine::SceneManager::RegisterScene("splash", [&](engine::Scene) {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
-        running = engine::Ref<app::DevelopmentSession>(player);
         player->email = development.email;
         player->password = development.password;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
@@ -164,14 +160,9 @@ int main(int argc, char** argv) {
     });
     engine.Boot("splash");
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
-    for (int i = 0; i < frames && !engine.HasQuit(); ++i) {
-        engine.RunFrames(1);
-        // Frames are a fixed step and cost next to nothing, while backend answers and downloads take
-        // real time on other threads: while the session runs or a download is on the wire, each frame
-        // gives them a millisecond, so that frame limits are not used up before an answer can arrive.
-        const bool downloading = engine.HasWebRequests() && engine.webRequests().InFlightCount() > 0;
-        if (downloading || (running && !running->Finished())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // On the fixed step a frame starts only once the backend answers and downloads in flight have
+    // arrived, so frame limits are never used up while an answer is still on its way.
+    for (int i = 0; i < frames && !engine.HasQuit(); ++i) engine.RunFrames(1);
     if (session && !engine.HasQuit()) {
         std::fprintf(stderr, "tessary: the development session did not finish within %d frames\n", frames);
         return 1;

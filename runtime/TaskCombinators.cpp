@@ -17,7 +17,7 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
     join->tasks = tasks;
     auto result = join->source.Task();
     for (auto& task : tasks) {
-        task.State()->AddCallback([join] {
+        detail::AddCallback(task.State(), [join] {
             {
                 std::lock_guard lock(join->mutex);
                 if (--join->remaining > 0) return;

@@ -16,7 +16,7 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<Task<void>> plain(tasks.begin(), tasks.end());
     auto all = WhenAll(std::move(plain));
     TaskCompletionSource<std::vector<T>> source;
-    all.State()->AddCallback([source, all, tasks = std::move(tasks)]() mutable {
+    detail::AddCallback(all.State(), [source, all, tasks = std::move(tasks)]() mutable {
         if (!all.IsCompletedSuccessfully()) {
             detail::CompleteAs<std::vector<T>, void>(source, all.State());
             return;
@@ -43,7 +43,7 @@ Task<Task<T>> WhenAny(std::vector<Task<T>> tasks) {
     for (auto& task : tasks) {
         if (!task) throw ArgumentException("The tasks argument included a null value.", "tasks");
         std::weak_ptr<detail::StateOf_t<T>> weak = task.State();
-        task.State()->AddCallback([source, weak]() mutable {
+        detail::AddCallback(task.State(), [source, weak]() mutable {
             if (auto s = weak.lock()) source.TrySetResult(Task<T>(s));
         });
     }
@@ -114,7 +114,7 @@ struct SettleAwaiter {
     Task<T> task;
 
     bool await_ready() const { return !task || task.State()->IsReadyHere(); }
-    bool await_suspend(std::coroutine_handle<> handle) { return task.State()->Await(handle, IsMainThread()); }
+    bool await_suspend(std::coroutine_handle<> handle) { return Await(task.State(), handle, IsMainThread()); }
     Settled<T> await_resume() const {
         if (!task) return Settled<T>(std::make_exception_ptr(InvalidOperationException(kNullTaskAwaited)), false);
         try {
@@ -153,11 +153,12 @@ Task<T> Until(Task<T> task, CancellationToken token) {
     TaskCompletionSource<T> source;
     std::weak_ptr<detail::StateOf_t<T>> weak = source.State();
     auto registration = std::make_shared<CancellationTokenRegistration>(token.Register([weak] {
-        if (auto state = weak.lock()) state->TrySetCanceled(std::make_exception_ptr(TaskCanceledException()));
+        if (auto state = weak.lock())
+            TaskCompletionSource<T>(state).TrySetCanceled(std::make_exception_ptr(TaskCanceledException()));
     }));
     source.TrySetFrom(task);
     // The source owns the registration until it ends.
-    source.State()->AddCallback([registration] { registration->Unregister(); });
+    detail::AddCallback(source.State(), [registration] { registration->Unregister(); });
     return source.Task();
 }
 

@@ -31,18 +31,20 @@ template <class T>
 class TaskCompletionSource {
 public:
     TaskCompletionSource() : _state(std::make_shared<detail::StateOf_t<T>>()) {}
+    // A source for the state of a task (one held weakly elsewhere, for instance).
+    explicit TaskCompletionSource(std::shared_ptr<detail::StateOf_t<T>> state) : _state(std::move(state)) {}
 
     rt::Task<T> Task() const { return rt::Task<T>(_state); }
 
     template <class U = T>
         requires(!std::is_void_v<U>)
     bool TrySetResult(U value) {
-        return _state->TrySetResult(std::move(value));
+        return detail::TaskState<T>::TrySetResult(_state, std::move(value));
     }
     bool TrySetResult()
         requires std::is_void_v<T>
     {
-        return _state->TrySetResultVoid();
+        return detail::TaskStateBase::TrySetResultVoid(_state);
     }
     template <class U = T>
         requires(!std::is_void_v<U>)
@@ -54,9 +56,11 @@ public:
     {
         if (!TrySetResult()) throw InvalidOperationException(kTaskAlreadyCompleted);
     }
-    bool TrySetException(std::exception_ptr error) { return _state->TrySetException({std::move(error)}); }
+    bool TrySetException(std::exception_ptr error) {
+        return detail::TaskStateBase::TrySetException(_state, {std::move(error)});
+    }
     bool TrySetException(std::vector<std::exception_ptr> errors) {
-        return _state->TrySetException(std::move(errors));
+        return detail::TaskStateBase::TrySetException(_state, std::move(errors));
     }
     template <class E>
         requires std::is_base_of_v<std::exception, E>
@@ -67,10 +71,12 @@ public:
     void SetException(E error) {
         if (!TrySetException(std::move(error))) throw InvalidOperationException(kTaskAlreadyCompleted);
     }
-    bool TrySetCanceled() { return _state->TrySetCanceled(); }
+    bool TrySetCanceled() { return detail::TaskStateBase::TrySetCanceled(_state); }
     // Cancelled with this cancellation (an OperationCanceledException), which awaiting then raises when it
     // is a TaskCanceledException.
-    bool TrySetCanceled(std::exception_ptr cancellation) { return _state->TrySetCanceled(std::move(cancellation)); }
+    bool TrySetCanceled(std::exception_ptr cancellation) {
+        return detail::TaskStateBase::TrySetCanceled(_state, std::move(cancellation));
+    }
     void SetCanceled() {
         if (!TrySetCanceled()) throw InvalidOperationException(kTaskAlreadyCompleted);
     }
@@ -83,7 +89,7 @@ public:
     void TrySetFrom(const rt::Task<U>& task) {
         if (!task) throw ArgumentNullException("task");
         std::weak_ptr<detail::StateOf_t<U>> weak = task.State();
-        task.State()->AddCallback([source = *this, weak]() mutable {
+        detail::AddCallback(task.State(), [source = *this, weak]() mutable {
             if (auto done = weak.lock()) detail::CompleteAs<T, U>(source, done);
         });
     }

@@ -13,7 +13,8 @@ auto ContinueWith(const TaskT& task, F f, TaskScheduler scheduler) {
     using State = typename std::remove_reference_t<decltype(task.State())>::element_type;
     TaskCompletionSource<U> source;
     std::weak_ptr<State> weak = task.State();
-    task.State()->AddCallback(
+    AddCallback(
+        task.State(),
         [source, weak, f = std::move(f), scheduler]() mutable {
             auto state = weak.lock();
             if (!state) return;

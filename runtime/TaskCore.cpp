@@ -103,19 +103,10 @@ std::uint64_t TaskStateBase::Id() const {
     return _id.compare_exchange_strong(id, fresh, std::memory_order_acq_rel) ? fresh : id;
 }
 
-bool TaskStateBase::TrySetException(std::vector<std::exception_ptr> errors, std::coroutine_handle<>* tail) {
-    if (errors.empty()) throw ArgumentException("The exceptions collection was empty.", "exceptions");
-    return TryComplete(
-        TaskStatus::Faulted,
-        [&] { _aggregate = std::make_shared<AggregateException>(std::move(errors)); },
-        tail);
-}
+void TaskStateBase::ThrowNoErrors() { throw ArgumentException("The exceptions collection was empty.", "exceptions"); }
 
-bool TaskStateBase::TrySetCanceled(std::exception_ptr cancellation, std::coroutine_handle<>* tail) {
-    return TryComplete(TaskStatus::Canceled, [&] { _cancellation = std::move(cancellation); }, tail);
-}
-
-void TaskStateBase::Finish(std::vector<Continuation>& continuations, Waiting* waiting, std::coroutine_handle<>* tail) {
+void TaskStateBase::Finish(const OwnerRef& owner, std::vector<Continuation>& continuations, Waiting* waiting,
+                           std::coroutine_handle<>* tail) {
     if (waiting) {
         std::lock_guard lock(waiting->mutex);
         // The workers blocked in WaitFor count as work again before they wake.
@@ -124,12 +115,12 @@ void TaskStateBase::Finish(std::vector<Continuation>& continuations, Waiting* wa
     }
     if (continuations.empty()) return;
     // A continuation may drop the last handle to this task.
-    auto keepAlive = shared_from_this();
+    auto keepAlive = owner.Copy();
     const bool onMain = IsMainThread();
     for (size_t i = 0; i < continuations.size(); ++i) {
         auto& c = continuations[i];
         if (c.toMainThread && !onMain) {
-            PostToMainThread(std::move(c));
+            PostToMainThread(keepAlive, std::move(c));
         } else if (c.handle) {
             if (tail && i + 1 == continuations.size())
                 *tail = c.handle; // the completing coroutine hands it off once it has finished
@@ -141,7 +132,7 @@ void TaskStateBase::Finish(std::vector<Continuation>& continuations, Waiting* wa
     }
 }
 
-void TaskStateBase::PostToMainThread(Continuation continuation) {
+void TaskStateBase::PostToMainThread(std::shared_ptr<TaskStateBase> self, Continuation continuation) {
     // Handed on by the main thread for a completion that came from a worker within this frame: it waits
     // for the next frame boundary, as the worker's own post would have.
     auto& queue = MainQueue();
@@ -152,7 +143,7 @@ void TaskStateBase::PostToMainThread(Continuation continuation) {
         else
             queue.Post(std::move(action));
     };
-    post([self = shared_from_this(), c = std::move(continuation)]() mutable {
+    post([self = std::move(self), c = std::move(continuation)]() mutable {
         // From now on main-thread awaiters of this task go on at once.
         self->_delivered.store(true, std::memory_order_release);
         if (c.handle)
@@ -162,7 +153,7 @@ void TaskStateBase::PostToMainThread(Continuation continuation) {
     });
 }
 
-bool TaskStateBase::Await(std::coroutine_handle<> handle, bool onMainThread) {
+bool TaskStateBase::Await(const OwnerRef& owner, std::coroutine_handle<> handle, bool onMainThread) {
     {
         std::lock_guard lock(_lock);
         if (_status.load(std::memory_order_relaxed) == TaskStatus::WaitingForActivation) {
@@ -171,13 +162,13 @@ bool TaskStateBase::Await(std::coroutine_handle<> handle, bool onMainThread) {
         }
     }
     if (onMainThread && _completedOffMain && !_delivered.load(std::memory_order_acquire)) {
-        PostToMainThread(Continuation{handle, nullptr, true});
+        PostToMainThread(owner.Copy(), Continuation{handle, nullptr, true});
         return true;
     }
     return false;
 }
 
-void TaskStateBase::AddCallback(Action callback, bool toMainThread) {
+void TaskStateBase::AddCallback(const OwnerRef& owner, Action callback, bool toMainThread) {
     {
         std::lock_guard lock(_lock);
         if (_status.load(std::memory_order_relaxed) == TaskStatus::WaitingForActivation) {
@@ -187,7 +178,7 @@ void TaskStateBase::AddCallback(Action callback, bool toMainThread) {
     }
     if (toMainThread &&
         (!IsMainThread() || (_completedOffMain && !_delivered.load(std::memory_order_acquire)))) {
-        PostToMainThread(Continuation{{}, std::move(callback), true});
+        PostToMainThread(owner.Copy(), Continuation{{}, std::move(callback), true});
         return;
     }
     RunCallback(callback);

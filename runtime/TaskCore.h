@@ -91,7 +91,26 @@ private:
     std::atomic<bool> _held{false};
 };
 
-class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
+class TaskStateBase;
+
+// The handle that owns a state, passed by whoever completes or registers on it and copied only when a
+// continuation must travel to the main thread (a state does not point to itself: that would cost every
+// task two atomic operations).
+class OwnerRef {
+public:
+    template <class S>
+    explicit OwnerRef(const std::shared_ptr<S>& owner)
+        : _owner(&owner), _copy([](const void* o) {
+              return std::shared_ptr<TaskStateBase>(*static_cast<const std::shared_ptr<S>*>(o));
+          }) {}
+    std::shared_ptr<TaskStateBase> Copy() const { return _copy(_owner); }
+
+private:
+    const void* _owner;
+    std::shared_ptr<TaskStateBase> (*_copy)(const void*);
+};
+
+class TaskStateBase {
 public:
     TaskStateBase() = default;
     ~TaskStateBase();
@@ -102,22 +121,36 @@ public:
     bool IsCompleted() const { return Status() != TaskStatus::WaitingForActivation; }
     std::uint64_t Id() const;
 
-    // tail: a coroutine completing its own task takes its last same-thread awaiter back to hand off.
-    bool TrySetResultVoid(std::coroutine_handle<>* tail = nullptr) {
-        return TryComplete(TaskStatus::RanToCompletion, [] {}, tail);
+    // Completions, given the state's own handle. tail: a coroutine completing its own task takes its
+    // last same-thread awaiter back to hand off.
+    template <class S>
+    static bool TrySetResultVoid(const std::shared_ptr<S>& self, std::coroutine_handle<>* tail = nullptr) {
+        return self->TryComplete(OwnerRef(self), TaskStatus::RanToCompletion, [] {}, tail);
     }
-    bool TrySetException(std::vector<std::exception_ptr> errors, std::coroutine_handle<>* tail = nullptr);
-    bool TrySetCanceled(std::exception_ptr cancellation = nullptr, std::coroutine_handle<>* tail = nullptr);
+    template <class S>
+    static bool TrySetException(const std::shared_ptr<S>& self, std::vector<std::exception_ptr> errors,
+                                std::coroutine_handle<>* tail = nullptr) {
+        if (errors.empty()) ThrowNoErrors();
+        return self->TryComplete(
+            OwnerRef(self), TaskStatus::Faulted,
+            [&] { self->_aggregate = std::make_shared<AggregateException>(std::move(errors)); }, tail);
+    }
+    template <class S>
+    static bool TrySetCanceled(const std::shared_ptr<S>& self, std::exception_ptr cancellation = nullptr,
+                               std::coroutine_handle<>* tail = nullptr) {
+        return self->TryComplete(OwnerRef(self), TaskStatus::Canceled,
+                                 [&] { self->_cancellation = std::move(cancellation); }, tail);
+    }
 
     // Whether an awaiter on this thread may go on at once.
     bool IsReadyHere() const {
         return IsCompleted() && (!_completedOffMain || _delivered.load(std::memory_order_acquire) || !IsMainThread());
     }
     // Registers an awaiting coroutine; false when it may go on at once instead.
-    bool Await(std::coroutine_handle<> handle, bool onMainThread);
+    bool Await(const OwnerRef& owner, std::coroutine_handle<> handle, bool onMainThread);
     // Registers a plain callback, or runs it now when the task has completed (through the main-thread
     // queue when it runs on the main thread and may not run inline here).
-    void AddCallback(Action callback, bool toMainThread = false);
+    void AddCallback(const OwnerRef& owner, Action callback, bool toMainThread = false);
 
     void Wait() { WaitFor(-1); }
     // Negative: no limit. A worker blocked here does not count as work in flight.
@@ -138,7 +171,7 @@ public:
 protected:
     // Stores the outcome (store writes it under the lock) and runs the continuations.
     template <class Store>
-    bool TryComplete(TaskStatus status, Store&& store, std::coroutine_handle<>* tail) {
+    bool TryComplete(const OwnerRef& owner, TaskStatus status, Store&& store, std::coroutine_handle<>* tail) {
         std::vector<Continuation> continuations;
         Waiting* waiting;
         {
@@ -153,7 +186,7 @@ protected:
             waiting = _waiting.get();
             _status.store(status, std::memory_order_release);
         }
-        if (waiting || !continuations.empty()) Finish(continuations, waiting, tail);
+        if (waiting || !continuations.empty()) Finish(owner, continuations, waiting, tail);
         return true;
     }
 
@@ -165,9 +198,11 @@ private:
         size_t aside = 0; // workers among them, set aside from the work in flight
     };
 
-    void Finish(std::vector<Continuation>& continuations, Waiting* waiting, std::coroutine_handle<>* tail);
-    void PostToMainThread(Continuation continuation);
+    void Finish(const OwnerRef& owner, std::vector<Continuation>& continuations, Waiting* waiting,
+                std::coroutine_handle<>* tail);
+    void PostToMainThread(std::shared_ptr<TaskStateBase> self, Continuation continuation);
     [[noreturn]] void ThrowFailure();
+    [[noreturn]] static void ThrowNoErrors();
 
     mutable SpinLock _lock;
     std::atomic<TaskStatus> _status{TaskStatus::WaitingForActivation};
@@ -186,8 +221,9 @@ template <class T>
 class TaskState final : public TaskStateBase {
 public:
     template <class U>
-    bool TrySetResult(U&& value, std::coroutine_handle<>* tail = nullptr) {
-        return TryComplete(TaskStatus::RanToCompletion, [&] { _value.emplace(std::forward<U>(value)); }, tail);
+    static bool TrySetResult(const std::shared_ptr<TaskState>& self, U&& value, std::coroutine_handle<>* tail = nullptr) {
+        return self->TryComplete(OwnerRef(self), TaskStatus::RanToCompletion,
+                                 [&] { self->_value.emplace(std::forward<U>(value)); }, tail);
     }
     // Only after a successful completion.
     const T& Value() const { return *_value; }
@@ -195,6 +231,16 @@ public:
 private:
     std::optional<T> _value;
 };
+
+// Registers on a state through its handle.
+template <class S>
+bool Await(const std::shared_ptr<S>& state, std::coroutine_handle<> handle, bool onMainThread) {
+    return state->Await(OwnerRef(state), handle, onMainThread);
+}
+template <class S>
+void AddCallback(const std::shared_ptr<S>& state, Action callback, bool toMainThread = false) {
+    state->AddCallback(OwnerRef(state), std::move(callback), toMainThread);
+}
 
 template <class T>
 struct StateOf {
@@ -215,19 +261,19 @@ struct IsTask<Task<T>> : std::true_type {};
 inline constexpr const char* kNullTaskAwaited = "A null task cannot be awaited.";
 
 // The awaiter of co_await task. The awaited handle outlives the await (it is the operand of the full
-// expression), so the awaiter keeps a plain pointer to its state.
+// expression), so the awaiter keeps a plain pointer to it.
 template <class T>
 struct TaskAwaiter {
-    StateOf_t<T>* state;
+    const std::shared_ptr<StateOf_t<T>>* state;
 
     bool await_ready() const {
-        if (!state) throw InvalidOperationException(kNullTaskAwaited);
-        return state->IsReadyHere();
+        if (!*state) throw InvalidOperationException(kNullTaskAwaited);
+        return (*state)->IsReadyHere();
     }
-    bool await_suspend(std::coroutine_handle<> handle) { return state->Await(handle, IsMainThread()); }
+    bool await_suspend(std::coroutine_handle<> handle) { return Await(*state, handle, IsMainThread()); }
     decltype(auto) await_resume() const {
-        state->ThrowIfNotSuccessful();
-        if constexpr (!std::is_void_v<T>) return T(state->Value());
+        (*state)->ThrowIfNotSuccessful();
+        if constexpr (!std::is_void_v<T>) return T((*state)->Value());
     }
 };
 
@@ -251,9 +297,9 @@ struct PromiseBase {
             std::coroutine_handle<> next;
             if (promise.error) {
                 if (ExceptionAs<OperationCanceledException>(promise.error))
-                    promise.state->TrySetCanceled(promise.error, &next);
+                    TaskStateBase::TrySetCanceled(promise.state, promise.error, &next);
                 else
-                    promise.state->TrySetException({promise.error}, &next);
+                    TaskStateBase::TrySetException(promise.state, {promise.error}, &next);
             } else {
                 promise.Publish(&next);
             }
@@ -274,14 +320,14 @@ struct TaskPromise : PromiseBase<T> {
     void return_value(U&& v) {
         value.emplace(std::forward<U>(v));
     }
-    void Publish(std::coroutine_handle<>* tail) { this->state->TrySetResult(std::move(*value), tail); }
+    void Publish(std::coroutine_handle<>* tail) { TaskState<T>::TrySetResult(this->state, std::move(*value), tail); }
 };
 
 template <>
 struct TaskPromise<void> : PromiseBase<void> {
     Task<void> get_return_object() noexcept;
     void return_void() noexcept {}
-    void Publish(std::coroutine_handle<>* tail) { state->TrySetResultVoid(tail); }
+    void Publish(std::coroutine_handle<>* tail) { TaskStateBase::TrySetResultVoid(state, tail); }
 };
 
 } // namespace detail
@@ -317,7 +363,7 @@ public:
     }
 
     // Awaiting a null task raises InvalidOperationException.
-    detail::TaskAwaiter<void> operator co_await() const { return {_state.get()}; }
+    detail::TaskAwaiter<void> operator co_await() const { return {&_state}; }
 
     // f(Task<>) -> U or Task<U>; the continuation's task. Defined in TaskContinuations.h.
     template <class F>
@@ -364,7 +410,7 @@ public:
         return _state->Value();
     }
 
-    detail::TaskAwaiter<T> operator co_await() const { return {_state.get()}; }
+    detail::TaskAwaiter<T> operator co_await() const { return {&_state}; }
 
     // The same task seen without its value: it compares equal to this one.
     Task<void> AsTask() const { return Task<void>(_state); }

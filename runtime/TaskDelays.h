@@ -19,7 +19,7 @@ Task<T> WithTimeout(Task<T> task, double milliseconds) {
     TaskCompletionSource<T> source;
     auto timer = Timers().Schedule(milliseconds, [source]() mutable { source.TrySetException(TimeoutException()); });
     source.TrySetFrom(task);
-    task.State()->AddCallback([timer] { Timers().Cancel(timer); });
+    detail::AddCallback(task.State(), [timer] { Timers().Cancel(timer); });
     return source.Task();
 }
 

@@ -25,7 +25,10 @@ int CurrentThreadNumber() {
 
 // --- main-thread queue -------------------------------------------------------------------------------
 
-void MainThreadQueue::Post(Action action) { Append(std::move(action), !IsMainThread()); }
+void MainThreadQueue::Post(Action action) {
+    // Who posts matters only while arrivals are held.
+    Append(std::move(action), _holding.load(std::memory_order_relaxed) && !IsMainThread());
+}
 
 void MainThreadQueue::PostArrival(Action action) { Append(std::move(action), true); }
 
@@ -91,17 +94,20 @@ size_t MainThreadQueue::Count() const {
 }
 
 void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
-    Action action;
-    while (TryTake(action)) {
-        try {
-            action();
-        } catch (...) {
-            if (onError)
-                onError(std::current_exception());
-            else
-                ReportUnhandledFailure(std::current_exception(), "main-thread queue");
+    while (Refill()) {
+        while (_next < _batch.size()) {
+            // Taken out first: an action may start a drain of its own, which goes on with this batch.
+            Action action = std::move(_batch[_next++]);
+            _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
+            try {
+                action();
+            } catch (...) {
+                if (onError)
+                    onError(std::current_exception());
+                else
+                    ReportUnhandledFailure(std::current_exception(), "main-thread queue");
+            }
         }
-        action = nullptr;
     }
 }
 

@@ -33,14 +33,9 @@ rt::Task<> TaskExtensions::MeasureTime(rt::Task<> task, std::string taskName) {
 }
 
 rt::Task<> TaskExtensions::AsTask(rt::CancellationToken cancellationToken) {
-    rt::TaskCompletionSource<> source;
-    std::weak_ptr<rt::detail::TaskStateBase> weak = source.State();
-    auto registration = std::make_shared<rt::CancellationTokenRegistration>(cancellationToken.Register([weak] {
-        if (auto state = weak.lock()) state->TrySetCanceled();
-    }));
-    // The task owns its registration: once nobody holds the task, a long-lived token forgets it.
-    source.State()->AddCallback([registration] {});
-    return source.Task();
+    // A task that never ends by itself, until the token: once nobody holds the task, a long-lived token
+    // forgets it.
+    return rt::Until(rt::TaskCompletionSource<>().Task(), std::move(cancellationToken));
 }
 
 bool TaskExtensions::IsDevelopmentBuild() { return engine::Application::isDebugBuild(); }
