@@ -5,6 +5,7 @@
 // goes to stderr, the session's lines to stdout.
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
+#include "app/Registration.h"
 #include "app/MediaHost.h"
 #include "app/Version.h"
 #include "app/templates/AlertTemplate.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         }
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
+    options.registration = &app::Register;
 
     using platform::deployment::DeploymentSettings;
     app::DevelopmentSettings development;

@@ -3,6 +3,7 @@
 // token and the signature, and the reply read into the record. Target: at most 200 us per call. Beside
 // the time it reports, per call, the frames it took and its thread hops (jobs posted to the pool and
 // actions posted to the main-thread queue).
+#include "app/Registration.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -48,6 +49,7 @@ void RewardConfigurationFetch(benchmark::State& state) {
 
     engine::EngineOptions engineOptions;
     engineOptions.persistentDataPath = folder;
+    engineOptions.registration = &app::Register;
     engine::Engine engine(engineOptions);
     engine::SceneManager::RegisterScene("splash", [](engine::Scene) {});
     engine.Boot("splash");

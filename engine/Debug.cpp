@@ -1,16 +1,14 @@
 #include "engine/Debug.h"
 
 #include "engine/Engine.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 
 namespace engine {
 
 namespace {
-std::vector<Debug::Line>& Lines() {
-    static std::vector<Debug::Line> lines;
-    return lines;
-}
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Debug lines reset", [] { Lines().clear(); });
+// The lines of the run.
+RunStatic<std::vector<Debug::Line>> g_lines;
+std::vector<Debug::Line>& Lines() { return *g_lines; }
 } // namespace
 
 void Debug::DrawLine(Vector3 start, Vector3 end, Color color, float duration, bool depthTest) {

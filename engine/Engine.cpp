@@ -132,6 +132,7 @@ size_t BehaviourList::Count() const {
 Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     if (g_current) throw rt::InvalidOperationException("An engine is already running; destroy it before creating another.");
     g_current = this;
+    _runStorage = detail::BeginRunStorage();
     rt::SetMainThread();
     rt::MainQueue().Clear();
     // On the fixed step workers keep in step with the frames: what they post lands at frame boundaries
@@ -158,6 +159,10 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     _resources->root = _options.resourcesRoot.empty() ? FindResourcesRoot() : _options.resourcesRoot;
     _loop = std::make_shared<PlayerLoopSystem>(PlayerLoop::GetDefaultPlayerLoop());
     _mainQueuePump = &Engine::DefaultMainThreadQueuePump;
+    if (auto* library = _options.registration.target<Startup::Registration>())
+        _startup.Register(*library);
+    else if (_options.registration)
+        _options.registration(_startup);
 }
 
 Engine::~Engine() {
@@ -170,6 +175,9 @@ Engine::~Engine() {
     }
     rt::Pool().SetInStep(false);
     rt::MainQueue().HoldArrivals(false);
+    // The run's statics go last; whatever they still do at their end reads the storage outside any run.
+    detail::EndRunStorage(_runStorage);
+    _runStorage.reset();
     g_current = nullptr;
 }
 
@@ -189,8 +197,8 @@ void Engine::DefaultMainThreadQueuePump() {
 }
 
 namespace {
-void RunHooks(StartupPhase phase) {
-    for (auto& hook : StartupHooks::HooksOf(phase)) {
+void RunHooks(const Startup& startup, StartupPhase phase) {
+    for (auto& hook : startup.HooksOf(phase)) {
         try {
             hook.run();
         } catch (...) {
@@ -205,10 +213,10 @@ void Engine::Boot(const std::string& firstScene) {
     if (_booted) throw rt::InvalidOperationException("The engine has booted already.");
     _booted = true;
     MainThreadBusy busy;
-    RunHooks(StartupPhase::SubsystemRegistration);
-    RunHooks(StartupPhase::BeforeSceneLoad);
+    RunHooks(_startup, StartupPhase::SubsystemRegistration);
+    RunHooks(_startup, StartupPhase::BeforeSceneLoad);
     if (!firstScene.empty()) LoadSceneNow(firstScene, LoadSceneMode::Single);
-    RunHooks(StartupPhase::AfterSceneLoad);
+    RunHooks(_startup, StartupPhase::AfterSceneLoad);
 }
 
 void Engine::Shutdown() {

@@ -14,7 +14,8 @@
 #include "engine/PlayerLoop.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
+#include "engine/Startup.h"
 #include "runtime/Cancellation.h"
 #include "runtime/Event.h"
 
@@ -70,6 +71,9 @@ struct EngineOptions {
     // with an error (exit code 1). Negative: no limit.
     double workWaitLimitSeconds = 120;
     float fixedDeltaTime = 0.02f;
+    // Lists the start-up hooks of the run: the program's (or a test's) registration function, called
+    // when the engine is made, after its run statics exist.
+    std::function<void(Startup&)> registration;
 };
 
 namespace detail {
@@ -157,6 +161,8 @@ public:
     // Runs the start-up hooks around the first scene: earliest, before-scene-load, the load of the first
     // scene (when named), after-scene-load.
     void Boot(const std::string& firstScene);
+    // The start-up hooks of this run, as the registration listed them.
+    const Startup& startup() const { return _startup; }
     bool IsBooted() const { return _booted; }
 
     // One frame; delta (seconds) overrides the fixed step's delta for this frame. False (and nothing
@@ -302,6 +308,9 @@ private:
     void ForEachWokenActive(const std::function<void(Component*)>& call);
 
     EngineOptions _options;
+    // First made and last gone: everything else of the run may read run statics.
+    std::shared_ptr<detail::RunStorage> _runStorage;
+    Startup _startup;
     bool _booted = false;
     bool _inFrame = false;
     bool _shutDown = false;

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Component.h"
-#include "engine/StartupHooks.h"
+#include "engine/Startup.h"
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Exceptions.h"
@@ -24,15 +24,18 @@ void Trace(const std::string& what) {
     if (g_tracing) g_boot.push_back(what);
 }
 
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "reset test statics", [] {
-    g_instancesSeen = 0;
-    Trace("earliest");
-});
-ENGINE_STARTUP_HOOK(StartupPhase::BeforeSceneLoad, "before scene", [] { Trace("before scene"); });
-ENGINE_STARTUP_HOOK(StartupPhase::AfterSceneLoad, "after scene", [] {
-    Trace("after scene");
-    if (g_tracing) throw rt::InvalidOperationException("hook failed");
-});
+// The start-up of this test's program.
+void RegisterTracing(Startup& startup) {
+    startup.Add(StartupPhase::SubsystemRegistration, "reset test statics", [] {
+        g_instancesSeen = 0;
+        Trace("earliest");
+    });
+    startup.Add(StartupPhase::BeforeSceneLoad, "before scene", [] { Trace("before scene"); });
+    startup.Add(StartupPhase::AfterSceneLoad, "after scene", [] {
+        Trace("after scene");
+        if (g_tracing) throw rt::InvalidOperationException("hook failed");
+    });
+}
 
 class Counted : public Component {
 public:
@@ -48,6 +51,7 @@ TEST(EngineTest, BootRunsTheHookPhasesAroundTheFirstSceneAndResetsStaticsEachTim
     for (int boot = 0; boot < 2; ++boot) {
         g_boot.clear();
         EngineFixture fx;
+        fx.options().registration = &RegisterTracing;
         fx.Boot([](Scene) { GameObject::Create("a")->AddComponent<Counted>(); });
         EXPECT_EQ(g_instancesSeen, 1) << "boot " << boot;
         fx.Frame();

@@ -1,6 +1,6 @@
 #include "engine/Random.h"
 
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,30 +8,33 @@
 namespace engine {
 
 namespace {
-Random::State g_state;
+Random::State Seeded(int seed) {
+    // Spread the seed over the four words with a multiplicative step, as xorshift needs a non-zero state.
+    Random::State state;
+    std::uint32_t x = static_cast<std::uint32_t>(seed);
+    state.s0 = x;
+    state.s1 = x = 1812433253u * (x ^ (x >> 30)) + 1;
+    state.s2 = x = 1812433253u * (x ^ (x >> 30)) + 1;
+    state.s3 = 1812433253u * (x ^ (x >> 30)) + 1;
+    return state;
+}
 
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Random seed", [] { Random::InitState(0); });
+// Every run starts from seed 0.
+RunStatic<Random::State> g_state{Seeded(0)};
 } // namespace
 
-void Random::InitState(int seed) {
-    // Spread the seed over the four words with a multiplicative step, as xorshift needs a non-zero state.
-    std::uint32_t x = static_cast<std::uint32_t>(seed);
-    g_state.s0 = x;
-    g_state.s1 = x = 1812433253u * (x ^ (x >> 30)) + 1;
-    g_state.s2 = x = 1812433253u * (x ^ (x >> 30)) + 1;
-    g_state.s3 = 1812433253u * (x ^ (x >> 30)) + 1;
-}
+void Random::InitState(int seed) { g_state = Seeded(seed); }
 
 Random::State Random::state() { return g_state; }
 void Random::SetState(State state) { g_state = state; }
 
 std::uint32_t Random::NextUInt() {
-    std::uint32_t t = g_state.s0 ^ (g_state.s0 << 11);
-    g_state.s0 = g_state.s1;
-    g_state.s1 = g_state.s2;
-    g_state.s2 = g_state.s3;
-    g_state.s3 = g_state.s3 ^ (g_state.s3 >> 19) ^ (t ^ (t >> 8));
-    return g_state.s3;
+    std::uint32_t t = g_state->s0 ^ (g_state->s0 << 11);
+    g_state->s0 = g_state->s1;
+    g_state->s1 = g_state->s2;
+    g_state->s2 = g_state->s3;
+    g_state->s3 = g_state->s3 ^ (g_state->s3 >> 19) ^ (t ^ (t >> 8));
+    return g_state->s3;
 }
 
 float Random::value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }

@@ -1,18 +1,48 @@
 #include "sdk/Registration.h"
 
+#include "SharedSDK/Registration.h"
 #include "engine/Console.h"
 #include "engine/Time.h"
+#include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Constants/GameUnique.h"
+#include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
+#include "sdk/Scripts/Data/Model/UserAvatarList.h"
+#include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/EmulatorChecker.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/Notifications/LocalNotificationManager.h"
+#include "sdk/Scripts/Notifications/NotificationEventManager.h"
+#include "sdk/Scripts/Notifications/NotificationHandler.h"
 
 #include <algorithm>
 
 namespace VantorSDK {
+
+void Register(engine::Startup& startup) {
+    using engine::StartupPhase;
+    using namespace Scripts;
+    using Attributes::LinkedSingletonAttribute;
+
+    // The services the backend connection creates when it wakes, and theirs.
+    LinkedSingletonAttribute::Register<Notifications::LocalNotificationManager, FirebaseScripts::FirebaseManager>(10);
+    LinkedSingletonAttribute::Register<Logging::ULog::QueuedLogMessages, FirebaseScripts::FirebaseManager>(20);
+    LinkedSingletonAttribute::Register<General::EmulatorChecker, FirebaseScripts::FirebaseManager>(30);
+    LinkedSingletonAttribute::Register<Notifications::NotificationHandler, Notifications::LocalNotificationManager>(40);
+    LinkedSingletonAttribute::Register<Notifications::NotificationEventManager, Notifications::NotificationHandler>(50);
+
+    startup.Add(StartupPhase::SubsystemRegistration, "VantorSDK.SetReaderHooks", &SetReaderHooks);
+    startup.Add(StartupPhase::AfterSceneLoad, "Prefs.SetFirstRunValue", &::Constants::Prefs::SetFirstRunValue);
+    startup.Add(StartupPhase::AfterSceneLoad, "PrivacyManager.Initialize", &Data::PrivacyManager::Initialize);
+    startup.Add(StartupPhase::AfterSceneLoad, "UserAvatarList.Initialize", &Data::Model::UserAvatarList::Initialize);
+    startup.Add(StartupPhase::AfterSceneLoad, "VantorCache.Initialize", &Data::Cache::VantorCache::Initialize);
+    startup.Register(&SharedSDK::Register);
+}
 
 void SetReaderHooks() {
     using Scripts::Data::UserDataManager;
@@ -21,7 +51,7 @@ void SetReaderHooks() {
     using APP_BUNDLE_ID = ::Constants::GameUnique::APP_BUNDLE_ID;
 
     RecordHooks::LogError = [](const std::string& line) { Scripts::Logging::ULog::LogError(line); };
-    Scripts::Extensions::DictionaryExtensions::LogError = RecordHooks::LogError;
+    Scripts::Extensions::DictionaryExtensions::LogError = [](const std::string& line) { Scripts::Logging::ULog::LogError(line); };
     RecordHooks::ConsoleError = [](const std::string& line) { engine::Console::LogError(line); };
     RecordHooks::UtcNow = [] { return engine::WallClock::UtcNow(); };
     RecordHooks::LocalUtcOffset = [] {

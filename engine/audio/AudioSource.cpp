@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -12,16 +12,15 @@ struct ListenerState {
     float volume = 1;
     bool paused = false;
 };
-ListenerState g_listener;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Audio listener reset", [] { g_listener = ListenerState{}; });
+RunStatic<ListenerState> g_listener;
 
 double Now() { return Time::unscaledTimeAsDouble(); }
 } // namespace
 
-float AudioListener::volume() { return g_listener.volume; }
-void AudioListener::SetVolume(float volume) { g_listener.volume = std::clamp(volume, 0.0f, 1.0f); }
-bool AudioListener::pause() { return g_listener.paused; }
-void AudioListener::SetPause(bool paused) { g_listener.paused = paused; }
+float AudioListener::volume() { return g_listener->volume; }
+void AudioListener::SetVolume(float volume) { g_listener->volume = std::clamp(volume, 0.0f, 1.0f); }
+bool AudioListener::pause() { return g_listener->paused; }
+void AudioListener::SetPause(bool paused) { g_listener->paused = paused; }
 
 void AudioSource::SetVolume(float volume) { _volume = std::clamp(volume, 0.0f, 1.0f); }
 

@@ -1,7 +1,7 @@
 #include "engine/input/EventSystem.h"
 
 #include "engine/EnabledList.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/Time.h"
 #include "engine/input/BaseRaycaster.h"
 #include "engine/input/EventHandlers.h"
@@ -14,19 +14,18 @@
 namespace engine {
 
 namespace {
-EnabledList<EventSystem> g_systems;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Event system list reset", [] { g_systems.Clear(); });
+RunStatic<EnabledList<EventSystem>> g_systems;
 } // namespace
 
 EventSystem* EventSystem::current() {
-    auto active = g_systems.Active();
+    auto active = g_systems->Active();
     return active.empty() ? nullptr : active.back();
 }
 
-void EventSystem::OnEnable() { g_systems.Add(this); }
+void EventSystem::OnEnable() { g_systems->Add(this); }
 
 void EventSystem::OnDisable() {
-    g_systems.Remove(this);
+    g_systems->Remove(this);
     _pointers.clear();
 }
 

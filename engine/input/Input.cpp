@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/Console.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/input/MouseEvents.h"
 #include "engine/rendering/Camera.h"
 #include "runtime/Exceptions.h"
@@ -35,11 +35,9 @@ struct State {
     Vector2 mouse;
     std::set<KeyCode> keysHeld, keysDown, keysUp;
 };
-State& S() {
-    static State s;
-    return s;
-}
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Input reset", [] { S() = State{}; });
+// One per run.
+RunStatic<State> g_state;
+State& S() { return *g_state; }
 
 const Pointer* Mouse() {
     auto it = S().pointers.find(0);

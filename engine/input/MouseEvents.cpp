@@ -1,7 +1,7 @@
 #include "engine/input/MouseEvents.h"
 
 #include "engine/Engine.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/input/ExecuteEvents.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
@@ -15,8 +15,7 @@
 namespace engine {
 
 namespace {
-Ref<GameObject> g_pressed;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Mouse events reset", [] { g_pressed.Reset(); });
+RunStatic<Ref<GameObject>> g_pressed;
 
 void Send(GameObject* target, void (MouseEventHandler::*notification)()) {
     ExecuteEvents::Execute<MouseEventHandler>(target, [&](MouseEventHandler& h) { (h.*notification)(); });
@@ -54,11 +53,11 @@ void MouseEvents::Step() {
         if (p.pressed) {
             Collider2D* hit = ColliderAt(p.position);
             g_pressed = hit ? hit->gameObject() : nullptr;
-            Send(g_pressed.Get(), &MouseEventHandler::OnMouseDown);
+            Send(g_pressed->Get(), &MouseEventHandler::OnMouseDown);
         }
         if (p.released && g_pressed) {
             Ref<GameObject> target = g_pressed;
-            g_pressed.Reset();
+            g_pressed->Reset();
             Send(target.Get(), &MouseEventHandler::OnMouseUp);
             Collider2D* over = ColliderAt(p.position);
             if (target && over && over->gameObject() == target.Get())

@@ -2,7 +2,7 @@
 
 #include "engine/EnabledList.h"
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/Transform.h"
 #include "engine/physics2d/Collider2D.h"
 
@@ -17,11 +17,9 @@ struct State {
     bool startInColliders = true;
     bool hitTriggers = true;
 };
-State& S() {
-    static State state;
-    return state;
-}
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Physics2D reset", [] { S() = State{}; });
+// One per run.
+RunStatic<State> g_state;
+State& S() { return *g_state; }
 
 bool Eligible(const Collider2D* c, int layerMask) {
     if (!c || !c->isActiveAndEnabled()) return false;

@@ -3,7 +3,7 @@
 #include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -12,20 +12,19 @@
 namespace engine {
 
 namespace {
-EnabledList<Camera> g_cameras;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Camera list reset", [] { g_cameras.Clear(); });
+RunStatic<EnabledList<Camera>> g_cameras;
 } // namespace
 
-void Camera::OnEnable() { g_cameras.Add(this); }
-void Camera::OnDisable() { g_cameras.Remove(this); }
+void Camera::OnEnable() { g_cameras->Add(this); }
+void Camera::OnDisable() { g_cameras->Remove(this); }
 
 Camera* Camera::main() {
-    for (Camera* c : g_cameras.Active())
+    for (Camera* c : g_cameras->Active())
         if (c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() { return g_cameras.Active(); }
+std::vector<Camera*> Camera::allCameras() { return g_cameras->Active(); }
 
 Rect Camera::pixelRect() const {
     auto* target = _targetTexture.Get();

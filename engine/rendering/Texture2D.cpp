@@ -1,7 +1,7 @@
 #include "engine/rendering/Texture2D.h"
 
 #include "engine/Engine.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "runtime/Exceptions.h"
 
 #include <algorithm>
@@ -17,10 +17,7 @@ GraphicsFormat GraphicsFormatOf(TextureFormat format) {
     }
 }
 
-CopyTextureSupport g_copySupport = CopyTextureSupport::Basic | CopyTextureSupport::Copy3D | CopyTextureSupport::DifferentTypes;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Texture copy support", [] {
-    g_copySupport = CopyTextureSupport::Basic | CopyTextureSupport::Copy3D | CopyTextureSupport::DifferentTypes;
-});
+RunStatic<CopyTextureSupport> g_copySupport{CopyTextureSupport::Basic | CopyTextureSupport::Copy3D | CopyTextureSupport::DifferentTypes};
 } // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, GraphicsFormat graphicsFormat)

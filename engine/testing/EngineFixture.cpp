@@ -26,7 +26,21 @@ fs::path MakeTempRoot() {
 }
 } // namespace
 
+namespace {
+std::function<void(Startup&)>& TheDefaultRegistration() {
+    static std::function<void(Startup&)> registration;
+    return registration;
+}
+} // namespace
+
+void EngineFixture::SetDefaultRegistration(std::function<void(Startup&)> registration) {
+    TheDefaultRegistration() = std::move(registration);
+}
+
+const std::function<void(Startup&)>& EngineFixture::DefaultRegistration() { return TheDefaultRegistration(); }
+
 EngineFixture::EngineFixture() {
+    _options.registration = DefaultRegistration();
     _root = MakeTempRoot();
     _dataPath = _root / "data";
     _resourcesPath = _root / "Resources";

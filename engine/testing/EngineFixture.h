@@ -31,6 +31,11 @@ public:
 
     EngineFixture();
     ~EngineFixture();
+
+    // The start-up registration every fixture's engine starts with; a test binary sets its library's
+    // in its main, so that its tests boot as the program does.
+    static void SetDefaultRegistration(std::function<void(Startup&)> registration);
+    static const std::function<void(Startup&)>& DefaultRegistration();
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
 

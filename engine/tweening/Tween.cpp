@@ -2,7 +2,6 @@
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
 #include "engine/YieldInstruction.h"
 
 #include <cmath>
@@ -17,7 +16,6 @@ constexpr double kEndTolerance = 1e-7;
 // A huge jump of an endless tween crosses at most this many loops per advance.
 constexpr int kMaxLoopsPerStep = 1000;
 
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Tween settings reset", [] { TweenSettings::Reset(); });
 } // namespace
 
 void TweenSettings::Reset() {

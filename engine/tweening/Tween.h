@@ -15,6 +15,7 @@
 // logged and the tween goes on.
 #include "engine/AnimationCurve.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "engine/tweening/Ease.h"
 #include "engine/tweening/TweenId.h"
 
@@ -174,12 +175,13 @@ private:
 
 // The library's defaults and global time scale (reset at every boot).
 struct TweenSettings {
-    static inline Ease defaultEaseType = Ease::OutQuad;
-    static inline bool defaultAutoPlay = true;
-    static inline bool defaultAutoKill = true;
-    static inline LoopType defaultLoopType = LoopType::Restart;
-    static inline bool defaultUpdateIndependent = false;
-    static inline float timeScale = 1;
+    // Each run starts with these.
+    static inline RunStatic<Ease> defaultEaseType{Ease::OutQuad};
+    static inline RunStatic<bool> defaultAutoPlay{true};
+    static inline RunStatic<bool> defaultAutoKill{true};
+    static inline RunStatic<LoopType> defaultLoopType{LoopType::Restart};
+    static inline RunStatic<bool> defaultUpdateIndependent{false};
+    static inline RunStatic<float> timeScale{1.0f};
     static void Reset();
 };
 

@@ -1,7 +1,7 @@
 #include "engine/tweening/Tweens.h"
 
 #include "engine/Engine.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 
 #include <algorithm>
 
@@ -26,11 +26,9 @@ float Distance(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
 } // namespace tweening
 
 namespace {
-std::vector<std::shared_ptr<Tween>>& Active() {
-    static std::vector<std::shared_ptr<Tween>> list;
-    return list;
-}
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Tween pass reset", [] { Active().clear(); });
+// The tweens of the run.
+RunStatic<std::vector<std::shared_ptr<Tween>>> g_active;
+std::vector<std::shared_ptr<Tween>>& Active() { return *g_active; }
 
 bool Matches(const Tween& t, const TweenId& idOrTarget) {
     return !idOrTarget.empty() && (t.id() == idOrTarget || t.target() == idOrTarget);

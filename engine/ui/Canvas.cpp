@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/LayoutRebuilder.h"
 
@@ -13,8 +13,7 @@
 namespace engine {
 
 namespace {
-EnabledList<Canvas> g_canvases;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Canvas list reset", [] { g_canvases.Clear(); });
+RunStatic<EnabledList<Canvas>> g_canvases;
 
 Canvas* ParentCanvas(const Canvas* canvas) {
     Transform* parent = canvas->transform()->parent();
@@ -30,13 +29,13 @@ Canvas* ParentCanvas(const Canvas* canvas) {
 void Canvas::Awake() { UpdateScreenRect(); }
 
 void Canvas::OnEnable() {
-    g_canvases.Add(this);
+    g_canvases->Add(this);
     UpdateScreenRect();
 }
 
-void Canvas::OnDisable() { g_canvases.Remove(this); }
+void Canvas::OnDisable() { g_canvases->Remove(this); }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() { return g_canvases.Active(); }
+std::vector<Canvas*> Canvas::ActiveCanvases() { return g_canvases->Active(); }
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;

@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -12,8 +12,7 @@
 namespace engine {
 
 namespace {
-Ref<Material> g_defaultMaterial;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Default UI material reset", [] { g_defaultMaterial.Reset(); });
+RunStatic<Ref<Material>> g_defaultMaterial;
 } // namespace
 
 Material* Graphic::defaultGraphicMaterial() {
@@ -22,7 +21,7 @@ Material* Graphic::defaultGraphicMaterial() {
         m->SetName("Default UI Material");
         g_defaultMaterial = m;
     }
-    return g_defaultMaterial.Get();
+    return g_defaultMaterial->Get();
 }
 
 void Graphic::SetColor(Color color) {

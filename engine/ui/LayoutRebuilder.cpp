@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 #include <algorithm>
@@ -14,11 +14,9 @@ struct State {
     std::vector<Ref<RectTransform>> pending;
     std::map<int, int> counts; // by instance id
 };
-State& S() {
-    static State s;
-    return s;
-}
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Layout rebuild reset", [] { S() = State{}; });
+// One per run.
+RunStatic<State> g_state;
+State& S() { return *g_state; }
 
 template <class I, class F>
 void ForEach(GameObject* object, F&& call) {

@@ -3,21 +3,13 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/StartupHooks.h"
 #include "runtime/Exceptions.h"
 
 namespace SharedSDK::Scripts::Build {
 
 namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "EnvironmentHelper reset", [] { EnvironmentHelper::Reset(); });
-
 constexpr const char* kProdRefusal = "do not call this in prod builds";
 } // namespace
-
-void EnvironmentHelper::Reset() {
-    _emulateIfPossible = false;
-    _isEmulated = false;
-}
 
 bool EnvironmentHelper::IsProduction() { return true; }
 

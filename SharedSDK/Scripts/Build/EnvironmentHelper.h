@@ -1,6 +1,7 @@
 #pragma once
 // The build environment. This is a production build: the answers are fixed when the program is built,
 // and the emulator settings of development builds refuse or ignore what is asked of them.
+#include "engine/RunStatic.h"
 #include "runtime/Enum.h"
 #include "runtime/TypeName.h"
 
@@ -63,12 +64,9 @@ public:
     // Always fails: "emulation was not desired", or, when it was, that emulation should never have begun.
     static void ConfirmEmulated();
 
-    // The flags back to their start (the earliest start-up hook).
-    static void Reset();
-
 private:
-    static inline bool _emulateIfPossible = false;
-    static inline bool _isEmulated = false;
+    static inline engine::RunStatic<bool> _emulateIfPossible{false};
+    static inline engine::RunStatic<bool> _isEmulated{false};
 };
 
 } // namespace SharedSDK::Scripts::Build

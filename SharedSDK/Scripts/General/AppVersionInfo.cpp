@@ -3,7 +3,7 @@
 #include "SharedSDK/Scripts/Build/EnvironmentHelper.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
 #include "runtime/Text.h"
@@ -62,14 +62,6 @@ public:
         return _value;
     }
 
-    void Reset() {
-        std::lock_guard lock(_mutex);
-        _done = _posted = false;
-        _value.reset();
-        _error = nullptr;
-        _loaded = {};
-    }
-
 private:
     void Store(std::optional<Version> value, std::exception_ptr error) {
         _value = std::move(value);
@@ -92,28 +84,18 @@ std::optional<Version> LoadRecord(const char* resource) {
     return Version::FromJson(text->text());
 }
 
-LazyRecord& SharedRecord() {
-    static LazyRecord record([]() -> std::optional<Version> {
-        auto version = LoadRecord(AppVersionInfo::kSHARED_SDK_VERSION);
-        if (!version) throw rt::InvalidOperationException("Shared SDK is not present");
-        return version;
-    });
-    return record;
-}
+// Loaded once per run.
+engine::RunStatic<LazyRecord> g_sharedRecord{LazyRecord::Loader([]() -> std::optional<Version> {
+    auto version = LoadRecord(AppVersionInfo::kSHARED_SDK_VERSION);
+    if (!version) throw rt::InvalidOperationException("Shared SDK is not present");
+    return version;
+})};
+engine::RunStatic<LazyRecord> g_vantorRecord{LazyRecord::Loader([] { return LoadRecord(AppVersionInfo::kVANTOR_SDK_VERSION); })};
 
-LazyRecord& VantorRecord() {
-    static LazyRecord record([] { return LoadRecord(AppVersionInfo::kVANTOR_SDK_VERSION); });
-    return record;
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "AppVersionInfo reset", [] { AppVersionInfo::Reset(); });
+LazyRecord& SharedRecord() { return *g_sharedRecord; }
+LazyRecord& VantorRecord() { return *g_vantorRecord; }
 
 } // namespace
-
-void AppVersionInfo::Reset() {
-    SharedRecord().Reset();
-    VantorRecord().Reset();
-}
 
 const Version& AppVersionInfo::SharedVersion() { return *SharedRecord().Get(); }
 

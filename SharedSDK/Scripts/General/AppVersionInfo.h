@@ -27,9 +27,6 @@ public:
     // "1.0.7 (412)", with " [STAGING]" after it outside production.
     static std::string FullVersion();
 
-    // Forgets the loaded records (the earliest start-up hook).
-    static void Reset();
-
 private:
     static const Build::Version& SharedVersion();
     static const std::optional<Build::Version>& VantorVersion();

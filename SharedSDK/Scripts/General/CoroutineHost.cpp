@@ -1,7 +1,6 @@
 #include "SharedSDK/Scripts/General/CoroutineHost.h"
 
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
 #include "runtime/Exceptions.h"
 
 namespace SharedSDK::Scripts::General {
@@ -14,7 +13,7 @@ engine::Coroutine CoroutineHost::Start(engine::Routine routine) {
 void CoroutineHost::CoroutineHoster::Awake() { gameObject()->SetHideFlags(engine::HideFlags::HideAndDontSave); }
 
 CoroutineHost::CoroutineHoster* CoroutineHost::CoroutineHoster::Instance() {
-    if (auto* existing = _instance.Get()) return existing;
+    if (auto* existing = _instance->Get()) return existing;
     auto* object = engine::GameObject::Create("CoroutineHoster");
     auto* host = object->AddComponent<CoroutineHoster>();
     engine::Object::DontDestroyOnLoad(object);
@@ -23,10 +22,5 @@ CoroutineHost::CoroutineHoster* CoroutineHost::CoroutineHoster::Instance() {
     _instance = host;
     return host;
 }
-
-namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "CoroutineHost reset",
-                    [] { CoroutineHost::CoroutineHoster::ResetInstance(); });
-} // namespace
 
 } // namespace SharedSDK::Scripts::General

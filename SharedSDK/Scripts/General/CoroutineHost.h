@@ -4,6 +4,7 @@
 #include "engine/Coroutine.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 namespace SharedSDK::Scripts::General {
@@ -22,11 +23,9 @@ public:
         void Awake() override;
         // The host, created on first use (and again when an earlier one was destroyed).
         static CoroutineHoster* Instance();
-        // Forgets the host of an earlier engine (the earliest start-up hook).
-        static void ResetInstance() { _instance.Reset(); }
 
     private:
-        static inline engine::Ref<CoroutineHoster> _instance;
+        static inline engine::RunStatic<engine::Ref<CoroutineHoster>> _instance;
     };
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
 #include "platform/android/JavaVm.h"
 #include "runtime/Text.h"
 
@@ -69,7 +68,7 @@ void ThreadHelper::DrainMainThreadQueue() {
 void ThreadHelper::Poller::Update() { DrainMainThreadQueue(); }
 
 void ThreadHelper::Poller::OnDestroy() {
-    if (_instance.Get() != this) return;
+    if (_instance->Get() != this) return;
     if (auto* engine = engine::Engine::TryCurrent()) engine->SetMainThreadQueuePump(&engine::Engine::DefaultMainThreadQueuePump);
 }
 
@@ -83,14 +82,5 @@ void ThreadHelper::Poller::CreatePoller() {
     // One queue, one drain: the engine's own pump steps aside.
     engine::Engine::Current().SetMainThreadQueuePump({});
 }
-
-namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "ThreadHelper.Poller reset",
-                    [] { ThreadHelper::Poller::ResetInstance(); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "ThreadDetect.InitMainThread",
-                    [] { ThreadDetect::InitMainThread(); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "ThreadHelper.Poller",
-                    [] { ThreadHelper::Poller::CreatePoller(); });
-} // namespace
 
 } // namespace SharedSDK::Scripts::General

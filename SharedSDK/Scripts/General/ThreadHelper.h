@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
 #include "engine/YieldInstruction.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
@@ -100,17 +101,15 @@ public:
     // first scene has loaded; from then on it is the only drain of the queue.
     class Poller : public engine::Component {
     public:
-        static Poller* Instance() { return _instance.Get(); }
+        static Poller* Instance() { return _instance->Get(); }
         void Update() override;
         // The engine's own pump drains the queue again once the poller is gone.
         void OnDestroy() override;
         // Creates the poller's object (the start-up hook after the first scene).
         static void CreatePoller();
-        // Forgets the poller of an earlier engine (the earliest start-up hook).
-        static void ResetInstance() { _instance.Reset(); }
 
     private:
-        static inline engine::Ref<Poller> _instance;
+        static inline engine::RunStatic<engine::Ref<Poller>> _instance;
     };
 
 private:

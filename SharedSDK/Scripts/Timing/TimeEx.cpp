@@ -1,21 +1,20 @@
 #include "SharedSDK/Scripts/Timing/TimeEx.h"
 
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
 #include "engine/Time.h"
 
 namespace SharedSDK::Scripts::Timing {
 
 // Defined here, not inline in the header, so that every reader of the clock links the start-up hooks
 // below.
-float TimeEx::_unscaledTime = 0;
-float TimeEx::_unscaledDeltaTime = 0;
-bool TimeEx::_wasPaused = false;
-engine::Ref<TimeEx::EventSource> TimeEx::EventSource::_instance;
+engine::RunStatic<float> TimeEx::_unscaledTime{0.0f};
+engine::RunStatic<float> TimeEx::_unscaledDeltaTime{0.0f};
+engine::RunStatic<bool> TimeEx::_wasPaused{false};
+engine::RunStatic<engine::Ref<TimeEx::EventSource>> TimeEx::EventSource::_instance;
 
 float TimeEx::unscaledTime() { return _unscaledTime; }
 float TimeEx::unscaledDeltaTime() { return _unscaledDeltaTime; }
-TimeEx::EventSource* TimeEx::EventSource::Instance() { return _instance.Get(); }
+TimeEx::EventSource* TimeEx::EventSource::Instance() { return _instance->Get(); }
 
 float TimeEx::scaledDeltaTime() { return engine::Time::deltaTime(); }
 float TimeEx::time() { return engine::Time::time(); }
@@ -56,22 +55,10 @@ void TimeEx::Install() {
     EventSource::_instance = source;
 }
 
-void TimeEx::ResetStatics() {
-    _unscaledTime = 0;
-    _unscaledDeltaTime = 0;
-    _wasPaused = false;
-    EventSource::_instance.Reset();
-}
-
 void TimeEx::EventSource::Update() { Tick(); }
 
 void TimeEx::EventSource::OnApplicationPause(bool paused) {
     if (paused) SkipNextDelta();
 }
-
-namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "TimeEx reset", [] { TimeEx::ResetStatics(); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::BeforeSceneLoad, "TimeEx.Install", [] { TimeEx::Install(); });
-} // namespace
 
 } // namespace SharedSDK::Scripts::Timing

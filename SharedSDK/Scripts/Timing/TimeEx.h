@@ -3,6 +3,7 @@
 // pass-throughs to the engine's time values.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 #include <climits>
@@ -35,8 +36,6 @@ public:
     static void SkipNextDelta();
     // Start-up hook before the first scene: creates the host object once.
     static void Install();
-    // Back to a fresh clock without a host (the earliest start-up hook of every engine boot).
-    static void ResetStatics();
 
     // The hidden host: ticks the clock first thing every frame and hears the app's pause.
     class EventSource : public engine::Component {
@@ -48,13 +47,13 @@ public:
 
     private:
         friend class TimeEx;
-        static engine::Ref<EventSource> _instance;
+        static engine::RunStatic<engine::Ref<EventSource>> _instance;
     };
 
 private:
-    static float _unscaledTime;
-    static float _unscaledDeltaTime;
-    static bool _wasPaused;
+    static engine::RunStatic<float> _unscaledTime;
+    static engine::RunStatic<float> _unscaledDeltaTime;
+    static engine::RunStatic<bool> _wasPaused;
 };
 
 } // namespace SharedSDK::Scripts::Timing

@@ -1,39 +1,25 @@
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 
+#include "engine/RunStatic.h"
+
 #include <algorithm>
-#include <mutex>
 
 namespace VantorSDK::Scripts::Attributes {
 namespace {
-std::mutex& MarksMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::vector<LinkedSingletonAttribute::Mark>& AllMarks() {
-    static std::vector<LinkedSingletonAttribute::Mark> marks;
-    return marks;
-}
+// The marks of the run (main thread only).
+engine::RunStatic<std::vector<LinkedSingletonAttribute::Mark>> g_marks;
 } // namespace
 
-bool LinkedSingletonAttribute::Register(Mark mark) {
-    std::lock_guard lock(MarksMutex());
-    AllMarks().push_back(std::move(mark));
-    return true;
-}
+void LinkedSingletonAttribute::Register(Mark mark) { g_marks->push_back(std::move(mark)); }
 
 std::vector<LinkedSingletonAttribute::Mark> LinkedSingletonAttribute::Marks() {
-    std::vector<Mark> marks;
-    {
-        std::lock_guard lock(MarksMutex());
-        marks = AllMarks();
-    }
+    std::vector<Mark> marks = *g_marks;
     std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.scanOrder < b.scanOrder; });
     return marks;
 }
 
 void LinkedSingletonAttribute::Unregister(std::type_index type) {
-    std::lock_guard lock(MarksMutex());
-    auto& marks = AllMarks();
+    auto& marks = *g_marks;
     marks.erase(std::remove_if(marks.begin(), marks.end(), [&](const Mark& m) { return m.type == type; }), marks.end());
 }
 

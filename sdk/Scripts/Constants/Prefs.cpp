@@ -1,14 +1,13 @@
 #include "sdk/Scripts/Constants/Prefs.h"
 
 #include "engine/PlayerPrefs.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 namespace Constants {
 
-// Out of line, so that whoever reads the flag also links the start-up hook below.
-bool Prefs::_isFirstRun = false;
+engine::RunStatic<bool> Prefs::_isFirstRun{false};
 
 bool Prefs::IsFirstRun() { return _isFirstRun; }
 
@@ -23,9 +22,5 @@ void Prefs::SetFirstRunValue() {
     PlayerPrefs::SetInt(FIRST_RUN, 1);
     PlayerPrefs::Save();
 }
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "Prefs.IsFirstRun reset",
-                    [] { Prefs::SetIsFirstRun(false); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "Prefs.SetFirstRunValue", [] { Prefs::SetFirstRunValue(); });
 
 } // namespace Constants

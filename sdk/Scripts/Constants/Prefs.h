@@ -1,5 +1,6 @@
 #pragma once
 // The SDK's shared preference keys (with the kind of value each holds), and the first-run decision.
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 namespace Constants {
@@ -49,7 +50,7 @@ public:
     static void SetFirstRunValue();
 
 private:
-    static bool _isFirstRun;
+    static engine::RunStatic<bool> _isFirstRun;
 };
 
 } // namespace Constants

@@ -4,7 +4,6 @@
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "engine/ScriptableObject.h"
-#include "engine/StartupHooks.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
@@ -29,7 +28,7 @@ nlohmann::json VersionRecord() {
 } // namespace
 
 void GameConfig::EnsureReady(const char* property) {
-    if (isReady) return;
+    if (S().isReady) return;
     Log(std::string(property) + " isn't ready, calling InitData()");
     InitData();
 }
@@ -39,23 +38,23 @@ void GameConfig::EnsureReady(const char* property) {
         EnsureReady(#Property);                                                                               \
         return field;                                                                                         \
     }
-GAME_CONFIG_GETTER(const std::string&, GameName, gameName)
-GAME_CONFIG_GETTER(bool, HasLevels, hasLevels)
-GAME_CONFIG_GETTER(int, NumLevels, numLevels)
-GAME_CONFIG_GETTER(int, LevelOffset, levelOffset)
-GAME_CONFIG_GETTER(int, MinRatingLevel, minRatingLevel)
-GAME_CONFIG_GETTER(int, MinRatingWins, minRatingWins)
-GAME_CONFIG_GETTER(bool, SameGameScene, sameGameScene)
-GAME_CONFIG_GETTER(const std::string&, Publisher, publisher)
-GAME_CONFIG_GETTER(const std::string&, RateURL, rateURL)
-GAME_CONFIG_GETTER(const std::string&, TermsURL, termsURL)
-GAME_CONFIG_GETTER(const std::string&, DashboardTermsURL, dashboardTermsUrl)
-GAME_CONFIG_GETTER(const std::string&, SupportURL, supportURL)
-GAME_CONFIG_GETTER(const std::string&, MaxSDKKey, maxSDKKey)
-GAME_CONFIG_GETTER(const std::string&, AdjustAppToken, adjustAppToken)
-GAME_CONFIG_GETTER(const std::string&, GameIDString, gameIDString)
-GAME_CONFIG_GETTER(const std::string&, GamePlatform, gamePlatform)
-GAME_CONFIG_GETTER(const std::string&, IosUrlSuffix, iOSUrlSuffix)
+GAME_CONFIG_GETTER(const std::string&, GameName, S().gameName)
+GAME_CONFIG_GETTER(bool, HasLevels, S().hasLevels)
+GAME_CONFIG_GETTER(int, NumLevels, S().numLevels)
+GAME_CONFIG_GETTER(int, LevelOffset, S().levelOffset)
+GAME_CONFIG_GETTER(int, MinRatingLevel, S().minRatingLevel)
+GAME_CONFIG_GETTER(int, MinRatingWins, S().minRatingWins)
+GAME_CONFIG_GETTER(bool, SameGameScene, S().sameGameScene)
+GAME_CONFIG_GETTER(const std::string&, Publisher, S().publisher)
+GAME_CONFIG_GETTER(const std::string&, RateURL, S().rateURL)
+GAME_CONFIG_GETTER(const std::string&, TermsURL, S().termsURL)
+GAME_CONFIG_GETTER(const std::string&, DashboardTermsURL, S().dashboardTermsUrl)
+GAME_CONFIG_GETTER(const std::string&, SupportURL, S().supportURL)
+GAME_CONFIG_GETTER(const std::string&, MaxSDKKey, S().maxSDKKey)
+GAME_CONFIG_GETTER(const std::string&, AdjustAppToken, S().adjustAppToken)
+GAME_CONFIG_GETTER(const std::string&, GameIDString, S().gameIDString)
+GAME_CONFIG_GETTER(const std::string&, GamePlatform, S().gamePlatform)
+GAME_CONFIG_GETTER(const std::string&, IosUrlSuffix, S().iOSUrlSuffix)
 #undef GAME_CONFIG_GETTER
 
 void GameConfig::InitData() {
@@ -71,49 +70,49 @@ void GameConfig::InitData() {
     const platform::deployment::AppRow* row = settings ? settings->FindApp(bundleId) : nullptr;
     if (row) {
         Log("InitData() => " + row->title + " [" + row->platform + "]");
-        gameName = row->title;
-        publisher = row->publisher;
-        gameIDString = row->gameIdString;
-        gamePlatform = row->platform;
-        iOSUrlSuffix = row->iosUrlSuffix;
-        supportURL = row->helpCenterUrl;
-        termsURL = row->privacyUrl;
-        dashboardTermsUrl = row->privacyUrl;
-        rateURL = row->storeUrl;
-        maxSDKKey = settings->MaxSdkKey(row->publisher);
-        adjustAppToken = settings->AdjustAppToken(row->bundleId);
-        hasLevels = row->hasLevels.value_or(hasLevels);
-        numLevels = row->numLevels.value_or(numLevels);
-        levelOffset = row->levelOffset.value_or(levelOffset);
-        minRatingLevel = row->minRatingLevel.value_or(minRatingLevel);
-        minRatingWins = row->minRatingWins.value_or(minRatingWins);
-        sameGameScene = row->sameGameScene.value_or(sameGameScene);
+        S().gameName = row->title;
+        S().publisher = row->publisher;
+        S().gameIDString = row->gameIdString;
+        S().gamePlatform = row->platform;
+        S().iOSUrlSuffix = row->iosUrlSuffix;
+        S().supportURL = row->helpCenterUrl;
+        S().termsURL = row->privacyUrl;
+        S().dashboardTermsUrl = row->privacyUrl;
+        S().rateURL = row->storeUrl;
+        S().maxSDKKey = settings->MaxSdkKey(row->publisher);
+        S().adjustAppToken = settings->AdjustAppToken(row->bundleId);
+        S().hasLevels = row->hasLevels.value_or(S().hasLevels);
+        S().numLevels = row->numLevels.value_or(S().numLevels);
+        S().levelOffset = row->levelOffset.value_or(S().levelOffset);
+        S().minRatingLevel = row->minRatingLevel.value_or(S().minRatingLevel);
+        S().minRatingWins = row->minRatingWins.value_or(S().minRatingWins);
+        S().sameGameScene = row->sameGameScene.value_or(S().sameGameScene);
     } else {
         LogError("Missing bundle ID!");
     }
     ErrorCheck();
-    isReady = true;
+    S().isReady = true;
 }
 
 void GameConfig::ErrorCheck() {
-    const std::string* checked[] = {&publisher, &supportURL, &rateURL, &termsURL, &maxSDKKey, &gameName, &gamePlatform};
+    const std::string* checked[] = {&S().publisher, &S().supportURL, &S().rateURL, &S().termsURL, &S().maxSDKKey, &S().gameName, &S().gamePlatform};
     for (size_t i = 0; i < std::size(checked); ++i)
         if (checked[i]->empty()) LogError("ErrorCheck() => Missing parameter at stringConfigs[" + std::to_string(i) + "]");
-    if (gameIDString.empty()) LogError("ErrorCheck() => Missing Game ID String!");
+    if (S().gameIDString.empty()) LogError("ErrorCheck() => Missing Game ID String!");
     auto flag = [](bool value) { return std::string(value ? "True" : "False"); };
-    Log("GameName: " + gameName);
-    Log("HasLevels: " + flag(hasLevels));
-    Log("NumLevels: " + std::to_string(numLevels));
-    Log("SameGameScene: " + flag(sameGameScene));
-    Log("MinRatingLevel: " + std::to_string(minRatingLevel));
-    Log("MinRatingWins: " + std::to_string(minRatingWins));
-    Log("Publisher: " + publisher);
-    Log("SupportURL: " + supportURL);
-    Log("TermsURL: " + termsURL);
-    Log("RateURL: " + rateURL);
-    Log("GameIDString: " + gameIDString);
-    Log("GamePlatform: " + gamePlatform);
-    Log("IosUrlSuffix: " + iOSUrlSuffix);
+    Log("GameName: " + S().gameName);
+    Log("HasLevels: " + flag(S().hasLevels));
+    Log("NumLevels: " + std::to_string(S().numLevels));
+    Log("SameGameScene: " + flag(S().sameGameScene));
+    Log("MinRatingLevel: " + std::to_string(S().minRatingLevel));
+    Log("MinRatingWins: " + std::to_string(S().minRatingWins));
+    Log("Publisher: " + S().publisher);
+    Log("SupportURL: " + S().supportURL);
+    Log("TermsURL: " + S().termsURL);
+    Log("RateURL: " + S().rateURL);
+    Log("GameIDString: " + S().gameIDString);
+    Log("GamePlatform: " + S().gamePlatform);
+    Log("IosUrlSuffix: " + S().iOSUrlSuffix);
 }
 
 int GameConfig::BuildNumber() {
@@ -131,20 +130,6 @@ std::string GameConfig::SDKversion() {
     return it->get<std::string>();
 }
 
-void GameConfig::Reset() {
-    gameName.clear();
-    isReady = false;
-    hasLevels = false;
-    numLevels = 100;
-    levelOffset = 30;
-    minRatingLevel = 12;
-    minRatingWins = 5;
-    sameGameScene = false;
-    for (auto* text : {&publisher, &rateURL, &termsURL, &dashboardTermsUrl, &supportURL, &maxSDKKey, &adjustAppToken,
-                       &gameIDString, &gamePlatform, &iOSUrlSuffix})
-        text->clear();
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "GameConfig reset", [] { GameConfig::Reset(); });
+void GameConfig::Reset() { S() = State{}; }
 
 } // namespace VantorSDK::Scripts::Data

@@ -4,6 +4,7 @@
 // (platform::deployment); the advert-mediation key and attribution token are secrets and never logged.
 // Getters never fail: an identifier without a row leaves the defaults and logs errors.
 #include "engine/Component.h"
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 #include <string>
@@ -30,23 +31,23 @@ public:
     static const std::string& GamePlatform();
     static const std::string& IosUrlSuffix();
 
-    static void SetGameName(std::string value) { gameName = std::move(value); }
-    static void SetHasLevels(bool value) { hasLevels = value; }
-    static void SetNumLevels(int value) { numLevels = value; }
-    static void SetLevelOffset(int value) { levelOffset = value; }
-    static void SetMinRatingLevel(int value) { minRatingLevel = value; }
-    static void SetMinRatingWins(int value) { minRatingWins = value; }
-    static void SetSameGameScene(bool value) { sameGameScene = value; }
-    static void SetPublisher(std::string value) { publisher = std::move(value); }
-    static void SetRateURL(std::string value) { rateURL = std::move(value); }
-    static void SetTermsURL(std::string value) { termsURL = std::move(value); }
-    static void SetDashboardTermsURL(std::string value) { dashboardTermsUrl = std::move(value); }
-    static void SetSupportURL(std::string value) { supportURL = std::move(value); }
-    static void SetMaxSDKKey(std::string value) { maxSDKKey = std::move(value); }
-    static void SetAdjustAppToken(std::string value) { adjustAppToken = std::move(value); }
-    static void SetGameIDString(std::string value) { gameIDString = std::move(value); }
-    static void SetGamePlatform(std::string value) { gamePlatform = std::move(value); }
-    static void SetIosUrlSuffix(std::string value) { iOSUrlSuffix = std::move(value); }
+    static void SetGameName(std::string value) { S().gameName = std::move(value); }
+    static void SetHasLevels(bool value) { S().hasLevels = value; }
+    static void SetNumLevels(int value) { S().numLevels = value; }
+    static void SetLevelOffset(int value) { S().levelOffset = value; }
+    static void SetMinRatingLevel(int value) { S().minRatingLevel = value; }
+    static void SetMinRatingWins(int value) { S().minRatingWins = value; }
+    static void SetSameGameScene(bool value) { S().sameGameScene = value; }
+    static void SetPublisher(std::string value) { S().publisher = std::move(value); }
+    static void SetRateURL(std::string value) { S().rateURL = std::move(value); }
+    static void SetTermsURL(std::string value) { S().termsURL = std::move(value); }
+    static void SetDashboardTermsURL(std::string value) { S().dashboardTermsUrl = std::move(value); }
+    static void SetSupportURL(std::string value) { S().supportURL = std::move(value); }
+    static void SetMaxSDKKey(std::string value) { S().maxSDKKey = std::move(value); }
+    static void SetAdjustAppToken(std::string value) { S().adjustAppToken = std::move(value); }
+    static void SetGameIDString(std::string value) { S().gameIDString = std::move(value); }
+    static void SetGamePlatform(std::string value) { S().gamePlatform = std::move(value); }
+    static void SetIosUrlSuffix(std::string value) { S().iOSUrlSuffix = std::move(value); }
 
     // Fills the values from the running build's row, then checks them.
     static void InitData();
@@ -57,7 +58,7 @@ public:
     static int BuildNumber();
     static std::string SDKversion();
 
-    // Back to the defaults, not ready (every engine boot).
+    // Back to the defaults, not ready: the next read fills the table again.
     static void Reset();
 
     static constexpr const char* kVersionResource = "VantorSDK_version";
@@ -65,24 +66,29 @@ public:
 private:
     static void EnsureReady(const char* property);
 
-    static inline std::string gameName;
-    static inline bool isReady = false;
-    static inline bool hasLevels = false;
-    static inline int numLevels = 100;
-    static inline int levelOffset = 30;
-    static inline int minRatingLevel = 12;
-    static inline int minRatingWins = 5;
-    static inline bool sameGameScene = false;
-    static inline std::string publisher;
-    static inline std::string rateURL;
-    static inline std::string termsURL;
-    static inline std::string dashboardTermsUrl;
-    static inline std::string supportURL;
-    static inline std::string maxSDKKey;
-    static inline std::string adjustAppToken;
-    static inline std::string gameIDString;
-    static inline std::string gamePlatform;
-    static inline std::string iOSUrlSuffix;
+    // The table of the run.
+    struct State {
+        std::string gameName;
+        bool isReady = false;
+        bool hasLevels = false;
+        int numLevels = 100;
+        int levelOffset = 30;
+        int minRatingLevel = 12;
+        int minRatingWins = 5;
+        bool sameGameScene = false;
+        std::string publisher;
+        std::string rateURL;
+        std::string termsURL;
+        std::string dashboardTermsUrl;
+        std::string supportURL;
+        std::string maxSDKKey;
+        std::string adjustAppToken;
+        std::string gameIDString;
+        std::string gamePlatform;
+        std::string iOSUrlSuffix;
+    };
+    static inline engine::RunStatic<State> _state;
+    static State& S() { return *_state; }
 };
 
 } // namespace VantorSDK::Scripts::Data

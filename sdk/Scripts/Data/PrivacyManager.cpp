@@ -2,7 +2,6 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
-#include "engine/StartupHooks.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
@@ -29,18 +28,18 @@ void PrivacyManager::Registration::Add(Action action) const {
             engine::Console::Log("PrivacyManager.WhenTermsAgreed, already agreed so invoking action");
             action();
         } else {
-            _termsStatusObservers.push_back(std::move(action));
+            _termsStatusObservers->push_back(std::move(action));
         }
     } else {
         if (IsTrackingAllowed())
             action();
         else
-            _trackingStatusObservers.push_back(std::move(action));
+            _trackingStatusObservers->push_back(std::move(action));
     }
 }
 
 void PrivacyManager::Registration::Remove(const Action& action) const {
-    auto& observers = _terms ? _termsStatusObservers : _trackingStatusObservers;
+    std::vector<Action>& observers = _terms ? *_termsStatusObservers : *_trackingStatusObservers;
     auto it = std::find(observers.begin(), observers.end(), action);
     if (it != observers.end()) observers.erase(it);
 }
@@ -87,15 +86,5 @@ void PrivacyManager::Dispatch(std::vector<Action>& observers, const char* source
         }
     }
 }
-
-void PrivacyManager::Reset() {
-    _isTrackingAllowed = false;
-    _termsAgreed = false;
-    _trackingStatusObservers.clear();
-    _termsStatusObservers.clear();
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "PrivacyManager reset", [] { PrivacyManager::Reset(); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "PrivacyManager.Initialize", [] { PrivacyManager::Initialize(); });
 
 } // namespace VantorSDK::Scripts::Data

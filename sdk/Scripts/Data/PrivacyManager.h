@@ -5,6 +5,7 @@
 // WhenTermsAgreed or WhenTrackingAllowed runs at once when the condition holds, otherwise once, in
 // order, when it becomes true. An action that fails is logged and the actions after it still run.
 // Main thread only.
+#include "engine/RunStatic.h"
 #include "runtime/Enum.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
@@ -66,16 +67,14 @@ public:
     static const std::vector<Action>& TermsStatusObservers() { return _termsStatusObservers; }
     static const std::vector<Action>& TrackingStatusObservers() { return _trackingStatusObservers; }
 
-    // Back to nothing agreed and no waiting actions (every engine boot).
-    static void Reset();
-
 private:
     static void Dispatch(std::vector<Action>& observers, const char* source);
 
-    static inline bool _isTrackingAllowed = false;
-    static inline bool _termsAgreed = false;
-    static inline std::vector<Action> _trackingStatusObservers;
-    static inline std::vector<Action> _termsStatusObservers;
+    // The consent of the run and the actions waiting for it.
+    static inline engine::RunStatic<bool> _isTrackingAllowed{false};
+    static inline engine::RunStatic<bool> _termsAgreed{false};
+    static inline engine::RunStatic<std::vector<Action>> _trackingStatusObservers;
+    static inline engine::RunStatic<std::vector<Action>> _termsStatusObservers;
 };
 
 } // namespace VantorSDK::Scripts::Data

@@ -47,7 +47,7 @@ void UserDataManager::OnLevelPlayedLost() {
     if (_userDataConfig) _userDataConfig->OnLevelPlayed();
 }
 
-void UserDataManager::OnLevelCompleteSignedOut() { OnLevelComplete.Raise(nullptr); }
+void UserDataManager::OnLevelCompleteSignedOut() { OnLevelComplete->Raise(nullptr); }
 
 void UserDataManager::AnnounceLevelResult(const CallableFunctionResult& reply, bool stampReceiveTime) {
     LevelCompletedResultPtr result = Model::LevelCompletedResult::From(&reply);
@@ -57,8 +57,8 @@ void UserDataManager::AnnounceLevelResult(const CallableFunctionResult& reply, b
     engine::PlayerPrefs::SetString(Constants::Prefs::HAS_EARNED_PERIOD_MAX, result->HasEarnedPeriodMax ? "True" : "False");
     if (result->EarnedLoyaltyPoints) engine::PlayerPrefs::DeleteKey(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX);
     engine::PlayerPrefs::Save();
-    OnLevelComplete.Raise(result);
-    UserRewardConfigUpdated.Raise(result->RewardConfig);
+    OnLevelComplete->Raise(result);
+    UserRewardConfigUpdated->Raise(result->RewardConfig);
 }
 
 rt::Task<void> UserDataManager::ReportLevelCompleted() {
@@ -67,7 +67,7 @@ rt::Task<void> UserDataManager::ReportLevelCompleted() {
     self->_isFetchingLevelComplete = true;
     std::exception_ptr failure;
     try {
-        OnLevelFetchReward.Raise(nullptr);
+        OnLevelFetchReward->Raise(nullptr);
         auto call = self->_fetchingLevelCompleteTask.Start(self->CallFunction(LevelCompleteFunc, nullptr));
         self->_urcWasSignedIn = self->IsSignedIn();
         CallableFunctionResult reply = co_await call;
@@ -107,7 +107,7 @@ void UserDataManager::OnBattleResultReceived(const Game::BattleResult& result) {
     WonLastLevelPlayed = result.DidWin;
     result.LevelResult->EarnedLoyaltyPoints = result.DidWin;
     SetBattleComplete(result.LevelResult);
-    OnLevelComplete.Raise(result.LevelResult);
+    OnLevelComplete->Raise(result.LevelResult);
 }
 
 void UserDataManager::SetBattleComplete(LevelCompletedResultPtr result) {
@@ -147,7 +147,7 @@ rt::Task<void> UserDataManager::DefaultUserDataConfig::OnLevelPlayedAsync() {
         } else {
             engine::Console::Log("UserDataManager: OnLevelPlayed - nobody is signed in");
             if (manager) manager->OnLevelCompleteSignedOut();
-            else OnLevelComplete.Raise(nullptr);
+            else OnLevelComplete->Raise(nullptr);
         }
     } catch (...) {
         failure = std::current_exception();

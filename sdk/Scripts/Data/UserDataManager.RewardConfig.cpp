@@ -130,7 +130,7 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
     if (!self) co_return;
     engine::Console::Log("UserDataManager: UpdateUserRewardConfig - done");
     try {
-        UserRewardConfigUpdated.Raise(self->UserRewardConfig);
+        UserRewardConfigUpdated->Raise(self->UserRewardConfig);
     } catch (...) {
         ULog::Log(std::current_exception(), "UDM:UURC:Invoke", false, true);
     }
@@ -150,7 +150,7 @@ rt::Task<void> UserDataManager::RetryWithExceptionHandler(UserRewardConfigExcept
 void UserDataManager::RaiseUserRewardUpdatedEvent() {
     if (IsShuttingDown()) return;
     auto* self = Instance();
-    UserRewardConfigUpdated.Raise(self ? self->UserRewardConfig : nullptr);
+    UserRewardConfigUpdated->Raise(self ? self->UserRewardConfig : nullptr);
 }
 
 void UserDataManager::ReplaceCurrentUserRewardConfig(UserRewardConfigPtr urc) {
@@ -158,7 +158,7 @@ void UserDataManager::ReplaceCurrentUserRewardConfig(UserRewardConfigPtr urc) {
     auto* self = Instance();
     if (!self) return;
     self->UserRewardConfig = std::move(urc);
-    UserRewardConfigUpdated.Raise(self->UserRewardConfig);
+    UserRewardConfigUpdated->Raise(self->UserRewardConfig);
 }
 
 } // namespace VantorSDK::Scripts::Data

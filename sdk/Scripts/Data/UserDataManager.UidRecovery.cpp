@@ -59,12 +59,12 @@ void UserDataManager::AuthStateChanged(platform::backend::FirebaseAuth* sender,
         } else {
             _signedInUserId.reset();
             engine::Console::Log("UserDataManager: AuthStateChanged - signed out");
-            UserSignout.Raise(nullptr);
+            UserSignout->Raise(nullptr);
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    UserLoginStatusChanged.Raise(userPresent);
+    UserLoginStatusChanged->Raise(userPresent);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -72,7 +72,7 @@ void UserDataManager::SetUserIdAndInvokeSignIn(const std::string& uid) {
     ULog::Log("UserDataManager: setting the user id for crash reporting and analytics to '" + uid + "'");
     platform::backend::FirebaseAnalytics::SetUserId(uid);
     platform::backend::FirebaseCrashlytics::SetUserId(uid);
-    UserSignin.Raise(std::make_shared<const UserEventArgs>(uid));
+    UserSignin->Raise(std::make_shared<const UserEventArgs>(uid));
 }
 
 rt::Task<void> UserDataManager::WaitForNetworkAccessAsync(std::string source) {
@@ -121,7 +121,7 @@ rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
     if (!current) {
         ULog::LogWarning("UDM:AttemptUidRecovery: user was signed out while attempting recovery");
         self->SignoutUser();
-        UserSignout.Raise(nullptr);
+        UserSignout->Raise(nullptr);
         co_return;
     }
 
@@ -143,7 +143,7 @@ rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
         case Style::SIGN_USER_OUT:
             ULog::LogError("UDM:AttemptUidRecovery: since recovery attempts failed, signing user out forcibly");
             self->SignoutUser();
-            UserSignout.Raise(nullptr);
+            UserSignout->Raise(nullptr);
             ShowRecoveryAlert("Error Code: 100", "An error has occurred. Please sign back in.");
             break;
         default:

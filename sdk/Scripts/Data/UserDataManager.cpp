@@ -4,11 +4,9 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/Console.h"
-#include "engine/StartupHooks.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Text.h"
-#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
@@ -30,24 +28,6 @@ using FirebaseScripts::CallableFunctionResult;
 using FirebaseScripts::FirebaseManager;
 using General::TermsAgreement;
 using Logging::ULog;
-
-namespace {
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "UserDataManager reset", [] {
-    UserDataManager::ResetStatics();
-    VantorSDK::SetReaderHooks();
-});
-
-} // namespace
-
-void UserDataManager::ResetStatics() {
-    UserSignin.Clear();
-    UserSignout.Clear();
-    UserLoginStatusChanged.Clear();
-    UserRewardConfigUpdated.Clear();
-    OnLevelComplete.Clear();
-    OnLevelFetchReward.Clear();
-}
 
 // --- lifecycle ---
 

@@ -8,6 +8,7 @@
 // call makes for it, and its fetch once the backend connection is ready (again when tracking becomes
 // allowed). Main thread only.
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
@@ -95,17 +96,17 @@ public:
         std::function<void(rt::TaskCompletionSource<UserRewardConfigPtr> pending, std::exception_ptr failure)>;
 
     // A user was accepted as signed in; the arguments carry the uid.
-    static inline rt::Event<std::shared_ptr<const UserEventArgs>> UserSignin;
+    static inline engine::RunStatic<rt::Event<std::shared_ptr<const UserEventArgs>>> UserSignin;
     // Nobody is signed in any more (arguments null).
-    static inline rt::Event<std::shared_ptr<const UserEventArgs>> UserSignout;
+    static inline engine::RunStatic<rt::Event<std::shared_ptr<const UserEventArgs>>> UserSignout;
     // The end of every auth state change: whether a user is present.
-    static inline rt::Event<bool> UserLoginStatusChanged;
+    static inline engine::RunStatic<rt::Event<bool>> UserLoginStatusChanged;
     // The configuration after a fetch, a level result or a replacement (possibly unchanged or null).
-    static inline rt::Event<UserRewardConfigPtr> UserRewardConfigUpdated;
+    static inline engine::RunStatic<rt::Event<UserRewardConfigPtr>> UserRewardConfigUpdated;
     // A level's result; null for a player who is not signed in.
-    static inline rt::Event<LevelCompletedResultPtr> OnLevelComplete;
+    static inline engine::RunStatic<rt::Event<LevelCompletedResultPtr>> OnLevelComplete;
     // A level-complete call starts (always null).
-    static inline rt::Event<LevelCompletedResultPtr> OnLevelFetchReward;
+    static inline engine::RunStatic<rt::Event<LevelCompletedResultPtr>> OnLevelFetchReward;
 
     // The current reward configuration; null until the first successful fetch and after SignoutUser.
     UserRewardConfigPtr UserRewardConfig;
@@ -188,8 +189,6 @@ public:
 
     // The level strategy in use.
     IUserDataManagerConfig* GetUserDataConfig() const { return _userDataConfig.get(); }
-
-    static void ResetStatics();
 
 private:
     // Frame by frame while the device reports no network; never fails.

@@ -62,12 +62,6 @@ protected:
         backend->SetReply(kTermsFunc, Json{{"ok", true}});
     }
 
-    void TearDown() override {
-        // The events are static: no handler of this fixture may outlive it.
-        UserDataManager::ResetStatics();
-        BackendTestFixture::TearDown();
-    }
-
     // Every event of the manager, in the order listeners see them.
     void RecordEvents() {
         UserDataManager::UserSignin += [this](std::shared_ptr<const UserEventArgs> args) {

@@ -83,12 +83,12 @@ void FlattenInto(Json& flat, const std::string& path, const Json& value, bool th
 
 } // namespace
 
-std::function<bool()> DictionaryExtensions::IsStagingBuild = DefaultIsStaging;
-std::function<void(const std::string&)> DictionaryExtensions::LogError = DefaultLogError;
+engine::RunStatic<std::function<bool()>> DictionaryExtensions::IsStagingBuild{&DefaultIsStaging};
+engine::RunStatic<std::function<void(const std::string&)>> DictionaryExtensions::LogError{&DefaultLogError};
 
 void DictionaryExtensions::ResetHooks() {
-    IsStagingBuild = DefaultIsStaging;
-    LogError = DefaultLogError;
+    IsStagingBuild = &DefaultIsStaging;
+    LogError = &DefaultLogError;
 }
 
 bool DictionaryExtensions::HasExactKeys(const Json& thisDict, const std::vector<std::string>& requiredKeys) {
@@ -101,7 +101,7 @@ bool DictionaryExtensions::HasExactKeys(const Json& thisDict, const std::vector<
 
 bool DictionaryExtensions::CheckHasKeys(const Json& thisDict, const std::function<void(const std::string&)>& runIfNot,
                                         const std::vector<std::string>& values) {
-    if (!(IsStagingBuild && IsStagingBuild())) return true;
+    if (!(*IsStagingBuild && IsStagingBuild())) return true;
     if (thisDict.is_null()) {
         if (values.empty()) return true;
         if (runIfNot) runIfNot("<null dict>");
@@ -120,7 +120,7 @@ bool DictionaryExtensions::CheckHasKeys(const Json& thisDict, const std::functio
 
 void DictionaryExtensions::LogIfMissingKeys(const Json& thisDict, const std::string& message,
                                             const std::vector<std::string>& values) {
-    if (!(IsStagingBuild && IsStagingBuild())) return;
+    if (!(*IsStagingBuild && IsStagingBuild())) return;
     CheckHasKeys(thisDict, [&](const std::string& missing) {
         if (LogError) LogError(message + "; missing keys are " + missing);
     }, values);

@@ -1,5 +1,6 @@
 #pragma once
 // Key checks, flattening and text copies of reply dictionaries. A JSON null stands for a null dictionary.
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -36,10 +37,10 @@ public:
     static std::string ValueText(const Json& value);
 
     // Whether this is a staging build; the build environment answers. Tests of the staging reports swap it.
-    static std::function<bool()> IsStagingBuild;
-    // Where the error lines go; the logging facade installs its error log here.
-    static std::function<void(const std::string&)> LogError;
-    // Puts both hooks back to their defaults.
+    static engine::RunStatic<std::function<bool()>> IsStagingBuild;
+    // Where the error lines go (standard error until the SDK's start-up points it at the logging facade).
+    static engine::RunStatic<std::function<void(const std::string&)>> LogError;
+    // Puts both hooks of the run back to their defaults.
     static void ResetHooks();
 };
 

@@ -5,7 +5,6 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseCrashlytics.h"
@@ -51,10 +50,6 @@ using SharedSDK::Scripts::General::ThreadHelper;
 
 namespace {
 
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "FirebaseManager reset",
-                    [] { FirebaseManager::ResetStatics(); });
-
-
 void Fail(rt::TaskCompletionSource<CallableFunctionResult>& source, const std::exception_ptr& failure) {
     if (rt::ExceptionAs<rt::OperationCanceledException>(failure))
         source.TrySetCanceled(failure);
@@ -68,18 +63,11 @@ FirebaseManager::FirebaseManager() {
     errorMapping = {{"quarvo/geofencing", ErrorType::Geofencing}, {"quarvo/vpn", ErrorType::VPN}};
 }
 
-void FirebaseManager::ResetStatics() {
-    dependencyStatus = DependencyStatus::UnavailableOther;
-    firebaseiid.clear();
-    IsCheckingDependencies = true;
-    ReadyWaitLimitMs = kDEFAULT_READY_WAIT_LIMIT_MS;
-}
-
 // --- start-up -------------------------------------------------------------------------------------
 
 void FirebaseManager::Awake() {
     Singleton<FirebaseManager>::Awake();
-    if (IsDuplicate() || _instance.Get() != this) return;
+    if (IsDuplicate() || _instance->Get() != this) return;
     ULog::Log("FirebaseManager: Checking to ensure Firebase dependencies are available...");
     IsCheckingDependencies = true;
     engine::Ref<FirebaseManager> self(this);
@@ -180,7 +168,7 @@ void FirebaseManager::SetUpMessaging() {
 }
 
 void FirebaseManager::OnDestroy() {
-    if (_instance.Get() == this) {
+    if (_instance->Get() == this) {
         if (auth) {
             auth->IdTokenChanged -= FirebaseAuth::Handler::Member<&FirebaseManager::OnIdTokenChanged>(this);
             auth->StateChanged -= FirebaseAuth::Handler::Member<&FirebaseManager::OnAuthStateChanged>(this);
@@ -221,7 +209,7 @@ void FirebaseManager::GetFirebaseIID() {
         GetTokenAsync();
     } catch (...) {
         if (TestScenarios::TestLoops::IsTestScenario) {
-            firebaseiid.clear();
+            firebaseiid->clear();
             return;
         }
         ULog::LogErrorFormat("FirebaseManager: GetFirebaseIID() error - {0}", {rt::ExceptionMessage(std::current_exception())});
@@ -295,7 +283,7 @@ const std::string& FirebaseManager::CachedIdToken() const {
 
 bool FirebaseManager::IsSignedIn() {
     if (IsShuttingDown() || !IsCreated()) return false;
-    auto* self = _instance.Get();
+    auto* self = _instance->Get();
     return self->auth && self->auth->CurrentUser() != nullptr;
 }
 
@@ -398,7 +386,7 @@ FirebaseManager::Json& FirebaseManager::addAppInfo(Json& data, const std::option
     data["appdeviceguid"] = getAppDeviceGUID();
     data["advertid"] = userData->GetAdvertiserID();
     data["advertidtracking"] = userData->GetAdvertiserIDTracking() ? "True" : "False";
-    if (!firebaseiid.empty()) data["instanceId"] = firebaseiid;
+    if (!firebaseiid->empty()) data["instanceId"] = firebaseiid;
     // The one shared signature: a fixed key order, whatever the device's locale.
     data["sig"] = platform::backend::ComputeSignature(data, userId, SigningKey());
     return data;
@@ -497,15 +485,3 @@ void FirebaseManager::HandleErrorType(ErrorType code) {
 }
 
 } // namespace VantorSDK::Scripts::FirebaseScripts
-
-// The services created when the connection wakes, and their own links. They are marked here, in an
-// object file that is always linked: a static library drops an object file nobody references, and
-// with it any mark it holds.
-VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::LocalNotificationManager, 10,
-                        VantorSDK::Scripts::FirebaseScripts::FirebaseManager);
-VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::General::EmulatorChecker, 30,
-                        VantorSDK::Scripts::FirebaseScripts::FirebaseManager);
-VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::NotificationHandler, 40,
-                        VantorSDK::Scripts::Notifications::LocalNotificationManager);
-VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Notifications::NotificationEventManager, 50,
-                        VantorSDK::Scripts::Notifications::NotificationHandler);

@@ -7,6 +7,7 @@
 // The backend app is made before start-up by whoever runs the program (the development backend, or a
 // scripted backend in tests); without a default app the dependency check counts as failed.
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseFunctions.h"
@@ -50,10 +51,10 @@ public:
     static constexpr double kDEFAULT_READY_WAIT_LIMIT_MS = 120000;
 
     // --- state ---
-    static inline platform::backend::DependencyStatus dependencyStatus =
-        platform::backend::DependencyStatus::UnavailableOther;
+    static inline engine::RunStatic<platform::backend::DependencyStatus> dependencyStatus{
+        platform::backend::DependencyStatus::UnavailableOther};
     // The push registration token; sent as "instanceId" once known. Never logged.
-    static inline std::string firebaseiid;
+    static inline engine::RunStatic<std::string> firebaseiid;
     std::shared_ptr<platform::backend::FirebaseAuth> auth;
     std::shared_ptr<platform::backend::FirebaseFunctions> functions;
     // Set once start-up has finished.
@@ -61,10 +62,10 @@ public:
     engine::Ref<RemoteConfig> remoteConfig;
     std::map<std::string, ErrorType> errorMapping;
     // True until the dependency check has finished.
-    static inline bool IsCheckingDependencies = true;
+    static inline engine::RunStatic<bool> IsCheckingDependencies{true};
     // How long the readiness waits (and so every cloud-function call) wait before they give up with a
     // TimeoutException; 0 or less waits until the application quits.
-    static inline double ReadyWaitLimitMs = kDEFAULT_READY_WAIT_LIMIT_MS;
+    static inline engine::RunStatic<double> ReadyWaitLimitMs{kDEFAULT_READY_WAIT_LIMIT_MS};
 
     FirebaseManager();
 
@@ -128,9 +129,6 @@ public:
                                   const platform::backend::FirebaseMessaging::MessageReceivedEventArgs& args);
     static void GetFirebaseIID();
     static rt::Task<void> GetTokenAsync();
-
-    // Statics back to their start (a new engine boot).
-    static void ResetStatics();
 
 private:
     void OnDependenciesChecked(platform::backend::DependencyStatus status);

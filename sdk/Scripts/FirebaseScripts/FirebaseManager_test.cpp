@@ -255,7 +255,7 @@ TEST_F(FirebaseManagerTest, PushRegistrationWaitsForTheTermsAndCollectionFollows
     auto messaging = FirebaseMessaging::DefaultInstance();
     EXPECT_FALSE(messaging->TokenRegistrationOnInitEnabled());
     EXPECT_EQ(messaging->TokenReceived.Count(), 0u);
-    EXPECT_TRUE(FirebaseManager::firebaseiid.empty());
+    EXPECT_TRUE(FirebaseManager::firebaseiid->empty());
     EXPECT_FALSE(FirebaseAnalytics::IsAnalyticsCollectionEnabled());
     EXPECT_FALSE(FirebaseCrashlytics::IsCrashlyticsCollectionEnabled());
     EXPECT_FALSE(CallAndReceive(manager).Data.contains("instanceId"));
@@ -266,9 +266,9 @@ TEST_F(FirebaseManagerTest, PushRegistrationWaitsForTheTermsAndCollectionFollows
     EXPECT_TRUE(FirebaseAnalytics::IsAnalyticsCollectionEnabled());
     EXPECT_TRUE(FirebaseCrashlytics::IsCrashlyticsCollectionEnabled());
     EXPECT_TRUE(fx.HasLine(LogType::Log, "[InitializeFirebase] tracking is permitted, enabled crashlytics and analytics"));
-    ASSERT_TRUE(RunUntil([] { return !FirebaseManager::firebaseiid.empty(); }));
+    ASSERT_TRUE(RunUntil([] { return !FirebaseManager::firebaseiid->empty(); }));
     auto received = CallAndReceive(manager);
-    EXPECT_EQ(received.Data["instanceId"], FirebaseManager::firebaseiid);
+    EXPECT_EQ(received.Data["instanceId"], *FirebaseManager::firebaseiid);
 
     // Agreeing again hooks nothing twice.
     AgreeToTerms();
@@ -295,7 +295,7 @@ TEST_F(FirebaseManagerTest, SecretsAndPushPayloadsNeverReachAnalytics) {
     ASSERT_TRUE(Settle(token));
     ASSERT_FALSE(token.GetResult().empty());
     EXPECT_EQ(manager->CachedIdToken(), token.GetResult());
-    ASSERT_TRUE(RunUntil([] { return !FirebaseManager::firebaseiid.empty(); }));
+    ASSERT_TRUE(RunUntil([] { return !FirebaseManager::firebaseiid->empty(); }));
 
     auto message = std::make_shared<platform::backend::FirebaseMessage>();
     message->From = "sender";

@@ -4,7 +4,6 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/StartupHooks.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
@@ -33,9 +32,6 @@ using SharedSDK::Scripts::Build::EnvironmentType;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "RemoteConfig reset",
-                    [] { RemoteConfig::Addresses = RemoteConfig::DevelopmentAddresses(); });
 
 std::string TimeText(std::chrono::system_clock::time_point time) {
     return fmt::format("{:%Y-%m-%d %H:%M:%S} UTC", std::chrono::time_point_cast<std::chrono::seconds>(time));
@@ -185,15 +181,15 @@ Json RemoteConfig::DefaultsTable() const {
     table[kTHRESHOLD_CONSECUTIVE_LOAD_FAILURES] = 20;
     table[kSPLASH_TO_DASH_HANG_THRESHOLD] = 15.0;
     table[kNC_UPDATE_INTERVAL] = 300;
-    table[kNC_URI] = Addresses.notificationCenterOrigin;
-    table[kWEB_VIEW_DOMAIN_WHITELIST] = rt::Join(Addresses.webViewOrigins, ",");
+    table[kNC_URI] = Addresses->notificationCenterOrigin;
+    table[kWEB_VIEW_DOMAIN_WHITELIST] = rt::Join(Addresses->webViewOrigins, ",");
     table[kNC_BACKGROUND_COLOR] = "#8B929F";
     table[kNC_WINDOW_COLOR_MULTIPLIER] = "#FFFFFF";
     table[kCACHE_SIZE_BYTES] = 10485760;
     table[kCACHE_CLEAR_VERSION_CHANGE] = false;
     switch (EnvironmentHelper::Environment()) {
-    case EnvironmentType::PROD: table[kLUMENY_APPLE_AUTH_URL] = Addresses.productionAppleAuthUrl; break;
-    case EnvironmentType::STAGE: table[kLUMENY_APPLE_AUTH_URL] = Addresses.stagingAppleAuthUrl + "/"; break;
+    case EnvironmentType::PROD: table[kLUMENY_APPLE_AUTH_URL] = Addresses->productionAppleAuthUrl; break;
+    case EnvironmentType::STAGE: table[kLUMENY_APPLE_AUTH_URL] = Addresses->stagingAppleAuthUrl + "/"; break;
     default:
         if (Data::GameConfig::Publisher() == "Lumeny") {
             if (!TestScenarios::TestLoops::IsTestScenario)

@@ -5,6 +5,7 @@
 // "recordRemoteConfig". The backend connection counts as ready once the first fetch has finished.
 #include "engine/Color.h"
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
 #include "platform/backend/ConfigValue.h"
 #include "platform/backend/FirebaseRemoteConfig.h"
 #include "runtime/Task.h"
@@ -40,7 +41,7 @@ public:
         std::string stagingAppleAuthUrl;
     };
     static DefaultAddresses DevelopmentAddresses();
-    static inline DefaultAddresses Addresses = DevelopmentAddresses();
+    static inline engine::RunStatic<DefaultAddresses> Addresses{DevelopmentAddresses()};
 
     static constexpr const char* kRECORD_REMOTE_CONFIG_FUNC = "recordRemoteConfig";
     static constexpr const char* kLAST_APPLICATION_VERSION_PREF = "lastApplicationVersion";

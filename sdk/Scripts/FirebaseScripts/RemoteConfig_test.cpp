@@ -46,14 +46,14 @@ TEST_F(RemoteConfigTest, DefaultsGiveEveryTypedGetterItsValue) {
     EXPECT_EQ(config->ConsecutiveLoadFailureThreshold(), 20);
     EXPECT_EQ(config->SplashToDashHangThreshold(), 15.0f);
     EXPECT_EQ(config->NotificationCenterConfigUpdateIntevalSeconds(), 300);
-    EXPECT_EQ(config->NotificationCenterUri(), RemoteConfig::Addresses.notificationCenterOrigin);
-    EXPECT_EQ(config->WebViewWhitelistedDomains(), RemoteConfig::Addresses.webViewOrigins);
+    EXPECT_EQ(config->NotificationCenterUri(), RemoteConfig::Addresses->notificationCenterOrigin);
+    EXPECT_EQ(config->WebViewWhitelistedDomains(), RemoteConfig::Addresses->webViewOrigins);
     EXPECT_EQ(config->WebViewWhitelistedDomains().size(), 9u);
     EXPECT_EQ(config->NotificationCenterBackgroundColor(), (RemoteConfig::Color{0x8B / 255.f, 0x92 / 255.f, 0x9F / 255.f, 1}));
     EXPECT_EQ(config->NotificationCenterWindowColorMultiplier(), (RemoteConfig::Color{1, 1, 1, 1}));
     EXPECT_EQ(config->CacheSizeBytes(), 10485760);
     EXPECT_FALSE(config->ClearCacheOnNewVersion());
-    EXPECT_EQ(config->LumenyAppleAuthUrl(), RemoteConfig::Addresses.productionAppleAuthUrl); // production build
+    EXPECT_EQ(config->LumenyAppleAuthUrl(), RemoteConfig::Addresses->productionAppleAuthUrl); // production build
     EXPECT_FALSE(config->AdTimerEnabled());
     EXPECT_EQ(config->GetConfig("opinion_survey_enabled"), "");
     EXPECT_TRUE(config->IsDefaultRemoteConfigInitialized);
@@ -149,7 +149,7 @@ TEST_F(RemoteConfigTest, SignInReportsTheActiveValuesOnceUntilTheyChange) {
     EXPECT_TRUE(fx.HasLine(LogType::Log, "RemoteConfig.SendData() no changes to remotes detected"));
 
     // A new sign-in clears the cache and reports again.
-    UserDataManager::UserSignin.Raise(std::make_shared<const UserEventArgs>(user->UserId()));
+    UserDataManager::UserSignin->Raise(std::make_shared<const UserEventArgs>(user->UserId()));
     EXPECT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 2; }));
 }
 

@@ -1,6 +1,5 @@
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 
-#include "engine/StartupHooks.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -14,8 +13,6 @@ using Dashboard::NotificationCenter::NotificationCenterPopups;
 using Logging::ULog;
 
 namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "PlatformGameManager reset",
-                    [] { PlatformGameManager::ResetStatics(); });
 
 // Calls every listener of one raise in subscription order; a failing listener is logged and the
 // others still run. A listener whose object is gone is not called and leaves the list.
@@ -46,7 +43,7 @@ constexpr std::uintptr_t kHeldContinueKey = 1;
 
 void PlatformGameManager::Awake() {
     // The newest instance wins: an older one still alive gives up its component (not its object).
-    auto* older = _instance.Get();
+    auto* older = _instance->Get();
     if (older && older != this && !older->IsDestroyRequested()) engine::Object::Destroy(older);
     _instance = this;
 }
@@ -62,7 +59,7 @@ void PlatformGameManager::SetGameStatus(PlatformGameState value) {
     case PlatformGameState::None:
     case PlatformGameState::PrePlay: break;
     }
-    if (gameStatus != old) RaiseEach(OnGameStateChanged, "OnGameStateChanged", gameStatus, old);
+    if (gameStatus != old) RaiseEach(*OnGameStateChanged, "OnGameStateChanged", gameStatus, old);
 }
 
 void PlatformGameManager::GameLoaded() { Report("GameLoaded", OnGameLoaded, "OnGameLoaded"); }
@@ -103,7 +100,7 @@ void PlatformGameManager::CheckForPopups() {
             }
         }
     }
-    RaiseEach(OnGameContinue, "OnGameContinue");
+    RaiseEach(*OnGameContinue, "OnGameContinue");
 }
 
 void PlatformGameManager::InvokeGameContinue() {
@@ -111,7 +108,7 @@ void PlatformGameManager::InvokeGameContinue() {
         NotificationCenterPopups::Instance()->AllPopUpsClosed -= HeldContinue();
         --_heldContinues;
     }
-    RaiseEach(OnGameContinue, "OnGameContinue");
+    RaiseEach(*OnGameContinue, "OnGameContinue");
 }
 
 void PlatformGameManager::BattleComplete() {
@@ -130,16 +127,12 @@ void PlatformGameManager::LogMissingInstance(const std::string& raiser) {
     ULog::LogError("PlatformGameManager: " + raiser + "() called without an instance; nothing raised");
 }
 
-void PlatformGameManager::ResetStatics() {
-    for (auto* event : {&OnGameLoaded, &OnGameStart, &OnGamePlaying, &OnGamePause, &OnGameWin, &OnGameLose,
-                        &OnGameForfeit, &OnGameComplete, &OnGameReward, &OnGameContinue, &OnGameLeave,
-                        &OnGameStopMusic}) {
-        event->Clear();
-        *event += PlatformGameEvents::Static<&PlatformGameManager::EmptyHandler>();
-    }
-    OnGameStateChanged.Clear();
-    OnGameStateChanged += GameStateChangedEventHandler::Static<&PlatformGameManager::EmptyStateHandler>();
-    _instance.Reset();
+void PlatformGameManager::WithEmptyHandler(rt::Event<>& event) {
+    event += PlatformGameEvents::Static<&PlatformGameManager::EmptyHandler>();
+}
+
+void PlatformGameManager::WithEmptyStateHandler(rt::Event<PlatformGameState, PlatformGameState>& event) {
+    event += GameStateChangedEventHandler::Static<&PlatformGameManager::EmptyStateHandler>();
 }
 
 } // namespace VantorSDK::Scripts::Game

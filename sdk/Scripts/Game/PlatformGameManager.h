@@ -10,6 +10,7 @@
 //   PlatformGameManager::Raise<&PlatformGameManager::GameWin>();   // through Instance(), checked
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Game/PlatformGameState.h"
@@ -19,27 +20,32 @@
 namespace VantorSDK::Scripts::Game {
 
 class PlatformGameManager : public engine::Component {
+    // Every run's events start with their one empty handler.
+    static void WithEmptyHandler(rt::Event<>& event);
+    static void WithEmptyStateHandler(rt::Event<PlatformGameState, PlatformGameState>& event);
+
 public:
     using PlatformGameEvents = rt::Delegate<>;
     using GameStateChangedEventHandler = rt::Delegate<PlatformGameState, PlatformGameState>;
 
     // The current instance; null before a scene supplied one and once its component was destroyed.
-    static PlatformGameManager* Instance() { return _instance.Get(); }
+    static PlatformGameManager* Instance() { return _instance->Get(); }
 
-    static inline rt::Event<> OnGameLoaded;
-    static inline rt::Event<> OnGameStart;
-    static inline rt::Event<> OnGamePlaying;
-    static inline rt::Event<> OnGamePause;
-    static inline rt::Event<> OnGameWin;
-    static inline rt::Event<> OnGameLose;
-    static inline rt::Event<> OnGameForfeit;
-    static inline rt::Event<> OnGameComplete;
-    static inline rt::Event<> OnGameReward;
-    static inline rt::Event<> OnGameContinue;
-    static inline rt::Event<> OnGameLeave;
-    static inline rt::Event<> OnGameStopMusic;
+    static inline engine::RunStatic<rt::Event<>> OnGameLoaded{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameStart{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGamePlaying{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGamePause{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameWin{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameLose{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameForfeit{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameComplete{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameReward{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameContinue{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameLeave{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameStopMusic{engine::kPrepared, &WithEmptyHandler};
     // (newState, oldState), raised only when the state really changes.
-    static inline rt::Event<PlatformGameState, PlatformGameState> OnGameStateChanged;
+    static inline engine::RunStatic<rt::Event<PlatformGameState, PlatformGameState>> OnGameStateChanged{
+        engine::kPrepared, &WithEmptyStateHandler};
 
     PlatformGameState GameStatus() const { return gameStatus; }
     // Logs the new state (Playing, Pause, Win, Lose) even when unchanged; raises the change only when
@@ -82,9 +88,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Events back to their one empty handler, no instance (every engine boot).
-    static void ResetStatics();
-
 private:
     static void EmptyHandler() {}
     static void EmptyStateHandler(PlatformGameState, PlatformGameState) {}
@@ -94,7 +97,7 @@ private:
     PlatformGameState gameStatus = PlatformGameState::None;
     // Continues waiting for the popups to close.
     int _heldContinues = 0;
-    static inline engine::Ref<PlatformGameManager> _instance;
+    static inline engine::RunStatic<engine::Ref<PlatformGameManager>> _instance;
 };
 
 } // namespace VantorSDK::Scripts::Game

@@ -26,11 +26,6 @@ void LazyScriptableObjectSingletonBase::CreationSemaphoreType::Release() {
     ++_count;
 }
 
-void LazyScriptableObjectSingletonBase::CreationSemaphoreType::Reset() {
-    _count = 1;
-    _waiters.clear();
-}
-
 void LazyScriptableObjectSingletonBase::LogError(const std::string& text) { Logging::ULog::LogError(text); }
 
 } // namespace VantorSDK::Scripts::General

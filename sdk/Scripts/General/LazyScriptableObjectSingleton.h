@@ -14,7 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/ScriptableObject.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
@@ -37,8 +37,6 @@ public:
         rt::Task<> WaitAsync();
         void Release();
         int CurrentCount() const { return _count; }
-        // Back to one free slot; waiters of an earlier engine run are dropped.
-        void Reset();
 
     private:
         int _count = 1;
@@ -55,7 +53,6 @@ public:
     // The asset, loading it once if needed; null when it cannot be found. Off the main thread the task
     // fails with the main-thread guard's failure. A miss is not remembered: the next call tries again.
     static rt::Task<T*> RetrieveAsync() {
-        Touch();
         SharedSDK::Scripts::General::ThreadDetect::ThrowIfNotMainThread();
         rt::Task<> slot = Semaphore().WaitAsync();
         co_await slot;
@@ -65,7 +62,7 @@ public:
             if (!_instance) {
                 const std::string& path = ResourceLocation();
                 if (!path.empty()) {
-                    ++_engineLoads;
+                    _engineLoads += 1;
                     auto request = engine::Resources::LoadAsync<T>(path);
                     auto done = SharedSDK::Scripts::General::ThreadHelper::RunAsTask(request);
                     co_await done;
@@ -73,7 +70,7 @@ public:
                 }
                 if (!_instance) LogError("failed to find " + SimpleName() + " at location " + path);
             }
-            result = _instance.Get();
+            result = _instance->Get();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -93,18 +90,17 @@ public:
     // flight; false, silently, when nothing is found. During such a load: InvalidOperationException
     // "<type> already has a pending async retrieval".
     static bool TryRetrieve(T*& instance) {
-        Touch();
         SharedSDK::Scripts::General::ThreadDetect::ThrowIfNotMainThread();
         instance = nullptr;
         if (_instance) {
-            instance = _instance.Get();
+            instance = _instance->Get();
             return true;
         }
         if (Semaphore().CurrentCount() == 0)
             throw rt::InvalidOperationException(SimpleName() + " already has a pending async retrieval");
         const std::string& path = ResourceLocation();
         if (path.empty()) return false;
-        ++_engineLoads;
+        _engineLoads += 1;
         instance = engine::Resources::Load<T>(path);
         return instance != nullptr;
     }
@@ -119,7 +115,7 @@ public:
     // resource attribute" and an empty path.
     static const std::string& ResourceLocation() {
         std::lock_guard lock(LocationLock());
-        if (!_location) {
+        if (!_location->has_value()) {
             if constexpr (requires { detail::ResourceLocationOf<T>::Get(); }) {
                 _location = detail::ResourceLocationOf<T>::Get().Location;
             } else {
@@ -127,7 +123,7 @@ public:
                 _location = std::string();
             }
         }
-        return *_location;
+        return **_location;
     }
     // Engine loads this type has started in the run (diagnostics).
     static int EngineLoadCount() { return _engineLoads; }
@@ -143,40 +139,25 @@ private:
     }
 
     static rt::Task<> ReleaseAsync() {
-        Touch();
         rt::Task<> slot = Semaphore().WaitAsync();
         co_await slot;
-        if (T* asset = _instance.Get()) engine::Resources::UnloadAsset(asset);
-        _instance.Reset();
+        if (T* asset = _instance->Get()) engine::Resources::UnloadAsset(asset);
+        _instance->Reset();
         Semaphore().Release();
     }
 
     static std::string SimpleName() { return rt::TypeName<T>().Name; }
-    static CreationSemaphoreType& Semaphore() {
-        static CreationSemaphoreType semaphore;
-        return semaphore;
-    }
-    // Registers the reset of this type's statics for later boots the first time the type is used.
-    static void Touch() { (void)_resetRegistered; }
+    static CreationSemaphoreType& Semaphore() { return *_semaphore; }
     static std::mutex& LocationLock() {
         static std::mutex lock;
         return lock;
     }
-    static void ResetStatics() {
-        {
-            std::lock_guard lock(LocationLock());
-            _location.reset();
-        }
-        _instance.Reset();
-        _engineLoads = 0;
-        Semaphore().Reset();
-    }
 
-    static inline engine::Ref<T> _instance;
-    static inline std::optional<std::string> _location;
-    static inline int _engineLoads = 0;
-    static inline const bool _resetRegistered = engine::StartupHooks::Register(
-        engine::StartupPhase::SubsystemRegistration, "LazyScriptableObjectSingleton reset", [] { ResetStatics(); });
+    // The asset, its path, the loads and the load slot of the run.
+    static inline engine::RunStatic<engine::Ref<T>> _instance;
+    static inline engine::RunStatic<std::optional<std::string>> _location;
+    static inline engine::RunStatic<int> _engineLoads{0};
+    static inline engine::RunStatic<CreationSemaphoreType> _semaphore;
 };
 
 } // namespace VantorSDK::Scripts::General

@@ -18,20 +18,12 @@ bool IsInPersistentScene(const engine::GameObject* object) {
 } // namespace detail
 
 namespace {
-// The registry lives for the process, like the statics it stands for; a new boot starts it empty.
-RootSingleton::Registry* g_services = nullptr;
-std::optional<std::map<std::type_index, std::vector<RootSingleton::LinkedType>>> g_links;
-
-[[maybe_unused]] const bool g_resetRegistry = engine::StartupHooks::Register(
-    engine::StartupPhase::SubsystemRegistration, "RootSingleton registry reset", [] {
-        if (g_services) g_services->clear();
-    });
+// The registry and the link table of the run.
+engine::RunStatic<RootSingleton::Registry> g_services;
+engine::RunStatic<std::optional<std::map<std::type_index, std::vector<RootSingleton::LinkedType>>>> g_links;
 } // namespace
 
-RootSingleton::Registry& RootSingleton::Services() {
-    if (!g_services) g_services = new Registry;
-    return *g_services;
-}
+RootSingleton::Registry& RootSingleton::Services() { return *g_services; }
 
 std::vector<engine::Ref<engine::Component>>& RootSingleton::ServiceList(std::type_index key) {
     auto& services = Services();
@@ -57,8 +49,8 @@ void RootSingleton::UnregisterService(std::type_index key, const std::string& na
 }
 
 const std::map<std::type_index, std::vector<RootSingleton::LinkedType>>& RootSingleton::LinkedSingletonList() {
-    if (!g_links) RebuildLinkedSingletonList();
-    return *g_links;
+    if (!g_links->has_value()) RebuildLinkedSingletonList();
+    return **g_links;
 }
 
 void RootSingleton::RebuildLinkedSingletonList() {

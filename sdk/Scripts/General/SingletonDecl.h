@@ -13,7 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/Transform.h"
 #include "runtime/TypeName.h"
 
@@ -54,7 +54,7 @@ public:
     static T* Instance();
     static T* GetInstance() { return Instance(); }
     // Whether a live instance exists; never creates one.
-    static bool IsCreated() { return _instance.Get() != nullptr; }
+    static bool IsCreated() { return _instance->Get() != nullptr; }
     // Creates the instance when none exists.
     static void EnsureCreated();
     static bool IsShuttingDown() { return _isShuttingDown; }
@@ -73,11 +73,11 @@ public:
 protected:
     static T* Create();
 
-    static inline bool _isShuttingDown = false;
-    static inline engine::Ref<T> _instance;
+    // The run's instance and its end.
+    static inline engine::RunStatic<bool> _isShuttingDown{false};
+    static inline engine::RunStatic<engine::Ref<T>> _instance;
 
 private:
-    static bool RegisterReset();
     bool _isDuplicate = false;
 };
 

@@ -2,24 +2,10 @@
 // Definitions of Singleton<T>: they need RootSingleton complete. Included by RootSingleton.h.
 #include "sdk/Scripts/General/SingletonDecl.h"
 
-
 namespace VantorSDK::Scripts::General {
 
 template <class T>
-bool Singleton<T>::RegisterReset() {
-    // Statics outlive an engine; every boot starts them afresh.
-    static const bool registered =
-        engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration,
-                                       "Singleton reset " + rt::TypeName<T>().FullName, [] {
-                                           _isShuttingDown = false;
-                                           _instance.Reset();
-                                       });
-    return registered;
-}
-
-template <class T>
 T* Singleton<T>::Instance() {
-    RegisterReset();
     if (engine::Application::isEditor() && !engine::Application::isPlaying()) {
         engine::Console::LogWarning("[Singleton] Instance '" + rt::TypeName<T>().FullName +
                                     "' null because not playing in editor");
@@ -31,12 +17,11 @@ T* Singleton<T>::Instance() {
         return nullptr;
     }
     if (!_instance) Create();
-    return _instance.Get();
+    return _instance->Get();
 }
 
 template <class T>
 void Singleton<T>::EnsureCreated() {
-    RegisterReset();
     if (!_instance) Create();
 }
 
@@ -52,7 +37,7 @@ T* Singleton<T>::Create() {
     auto* object = engine::GameObject::Create(IsRootSingleton() ? std::string("Root Singleton Container")
                                                                 : fullName + " (Singleton)");
     T* added = object->template AddComponent<T>();
-    if (added->IsDuplicate()) return _instance.Get();
+    if (added->IsDuplicate()) return _instance->Get();
     _instance = added;
     RootSingleton::template MakePersistent<T>(added);
     if (!added->AllowCreationOnDemand()) {
@@ -66,9 +51,8 @@ T* Singleton<T>::Create() {
 
 template <class T>
 void Singleton<T>::Awake() {
-    RegisterReset();
     T* self = static_cast<T*>(this);
-    if (_instance && _instance.Get() != self) {
+    if (_instance && _instance->Get() != self) {
         _isDuplicate = true;
         if constexpr (IsRootSingleton())
             engine::Console::Log("destroying duplicate root singleton " + gameObject()->name());
@@ -88,12 +72,12 @@ void Singleton<T>::Awake() {
 
 template <class T>
 void Singleton<T>::OnApplicationQuit() {
-    if (_instance.Get() == static_cast<T*>(this)) _isShuttingDown = true;
+    if (_instance->Get() == static_cast<T*>(this)) _isShuttingDown = true;
 }
 
 template <class T>
 void Singleton<T>::OnDestroy() {
-    if (_instance.Get() == static_cast<T*>(this) && _wasInitialized) {
+    if (_instance->Get() == static_cast<T*>(this) && _wasInitialized) {
         _isShuttingDown = true;
         if (RegisterAsService()) RootSingleton::template UnregisterService<Singleton<T>>(this);
     }

@@ -76,15 +76,18 @@ RT_TYPE_NAME(SingletonTests::ThingTwo, "Tests.ThingTwo")
 RT_TYPE_NAME(SingletonTests::IThing, "Tests.IThing")
 RT_TYPE_NAME(SingletonTests::SceneBound, "Tests.SceneBound")
 RT_TYPE_NAME(SingletonTests::NotOnDemand, "Tests.NotOnDemand")
-VANTOR_LINKED_SINGLETON(SingletonTests::LinkB, 2, SingletonTests::LinkHub);
-VANTOR_LINKED_SINGLETON(SingletonTests::LinkC, 1, SingletonTests::LinkHub);
-VANTOR_LINKED_SINGLETON(SingletonTests::LinkD, 3, SingletonTests::LinkC);
 
 namespace {
 class SingletonTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         g_woke.clear();
+        // The test's own marks, beside the SDK's.
+        fx.Create();
+        using VantorSDK::Scripts::Attributes::LinkedSingletonAttribute;
+        LinkedSingletonAttribute::Register<LinkB, LinkHub>(2);
+        LinkedSingletonAttribute::Register<LinkC, LinkHub>(1);
+        LinkedSingletonAttribute::Register<LinkD, LinkC>(3);
         RootSingleton::RebuildLinkedSingletonList();
         fx.Boot();
     }

@@ -1,7 +1,6 @@
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 #include "engine/PlayerPrefs.h"
-#include "engine/StartupHooks.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 
@@ -29,7 +28,10 @@ int DisplayLevelManager::currentLevel() {
         PlayerPrefs::Save();
         _converting = true;
         try {
-            (ConvertLegacyLevel ? ConvertLegacyLevel : AddLoopsToDisplayLevel)();
+            if (*ConvertLegacyLevel)
+                (*ConvertLegacyLevel)();
+            else
+                AddLoopsToDisplayLevel();
         } catch (...) {
             _converting = false;
             throw;
@@ -69,13 +71,5 @@ void DisplayLevelManager::AddLoopsToDisplayLevel() {
     SetCurrentLevel(Wrap(PlayerPrefs::GetInt(Prefs::GAME_CURRENT_LEVEL, 1) +
                          static_cast<std::int64_t>(Wrap(static_cast<std::int64_t>(pending) * cycle.length))));
 }
-
-void DisplayLevelManager::Reset() {
-    ConvertLegacyLevel = &DisplayLevelManager::AddLoopsToDisplayLevel;
-    _converting = false;
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "DisplayLevelManager reset",
-                    [] { DisplayLevelManager::Reset(); });
 
 } // namespace VantorSDK::Scripts::Helper

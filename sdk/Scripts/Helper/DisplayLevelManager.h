@@ -4,6 +4,7 @@
 // displayed number keeps rising. The displayed number lives in the preference store under "OpenLevel";
 // older stored progress (a real level plus completed cycles) is converted once per installation.
 // Main thread only.
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 #include <cstdint>
@@ -32,10 +33,7 @@ public:
 
     // The one-time conversion of older progress; a game may put its own here before the first read of
     // currentLevel. Never empty: an empty action counts as AddLoopsToDisplayLevel.
-    static inline std::function<void()> ConvertLegacyLevel;
-
-    // Back to the initial conversion (every engine boot).
-    static void Reset();
+    static inline engine::RunStatic<std::function<void()>> ConvertLegacyLevel;
 
 private:
     // The cycle of the configuration as it is now; a configuration without a proper cycle (N < O, or
@@ -44,7 +42,7 @@ private:
         int last, offset, length;
     };
     static Cycle CurrentCycle();
-    static inline bool _converting = false;
+    static inline engine::RunStatic<bool> _converting{false};
 };
 
 } // namespace VantorSDK::Scripts::Helper

@@ -1,7 +1,6 @@
 #include "sdk/Scripts/Helper/RandomHandler.h"
 
 #include "engine/Application.h"
-#include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/TestScenarios/TestLoops.h"
@@ -27,18 +26,18 @@ RandomHandler::Generator RandomHandler::Create() {
 
 RandomHandler::Generator RandomHandler::GetRandom(std::optional<std::string> whichRng) {
     if (!whichRng) throw rt::ArgumentNullException("whichRng");
-    auto it = Generators.find(*whichRng);
-    if (it != Generators.end()) return it->second;
-    auto made = (RandomFactory ? RandomFactory : Create)();
-    Generators[*whichRng] = made;
+    auto it = Generators->find(*whichRng);
+    if (it != Generators->end()) return it->second;
+    auto made = *RandomFactory ? (*RandomFactory)() : Create();
+    (*Generators)[*whichRng] = made;
     return made;
 }
 
-void RandomHandler::Discard(std::optional<std::string> whichRng) { Generators.erase(whichRng.value_or("")); }
+void RandomHandler::Discard(std::optional<std::string> whichRng) { Generators->erase(whichRng.value_or("")); }
 
 void RandomHandler::Replace(std::optional<std::string> whichRng, Generator newRng) {
     if (!newRng) throw rt::ArgumentNullException("newRng");
-    Generators[whichRng.value_or("")] = std::move(newRng);
+    (*Generators)[whichRng.value_or("")] = std::move(newRng);
 }
 
 int RandomHandler::GetRandomInt(int minInclusive, int maxExclusive, std::optional<std::string> whichRng) {
@@ -51,12 +50,5 @@ int RandomHandler::GetRandomInt(int minInclusive, int maxExclusive, std::optiona
     auto range = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>((draw * range) >> 32));
 }
-
-void RandomHandler::Reset() {
-    Generators.clear();
-    RandomFactory = &RandomHandler::Create;
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "RandomHandler reset", [] { RandomHandler::Reset(); });
 
 } // namespace VantorSDK::Scripts::Helper

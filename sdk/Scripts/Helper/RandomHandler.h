@@ -1,6 +1,7 @@
 #pragma once
 // Named pseudo-random generators: one seed always yields one sequence. Generators seed with 0 in
 // device test scenarios and debug builds, so that runs repeat; otherwise from the local clock.
+#include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
 #include <cstdint>
@@ -19,9 +20,10 @@ public:
 
     RandomHandler() = delete;
 
-    static inline std::map<std::string, Generator> Generators;
-    // Makes the generator for a name seen for the first time.
-    static inline std::function<Generator()> RandomFactory;
+    // The generators of the run.
+    static inline engine::RunStatic<std::map<std::string, Generator>> Generators;
+    // Makes the generator for a name seen for the first time (Create when empty).
+    static inline engine::RunStatic<std::function<Generator()>> RandomFactory;
 
     static Generator Create();
     // The generator under the name, made by RandomFactory when there is none; a missing name raises
@@ -35,8 +37,6 @@ public:
     // ArgumentOutOfRangeException("minInclusive").
     static int GetRandomInt(int minInclusive, int maxExclusive, std::optional<std::string> whichRng = std::string());
 
-    // Back to no generators and the default factory (every engine boot).
-    static void Reset();
 };
 
 } // namespace VantorSDK::Scripts::Helper

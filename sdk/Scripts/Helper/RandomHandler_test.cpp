@@ -31,7 +31,7 @@ TEST(RandomHandlerTest, DebugBuildsAndTestScenariosRepeatTheSeedZeroSequence) {
     }
     engine::testing::EngineFixture fx;
     fx.Boot();
-    EXPECT_TRUE(RandomHandler::Generators.empty()); // a boot starts afresh
+    EXPECT_TRUE(RandomHandler::Generators->empty()); // a boot starts afresh
     VantorSDK::Scripts::TestScenarios::TestLoops::IsTestScenario = true;
     EXPECT_EQ(RandomHandler::GetRandomInt(0, 10, "scenario"), SeedZeroDraws(1)[0]);
 }

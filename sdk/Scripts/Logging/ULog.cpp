@@ -6,7 +6,6 @@
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Extensions/ExceptionExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
@@ -20,24 +19,15 @@ using FirebaseScripts::RemoteConfig;
 using platform::backend::FirebaseAnalytics;
 using platform::backend::FirebaseCrashlytics;
 
-bool ULog::_firebaseStarted = false;
-bool ULog::_isVerbose = false;
+engine::RunStatic<bool> ULog::_firebaseStarted{false};
+engine::RunStatic<bool> ULog::_isVerbose{false};
 
 namespace {
 // Console text: tokens never show, e-mail addresses may (the console stays on the device).
 std::string ForConsole(const std::string& text) { return LogRedaction::Redact(text, false); }
 std::string ForAnalytics(const std::string& text) { return LogRedaction::Redact(text, true); }
 
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "ULog reset", [] {
-    ULog::Reset();
-    ULog::QueuedLogMessages::Reset();
-});
 } // namespace
-
-void ULog::Reset() {
-    _firebaseStarted = false;
-    _isVerbose = false;
-}
 
 std::string ULog::Colored(const std::string& text) { return rt::Format("<color={0}>{1}</color>", hexColor, text); }
 
@@ -219,10 +209,12 @@ std::mutex& ULog::QueuedLogMessages::QueueLock() {
     return lock;
 }
 
-std::deque<std::string>& ULog::QueuedLogMessages::QueuedMessages() {
-    static std::deque<std::string> queue;
-    return queue;
-}
+namespace {
+// The texts of the run, under QueueLock.
+engine::RunStatic<std::deque<std::string>> g_queued;
+} // namespace
+
+std::deque<std::string>& ULog::QueuedLogMessages::QueuedMessages() { return *g_queued; }
 
 void ULog::QueuedLogMessages::Enqueue(std::string text) {
     std::lock_guard lock(QueueLock());
@@ -232,11 +224,6 @@ void ULog::QueuedLogMessages::Enqueue(std::string text) {
 size_t ULog::QueuedLogMessages::PendingCount() {
     std::lock_guard lock(QueueLock());
     return QueuedMessages().size();
-}
-
-void ULog::QueuedLogMessages::Reset() {
-    std::lock_guard lock(QueueLock());
-    QueuedMessages().clear();
 }
 
 void ULog::QueuedLogMessages::Update() {
@@ -256,6 +243,3 @@ void ULog::QueuedLogMessages::Update() {
 }
 
 } // namespace VantorSDK::Scripts::Logging
-
-VANTOR_LINKED_SINGLETON(VantorSDK::Scripts::Logging::ULog::QueuedLogMessages, 20,
-                        VantorSDK::Scripts::FirebaseScripts::FirebaseManager);

@@ -5,6 +5,7 @@
 // tokens, push tokens) never reach a line; e-mail addresses are masked in what leaves the device.
 //
 // Main thread, except the two ...ThreadSafeQueued forms, which any thread may call.
+#include "engine/RunStatic.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/General/Singleton.h"
 
@@ -69,7 +70,6 @@ public:
         void Update() override;
         static void Enqueue(std::string text);
         static size_t PendingCount();
-        static void Reset();
 
     private:
         static std::mutex& QueueLock();
@@ -77,13 +77,11 @@ public:
         bool _canLog = false;
     };
 
-    // Latched flags back to their start (a new engine boot).
-    static void Reset();
-
 private:
     static void SendEvent(const std::string& text);
-    static bool _firebaseStarted;
-    static bool _isVerbose;
+    // Latched once per run.
+    static engine::RunStatic<bool> _firebaseStarted;
+    static engine::RunStatic<bool> _isVerbose;
 };
 
 } // namespace VantorSDK::Scripts::Logging

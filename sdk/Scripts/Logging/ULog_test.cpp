@@ -5,6 +5,7 @@
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/Channels/LogChannels.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
@@ -26,6 +27,12 @@ protected:
     void SetUp() override {
         FirebaseAnalytics::ResetForTesting();
         platform::backend::FirebaseCrashlytics::ResetForTesting();
+        // The tests read the queued texts and the analytics events of the facade alone: the media cache,
+        // which queues its own start-up lines, stays out.
+        fx.options().registration = [](engine::Startup& startup) {
+            VantorSDK::Register(startup);
+            startup.Remove("VantorCache.Initialize");
+        };
         fx.Boot();
     }
     void MakeReady() { FirebaseManager::Instance()->isReady = true; }

@@ -1,28 +1,21 @@
 #include "sdk/Scripts/Measurement/TimingMeasurement.h"
 
 #include "engine/Application.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 
 namespace VantorSDK::Scripts::Measurement {
-
-namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "TimingMeasurement reset", [] { TimingMeasurement::Reset(); });
-} // namespace
 
 std::mutex& TimingMeasurement::TimerLock() {
     static std::mutex lock;
     return lock;
 }
 
-std::vector<std::shared_ptr<SamplerTimer>>& TimingMeasurement::TimerPool() {
-    static std::vector<std::shared_ptr<SamplerTimer>> pool;
-    return pool;
-}
+namespace {
+// The timers of the run.
+engine::RunStatic<std::vector<std::shared_ptr<SamplerTimer>>> g_pool;
+} // namespace
 
-void TimingMeasurement::Reset() {
-    std::lock_guard lock(TimerLock());
-    TimerPool().clear();
-}
+std::vector<std::shared_ptr<SamplerTimer>>& TimingMeasurement::TimerPool() { return *g_pool; }
 
 std::shared_ptr<ISamplerTimer> TimingMeasurement::GetSampler(const std::optional<std::string>& taskName, bool singleUse,
                                                              bool startRunning, bool reportStartTime) {

@@ -44,9 +44,6 @@ public:
         return ProfileTask<T>(std::move(task), functionName);
     }
 
-    // The pool back to empty (the earliest start-up hook).
-    static void Reset();
-
 private:
     static bool IsDevelopmentBuild();
     static rt::Task<> WrapVoid(rt::Task<> task, std::shared_ptr<ISamplerTimer> timer);

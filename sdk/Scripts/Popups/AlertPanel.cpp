@@ -3,7 +3,6 @@
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/StartupHooks.h"
 #include "sdk/Scripts/Constants/Prefabs.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
@@ -37,7 +36,7 @@ AlertPanel* FromTemplate() {
 } // namespace
 
 AlertPanel* AlertPanel::Instance() {
-    if (alertPanel) return alertPanel.Get();
+    if (alertPanel) return alertPanel->Get();
     auto* panel = engine::Object::FindObjectOfType<AlertPanel>();
     if (!panel) panel = FromTemplate();
     if (!panel) return nullptr;
@@ -105,9 +104,5 @@ void AlertPanel::Dismiss() {
         action();
     }
 }
-
-void AlertPanel::ResetStatics() { alertPanel.Reset(); }
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "AlertPanel reset", [] { AlertPanel::ResetStatics(); });
 
 } // namespace VantorSDK::Scripts::Popups

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "runtime/TypeName.h"
@@ -46,13 +47,10 @@ public:
     const std::shared_ptr<Alert>& CurrentAlert() const { return _currentAlert; }
     bool IsShowing() const { return _currentAlert != nullptr; }
 
-    // Forgets the cached panel (every engine boot).
-    static void ResetStatics();
-
 private:
     std::shared_ptr<Alert> _currentAlert;
     bool _pausedGame = false; // the alert on screen paused a running level
-    static inline engine::Ref<AlertPanel> alertPanel;
+    static inline engine::RunStatic<engine::Ref<AlertPanel>> alertPanel;
 };
 
 } // namespace VantorSDK::Scripts::Popups

@@ -1,21 +1,20 @@
 #include "sdk/Scripts/UI/SplashHandler.h"
 
 #include "engine/Console.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 
 namespace VantorSDK::Scripts::UI {
 
-SplashHandler::FirstOpenEvents& SplashHandler::AgreedToTerms() {
-    static FirstOpenEvents event;
-    return event;
-}
+namespace {
+// The event of the run.
+engine::RunStatic<SplashHandler::FirstOpenEvents> g_agreedToTerms;
+} // namespace
+
+SplashHandler::FirstOpenEvents& SplashHandler::AgreedToTerms() { return *g_agreedToTerms; }
 
 void SplashHandler::OnAgreeButtonPressed() {
     engine::Console::Log("FirstOpenTermsHandler: OnAgreeButtonPressed()");
     AgreedToTerms().Raise();
 }
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "SplashHandler.AgreedToTerms reset",
-                    [] { SplashHandler::AgreedToTerms().Clear(); });
 
 } // namespace VantorSDK::Scripts::UI

@@ -6,7 +6,6 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/DownloadHandlerFile.h"
-#include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "engine/rendering/ImageConversion.h"
@@ -41,8 +40,6 @@ using Logging::ULog;
 using SharedSDK::Scripts::Extensions::WebRequestExtensions;
 
 namespace {
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "VantorCache reset", [] { VantorCache::ResetStatics(); });
 
 const LogPrefixer& Log() { return LogPrefixer::Get("VantorCache"); }
 
@@ -133,29 +130,16 @@ VantorCache::CorruptTextureException::CorruptTextureException(std::string url, F
 
 // --- state ---
 
-void VantorCache::ResetStatics() {
-    std::lock_guard lock(Lock);
-    _verifiedHashes.clear();
-    _downloadsInProgress.clear();
-    _cacheDir.clear();
-    _usedBytes = 0;
-    _maximumSizeBytes = 0;
-    _isReady = false;
-    _startupFailure.clear();
-    _trimRequested = false;
-    _startup = rt::Task<void>();
-}
-
 std::int64_t VantorCache::FreeBytes() { return std::max<std::int64_t>(0, _maximumSizeBytes - _usedBytes); }
 
 bool VantorCache::IsIdle() {
     std::lock_guard lock(Lock);
-    return _downloadsInProgress.empty();
+    return _downloadsInProgress->empty();
 }
 
 std::size_t VantorCache::DownloadsInProgressCount() {
     std::lock_guard lock(Lock);
-    return _downloadsInProgress.size();
+    return _downloadsInProgress->size();
 }
 
 // --- names ---
@@ -192,8 +176,8 @@ void VantorCache::CheckCacheFileName(const std::string& fileName) {
 
 std::string VantorCache::JoinCacheFileName(const std::string& fileName) {
     CheckCacheFileName(fileName);
-    if (_cacheDir.empty()) throw rt::InvalidOperationException("the media cache has not been started");
-    const fs::path folder = fs::path(_cacheDir).lexically_normal();
+    if (_cacheDir->empty()) throw rt::InvalidOperationException("the media cache has not been started");
+    const fs::path folder = fs::path(*_cacheDir).lexically_normal();
     const fs::path joined = (folder / fileName).lexically_normal();
     if (joined.parent_path() != folder || joined.filename() != fileName)
         throw rt::ArgumentException("'" + fileName + "' cannot name a file in the media cache: it leads outside the cache folder",
@@ -210,21 +194,21 @@ std::string VantorCache::GetCacheDiskPath(const MediaUri& uri) { return JoinCach
 
 // --- start-up ---
 
-void VantorCache::Initialize() { _startup = InitializeAsync(); }
+void VantorCache::Initialize() { (*_startup) = InitializeAsync(); }
 
 rt::Task<void> VantorCache::InitializeAsync() {
-    _cacheDir = (fs::path(engine::Application::persistentDataPath()) / kCACHE_DIR_NAME).string();
+    (*_cacheDir) = (fs::path(engine::Application::persistentDataPath()) / kCACHE_DIR_NAME).string();
     std::error_code ec;
-    if (!fs::is_directory(_cacheDir, ec)) {
+    if (!fs::is_directory(*_cacheDir, ec)) {
         ULog::LogLongThreadSafeQueued("VantorCache: cache directory does not exist, creating");
         std::error_code created;
-        fs::create_directories(_cacheDir, created);
-        if (fs::is_directory(_cacheDir, ec)) {
+        fs::create_directories(*_cacheDir, created);
+        if (fs::is_directory(*_cacheDir, ec)) {
             ULog::LogLongThreadSafeQueued("VantorCache: cache directory created");
         } else {
             ULog::LogErrorThreadSafeQueued("VantorCache: cache directory was NOT created");
             // Without its folder the cache cannot work: requests fail at once rather than wait.
-            _startupFailure = "its folder '" + _cacheDir + "' could not be created" +
+            (*_startupFailure) = "its folder '" + (*_cacheDir) + "' could not be created" +
                               (created ? ": " + created.message() : std::string());
             co_return;
         }
@@ -281,7 +265,7 @@ rt::Task<void> VantorCache::Trim(bool initializing) {
     if (!engine::Application::isPlaying() || !IsIdle()) co_return;
 
     if (initializing) {
-        for (const auto& file : FileEntry::ListFiles(_cacheDir)) {
+        for (const auto& file : FileEntry::ListFiles(*_cacheDir)) {
             if (file.Extension != kTEMP_FILE_EXTENSION || file.IsReadOnly) continue;
             try {
                 DeleteFile(file.FullName);
@@ -292,7 +276,7 @@ rt::Task<void> VantorCache::Trim(bool initializing) {
         }
     }
 
-    auto files = FileEntry::ListFiles(_cacheDir);
+    auto files = FileEntry::ListFiles(*_cacheDir);
     std::stable_sort(files.begin(), files.end(),
                      [](const FileEntry& a, const FileEntry& b) { return a.LastAccessTimeUtc < b.LastAccessTimeUtc; });
     _usedBytes = 0;
@@ -322,7 +306,7 @@ rt::Task<void> VantorCache::Trim(bool initializing) {
             const std::string ageText = minutes < 24 * 60 ? rt::Format("{0:.2f} minutes", minutes)
                                                           : rt::Format("{0:.2f} days", minutes / (24 * 60));
             Log().LogVerbose("erasing '" + file.Name + "', last used " + ageText + " ago");
-            _verifiedHashes.erase(file.Name);
+            _verifiedHashes->erase(file.Name);
             DeleteFile(file.FullName);
         }
     } catch (...) {
@@ -346,14 +330,14 @@ void VantorCache::CleanOldMediaFiles() {
 }
 
 void VantorCache::ClearCache() {
-    for (const auto& file : FileEntry::ListFiles(_cacheDir)) {
+    for (const auto& file : FileEntry::ListFiles(*_cacheDir)) {
         if (file.IsReadOnly) {
             engine::Console::LogWarning(file.Name + " is read only!");
             continue;
         }
         DeleteFile(file.FullName);
     }
-    _verifiedHashes.clear();
+    _verifiedHashes->clear();
 }
 
 // --- downloads ---
@@ -377,7 +361,7 @@ VantorCache::FileTask VantorCache::DownloadAsync(std::optional<std::string> url)
 
 VantorCache::FileTask VantorCache::DownloadCoreAsync(std::string url, MediaUri uri, std::optional<Sha256Hash> hash) {
     while (!_isReady) {
-        if (HasFailedToStart()) throw rt::IOException("the media cache is not available: " + _startupFailure);
+        if (HasFailedToStart()) throw rt::IOException("the media cache is not available: " + (*_startupFailure));
         auto frame = rt::NextFrame();
         co_await frame;
     }
@@ -389,11 +373,11 @@ VantorCache::FileTask VantorCache::DownloadCoreAsync(std::string url, MediaUri u
         std::optional<rt::TaskCompletionSource<FileEntry>> started;
         {
             std::lock_guard lock(Lock);
-            auto same = _downloadsInProgress.find(url);
-            if (same != _downloadsInProgress.end()) {
+            auto same = _downloadsInProgress->find(url);
+            if (same != _downloadsInProgress->end()) {
                 download = same->second.task;
             } else {
-                for (const auto& [other, pending] : _downloadsInProgress) {
+                for (const auto& [other, pending] : (*_downloadsInProgress)) {
                     if (pending.diskPath == diskPath) {
                         blocker = pending.task;
                         break;
@@ -403,7 +387,7 @@ VantorCache::FileTask VantorCache::DownloadCoreAsync(std::string url, MediaUri u
                     // Registered in the same hold of the lock as the check; the work starts after it.
                     started.emplace();
                     download = started->Task();
-                    _downloadsInProgress[url] = Pending{download, diskPath};
+                    (*_downloadsInProgress)[url] = Pending{download, diskPath};
                 }
             }
         }
@@ -438,9 +422,9 @@ void VantorCache::Unregister(const std::string& url, const FileTask& task) {
     {
         std::lock_guard lock(Lock);
         // Only this download's entry: a newer download under the same text stays registered.
-        auto it = _downloadsInProgress.find(url);
-        if (it != _downloadsInProgress.end() && it->second.task == task) _downloadsInProgress.erase(it);
-        if (_downloadsInProgress.empty() && _trimRequested) {
+        auto it = _downloadsInProgress->find(url);
+        if (it != _downloadsInProgress->end() && it->second.task == task) _downloadsInProgress->erase(it);
+        if (_downloadsInProgress->empty() && _trimRequested) {
             _trimRequested = false;
             trimNow = true;
         }
@@ -497,12 +481,12 @@ VantorCache::FileTask VantorCache::DownloadWithHashAsync(MediaUri uri, std::opti
     auto lookup = rt::Run([cachePath] { return FileEntry::Of(cachePath); });
     FileEntry existing = co_await lookup;
     if (existing.Exists) {
-        bool verified = _verifiedHashes.count(diskName) != 0;
+        bool verified = _verifiedHashes->count(diskName) != 0;
         if (!verified) {
             auto digest = rt::Run([cachePath] { return Sha256Hash::CreateFromFile(cachePath); });
             Sha256Hash onDisk = co_await digest;
             if (onDisk.CompareTo(*hash) == 0) {
-                _verifiedHashes.insert(diskName);
+                _verifiedHashes->insert(diskName);
                 verified = true;
             }
         }
@@ -541,7 +525,7 @@ VantorCache::FileTask VantorCache::DownloadWithHashAsync(MediaUri uri, std::opti
     MoveFile(tempPath, cachePath);
     FileEntry file = FileEntry::Of(cachePath);
     Log().LogLong(rt::Format("downloaded {0} {1} bytes {2:.2f}s", serverName, file.Length, SecondsSince(started)));
-    _verifiedHashes.insert(diskName);
+    _verifiedHashes->insert(diskName);
     _usedBytes += file.Length;
     AfterDownload(file);
     co_return file;

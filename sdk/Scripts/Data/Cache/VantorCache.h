@@ -14,6 +14,7 @@
 // Main thread only, except where noted; existence checks, digests from disk and file reads run on
 // worker threads and report back to the main thread.
 #include "SharedSDK/Scripts/Hashing/Sha256Hash.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/Texture2D.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
@@ -90,20 +91,17 @@ public:
     static FileTask DownloadWithHashAsync(MediaUri uri, std::optional<Sha256Hash> hash);
 
     // --- state (main thread; IsIdle any thread) ---
-    static const std::string& CacheDir() { return _cacheDir; }
+    static const std::string& CacheDir() { return *_cacheDir; }
     static std::int64_t UsedBytes() { return _usedBytes; }
     static std::int64_t MaximumSizeBytes() { return _maximumSizeBytes; }
     static std::int64_t FreeBytes();
     static bool IsReady() { return _isReady; }
     // Start-up could not make the cache folder: requests fail at once.
-    static bool HasFailedToStart() { return !_startupFailure.empty(); }
+    static bool HasFailedToStart() { return !_startupFailure->empty(); }
     static bool IsIdle();
-    static const std::set<std::string>& VerifiedHashes() { return _verifiedHashes; }
+    static const std::set<std::string>& VerifiedHashes() { return *_verifiedHashes; }
     // Downloads registered now (any thread).
     static std::size_t DownloadsInProgressCount();
-
-    // Statics back to their start (a new engine boot).
-    static void ResetStatics();
 
 private:
     struct Pending {
@@ -121,15 +119,16 @@ private:
     static void ThrowIfNotStarted();
 
     static inline std::mutex Lock;
-    static inline std::set<std::string> _verifiedHashes;
-    static inline std::map<std::string, Pending> _downloadsInProgress; // by the URL text as given
-    static inline std::string _cacheDir;
-    static inline std::int64_t _usedBytes = 0;
-    static inline std::int64_t _maximumSizeBytes = 0;
-    static inline bool _isReady = false;
-    static inline std::string _startupFailure;
-    static inline bool _trimRequested = false;
-    static inline rt::Task<void> _startup;
+    // The cache's state in this run.
+    static inline engine::RunStatic<std::set<std::string>> _verifiedHashes;
+    static inline engine::RunStatic<std::map<std::string, Pending>> _downloadsInProgress; // by the URL text as given
+    static inline engine::RunStatic<std::string> _cacheDir;
+    static inline engine::RunStatic<std::int64_t> _usedBytes{std::int64_t(0)};
+    static inline engine::RunStatic<std::int64_t> _maximumSizeBytes{std::int64_t(0)};
+    static inline engine::RunStatic<bool> _isReady{false};
+    static inline engine::RunStatic<std::string> _startupFailure;
+    static inline engine::RunStatic<bool> _trimRequested{false};
+    static inline engine::RunStatic<rt::Task<void>> _startup;
 };
 
 } // namespace VantorSDK::Scripts::Data::Cache

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/testing/ImageFixtures.h"
 #include "engine/testing/LoopbackHttpServer.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/Cache/DownloadHandlerFileHash.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
@@ -58,6 +59,11 @@ class VantorCacheTest : public VantorSDK::Scripts::FirebaseScripts::backendtest:
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();
+        // These tests start the cache themselves, at the moment each of them chooses.
+        fx.options().registration = [](engine::Startup& startup) {
+            VantorSDK::Register(startup);
+            startup.Remove("VantorCache.Initialize");
+        };
         http.server().Get(R"(/m/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string name = req.matches[1];
             std::string body;

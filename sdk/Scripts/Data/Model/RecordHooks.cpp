@@ -17,35 +17,37 @@ std::chrono::minutes SystemLocalOffset() {
     return std::chrono::duration_cast<std::chrono::minutes>(std::chrono::seconds(local.tm_gmtoff));
 }
 
+RecordHooks::Clock::time_point SystemNow() { return RecordHooks::Clock::now(); }
+bool No() { return false; }
+bool NotTheOne(const std::string&) { return false; }
+std::shared_ptr<const RecordHooks::AdUnitConfig> NoAdUnits(const nlohmann::ordered_json&) { return nullptr; }
+std::string NullText(const RecordHooks::AdUnitConfig&) { return "null"; }
+
 } // namespace
 
-std::function<void(const std::string&)> RecordHooks::LogError;
-std::function<void(const std::string&)> RecordHooks::ConsoleError;
-std::function<RecordHooks::Clock::time_point()> RecordHooks::UtcNow;
-std::function<std::chrono::minutes()> RecordHooks::LocalUtcOffset;
-std::function<bool()> RecordHooks::IsUserDataManagerSignedIn;
-std::function<bool()> RecordHooks::IsBackendSignedIn;
-std::function<bool(const std::string&)> RecordHooks::IsKnownBundleId;
-std::function<bool(const std::string&)> RecordHooks::IsSelfBundleId;
-std::function<std::shared_ptr<const RecordHooks::AdUnitConfig>(const nlohmann::ordered_json&)> RecordHooks::ReadAdUnits;
-std::function<std::string(const RecordHooks::AdUnitConfig&)> RecordHooks::AdUnitsText;
+engine::RunStatic<std::function<void(const std::string&)>> RecordHooks::LogError{&StandardError};
+engine::RunStatic<std::function<void(const std::string&)>> RecordHooks::ConsoleError{&StandardError};
+engine::RunStatic<std::function<RecordHooks::Clock::time_point()>> RecordHooks::UtcNow{&SystemNow};
+engine::RunStatic<std::function<std::chrono::minutes()>> RecordHooks::LocalUtcOffset{&SystemLocalOffset};
+engine::RunStatic<std::function<bool()>> RecordHooks::IsUserDataManagerSignedIn{&No};
+engine::RunStatic<std::function<bool()>> RecordHooks::IsBackendSignedIn{&No};
+engine::RunStatic<std::function<bool(const std::string&)>> RecordHooks::IsKnownBundleId{&NotTheOne};
+engine::RunStatic<std::function<bool(const std::string&)>> RecordHooks::IsSelfBundleId{&NotTheOne};
+engine::RunStatic<std::function<std::shared_ptr<const RecordHooks::AdUnitConfig>(const nlohmann::ordered_json&)>>
+    RecordHooks::ReadAdUnits{&NoAdUnits};
+engine::RunStatic<std::function<std::string(const RecordHooks::AdUnitConfig&)>> RecordHooks::AdUnitsText{&NullText};
 
 void RecordHooks::Reset() {
-    LogError = StandardError;
-    ConsoleError = StandardError;
-    UtcNow = [] { return Clock::now(); };
-    LocalUtcOffset = SystemLocalOffset;
-    IsUserDataManagerSignedIn = [] { return false; };
-    IsBackendSignedIn = [] { return false; };
-    IsKnownBundleId = [](const std::string&) { return false; };
-    IsSelfBundleId = [](const std::string&) { return false; };
-    ReadAdUnits = [](const nlohmann::ordered_json&) { return std::shared_ptr<const AdUnitConfig>(); };
-    AdUnitsText = [](const AdUnitConfig&) { return std::string("null"); };
+    LogError = &StandardError;
+    ConsoleError = &StandardError;
+    UtcNow = &SystemNow;
+    LocalUtcOffset = &SystemLocalOffset;
+    IsUserDataManagerSignedIn = &No;
+    IsBackendSignedIn = &No;
+    IsKnownBundleId = &NotTheOne;
+    IsSelfBundleId = &NotTheOne;
+    ReadAdUnits = &NoAdUnits;
+    AdUnitsText = &NullText;
 }
-
-namespace {
-// The defaults are in place before main runs.
-[[maybe_unused]] const bool hooksInstalled = (RecordHooks::Reset(), true);
-} // namespace
 
 } // namespace VantorSDK::Scripts::Data::Model

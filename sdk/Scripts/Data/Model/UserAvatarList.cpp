@@ -2,7 +2,6 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
-#include "engine/StartupHooks.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -21,10 +20,6 @@ using Logging::ULog;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "UserAvatarList reset",
-                    [] { UserAvatarList::ResetStatics(); });
-ENGINE_STARTUP_HOOK(engine::StartupPhase::AfterSceneLoad, "UserAvatarList fetch", [] { UserAvatarList::Initialize(); });
 
 // The path of an address without its query and fragment.
 std::string PathOf(const std::string& address) {
@@ -51,12 +46,6 @@ const Json& RequireMap(const Json& value, const char* what) {
 }
 
 } // namespace
-
-void UserAvatarList::ResetStatics() {
-    // A fetch of an earlier run that failed is not this run's failure.
-    if (_avatarListTask && _avatarListTask.IsCompleted()) (void)_avatarListTask.Exception();
-    _avatarListTask = ListTask();
-}
 
 bool UserAvatarList::IsAbsoluteAddress(const std::string& text) {
     auto colon = text.find(':');
@@ -116,7 +105,7 @@ std::size_t UserAvatarList::UserAvatar::GetHashCode() const {
 void UserAvatarList::Initialize() {
     _avatarListTask = Internal_FetchListAsync();
     // Nobody may read the catalogue for a while; the failure is noted now and retried by the next reader.
-    _avatarListTask.ContinueWith([](ListTask done) {
+    _avatarListTask->ContinueWith([](ListTask done) {
         if (!done.IsCompletedSuccessfully())
             engine::Console::Log("UserAvatarList: the avatar list could not be fetched: " +
                       (done.IsFaulted() ? rt::ExceptionMessage(done.Exception()->InnerExceptions().front())
@@ -125,18 +114,18 @@ void UserAvatarList::Initialize() {
 }
 
 UserAvatarList::ListTask UserAvatarList::DownloadAsync() {
-    if (_avatarListTask && (!_avatarListTask.IsCompleted() || _avatarListTask.IsCompletedSuccessfully()))
+    if (_avatarListTask && (!_avatarListTask->IsCompleted() || _avatarListTask->IsCompletedSuccessfully()))
         return _avatarListTask;
     // Failed, cancelled or never started: a new fetch, shared by the readers that follow. The old failure
     // was seen by its own readers.
-    if (_avatarListTask) (void)_avatarListTask.Exception();
+    if (_avatarListTask) (void)_avatarListTask->Exception();
     _avatarListTask = Internal_FetchListAsync();
     return _avatarListTask;
 }
 
 UserAvatarList::ListTask UserAvatarList::Internal_FetchListAsync() {
-    if (_avatarListTask && _avatarListTask.IsCompletedSuccessfully()) {
-        std::shared_ptr<UserAvatarList> held = _avatarListTask.GetResult();
+    if (_avatarListTask && _avatarListTask->IsCompletedSuccessfully()) {
+        std::shared_ptr<UserAvatarList> held = _avatarListTask->GetResult();
         co_return held;
     }
     FirebaseManager* manager = nullptr;

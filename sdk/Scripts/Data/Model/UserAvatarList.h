@@ -2,6 +2,7 @@
 // The catalogue of avatar pictures a player may choose, fetched once per run from the backend after the
 // first scene has loaded. Every reader awaits the same shared fetch; a failed fetch is retried by the
 // next reader. Main thread only.
+#include "engine/RunStatic.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/IProfile.h"
@@ -72,12 +73,10 @@ public:
     // Whether text is an absolute address (a scheme, and a host for "//" addresses).
     static bool IsAbsoluteAddress(const std::string& text);
 
-    static void ResetStatics();
-
 private:
     static ListTask Internal_FetchListAsync();
 
-    static inline ListTask _avatarListTask;
+    static inline engine::RunStatic<ListTask> _avatarListTask;
     std::vector<UserAvatar> _avatars;
 };
 
