@@ -41,18 +41,18 @@ protected:
             rt::Event<>* event;
             const char* name;
         };
-        const Named all[] = {{&PlatformGameManager::OnGameLoaded, "Loaded"},
-                             {&PlatformGameManager::OnGameStart, "Start"},
-                             {&PlatformGameManager::OnGamePlaying, "Playing"},
-                             {&PlatformGameManager::OnGamePause, "Pause"},
-                             {&PlatformGameManager::OnGameWin, "Win"},
-                             {&PlatformGameManager::OnGameLose, "Lose"},
-                             {&PlatformGameManager::OnGameForfeit, "Forfeit"},
-                             {&PlatformGameManager::OnGameComplete, "Complete"},
-                             {&PlatformGameManager::OnGameReward, "Reward"},
-                             {&PlatformGameManager::OnGameContinue, "Continue"},
-                             {&PlatformGameManager::OnGameLeave, "Leave"},
-                             {&PlatformGameManager::OnGameStopMusic, "StopMusic"}};
+        const Named all[] = {{&*PlatformGameManager::OnGameLoaded, "Loaded"},
+                             {&*PlatformGameManager::OnGameStart, "Start"},
+                             {&*PlatformGameManager::OnGamePlaying, "Playing"},
+                             {&*PlatformGameManager::OnGamePause, "Pause"},
+                             {&*PlatformGameManager::OnGameWin, "Win"},
+                             {&*PlatformGameManager::OnGameLose, "Lose"},
+                             {&*PlatformGameManager::OnGameForfeit, "Forfeit"},
+                             {&*PlatformGameManager::OnGameComplete, "Complete"},
+                             {&*PlatformGameManager::OnGameReward, "Reward"},
+                             {&*PlatformGameManager::OnGameContinue, "Continue"},
+                             {&*PlatformGameManager::OnGameLeave, "Leave"},
+                             {&*PlatformGameManager::OnGameStopMusic, "StopMusic"}};
         for (const auto& n : all) *n.event += rt::Delegate<>([this, name = std::string(n.name)] { raised.push_back(name); });
         PlatformGameManager::OnGameStateChanged += rt::Delegate<PlatformGameState, PlatformGameState>(
             [this](PlatformGameState now, PlatformGameState old) {
@@ -74,17 +74,17 @@ protected:
 } // namespace
 
 TEST_F(PlatformGameManagerTest, EveryEventStartsWithOneEmptyHandler) {
-    for (auto* event : {&PlatformGameManager::OnGameLoaded, &PlatformGameManager::OnGameStart,
-                        &PlatformGameManager::OnGamePlaying, &PlatformGameManager::OnGamePause,
-                        &PlatformGameManager::OnGameWin, &PlatformGameManager::OnGameLose,
-                        &PlatformGameManager::OnGameForfeit, &PlatformGameManager::OnGameComplete,
-                        &PlatformGameManager::OnGameReward, &PlatformGameManager::OnGameContinue,
-                        &PlatformGameManager::OnGameLeave, &PlatformGameManager::OnGameStopMusic})
+    for (auto* event : {&*PlatformGameManager::OnGameLoaded, &*PlatformGameManager::OnGameStart,
+                        &*PlatformGameManager::OnGamePlaying, &*PlatformGameManager::OnGamePause,
+                        &*PlatformGameManager::OnGameWin, &*PlatformGameManager::OnGameLose,
+                        &*PlatformGameManager::OnGameForfeit, &*PlatformGameManager::OnGameComplete,
+                        &*PlatformGameManager::OnGameReward, &*PlatformGameManager::OnGameContinue,
+                        &*PlatformGameManager::OnGameLeave, &*PlatformGameManager::OnGameStopMusic})
         EXPECT_EQ(event->Count(), 1u);
-    EXPECT_EQ(PlatformGameManager::OnGameStateChanged.Count(), 1u);
+    EXPECT_EQ(PlatformGameManager::OnGameStateChanged->Count(), 1u);
     Record();
     fx.Restart(); // a new run starts from the empty handlers again
-    EXPECT_EQ(PlatformGameManager::OnGameWin.Count(), 1u);
+    EXPECT_EQ(PlatformGameManager::OnGameWin->Count(), 1u);
     EXPECT_EQ(PlatformGameManager::Instance(), nullptr);
 }
 
@@ -189,7 +189,7 @@ TEST_F(PlatformGameManagerTest, AListenerWhoseObjectIsGoneIsSkippedAndDropped) {
     engine::Object::DestroyImmediate(listener);
     manager->GameLose();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(PlatformGameManager::OnGameLose.Count(), 1u); // the empty handler only
+    EXPECT_EQ(PlatformGameManager::OnGameLose->Count(), 1u); // the empty handler only
 }
 
 TEST_F(PlatformGameManagerTest, ARaiseWithoutALiveInstanceLogsAnErrorAndRaisesNothing) {

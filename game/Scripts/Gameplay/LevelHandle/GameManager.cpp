@@ -2,18 +2,13 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "engine/StartupHooks.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 
 namespace Tessary::Scripts {
 
-namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "GameManager reset", [] { GameManager::ResetStatics(); });
-} // namespace
-
 void GameManager::Awake() {
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
-    if (auto* first = _instance.Get(); first && first != this) {
+    if (auto* first = _instance->Get(); first && first != this) {
         // The first one keeps its state; this copy takes its whole object away.
         engine::Object::Destroy(gameObject());
         return;
@@ -22,7 +17,5 @@ void GameManager::Awake() {
     engine::Object::DontDestroyOnLoad(gameObject());
     if (totalLevels == 0) totalLevels = VantorSDK::Scripts::Data::GameConfig::NumLevels();
 }
-
-void GameManager::ResetStatics() { _instance.Reset(); }
 
 } // namespace Tessary::Scripts

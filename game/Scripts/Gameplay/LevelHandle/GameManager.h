@@ -5,6 +5,7 @@
 // rate.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "game/Scripts/Gameplay/Boosts/BoostType.h"
 #include "game/Scripts/MapScripts/PlayerPrefsMapProgressManager.h"
 #include "runtime/TypeName.h"
@@ -18,7 +19,7 @@ public:
     static constexpr int kTargetFrameRate = 60;
 
     // The live instance; null before one woke and once it was destroyed.
-    static GameManager* Instance() { return _instance.Get(); }
+    static GameManager* Instance() { return _instance->Get(); }
 
     // Pre-level boosters chosen before the level; consumed and cleared when play starts.
     std::vector<BoostType> boostTypes;
@@ -35,12 +36,9 @@ public:
 
     void Awake() override;
 
-    // No instance (every engine boot).
-    static void ResetStatics();
-
 private:
     PlayerPrefsMapProgressManager _mapProgressManager;
-    static inline engine::Ref<GameManager> _instance;
+    static inline engine::RunStatic<engine::Ref<GameManager>> _instance;
 };
 
 } // namespace Tessary::Scripts
