@@ -1,7 +1,7 @@
 // What capture needs of the camera: its pixel rectangle, copying another camera and rendering once.
 #include "engine/GameObject.h"
+#include "engine/RunStatic.h"
 #include "engine/Screen.h"
-#include "engine/StartupHooks.h"
 #include "engine/Transform.h"
 #include "engine/rendering/Camera.h"
 
@@ -11,15 +11,14 @@
 namespace engine {
 
 namespace {
-rt::Event<Camera*> g_onPreRender;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Camera render events", [] { g_onPreRender.Clear(); });
+RunStatic<rt::Event<Camera*>> g_onPreRender;
 
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 } // namespace
 
-rt::Event<Camera*>& Camera::onPreRender() { return g_onPreRender; }
+rt::Event<Camera*>& Camera::onPreRender() { return *g_onPreRender; }
 
 void Camera::SetPixelRect(Rect pixels) {
     auto* target = _targetTexture.Get();
@@ -45,7 +44,7 @@ void Camera::CopyFrom(const Camera* other) {
 }
 
 void Camera::Render() {
-    g_onPreRender.Raise(this);
+    g_onPreRender->Raise(this);
     if (auto* target = _targetTexture.Get())
         target->Fill(Color32{ToByte(backgroundColor.r), ToByte(backgroundColor.g), ToByte(backgroundColor.b), ToByte(backgroundColor.a)});
 }

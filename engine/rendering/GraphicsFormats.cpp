@@ -1,6 +1,6 @@
 #include "engine/rendering/GraphicsFormats.h"
 
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/Texture2D.h"
 
 #include <set>
@@ -10,8 +10,7 @@ namespace engine {
 
 namespace {
 // The (format, usage) pairs a test has switched off.
-std::set<std::pair<GraphicsFormat, FormatUsage>> g_unsupported;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Graphics format support", [] { g_unsupported.clear(); });
+RunStatic<std::set<std::pair<GraphicsFormat, FormatUsage>>> g_unsupported;
 } // namespace
 
 bool HasAlpha(GraphicsFormat format) {
@@ -26,12 +25,12 @@ bool HasAlpha(GraphicsFormat format) {
 }
 
 bool SystemInfo::IsFormatSupported(GraphicsFormat format, FormatUsage usage) {
-    return format != GraphicsFormat::None && rt::IsDefined(format) && !g_unsupported.contains({format, usage});
+    return format != GraphicsFormat::None && rt::IsDefined(format) && !g_unsupported->contains({format, usage});
 }
 
 void SystemInfo::SetFormatSupported(GraphicsFormat format, FormatUsage usage, bool supported) {
-    if (supported) g_unsupported.erase({format, usage});
-    else g_unsupported.insert({format, usage});
+    if (supported) g_unsupported->erase({format, usage});
+    else g_unsupported->insert({format, usage});
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/rendering/RenderTexture.h"
 
 #include "engine/Engine.h"
-#include "engine/StartupHooks.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/GraphicsFormats.h"
 #include "runtime/Exceptions.h"
 
@@ -10,12 +10,8 @@
 namespace engine {
 
 namespace {
-Ref<RenderTexture> g_active;
-std::vector<Ref<RenderTexture>> g_temporaries;
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Render textures", [] {
-    g_active = Ref<RenderTexture>();
-    g_temporaries.clear();
-});
+RunStatic<Ref<RenderTexture>> g_active;
+RunStatic<std::vector<Ref<RenderTexture>>> g_temporaries;
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height, GraphicsFormat format, int depth, int antiAliasing)
@@ -28,7 +24,7 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffe
         throw rt::ArgumentException("A render texture's size must be positive.", width <= 0 ? "width" : "height");
     auto* texture = Engine::Current().CreateObject<RenderTexture>(width, height, format, depthBuffer, std::max(antiAliasing, 1));
     texture->SetName("TempBuffer");
-    g_temporaries.emplace_back(texture);
+    g_temporaries->emplace_back(texture);
     return texture;
 }
 
@@ -41,15 +37,15 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffe
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
     if (!texture) return;
-    std::erase_if(g_temporaries, [&](const Ref<RenderTexture>& held) { return !held || held.Get() == texture; });
+    std::erase_if(*g_temporaries, [&](const Ref<RenderTexture>& held) { return !held || held.Get() == texture; });
     Object::DestroyImmediate(texture);
 }
 
 int RenderTexture::temporaryCount() {
-    return static_cast<int>(std::count_if(g_temporaries.begin(), g_temporaries.end(), [](const auto& t) { return bool(t); }));
+    return static_cast<int>(std::count_if(g_temporaries->begin(), g_temporaries->end(), [](const auto& t) { return bool(t); }));
 }
 
-RenderTexture* RenderTexture::active() { return g_active.Get(); }
+RenderTexture* RenderTexture::active() { return g_active->Get(); }
 void RenderTexture::SetActive(RenderTexture* texture) { g_active = Ref<RenderTexture>(texture); }
 
 void RenderTexture::Fill(Color32 color) {

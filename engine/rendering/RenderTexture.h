@@ -28,7 +28,7 @@ public:
     // Temporary render textures got and not yet released (a test control).
     static int temporaryCount();
 
-    // The render target that ReadPixels reads; null is the screen. Reset at every boot.
+    // The render target that ReadPixels reads; null is the screen. Each run starts with the screen.
     static RenderTexture* active();
     static void SetActive(RenderTexture* texture);
 
