@@ -133,6 +133,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     if (g_current) throw rt::InvalidOperationException("An engine is already running; destroy it before creating another.");
     g_current = this;
     _runStorage = detail::BeginRunStorage();
+    // What an earlier engine's workers still post is dropped from here on.
+    rt::BeginRun();
     rt::SetMainThread();
     rt::MainQueue().Clear();
     // On the fixed step workers keep in step with the frames: what they post lands at frame boundaries
@@ -178,6 +180,8 @@ Engine::~Engine() {
     // The run's statics go last; whatever they still do at their end reads the storage outside any run.
     detail::EndRunStorage(_runStorage);
     _runStorage.reset();
+    // Pool jobs and main-thread posts of this run that are still to come are dropped, never run in the next.
+    rt::EndRun();
     g_current = nullptr;
 }
 

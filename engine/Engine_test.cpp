@@ -5,9 +5,13 @@
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Threading.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
 
 using namespace engine;
 using engine::testing::EngineFixture;
@@ -70,6 +74,41 @@ TEST(EngineTest, OneEngineAtATime) {
     fx.Shutdown();
     EXPECT_EQ(Engine::TryCurrent(), nullptr);
     EXPECT_THROW(Engine::Current(), rt::InvalidOperationException);
+}
+
+// Two engines one after the other in one process: a pool job of the first that finishes after the first
+// is gone posts to the main thread and to the pool, and neither reaches the second; the second's own work
+// runs, and its run statics start afresh without any reset.
+TEST(EngineTest, LateWorkOfAnEngineNeverReachesTheNextOne) {
+    static RunStatic<int> perRun{7};
+    std::latch started(1), release(1), finished(1);
+    bool staleMain = false;
+    std::atomic<bool> stalePool{false};
+    {
+        EngineFixture first;
+        first.Boot();
+        perRun = 8;
+        rt::Pool().Post([&] {
+            started.count_down();
+            release.wait();
+            rt::MainQueue().Post([&] { staleMain = true; });
+            rt::Pool().Post([&] { stalePool = true; });
+            finished.count_down();
+        });
+        started.wait();
+    }
+    EngineFixture second;
+    second.Boot();
+    EXPECT_EQ(perRun.Value(), 7);
+    release.count_down();
+    finished.wait();
+    bool fresh = false;
+    rt::Pool().Post([&] { rt::MainQueue().Post([&] { fresh = true; }); });
+    // The fixed step starts a frame only once the pool's jobs have run or been dropped.
+    EXPECT_TRUE(second.RunUntil([&] { return fresh; }, 10));
+    second.Frames(2);
+    EXPECT_FALSE(staleMain);
+    EXPECT_FALSE(stalePool);
 }
 
 TEST(EngineTest, RunUntilStopsAtTheConditionOrTheFrameLimit) {

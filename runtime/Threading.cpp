@@ -23,6 +23,21 @@ int CurrentThreadNumber() {
     return number;
 }
 
+// --- runs --------------------------------------------------------------------------------------------
+
+namespace {
+std::atomic<std::uint64_t> g_run{1};
+thread_local std::uint64_t t_jobRun = 0; // the run of the pool job this thread runs; 0 outside jobs
+
+bool IsCurrentRun(std::uint64_t run) { return run == g_run.load(std::memory_order_acquire); }
+} // namespace
+
+void BeginRun() { g_run.fetch_add(1, std::memory_order_acq_rel); }
+
+void EndRun() { g_run.fetch_add(1, std::memory_order_acq_rel); }
+
+std::uint64_t CurrentRun() { return t_jobRun != 0 ? t_jobRun : g_run.load(std::memory_order_acquire); }
+
 // --- main-thread queue -------------------------------------------------------------------------------
 
 void MainThreadQueue::Post(Action action) {
@@ -33,14 +48,15 @@ void MainThreadQueue::Post(Action action) {
 void MainThreadQueue::PostArrival(Action action) { Append(std::move(action), true); }
 
 void MainThreadQueue::Append(Action action, bool arrival) {
+    Posted posted{std::move(action), CurrentRun()};
     std::lock_guard lock(_mutex);
     if (arrival && _holding.load(std::memory_order_relaxed)) {
-        _arrivals.push_back(std::move(action));
+        _arrivals.push_back(std::move(posted));
         _held.store(_arrivals.size(), std::memory_order_relaxed);
         _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return;
     }
-    _actions.push_back(std::move(action));
+    _actions.push_back(std::move(posted));
     // Plain stores under the lock: only the drain reads them without it.
     _waiting.store(_actions.size(), std::memory_order_relaxed);
     _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -79,11 +95,22 @@ bool MainThreadQueue::Refill() {
     return !_batch.empty();
 }
 
+bool MainThreadQueue::NextOfBatch(Action& action) {
+    while (_next < _batch.size()) {
+        // Taken out first: an action may start a drain of its own, which goes on with this batch.
+        Posted posted = std::move(_batch[_next++]);
+        _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
+        if (!IsCurrentRun(posted.run)) continue; // its engine is gone
+        action = std::move(posted.action);
+        return true;
+    }
+    return false;
+}
+
 bool MainThreadQueue::TryTake(Action& action) {
-    if (!Refill()) return false;
-    action = std::move(_batch[_next++]);
-    _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
-    return true;
+    while (Refill())
+        if (NextOfBatch(action)) return true;
+    return false;
 }
 
 bool MainThreadQueue::IsEmpty() const { return Count() == 0; }
@@ -95,10 +122,8 @@ size_t MainThreadQueue::Count() const {
 
 void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
     while (Refill()) {
-        while (_next < _batch.size()) {
-            // Taken out first: an action may start a drain of its own, which goes on with this batch.
-            Action action = std::move(_batch[_next++]);
-            _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
+        Action action;
+        while (NextOfBatch(action)) {
             try {
                 action();
             } catch (...) {
@@ -112,7 +137,7 @@ void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& on
 }
 
 void MainThreadQueue::Clear() {
-    std::vector<Action> dropped, arrivals, batch;
+    std::vector<Posted> dropped, arrivals, batch;
     {
         std::lock_guard lock(_mutex);
         dropped.swap(_actions);
@@ -155,7 +180,7 @@ void ThreadPool::Post(Action action) {
     auto ticket = InFlightWork::Begin();
     {
         std::lock_guard lock(_mutex);
-        _work.push_back(Job{std::move(action), std::move(ticket)});
+        _work.push_back(Job{std::move(action), std::move(ticket), CurrentRun()});
         _totalPosted.fetch_add(1, std::memory_order_relaxed);
     }
     _wake.notify_one();
@@ -213,10 +238,14 @@ void ThreadPool::Work() {
             _work.pop_front();
             ++_running;
         }
-        try {
-            job.action();
-        } catch (...) {
-            ReportUnhandledFailure(std::current_exception(), "thread pool");
+        if (IsCurrentRun(job.run)) {
+            t_jobRun = job.run;
+            try {
+                job.action();
+            } catch (...) {
+                ReportUnhandledFailure(std::current_exception(), "thread pool");
+            }
+            t_jobRun = 0;
         }
         // What the action captured goes before the work stops counting.
         job.action = nullptr;

@@ -39,6 +39,22 @@ std::thread::id MainThreadId();
 // A small number naming the calling thread in log lines: 1 for the first thread that asks, then 2, 3, ...
 int CurrentThreadNumber();
 
+// --- runs --------------------------------------------------------------------------------------------
+
+// A run is the life of one engine. The main-thread queue and the pool stamp what is posted with the run
+// it belongs to and drop it when that run is over, so late work of one engine (a pool job that finishes
+// after its engine is gone) never reaches the next one. Outside any engine the time between runs counts
+// as a run of its own.
+//
+// Starts a new run (the engine, when made) and ends it (the engine, when gone).
+void BeginRun();
+void EndRun();
+// The run the calling code belongs to: a pool job's is the run of the code that posted it, anyone
+// else's is the current one.
+std::uint64_t CurrentRun();
+
+// --- main-thread queue -------------------------------------------------------------------------------
+
 // A first-in-first-out queue of actions for the main thread. Any thread may post; one thread (the main
 // thread) takes. The lock is held for one queue operation at a time, never while an action runs; a drain
 // takes everything posted so far in one step and runs it from its own batch.
@@ -46,7 +62,8 @@ int CurrentThreadNumber();
 // Frame boundaries: while arrivals are held (the engine's fixed step), what other threads post waits for
 // the next frame boundary (BeginFrame) instead of landing in the middle of a frame, so whether a worker
 // finished before or after some point of a frame never decides what that frame sees. Arrivals join the
-// queue in the order they came. Posts made on the main thread go in at once.
+// queue in the order they came. Posts made on the main thread go in at once. What was posted for a run
+// that has ended is dropped unrun.
 class MainThreadQueue {
 public:
     void Post(Action action);
@@ -71,13 +88,19 @@ public:
     void Clear();
 
 private:
+    struct Posted {
+        Action action;
+        std::uint64_t run = 0;
+    };
     bool Refill();
+    // The next action of the batch for the current run; false at the batch's end.
+    bool NextOfBatch(Action& action);
 
     void Append(Action action, bool arrival);
 
     mutable std::mutex _mutex;
-    std::vector<Action> _actions;
-    std::vector<Action> _arrivals; // held until the next frame boundary
+    std::vector<Posted> _actions;
+    std::vector<Posted> _arrivals; // held until the next frame boundary
     std::atomic<size_t> _held{0};  // in _arrivals
     std::atomic<bool> _holding{false};
     std::atomic<std::uint64_t> _epoch{0};
@@ -85,7 +108,7 @@ private:
     std::atomic<size_t> _inBatch{0}; // in the batch, not yet run
     std::atomic<std::uint64_t> _totalPosted{0};
     // The drain's own batch: touched by the draining thread only.
-    std::vector<Action> _batch;
+    std::vector<Posted> _batch;
     size_t _next = 0;
 };
 
@@ -100,7 +123,8 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // The action counts as work in flight until it has run.
+    // The action counts as work in flight until it has run. An action of a run that has ended by the
+    // time a worker takes it is dropped unrun.
     void Post(Action action);
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
     // Every action ever posted (hops to the pool, for benchmarks).
@@ -121,6 +145,7 @@ private:
     struct Job {
         Action action;
         InFlightWork::Ticket ticket;
+        std::uint64_t run = 0;
     };
     void Work();
 
