@@ -22,14 +22,9 @@ rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardCon
                                                                                    UserRewardConfigExceptionHandler exceptionHandler) {
     engine::Ref self(this);
     ULog::Log(rt::Format("UserDataManager: GetUserRewardConfig(forceUpdate: {0})", forceUpdate ? "True" : "False"));
-    std::exception_ptr failure;
-    try {
-        auto update = self->UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
-        co_await update;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) engine::Console::Log("Error updating userRewardConfig: " + rt::ExceptionToString(failure));
+    auto update = self->UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+    auto updated = co_await rt::Settle(update);
+    if (!updated) engine::Console::Log("Error updating userRewardConfig: " + rt::ExceptionToString(updated.Failure()));
     UserRewardConfigPtr held = self ? self->UserRewardConfig : nullptr;
     co_return held;
 }
@@ -74,15 +69,9 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
         } else {
             ULog::Log("UserDataManager: UpdateUserRewardConfig - reusing the level-complete call in flight");
         }
-        std::exception_ptr reuseFailure;
-        try {
-            CallableFunctionResult ignored = co_await reused;
-            (void)ignored;
-        } catch (...) {
-            reuseFailure = std::current_exception();
-        }
+        auto reuse = co_await rt::Settle(reused);
         // The call's owner announces its outcome.
-        if (reuseFailure) ULog::Log(reuseFailure, "UpdateURC:Reuse", false, true);
+        if (!reuse) ULog::Log(reuse.Failure(), "UpdateURC:Reuse", false, true);
         co_return;
     }
 
@@ -116,14 +105,9 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
             ULog::Log(failure, "UDM:UpdateUserRewardConfig", false, true);
             if (exceptionHandler && self) {
                 ULog::Log("UserDataManager: UpdateUserRewardConfig - an exception handler was provided");
-                std::exception_ptr handlerFailure;
-                try {
-                    auto retry = self->RetryWithExceptionHandler(exceptionHandler, failure);
-                    co_await retry;
-                } catch (...) {
-                    handlerFailure = std::current_exception();
-                }
-                if (handlerFailure) ULog::Log(handlerFailure, "UDM:UURC:Handler", false, true);
+                auto retry = self->RetryWithExceptionHandler(exceptionHandler, failure);
+                auto retried = co_await rt::Settle(retry);
+                if (!retried) ULog::Log(retried.Failure(), "UDM:UURC:Handler", false, true);
             }
         }
     }

@@ -88,16 +88,12 @@ rt::Task<void> UserDataManager::Initialize() {
     engine::Ref self(this);
     self->_firebaseManager = FirebaseManager::Instance();
     engine::Console::Log("UserDataManager: Initialize - waiting for the backend connection");
-    std::exception_ptr failure;
-    try {
-        auto ready = FirebaseManager::WaitForReadyAsync(false);
-        co_await ready;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto ready = FirebaseManager::WaitForReadyAsync(false);
+    auto readiness = co_await rt::Settle(ready);
+    if (!readiness) {
         // The identifier stays unknown, so the calls waiting for it give up at their own limit.
-        ULog::LogError("UserDataManager: the backend connection did not become ready: " + rt::ExceptionMessage(failure));
+        ULog::LogError("UserDataManager: the backend connection did not become ready: " +
+                       rt::ExceptionMessage(readiness.Failure()));
         co_return;
     }
     if (FirebaseManager::IsShuttingDown() || !self) co_return;
