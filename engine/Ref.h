@@ -37,8 +37,9 @@ public:
     T* Get() const { return _slot && _slot->object ? static_cast<T*>(_slot->object) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
+    // No conversion to a raw pointer: a raw pointer kept past the call dangles once the object is gone,
+    // so each use that needs one says Get().
     explicit operator bool() const { return Get() != nullptr; }
-    operator T*() const { return Get(); }
 
     void Reset() { _slot.reset(); }
     // Whether the Ref was ever given an object (destroyed or not).

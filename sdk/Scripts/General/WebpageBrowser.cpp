@@ -18,7 +18,7 @@ constexpr const char* kTermsTitle = "Terms & Privacy";
 constexpr const char* kSupportTitle = "Help Center";
 
 void PlayClick() {
-    if (auto* sounds = UI::SoundEffects::Instance()) sounds->PlaySound(sounds->uiButton1);
+    if (auto* sounds = UI::SoundEffects::Instance()) sounds->PlaySound(sounds->uiButton1.Get());
 }
 
 void SendClicked(const char* event) { ULog::LogEvent(event, Analytics::GENERIC_STRING_PARAM, std::int64_t{1}); }

@@ -17,7 +17,7 @@ using Game::PlatformGameManager;
 using Game::PlatformGameState;
 
 void PlayIfPresent(engine::Ref<engine::AudioClip> UI::SoundEffects::*clip) {
-    if (auto* sounds = UI::SoundEffects::Instance()) sounds->PlaySound(sounds->*clip);
+    if (auto* sounds = UI::SoundEffects::Instance()) sounds->PlaySound((sounds->*clip).Get());
 }
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
@@ -51,8 +51,8 @@ void AlertPanel::Show(std::shared_ptr<Alert> alert) {
     if (alertPanelObject) alertPanelObject->SetActive(true);
     if (titleText) titleText->SetText(_currentAlert ? _currentAlert->Title : std::string());
     if (messageText) messageText->SetText(_currentAlert ? _currentAlert->Message : std::string());
-    SetupButton(positiveButton, _currentAlert ? _currentAlert->PositiveButton : std::nullopt);
-    SetupButton(negativeButton, _currentAlert ? _currentAlert->NegativeButton : std::nullopt);
+    SetupButton(positiveButton.Get(), _currentAlert ? _currentAlert->PositiveButton : std::nullopt);
+    SetupButton(negativeButton.Get(), _currentAlert ? _currentAlert->NegativeButton : std::nullopt);
     PlayIfPresent(&UI::SoundEffects::uiAlert);
     if (ActiveSceneName() == ::Constants::Scenes::GAME_SCENE) {
         auto* lifecycle = PlatformGameManager::Instance();

@@ -4,6 +4,6 @@
 
 namespace VantorSDK::Scripts::UI {
 
-void PlayAudio::PlaySound() { SoundEffects::PlayClip(clip); }
+void PlayAudio::PlaySound() { SoundEffects::PlayClip(clip.Get()); }
 
 } // namespace VantorSDK::Scripts::UI

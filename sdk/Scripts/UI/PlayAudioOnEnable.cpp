@@ -4,6 +4,6 @@
 
 namespace VantorSDK::Scripts::UI {
 
-void PlayAudioOnEnable::OnEnable() { SoundEffects::PlayClip(clip); }
+void PlayAudioOnEnable::OnEnable() { SoundEffects::PlayClip(clip.Get()); }
 
 } // namespace VantorSDK::Scripts::UI

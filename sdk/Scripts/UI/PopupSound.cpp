@@ -6,7 +6,7 @@
 namespace VantorSDK::Scripts::UI {
 
 void PopupSound::OnEnable() {
-    if (auto* sounds = SoundEffects::Instance()) sounds->PlaySound(sounds->uiAlert);
+    if (auto* sounds = SoundEffects::Instance()) sounds->PlaySound(sounds->uiAlert.Get());
     else engine::Console::LogError("No SoundEffects instance is created; cannot play the popup sound");
 }
 

@@ -64,7 +64,7 @@ engine::Routine SoundEffects::ForgetAfterLimit(engine::Ref<SoundEffects> self, e
 
 void SoundEffects::PlayTestClip() {
     engine::Console::Log("playing test clip");
-    PlayLimitSound(playButton);
+    PlayLimitSound(playButton.Get());
 }
 
 void SoundEffects::Mute() {

@@ -90,9 +90,9 @@ TEST_F(SoundEffectsTest, UnmuteRestoresTheListenerVolumeAndMuteLeavesIt) {
 TEST_F(SoundEffectsTest, PlaysStartWhateverTheMuteStateAndMutingOnlyLowersTheVolume) {
     auto* sounds = AddSoundEffects();
     SoundEffects::Mute();
-    sounds->PlaySound(sounds->uiButton1);
+    sounds->PlaySound(sounds->uiButton1.Get());
     SoundEffects::Unmute();
-    SoundEffects::PlayClip(sounds->uiAlert);
+    SoundEffects::PlayClip(sounds->uiAlert.Get());
     const auto& record = sounds->audioSource()->record();
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].clip, "click");
@@ -105,7 +105,7 @@ TEST_F(SoundEffectsTest, PlaysStartWhateverTheMuteStateAndMutingOnlyLowersTheVol
     auto* music = engine::AudioClip::Create("music", 30);
     sounds->audioSource()->SetClip(music);
     sounds->audioSource()->Play();
-    sounds->PlaySingleSound(sounds->uiAlert); // stops the music first
+    sounds->PlaySingleSound(sounds->uiAlert.Get()); // stops the music first
     EXPECT_FALSE(sounds->audioSource()->record().back().stop);
     EXPECT_TRUE(sounds->audioSource()->record()[record.size() - 2].stop);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "SoundEffects: Playing single sound alert"));
@@ -124,10 +124,10 @@ TEST_F(SoundEffectsTest, ALimitedPlayStartsAClipAtMostOncePerTenthOfASecondOfGam
         SCOPED_TRACE(c.apart);
         fx.Restart();
         auto* sounds = AddSoundEffects();
-        sounds->PlayLimitSound(sounds->uiButton1);
-        sounds->PlayLimitSound(sounds->uiAlert); // other clips are not held back
+        sounds->PlayLimitSound(sounds->uiButton1.Get());
+        sounds->PlayLimitSound(sounds->uiAlert.Get()); // other clips are not held back
         fx.Frame(c.apart);
-        sounds->PlayLimitSound(sounds->uiButton1);
+        sounds->PlayLimitSound(sounds->uiButton1.Get());
         EXPECT_EQ(PlayedClips(sounds), c.played);
     }
     // Game time: a paused game keeps the clip held.
@@ -157,7 +157,7 @@ TEST_F(SoundEffectsTest, PlayClipAndTheOtherPlaysReportWhatIsMissing) {
     EXPECT_TRUE(fx.HasLine(LogType::Error, "cannot play a null AudioClip"));
     sounds->PlaySoundsRandom({});
     EXPECT_TRUE(PlayedClips(sounds).empty());
-    sounds->PlaySoundsRandom({clip, sounds->uiAlert});
+    sounds->PlaySoundsRandom({clip, sounds->uiAlert.Get()});
     ASSERT_EQ(PlayedClips(sounds).size(), 1u);
     EXPECT_THAT(PlayedClips(sounds)[0], ::testing::AnyOf("chime", "alert"));
 }
@@ -176,7 +176,7 @@ TEST_F(SoundEffectsTest, TheChannelPlaysUnlessMutedAndNotifiesNoSubscriber) {
     channel->PlayLimitSound(clip); // held by the limit
     SoundEffects::Mute();
     channel->PlaySound(clip);
-    channel->PlayLimitSound(sounds->uiAlert);
+    channel->PlayLimitSound(sounds->uiAlert.Get());
     EXPECT_THAT(PlayedClips(sounds), ElementsAre("tick", "tick"));
     EXPECT_EQ(heard, 0);
 }
