@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,61 @@ TEST(MainThreadQueueTest, PostsFromManyThreadsKeepEachThreadsOrder) {
     for (auto& t : threads) t.join();
     EXPECT_TRUE(ordered);
     EXPECT_TRUE(queue.IsEmpty());
+}
+
+// What was posted for a run that has ended is dropped unrun, whether it waits in the queue, among the
+// held arrivals or in the batch of a drain under way; what the new run posts still runs.
+TEST(MainThreadQueueTest, PostsOfAnEndedRunAreDroppedUnrun) {
+    MainThreadQueue queue;
+    std::vector<std::string> ran;
+    queue.Post([&] { ran.push_back("waiting"); });
+    queue.HoldArrivals(true);
+    queue.PostArrival([&] { ran.push_back("held"); });
+    EndRun();
+    queue.PostArrival([&] { ran.push_back("new run"); });
+    queue.BeginFrame();
+    queue.DrainAll();
+    queue.HoldArrivals(false);
+    EXPECT_EQ(ran, std::vector<std::string>{"new run"});
+
+    queue.Post([&] {
+        ran.push_back("first");
+        EndRun();
+    });
+    queue.Post([&] { ran.push_back("second"); });
+    queue.DrainAll();
+    EXPECT_EQ(ran, (std::vector<std::string>{"new run", "first"}));
+    Action action;
+    EXPECT_FALSE(queue.TryTake(action));
+}
+
+// A pool job waiting when its run ends never runs; one running then finishes, but what it posts belongs
+// to its run and is dropped too. Jobs of the new run run as ever.
+TEST(ThreadPoolTest, JobsOfAnEndedRunAreDroppedUnrun) {
+    ThreadPool pool(1);
+    MainThreadQueue queue;
+    std::latch started(1), release(1), finished(1), newRunRan(1);
+    std::atomic<bool> waitingRan{false}, postedRan{false};
+    bool queuedRan = false;
+    pool.Post([&] {
+        started.count_down();
+        release.wait();
+        pool.Post([&] { postedRan = true; });
+        queue.Post([&] { queuedRan = true; });
+        finished.count_down();
+    });
+    pool.Post([&] { waitingRan = true; });
+    started.wait();
+    EndRun();
+    release.count_down();
+    finished.wait();
+    pool.Post([&] { newRunRan.count_down(); });
+    // One worker takes its jobs in posting order: once the new run's job ran, the others were taken.
+    newRunRan.wait();
+    queue.DrainAll();
+    EXPECT_FALSE(waitingRan);
+    EXPECT_FALSE(postedRan);
+    EXPECT_FALSE(queuedRan);
 }
 
 TEST(MainThreadTest, MainThreadIsRecordedOnce) {
