@@ -101,6 +101,11 @@ struct Quaternion {
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);
+    // The rotation whose forward axis (z) points along forward and whose up axis (y) lies as close to
+    // upwards as that allows; identity for a zero forward. (QuaternionInterpolation.cpp)
+    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
+    // Spherical interpolation from a to b along the shorter arc, t clamped to 0..1.
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;

@@ -23,6 +23,7 @@ int CodePoints(const std::string& s) {
 void TextLabel::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    _havePropertiesChanged = true;
     SetVerticesDirty();
     SetLayoutDirty();
 }
@@ -30,6 +31,7 @@ void TextLabel::SetText(std::string text) {
 void TextLabel::SetFontSize(float size) {
     if (!(size > 0) || size == _fontSize) return;
     _fontSize = size;
+    _havePropertiesChanged = true;
     SetVerticesDirty();
     SetLayoutDirty();
 }

@@ -3,10 +3,18 @@
 // label keeps its text and settings, and measures itself with a fixed headless metric (each visible
 // character is half the font size wide, each line 1.2 font sizes high) so that layout code has sizes to
 // work with.
+//
+// Its mesh is built on request (ForceMeshUpdate, TextLabelGeometry.cpp): the glyphs of the parsed text
+// are laid out with the same metric inside the label's rectangle by its alignment, each glyph a quad one
+// font size high centred in its line. Code may change the vertex data in textInfo() and push it to the
+// mesh with UpdateVertexData().
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/TextGeometry.h"
+#include "runtime/Event.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,9 +38,34 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
 
+    // --- mesh ---
+    // Set when the text or the font size changes; cleared when the mesh is rebuilt. Code that changes
+    // another setting sets it.
+    bool havePropertiesChanged() const { return _havePropertiesChanged; }
+    void SetHavePropertiesChanged(bool changed) { _havePropertiesChanged = changed; }
+    // Reparses the text, lays its glyphs out, rebuilds textInfo() and the mesh, and raises TextChanged.
+    void ForceMeshUpdate();
+    // The glyph geometry of the last rebuild (empty before the first); its vertices may be changed.
+    TextInfo& textInfo() { return _textInfo; }
+    const TextInfo& textInfo() const { return _textInfo; }
+    // Copies textInfo()'s vertex data into the mesh.
+    void UpdateVertexData();
+    // The mesh as last built or pushed: what would be drawn.
+    const std::vector<TextMeshInfo>& mesh() const { return _mesh; }
+    int vertexDataPushCount() const { return _vertexPushes; }
+    // The area the text is laid out in, in the label's local space: its rectangle.
+    Rect bounds() const;
+
+    // Raised with the label whenever a label has rebuilt its mesh.
+    static inline rt::Event<Object*> TextChanged;
+
 private:
     std::string _text;
     float _fontSize = 36;
+    bool _havePropertiesChanged = true;
+    TextInfo _textInfo;
+    std::vector<TextMeshInfo> _mesh;
+    int _vertexPushes = 0;
 };
 
 } // namespace engine
