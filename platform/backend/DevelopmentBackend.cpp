@@ -26,11 +26,6 @@ std::string RandomKey() {
 
 [[noreturn]] void Refuse(FunctionsErrorCode code, const std::string& message) { throw FunctionsException(code, message); }
 
-std::string RequireSignedIn(const std::optional<std::string>& uid) {
-    if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The function must be called while authenticated.");
-    return *uid;
-}
-
 Json UserToJson(const AuthUserStore::StoredUser& user) {
     Json providers = Json::array();
     for (const auto& p : user.Providers)
@@ -119,6 +114,17 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["recordRemoteConfig"] = bind(&DevelopmentBackend::RecordRemoteConfig);
     _functions["vantorsdk-listAvatars"] = bind(&DevelopmentBackend::ListAvatars);
     _functions["requiresUpgrade"] = bind(&DevelopmentBackend::RequiresUpgrade);
+    _functions["startBattle"] = bind(&DevelopmentBackend::StartBattle);
+    _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
+}
+
+std::string DevelopmentBackend::RequireSignedIn(const std::optional<std::string>& uid) {
+    if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The function must be called while authenticated.");
+    return *uid;
+}
+
+int DevelopmentBackend::GameRules::PointsOfOneLevel() const {
+    return static_cast<int>(std::lround(static_cast<double>(PointsPerLevel) * Multiplier));
 }
 
 void DevelopmentBackend::SetFunction(const std::string& name, Function function) {
@@ -294,26 +300,28 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
 Json DevelopmentBackend::LevelComplete(const Json& data, const std::optional<std::string>& uid) {
     std::string caller = RequireSignedIn(uid);
     const auto& rules = _options.Rules;
-    int points = static_cast<int>(std::lround(rules.PointsPerLevel * rules.Multiplier));
+    int points = rules.PointsOfOneLevel();
     // The battle form names its own points; the period maximum applies all the same.
     if (auto earned = data.find("earnedVantorPoints"); earned != data.end()) {
         if (!earned->is_number_integer() || earned->get<std::int64_t>() < 0)
             Refuse(FunctionsErrorCode::InvalidArgument, "earnedVantorPoints must be a whole number of points");
         points = static_cast<int>(std::min<std::int64_t>(earned->get<std::int64_t>(), rules.PeriodMaximum));
     }
-    int awarded = 0;
-    bool periodMax = false;
-    {
-        std::lock_guard lock(_mutex);
-        auto balance = BalanceOf(caller);
-        awarded = static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points));
-        balance.Points += awarded;
-        balance.PeriodPoints += awarded;
-        balance.LevelsCompleted += 1;
-        if (awarded > 0) balance.StreakPoints += 1;
-        periodMax = balance.PeriodPoints >= rules.PeriodMaximum;
-        _store->SaveBalance(caller, balance);
-    }
+    std::lock_guard lock(_mutex);
+    return AwardLevel(caller, points);
+}
+
+Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
+    const auto& rules = _options.Rules;
+    auto balance = BalanceOf(caller);
+    const int awarded =
+        static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points));
+    balance.Points += awarded;
+    balance.PeriodPoints += awarded;
+    balance.LevelsCompleted += 1;
+    if (awarded > 0) balance.StreakPoints += 1;
+    const bool periodMax = balance.PeriodPoints >= rules.PeriodMaximum;
+    _store->SaveBalance(caller, balance);
     Json reply = RewardConfig(caller);
     reply["pointsAwarded"] = awarded;
     reply["hasEarnedPeriodMax"] = periodMax;

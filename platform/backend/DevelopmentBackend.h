@@ -31,6 +31,10 @@ public:
         double BtcPerPoint = 0.000000002;
         std::string MinimumAppVersion = "0.0.0"; // older app versions must upgrade
         int MaxPartyPower = 5;
+        int BattleLevels = 50; // a battle is played on a level from 1 to this
+
+        // PointsPerLevel times Multiplier, rounded.
+        int PointsOfOneLevel() const;
     };
 
     // One picture of the avatar catalogue: its category, its hash (the file name without extension) and
@@ -91,14 +95,27 @@ public:
     // Adds or replaces a function (later subsystems add theirs).
     void SetFunction(const std::string& name, Function function);
 
+    // The score the opponent of a battle with this seed reaches. (DevelopmentBattles.cpp)
+    static int BattleOpponentScore(std::int64_t seed);
+
 private:
     template <class F>
     auto Identity(F&& operation) -> rt::Task<decltype(operation())>;
     void SaveUsers();
     std::int64_t NowMs() const;
+    // The caller of a function that needs one; refused as unauthenticated without.
+    static std::string RequireSignedIn(const std::optional<std::string>& uid);
     DevelopmentStore::Balance BalanceOf(const std::string& uid);
 
     nlohmann::ordered_json LevelComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The award of a finished level: points added to the caller's balance up to the period maximum; the
+    // reward configuration with the level keys. The caller holds _mutex.
+    nlohmann::ordered_json AwardLevel(const std::string& caller, int points);
+    // "startBattle" and "endBattle" (DevelopmentBattles.cpp).
+    nlohmann::ordered_json StartBattle(const nlohmann::ordered_json& data,
+                                       const std::optional<std::string>& uid);
+    nlohmann::ordered_json EndBattle(const nlohmann::ordered_json& data,
+                                     const std::optional<std::string>& uid);
     nlohmann::ordered_json TermsAgreement(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json RecordRemoteConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json ListAvatars(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);

@@ -166,3 +166,87 @@ TEST_F(DevelopmentBackendTest, SignedOutReadsAndTheOtherFunctions) {
     EXPECT_EQ(ErrorOf([&] { Call("requiresUpgrade", Json::object(), std::nullopt, std::nullopt); }),
               "INVALID_ARGUMENT appVersion is required");
 }
+
+TEST_F(DevelopmentBackendTest, ABattleIsTheCallersOwnAndEndsOnceEvenAfterARestart) {
+    EXPECT_EQ(ErrorOf([&] { Call("startBattle", Json::object(), std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto battle = Call("startBattle", Json::object(), jane.IdToken, jane.Uid);
+    ASSERT_TRUE(battle["battleId"].is_string());
+    const std::string id = battle["battleId"];
+    EXPECT_FALSE(id.empty());
+    EXPECT_FALSE(battle["opponentName"].get<std::string>().empty());
+    EXPECT_GE(battle["level"].get<int>(), 1);
+    EXPECT_LE(battle["level"].get<int>(), DevelopmentBackend::GameRules{}.BattleLevels);
+    EXPECT_GE(battle["seed"].get<std::int64_t>(), 0);
+    EXPECT_LE(battle["seed"].get<std::int64_t>(), 2147483647);
+    EXPECT_NE(Call("startBattle", Json::object(), jane.IdToken, jane.Uid)["battleId"], id)
+        << "every battle is new";
+
+    // The battles are kept in the store: a restarted backend still knows this one.
+    Boot();
+    jane = backend
+               ->SignInWithCredential(
+                   EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult();
+    john = backend
+               ->SignInWithCredential(
+                   EmailAuthProvider::GetCredential("john@example.com", "correct horse battery"))
+               .GetResult();
+
+    auto end = [&](const IBackendTransport::Account& who, Json data) {
+        return ErrorOf([&] { Call("endBattle", std::move(data), who.IdToken, who.Uid); });
+    };
+    EXPECT_EQ(end(john, {{"battleId", id}, {"score", 5}}), "NOT_FOUND There is no such battle.");
+    EXPECT_EQ(end(jane, {{"battleId", "no-such-battle"}, {"score", 5}}),
+              "NOT_FOUND There is no such battle.");
+    const std::string badScore = "INVALID_ARGUMENT score must be a whole number from 0 to 2147483647";
+    const Json scores[] = {-1, 1.5, "10", 2147483648LL, true, Json::object()};
+    for (const auto& score : scores)
+        EXPECT_EQ(end(jane, {{"battleId", id}, {"score", score}}), badScore) << score.dump();
+    EXPECT_EQ(end(jane, {{"battleId", id}}), badScore);
+    EXPECT_EQ(end(jane, {{"score", 5}}), "INVALID_ARGUMENT battleId must name a battle");
+
+    // None of the refusals ended it.
+    EXPECT_EQ(end(jane, {{"battleId", id}, {"score", 0}}), "no error");
+    EXPECT_EQ(end(jane, {{"battleId", id}, {"score", 5000}}),
+              "FAILED_PRECONDITION This battle has already ended.");
+}
+
+TEST_F(DevelopmentBackendTest, AWonBattlePaysWhatALevelPaysAndALostOneNothing) {
+    auto jane = SignUp("jane@example.com");
+    auto play = [&](int margin) {
+        auto battle = Call("startBattle", Json::object(), jane.IdToken, jane.Uid);
+        const int opponent = DevelopmentBackend::BattleOpponentScore(battle["seed"].get<std::int64_t>());
+        auto reply = Call("endBattle", {{"score", opponent + margin}, {"battleId", battle["battleId"]}},
+                          jane.IdToken, jane.Uid);
+        EXPECT_EQ(reply["battleId"], battle["battleId"]);
+        EXPECT_EQ(reply["opponentName"], battle["opponentName"]);
+        EXPECT_EQ(reply["opponentScore"], opponent);
+        EXPECT_TRUE(reply.contains("adUnitIdList"))
+            << "the level keys come with a whole reward configuration";
+        return reply;
+    };
+    struct Step {
+        int margin;
+        bool won;
+        int awarded;
+        int balance;
+        bool periodMax;
+        int celebration;
+    };
+    // The period maximum of 25 applies to battles as to levels; a draw is no win.
+    const Step steps[] = {{1, true, 10, 10, false, 1}, {0, false, 0, 10, false, 0},
+                          {7, true, 10, 20, false, 1}, {1, true, 5, 25, true, 1},
+                          {-3, false, 0, 25, true, 0}, {1, true, 0, 25, true, 0}};
+    for (const auto& step : steps) {
+        auto reply = play(step.margin);
+        EXPECT_EQ(reply["didWin"], step.won) << step.margin;
+        EXPECT_EQ(reply["pointsAwarded"], step.awarded);
+        EXPECT_EQ(reply["vantorPoints"], step.balance);
+        EXPECT_EQ(reply["hasEarnedPeriodMax"], step.periodMax);
+        EXPECT_EQ(reply["celebrationLevel"], step.celebration);
+        EXPECT_EQ(reply["streakPointsAwarded"], step.awarded > 0 ? 1 : 0);
+    }
+}

@@ -69,6 +69,11 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file) {
             "streak_points INTEGER NOT NULL)");
     Execute("CREATE TABLE IF NOT EXISTS terms (uid TEXT PRIMARY KEY, agreed_at REAL NOT NULL, version TEXT NOT NULL)");
     Execute("CREATE TABLE IF NOT EXISTS remote_config_reports (uid TEXT PRIMARY KEY, config TEXT NOT NULL)");
+    Execute(
+        "CREATE TABLE IF NOT EXISTS battles (id TEXT PRIMARY KEY, uid TEXT NOT NULL, level INTEGER NOT NULL, "
+        "opponent_name TEXT NOT NULL, seed INTEGER NOT NULL, started_at_ms INTEGER NOT NULL, "
+        "ended INTEGER NOT NULL, player_score INTEGER NOT NULL, opponent_score INTEGER NOT NULL, "
+        "did_win INTEGER NOT NULL, ended_at_ms INTEGER NOT NULL)");
 }
 
 DevelopmentStore::~DevelopmentStore() { sqlite3_close(_db); }
@@ -148,6 +153,41 @@ std::optional<nlohmann::ordered_json> DevelopmentStore::LoadRemoteConfigReport(c
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
     return nlohmann::ordered_json::parse(select.Text(0), nullptr, false);
+}
+
+std::optional<DevelopmentStore::Battle> DevelopmentStore::LoadBattle(const std::string& id) {
+    std::lock_guard lock(_mutex);
+    Statement select(_db, "SELECT id, uid, level, opponent_name, seed, started_at_ms, ended, player_score, "
+                          "opponent_score, did_win, ended_at_ms FROM battles WHERE id = ?1");
+    select.Bind(1, id);
+    if (!select.Step()) return std::nullopt;
+    return Battle{select.Text(0), select.Text(1),     select.Int(2),      select.Text(3),
+                  select.Int(4),  select.Int(5),      select.Int(6) != 0, select.Int(7),
+                  select.Int(8),  select.Int(9) != 0, select.Int(10)};
+}
+
+void DevelopmentStore::SaveBattle(const Battle& b) {
+    std::lock_guard lock(_mutex);
+    Statement upsert(
+        _db, "INSERT INTO battles (id, uid, level, opponent_name, seed, started_at_ms, ended, player_score, "
+             "opponent_score, did_win, ended_at_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+             "ON CONFLICT(id) DO UPDATE SET uid = excluded.uid, level = excluded.level, "
+             "opponent_name = excluded.opponent_name, seed = excluded.seed, "
+             "started_at_ms = excluded.started_at_ms, ended = excluded.ended, "
+             "player_score = excluded.player_score, opponent_score = excluded.opponent_score, "
+             "did_win = excluded.did_win, ended_at_ms = excluded.ended_at_ms");
+    upsert.Bind(1, b.Id)
+        .Bind(2, b.Uid)
+        .Bind(3, b.Level)
+        .Bind(4, b.OpponentName)
+        .Bind(5, b.Seed)
+        .Bind(6, b.StartedAtMs)
+        .Bind(7, std::int64_t{b.Ended ? 1 : 0})
+        .Bind(8, b.PlayerScore)
+        .Bind(9, b.OpponentScore)
+        .Bind(10, std::int64_t{b.DidWin ? 1 : 0})
+        .Bind(11, b.EndedAtMs)
+        .Step();
 }
 
 } // namespace platform::backend

@@ -1,6 +1,7 @@
 #pragma once
-// The development backend's storage: users, balances, terms and reported remote configuration in one
-// SQLite file. Every statement is prepared with bound parameters; no text from a request ever becomes SQL.
+// The development backend's storage: users, balances, terms, reported remote configuration and battles
+// in one SQLite file. Every statement is prepared with bound parameters; no text from a request ever becomes
+// SQL.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -27,6 +28,20 @@ public:
         double AgreedAtMs = 0;
         std::string Version;
     };
+    // One battle: opened for a player with its level, opponent and seed; ended once with both scores.
+    struct Battle {
+        std::string Id;
+        std::string Uid;
+        std::int64_t Level = 0;
+        std::string OpponentName;
+        std::int64_t Seed = 0;
+        std::int64_t StartedAtMs = 0;
+        bool Ended = false;
+        std::int64_t PlayerScore = 0;
+        std::int64_t OpponentScore = 0;
+        bool DidWin = false;
+        std::int64_t EndedAtMs = 0;
+    };
 
     // An empty path keeps everything in memory.
     explicit DevelopmentStore(const std::filesystem::path& file);
@@ -44,6 +59,9 @@ public:
     void SaveTerms(const std::string& uid, const Terms& terms);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
+    std::optional<Battle> LoadBattle(const std::string& id);
+    // Inserts or replaces the battle of that id.
+    void SaveBattle(const Battle& battle);
 
 private:
     void Execute(const char* sql);
