@@ -20,6 +20,8 @@
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Popups/Alert.h"
 
+#include <nlohmann/json.hpp>
+
 namespace VantorSDK::Scripts::Battle {
 
 namespace {

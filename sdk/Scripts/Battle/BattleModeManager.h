@@ -18,7 +18,7 @@
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/Game/BattleResult.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <exception>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Game {
 
