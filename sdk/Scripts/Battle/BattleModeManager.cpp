@@ -3,7 +3,6 @@
 #include "engine/SceneManager.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
-#include "engine/YieldInstruction.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Enum.h"
@@ -56,11 +55,13 @@ engine::Routine BattleModeManager::StartRoutine(engine::Ref<BattleModeManager> s
     self->_preBattleDialogController->Show();
 
     self->_firebaseManager = FirebaseManager::IsShuttingDown() ? nullptr : FirebaseManager::Instance();
-    co_yield engine::WaitUntil(
-        [self] { return !self || !self->_firebaseManager || self->_firebaseManager->IsReady(); });
+    // Plain frame loops: g++ 12 destroys a capturing wait object made inside a co_yield twice.
+    while (self && self->_firebaseManager && !self->_firebaseManager->IsReady())
+        co_yield nullptr;
     // The connection went away while starting up: there is nobody to battle against.
     if (!self || !self->_firebaseManager) co_return;
-    co_yield engine::WaitUntil([] { return Data::UserDataManager::IsCreated(); });
+    while (!Data::UserDataManager::IsCreated())
+        co_yield nullptr;
     co_yield nullptr;
     if (self) self->ConfigureBattle();
 }
