@@ -51,6 +51,7 @@ TEST_F(FactorTest, TheFactorIsClampedThresholdedAndShapedBeforeTheColourIsBlende
         float max;
         bool useCurve;
         float expected;
+        float curveEnd = 0.5f; // the response curve rises linearly from 0 to this
     };
     const Case cases[] = {
         {"above 1", 1.4f, false, 0, false, 0, false, 1},
@@ -59,7 +60,7 @@ TEST_F(FactorTest, TheFactorIsClampedThresholdedAndShapedBeforeTheColourIsBlende
         {"at the minimum", 0.3f, true, 0.3f, false, 0, false, 0.3f},
         {"over the maximum", 0.8f, false, 0, true, 0.7f, false, 1},
         {"through the response curve", 0.5f, false, 0, false, 0, true, 0.25f},
-        {"the curve's output is clamped", 1.0f, false, 0, false, 0, true, 0.5f},
+        {"the curve's output is clamped", 0.75f, false, 0, false, 0, true, 1, 2},
     };
     for (const auto& c : cases) {
         colour->useMinThreshold = c.useMin;
@@ -67,7 +68,7 @@ TEST_F(FactorTest, TheFactorIsClampedThresholdedAndShapedBeforeTheColourIsBlende
         colour->useMaxThreshold = c.useMax;
         colour->maxThresholdValue = c.max;
         colour->useCurve = c.useCurve;
-        colour->curve = engine::AnimationCurve::Linear(0, 0, 1, 0.5f);
+        colour->curve = engine::AnimationCurve::Linear(0, 0, 1, c.curveEnd);
         colour->SetFactor(c.input);
         EXPECT_FLOAT_EQ(colour->NormalizedFactor(), c.expected) << c.name;
         const Color shown = image->color();
