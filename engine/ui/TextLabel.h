@@ -8,6 +8,7 @@
 // are laid out with the same metric inside the label's rectangle by its alignment, each glyph a quad one
 // font size high centred in its line. Code may change the vertex data in textInfo() and push it to the
 // mesh with UpdateVertexData().
+#include "engine/RunStatic.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/TextGeometry.h"
@@ -57,7 +58,7 @@ public:
     Rect bounds() const;
 
     // Raised with the label whenever a label has rebuilt its mesh.
-    static inline rt::Event<Object*> TextChanged;
+    static inline RunStatic<rt::Event<Object*>> TextChanged;
 
 private:
     std::string _text;

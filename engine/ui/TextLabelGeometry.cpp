@@ -1,13 +1,9 @@
 // The rich-text label's glyph geometry and mesh.
-#include "engine/StartupHooks.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
 
 namespace {
-ENGINE_STARTUP_HOOK(StartupPhase::SubsystemRegistration, "Text changed notification reset",
-                    [] { TextLabel::TextChanged.Clear(); });
-
 // The parsed text as code points, split into lines at line feeds (which stay, at the end of their line).
 std::vector<std::vector<std::string>> Lines(const std::string& text) {
     std::vector<std::vector<std::string>> lines;
@@ -116,7 +112,7 @@ void TextLabel::ForceMeshUpdate() {
     _mesh = _textInfo.meshInfo;
     _havePropertiesChanged = false;
     SetVerticesDirty();
-    TextChanged.Raise(this);
+    TextChanged->Raise(this);
 }
 
 void TextLabel::UpdateVertexData() {

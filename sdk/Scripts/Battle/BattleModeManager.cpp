@@ -1,7 +1,6 @@
 #include "sdk/Scripts/Battle/BattleModeManager.h"
 
 #include "engine/SceneManager.h"
-#include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FunctionsException.h"
@@ -24,9 +23,6 @@
 namespace VantorSDK::Scripts::Battle {
 
 namespace {
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "BattleModeManager reset",
-                    [] { BattleModeManager::ResetStatics(); });
-
 using FirebaseScripts::CallableFunctionResult;
 using FirebaseScripts::FirebaseManager;
 
@@ -41,8 +37,8 @@ bool LoadingSceneIsOpen() {
 }
 } // namespace
 
-void BattleModeManager::ResetStatics() {
-    BattleResultReceived.Clear();
+void BattleModeManager::WithEmptyHandler(rt::Event<BattleResultPtr>& event) {
+    event += rt::Delegate<BattleResultPtr>::Static<&BattleModeManager::EmptyHandler>();
 }
 
 void BattleModeManager::Start() {
@@ -139,7 +135,7 @@ rt::Task<void> BattleModeManager::EndBattleAsync(engine::Ref<BattleModeManager> 
         if (self && self->_postBattleDialogController)
             self->_postBattleDialogController->SetBattleResult(result);
         Logger().LogVerbose("invoking battle result received event");
-        BattleResultReceived.Raise(result);
+        BattleResultReceived->Raise(result);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
@@ -39,11 +40,18 @@ class BattleModeManager : public engine::Component {
 public:
     using BattleResultPtr = std::shared_ptr<Game::BattleResult>;
 
+private:
+    static void WithEmptyHandler(rt::Event<BattleResultPtr>& event);
+    static void EmptyHandler(BattleResultPtr) {}
+
+public:
+
     static constexpr const char* kSTART_BATTLE_FUNCTION = "startBattle";
     static constexpr const char* kEND_BATTLE_FUNCTION = "endBattle";
 
-    // A battle's result arrived from the backend.
-    static inline rt::Event<BattleResultPtr> BattleResultReceived;
+    // A battle's result arrived from the backend. Every run starts it with one empty handler.
+    static inline engine::RunStatic<rt::Event<BattleResultPtr>> BattleResultReceived{engine::kPrepared,
+                                                                                     &WithEmptyHandler};
 
     engine::Ref<GameController> _gameController;
     engine::Ref<PreBattleDialogController> _preBattleDialogController;
@@ -66,8 +74,6 @@ public:
 
     const std::shared_ptr<BattleConfig>& CurrentBattleConfig() const { return _battleConfig; }
     bool FinishedBattle() const { return _finishedBattle; }
-
-    static void ResetStatics();
 
 private:
     static engine::Routine StartRoutine(engine::Ref<BattleModeManager> self);
