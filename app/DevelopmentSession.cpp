@@ -12,6 +12,11 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/Helper/DisplayLevelManager.h"
+#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "app/scenes/LevelManagerStandIn.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 
 namespace app {
 
@@ -21,6 +26,8 @@ using VantorSDK::Scripts::Data::Cache::VantorCache;
 using VantorSDK::Scripts::Data::Model::UserAvatarList;
 using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
 using VantorSDK::Scripts::General::TermsAgreement;
+using VantorSDK::Scripts::Helper::DisplayLevelManager;
+using VantorSDK::Scripts::Loading::SceneChecker;
 
 namespace {
 // Waits frame by frame until the condition holds; false at the frame limit.
@@ -30,6 +37,17 @@ rt::Task<bool> WaitFrames(std::function<bool()> condition, int limit) {
         co_await rt::NextFrame();
     }
     co_return condition();
+}
+
+// The first pass through "loading", or the way back, is over.
+bool OnDashboard() { return SceneChecker::IsInDashboard() && !SceneChecker::IsLoading(); }
+
+// Presses an interface button of the open scenes as the player's tap does.
+void Press(const std::string& name) {
+    auto* object = engine::GameObject::Find(name);
+    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) throw rt::InvalidOperationException("no button '" + name + "' in the open scenes");
+    button->Click();
 }
 
 bool IsUserNotFound(const std::exception_ptr& error) {
@@ -42,7 +60,24 @@ bool IsUserNotFound(const std::exception_ptr& error) {
 }
 } // namespace
 
-void DevelopmentSession::Start() { _run = Run(engine::Ref<DevelopmentSession>(this)); }
+void DevelopmentSession::Start() {
+    // The player goes through every scene; the session goes along.
+    engine::Object::DontDestroyOnLoad(gameObject());
+    engine::SceneManager::sceneLoaded() +=
+        rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
+    OnSceneLoaded(engine::SceneManager::GetActiveScene(), engine::LoadSceneMode::Single);
+    _run = Run(engine::Ref<DevelopmentSession>(this));
+}
+
+void DevelopmentSession::OnDestroy() {
+    engine::SceneManager::sceneLoaded() -=
+        rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
+}
+
+void DevelopmentSession::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+    _outcome.scenes.push_back(scene.name());
+    Say("scene " + scene.name());
+}
 
 void DevelopmentSession::Say(const std::string& line) const {
     engine::Console::Log("DevelopmentSession: " + line);
@@ -87,12 +122,31 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!signedIn) throw rt::TimeoutException("the user data manager did not see the sign-in");
         self->Say("signed in as the development player");
 
+        // The first pass through "loading" ends on the dashboard.
+        bool onDashboard = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
+        if (!self) co_return;
+        if (!onDashboard) throw rt::TimeoutException("the dashboard did not come up");
+
         auto* udm = UserDataManager::Instance();
         auto before = co_await udm->GetUserRewardConfig(true, nullptr);
         if (!self) co_return;
         if (!before) throw rt::InvalidOperationException("no reward configuration came back");
         self->_outcome.pointsBefore = before->VantorPoints;
         self->Say("points before the level: " + std::to_string(before->VantorPoints));
+
+        if (self->playLevel > 0) DisplayLevelManager::SetCurrentLevel(self->playLevel);
+        const int level = DisplayLevelManager::currentLevel();
+        self->_outcome.level = level;
+        Press("Play Button");
+        bool playing = co_await WaitFrames(
+            [] {
+                auto* current = scenes::LevelManagerStandIn::Instance();
+                return current && current->IsPlaying() && !SceneChecker::IsLoading();
+            },
+            self->stepFrameLimit);
+        if (!self) co_return;
+        if (!playing) throw rt::TimeoutException("the game did not start");
+        self->Say("playing level " + std::to_string(level));
 
         bool completed = false;
         UserDataManager::LevelCompletedResultPtr result;
@@ -101,15 +155,22 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             result = std::move(r);
         });
         UserDataManager::OnLevelComplete += handler;
-        udm->OnLevelPlayedWin();
+        scenes::LevelManagerStandIn::Instance()->Win();
         bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
         UserDataManager::OnLevelComplete -= handler;
         if (!self) co_return;
         if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
         self->_outcome.pointsAwarded = result->PointsAwarded;
-        self->_outcome.pointsAfter = result->RewardConfig->VantorPoints;
         self->Say("level won: " + std::to_string(result->PointsAwarded) + " points awarded");
-        self->Say("points after the level: " + std::to_string(result->RewardConfig->VantorPoints));
+
+        Press("Home Button");
+        bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
+        if (!self) co_return;
+        if (!back) throw rt::TimeoutException("the way back did not reach the dashboard");
+        const auto& after = UserDataManager::Instance()->UserRewardConfig;
+        if (!after) throw rt::InvalidOperationException("no reward configuration after the level");
+        self->_outcome.pointsAfter = after->VantorPoints;
+        self->Say("points after the level: " + std::to_string(after->VantorPoints));
 
         if (self->fetchAvatar) {
             auto listing = UserAvatarList::DownloadAsync();

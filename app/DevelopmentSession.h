@@ -1,16 +1,21 @@
 #pragma once
 // The development run's player: once the backend connection is ready it signs the development player
-// in (creating the account on the first run), agrees to the terms as the player would, fetches the
-// reward configuration, wins one level through the user data manager and reports the points before
-// and after. Then it fetches the first avatar of the catalogue through the media cache and reports its
-// size and whether the cache already held it. Then it quits the application.
+// in (creating the account on the first run) and agrees to the terms as the player would. Then it goes
+// through the scenes as a player does: from the dashboard (after the first pass through "loading") it
+// presses Play, which leads through "loading" to the game; it plays the current level (or the one
+// asked for) to a win, presses Home, and comes back through "loading" to the dashboard. It reports
+// every scene that loads, the level's outcome and the points before and after. Then it fetches the
+// first avatar of the catalogue through the media cache and reports its size and whether the cache
+// already held it. Then it quits the application. The session's object stays across the scenes.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/SceneManager.h"
 #include "runtime/Task.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,6 +28,8 @@ public:
         std::optional<int> avatarWidth;
         std::optional<int> avatarHeight;
         std::optional<bool> avatarFromCache;
+        std::optional<int> level;      // the displayed level played
+        std::vector<std::string> scenes; // every scene loaded, in order
         std::string error; // empty on success
     };
 
@@ -32,12 +39,15 @@ public:
     bool quitWhenDone = true;
     // Whether to fetch the first avatar after the level (the media host serves the catalogue's pictures).
     bool fetchAvatar = true;
-    // Frames to wait for a step (sign-in, level result) before giving up.
+    // The displayed level to play (0: the current one).
+    int playLevel = 0;
+    // Frames to wait for a step (sign-in, a scene change, the level result) before giving up.
     int stepFrameLimit = 1200;
     // Called with each line to show the user (stdout in the program).
     std::function<void(const std::string&)> report;
 
     void Start() override;
+    void OnDestroy() override;
     bool Finished() const { return _finished; }
     const Outcome& Result() const { return _outcome; }
 
@@ -45,6 +55,8 @@ private:
     static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
     void Finish(std::string error);
     void Say(const std::string& line) const;
+
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
     rt::Task<void> _run;
     Outcome _outcome;

@@ -1,6 +1,7 @@
 #include "app/DevelopmentSession.h"
 
 #include "app/MediaHost.h"
+#include "app/scenes/SceneFlow.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
 #include "engine/testing/LoopbackHttpServer.h"
@@ -59,16 +60,16 @@ protected:
         options.Avatars = host->Avatars();
         backend = std::make_shared<platform::backend::DevelopmentBackend>(options);
         platform::backend::FirebaseApp::Create(backend);
-        auto build = [this](engine::Scene) {
+        if (restart) fx.Shutdown();
+        fx.Create();
+        // The program's scenes, the session placed in the splash as the program places it.
+        app::scenes::RegisterSceneFlow([this] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
             session->email = "road@tessary.test";
             session->password = "road-test-password";
             session->quitWhenDone = false;
-        };
-        if (restart)
-            fx.Restart(build);
-        else
-            fx.Boot(build);
+        });
+        fx.engine().Boot("splash");
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
         if (afterBoot) afterBoot();
         // The avatar comes over the loopback network, in real time.
@@ -111,15 +112,21 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 1);
 
     ASSERT_EQ(first.error, "");
-    ASSERT_TRUE(first.pointsBefore && first.pointsAfter && first.pointsAwarded);
+    ASSERT_TRUE(first.pointsBefore && first.pointsAfter && first.pointsAwarded && first.level);
     EXPECT_EQ(*first.pointsBefore, 0);
     EXPECT_EQ(*first.pointsAwarded, 10);
     EXPECT_EQ(*first.pointsAfter, 10);
+    EXPECT_EQ(*first.level, 1);
+    // Into the game through "loading" and back the same way.
+    const std::vector<std::string> road = {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"};
+    EXPECT_EQ(first.scenes, road);
 
     auto second = RunSession(true);
     ASSERT_EQ(second.error, "");
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
+    EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
+    EXPECT_EQ(second.scenes, road);
 }
 
 TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {

@@ -1,6 +1,7 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
-// start-up, and plays the development session: sign in, fetch the reward configuration, win one level
-// and show the points before and after, then fetch the first avatar through the media cache. The
+// start-up, and plays the development session through the scenes: splash, loading, dashboard, loading,
+// game (the current level, or the one --play names, won), Home, loading, dashboard, showing the scenes,
+// the outcome and the points before and after; then it fetches the first avatar through the media cache. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
 // goes to stderr, the session's lines to stdout.
 #include "app/DevelopmentSession.h"
@@ -8,6 +9,7 @@
 #include "app/Registration.h"
 #include "app/MediaHost.h"
 #include "app/Version.h"
+#include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -36,6 +38,7 @@ void Usage(std::FILE* out) {
                  "  --version        print the version and exit\n"
                  "  --frames N       at most N frames (default 3600); the session quits earlier when done\n"
                  "  --no-session     only boot and run the frames, without the development session\n"
+                 "  --play N         the displayed level the session plays (default: the current level)\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -65,6 +68,7 @@ long ParseCount(const char* option, const char* text) {
 
 int main(int argc, char** argv) {
     int frames = 3600;
+    int playLevel = 0;
     bool session = true;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -87,6 +91,12 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--frames") {
             frames = static_cast<int>(ParseCount("--frames", value()));
+        } else if (arg == "--play") {
+            playLevel = static_cast<int>(ParseCount("--play", value()));
+            if (playLevel < 1) {
+                std::fprintf(stderr, "tessary: --play needs a level of 1 or more\n");
+                return 2;
+            }
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--paced") {
@@ -149,12 +159,13 @@ int main(int argc, char** argv) {
     platform::backend::FirebaseApp::Create(backend);
 
     app::templates::RegisterAlertTemplate();
-    engine::SceneManager::RegisterScene("splash", [&](engine::Scene) {
+    app::scenes::RegisterSceneFlow([&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
         player->email = development.email;
         player->password = development.password;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
+        player->playLevel = playLevel;
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

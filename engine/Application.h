@@ -57,6 +57,8 @@ public:
     static rt::CancellationToken exitCancellationToken();
     static rt::Event<>& quitting();
     static rt::Event<bool>& focusChanged();
+    // The device reports low memory (Memory::SimulateLowMemory raises it here).
+    static rt::Event<>& lowMemory();
 };
 
 } // namespace engine

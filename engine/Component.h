@@ -17,6 +17,9 @@
 #include "engine/Routine.h"
 #include "runtime/Cancellation.h"
 
+#include "runtime/Event.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -82,6 +85,19 @@ public:
     // Cancelled when the component is destroyed (after its OnDestroy).
     rt::CancellationToken destroyCancellationToken();
 
+    // A delayed call by method name: this component's Method runs once, in the routines pass of the
+    // first frame whose scaled time has reached now + seconds; calls due in one frame run in the order
+    // they fall due. It runs while the component is disabled or its object inactive, and is dropped when
+    // the component is destroyed.
+    //     Invoke<&ButtonManager::EnableButtons>(5.0f);
+    template <auto Method>
+    void Invoke(float seconds);
+    // Drops every pending delayed call of this component, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(const std::string& methodName);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& methodName) const;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -106,6 +122,8 @@ private:
     friend class CoroutineScheduler;
     friend class detail::BehaviourList;
 
+    void ScheduleInvoke(std::string methodName, float seconds, std::function<void()> call);
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -117,6 +135,25 @@ private:
     std::vector<std::shared_ptr<detail::RoutineState>> _routines;
     std::unique_ptr<rt::CancellationTokenSource> _destroySource;
 };
+
+namespace detail {
+template <class M>
+struct MemberClass;
+template <class C>
+struct MemberClass<void (C::*)()> {
+    using type = C;
+};
+// The routines pass runs the delayed calls that are due (Engine::StepRoutines).
+void RunDueDelayedCalls();
+} // namespace detail
+
+template <auto Method>
+void Component::Invoke(float seconds) {
+    using C = typename detail::MemberClass<decltype(Method)>::type;
+    static_assert(std::is_base_of_v<Component, C>, "a delayed call names a method of a component");
+    auto* self = static_cast<C*>(this);
+    ScheduleInvoke(std::string(rt::detail::MemberName<Method>()), seconds, [self] { (self->*Method)(); });
+}
 
 namespace detail {
 template <class T>

@@ -879,7 +879,10 @@ void Engine::StepUpdate() {
     _updateList.ForEach([this](Component* c) { Invoke(c, "Update", [c] { c->Update(); }); });
 }
 
-void Engine::StepRoutines() { _scheduler->ResumeFrame(); }
+void Engine::StepRoutines() {
+    _scheduler->ResumeFrame();
+    detail::RunDueDelayedCalls();
+}
 
 void Engine::StepMainQueue() {
     if (_mainQueuePump) _mainQueuePump();

@@ -237,6 +237,8 @@ public:
     std::vector<GameObject*> LoadedRootObjects() const;
     void RegisterScene(const std::string& name, SceneManager::Builder builder);
     bool IsSceneRegistered(const std::string& name) const { return _sceneBuilders.count(name) != 0; }
+    // The registered scene with that build index; empty when none.
+    std::string SceneNameByBuildIndex(int buildIndex) const;
     void LoadSceneNow(const std::string& name, LoadSceneMode mode);
     void RequestSceneLoad(const std::string& name, LoadSceneMode mode);
     void UnloadSceneNow(detail::SceneData* scene);

@@ -59,6 +59,12 @@ void Engine::RegisterScene(const std::string& name, SceneManager::Builder builde
     _sceneBuilders[name] = std::move(builder);
 }
 
+std::string Engine::SceneNameByBuildIndex(int buildIndex) const {
+    for (const auto& [name, index] : _sceneBuildIndex)
+        if (index == buildIndex && _sceneBuilders.count(name)) return name;
+    return {};
+}
+
 void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     detail::AssertMainThread("LoadScene");
     auto it = _sceneBuilders.find(name);
@@ -200,6 +206,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto op = std::make_shared<SceneLoadOperation>(name, mode);
     engine.StartOperation(op);
     return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    auto name = GetSceneNameByBuildIndex(buildIndex);
+    if (name.empty()) {
+        Console::LogError("Scene with build index " + std::to_string(buildIndex) +
+                          " couldn't be loaded because it has not been registered.");
+        return nullptr;
+    }
+    return LoadSceneAsync(name, mode);
+}
+
+std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
+    return Engine::Current().SceneNameByBuildIndex(buildIndex);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {

@@ -36,6 +36,10 @@ public:
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
+    // By build index (registration order); an unknown index logs an error and gives null.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // The registered scene with that build index; empty when none.
+    static std::string GetSceneNameByBuildIndex(int buildIndex);
     // Null (with an error line) for a scene that is not loaded or the last loaded scene.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);

@@ -120,6 +120,19 @@ TEST_F(EngineSceneTest, AsynchronousAdditiveLoadReportsProgressAndCallsLateHandl
     EXPECT_TRUE(fx.HasLine(LogType::Error, "Unloading the last loaded scene 'splash' is not supported."));
 }
 
+TEST_F(EngineSceneTest, ScenesLoadByBuildIndexInRegistrationOrder) {
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(0), "splash");
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(2), "overlay");
+    EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(3), "");
+    auto op = SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+    ASSERT_NE(op, nullptr);
+    fx.Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetSceneByName("dashboard").buildIndex(), 1);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(7), nullptr);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "build index 7"));
+}
+
 TEST_F(EngineSceneTest, UnknownScenesAreReportedAndLoadNothing) {
     SceneManager::LoadScene("nowhere");
     EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);

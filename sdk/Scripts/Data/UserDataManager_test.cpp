@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 
 #include "engine/PlayerPrefs.h"
 #include "platform/backend/FunctionsException.h"
@@ -31,27 +32,8 @@ constexpr const char* kLevelFunc = "vantorsdk-levelComplete";
 constexpr const char* kTermsFunc = "termsAgreement";
 constexpr const char* kGoodUid = "AbCdEfGhIjKlMnOpQrStUvWxYz12";
 
-// A reward configuration as the backend sends it to a signed-in player.
-Json UrcReply(int vantorPoints) {
-    return Json{{"vantorPoints", vantorPoints},
-                {"termsAgreedAt", 0},
-                {"termsVersion", General::TermsAgreement::TermsAgreementVersion},
-                {"adUnitIdList", Json::object()},
-                {"questConfig", Json{{"resetTimerMs", 0}, {"quests", Json::array()}}},
-                {"streakConfig", Json{{"streakLevels", Json::array()},
-                                       {"streakPointsRedeemableAt", "2024-01-02T03:04:05Z"},
-                                       {"streakPoints", 0},
-                                       {"streakTokens", 0}}}};
-}
-
-Json LevelReply(int pointsAwarded, bool periodMax, int vantorPoints) {
-    Json reply = UrcReply(vantorPoints);
-    reply["pointsAwarded"] = pointsAwarded;
-    reply["hasEarnedPeriodMax"] = periodMax;
-    reply["celebrationLevel"] = 1;
-    reply["streakPointsAwarded"] = 0;
-    return reply;
-}
+using Data::testing::LevelReply;
+using Data::testing::UrcReply;
 
 class UserDataManagerTest : public FirebaseScripts::backendtest::BackendTestFixture {
 protected:

@@ -1,0 +1,59 @@
+#pragma once
+// A view of the navigation package: a screen part shown and hidden by its behaviours, found by
+// category and name. An animated show or hide takes its preset's duration in unscaled time (no preset:
+// it ends at once); an instant one ends at once. A view set to deactivate its object when hidden does
+// so once hidden, and a show switches the object on again first.
+#include "engine/Component.h"
+#include "platform/navigation/AnimationPresets.h"
+#include "runtime/Event.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::navigation {
+
+enum class VisibilityState { Visible = 0, Hidden = 1, Showing = 2, Hiding = 3 };
+const char* ToString(VisibilityState state);
+
+class View : public engine::Component {
+public:
+    // Set by scene builders.
+    std::string category = "General";
+    std::string viewName;
+    std::optional<AnimationPreset> showAnimation;
+    std::optional<AnimationPreset> hideAnimation;
+    bool deactivateGameObjectWhenHidden = false;
+
+    // Raised when a show has finished.
+    rt::Event<> becameVisible;
+    rt::Event<> becameHidden;
+
+    void Show(bool instantAction = false);
+    void Hide(bool instantAction = false);
+    VisibilityState visibility() const { return _visibility; }
+    bool IsVisible() const { return _visibility == VisibilityState::Visible; }
+    bool IsHidden() const { return _visibility == VisibilityState::Hidden; }
+    bool IsShowing() const { return _visibility == VisibilityState::Showing; }
+    bool IsHiding() const { return _visibility == VisibilityState::Hiding; }
+
+    // Loads the show or hide preset by category and name (a missing preset leaves the animation out).
+    void SetShowPreset(const std::string& presetCategory, const std::string& presetName);
+    void SetHidePreset(const std::string& presetCategory, const std::string& presetName);
+
+    // Every view of that category and name in the loaded scenes, inactive ones included.
+    static std::vector<View*> Find(const std::string& category, const std::string& name);
+    // Shows or hides every such view; false when there is none.
+    static bool ShowView(const std::string& category, const std::string& name, bool instantAction = false);
+    static bool HideView(const std::string& category, const std::string& name, bool instantAction = false);
+
+    void Update() override;
+
+private:
+    void Finish();
+
+    VisibilityState _visibility = VisibilityState::Visible;
+    double _endsAt = 0;
+};
+
+} // namespace platform::navigation

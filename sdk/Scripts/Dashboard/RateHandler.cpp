@@ -1,0 +1,125 @@
+#include "sdk/Scripts/Dashboard/RateHandler.h"
+
+#include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
+#include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/Logging/LogPrefixer.h"
+
+#include <charconv>
+
+namespace VantorSDK::Scripts::Dashboard {
+
+using Data::GameConfig;
+using Data::UserDataManager;
+using engine::PlayerPrefs;
+
+namespace {
+Logging::LogPrefixer& Log() { return Logging::LogPrefixer::Get("RateHandler"); }
+
+constexpr std::int64_t kTicksPerMicrosecond = 10;
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL; // 1970-01-01 in ticks since 0001-01-01
+constexpr std::int64_t kUtcKind = std::int64_t{1} << 62;
+constexpr std::int64_t kTicksMask = kUtcKind - 1;
+} // namespace
+
+std::int64_t RateHandler::ToStoredDate(std::chrono::system_clock::time_point utc) {
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(utc.time_since_epoch()).count();
+    return (kUnixEpochTicks + micros * kTicksPerMicrosecond) | kUtcKind;
+}
+
+std::chrono::system_clock::time_point RateHandler::FromStoredDate(std::int64_t stored) {
+    const std::int64_t ticks = stored & kTicksMask;
+    return std::chrono::system_clock::time_point(std::chrono::microseconds((ticks - kUnixEpochTicks) / kTicksPerMicrosecond));
+}
+
+bool RateHandler::DefaultRateConditionController::IsRatingAvailable() {
+    if (!UserDataManager::IsCreated()) return false;
+    const auto& config = UserDataManager::Instance()->UserRewardConfig;
+    return config && config->IsRatingAvailable;
+}
+
+bool RateHandler::DefaultRateConditionController::MustBeSignedIn() { return true; }
+
+bool RateHandler::DefaultRateConditionController::HasMadeEnoughProgress() {
+    if (GameConfig::HasLevels())
+        return PlayerPrefs::GetInt(Constants::Prefs::GAME_CURRENT_LEVEL, 1) >= GameConfig::MinRatingLevel();
+    const int wins = PlayerPrefs::GetInt(Constants::Prefs::GAME_NUM_WINS, 0);
+    engine::Console::Log("Rating - Won games: " + std::to_string(wins) + "/" + std::to_string(GameConfig::MinRatingWins()));
+    return wins >= GameConfig::MinRatingWins();
+}
+
+bool RateHandler::DefaultRateConditionController::HasWonLastLevelPlayed() {
+    if (UserDataManager::IsCreated() && UserDataManager::Instance()->WonLastLevelPlayed) return true;
+    // The catalogue's one title for which the rule is waived; never this game.
+    return !WonLastLevelWaivedFor->empty() && GameConfig::GameName() == *WonLastLevelWaivedFor;
+}
+
+bool RateHandler::DefaultRateConditionController::HasEnoughTimeElapsed() {
+    const std::string stored = PlayerPrefs::GetString(kLAST_RATING_SHOWN, "");
+    auto last = std::chrono::system_clock::time_point{}; // 1970-01-01
+    if (!stored.empty()) {
+        std::int64_t value = 0;
+        auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+        // Only this class writes the value; a damaged one counts as long ago, so the rule is not stuck.
+        if (error == std::errc() && end == stored.data() + stored.size()) last = FromStoredDate(value);
+    }
+    const auto elapsed = engine::WallClock::UtcNow() - last;
+    const double days = std::chrono::duration<double, std::ratio<86400>>(elapsed).count();
+    return days >= static_cast<double>(kDAYS_BETWEEN_RATING_REQUESTS);
+}
+
+bool RateHandler::DefaultRateConditionController::CanUserRateGame(RateContext) {
+    if (!UserDataManager::IsCreated()) return false;
+    auto* udm = UserDataManager::Instance();
+    if (!udm) {
+        Log().LogVerbose("udm is null");
+        return false;
+    }
+    if (MustBeSignedIn() && !udm->IsSignedIn()) {
+        Log().LogVerbose("user is not signed in");
+        return false;
+    }
+    if (!HasWonLastLevelPlayed()) {
+        Log().LogVerbose("user did not win the last level");
+        return false;
+    }
+    if (!HasEnoughTimeElapsed()) {
+        Log().LogVerbose("not enough time has passed");
+        return false;
+    }
+    if (!IsRatingAvailable()) {
+        Log().LogVerbose("rating is not available");
+        return false;
+    }
+    if (!HasMadeEnoughProgress()) {
+        Log().LogVerbose("user hasn't made enough progress yet");
+        return false;
+    }
+    return true;
+}
+
+void RateHandler::PossiblyPromptForRating(RateContext context) {
+    if (_hasRequestedRating) {
+        Log().LogVerbose("cannot rate because rating was already requested in this session");
+        return;
+    }
+    auto* handler = Instance();
+    if (!handler) return;
+    IRateConditionController* controller = handler->ResolveService<IRateConditionController>();
+    DefaultRateConditionController fallback;
+    if (!controller) controller = &fallback;
+    if (controller->CanUserRateGame(context)) handler->ShowRateDialog();
+}
+
+void RateHandler::ShowRateDialog() {
+    PlayerPrefs::SetString(kLAST_RATING_SHOWN, std::to_string(ToStoredDate(engine::WallClock::UtcNow())));
+    PlayerPrefs::Save();
+    _hasRequestedRating = true;
+    ++_requests;
+    Log().Log("requested app rating");
+}
+
+} // namespace VantorSDK::Scripts::Dashboard
