@@ -12,8 +12,11 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/General/UpgradeCheck.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/Popups/AlertPanel.h"
 #include "app/scenes/LevelManagerStandIn.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -67,6 +70,21 @@ void DevelopmentSession::Start() {
         rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
     OnSceneLoaded(engine::SceneManager::GetActiveScene(), engine::LoadSceneMode::Single);
     _run = Run(engine::Ref<DevelopmentSession>(this));
+}
+
+void DevelopmentSession::Update() {
+    using VantorSDK::Scripts::Popups::AlertManager;
+    if (_outcome.upgradeRequired || !AlertManager::IsCreated()) return;
+    auto alert = AlertManager::Instance()->CurrentAlert();
+    if (!alert || alert->Title != "Upgrade Required") return;
+    auto* panel = VantorSDK::Scripts::Popups::AlertPanel::Instance();
+    _outcome.upgradeRequired = true;
+    _finished = true;
+    Say("the backend requires an upgrade: \"" + alert->Message + "\"; pressing " +
+        (alert->PositiveButton ? alert->PositiveButton->Title : std::string("its button")));
+    if (panel && panel->positiveButton) panel->positiveButton->Click();
+    const auto& opened = engine::Application::openedURLs();
+    if (!opened.empty()) Say("opened the store page " + opened.back() + " and quit");
 }
 
 void DevelopmentSession::OnDestroy() {
@@ -190,10 +208,26 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
                       (cached ? " pixels, from the cache" : " pixels, downloaded"));
             engine::Object::Destroy(texture);
         }
+
+        // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert
+        // the frame after (Update presses it).
+        using VantorSDK::Scripts::General::UpgradeCheck;
+        rt::Task<bool> checking = WaitFrames(
+            [] {
+                auto* check = engine::Object::FindObjectOfType<UpgradeCheck>();
+                return check && check->HasChecked();
+            },
+            self->stepFrameLimit);
+        bool answered = co_await checking;
+        if (!self || self->_outcome.upgradeRequired) co_return;
+        if (!answered) self->Say("the upgrade check did not answer");
+        rt::Task<> next = rt::NextFrame();
+        co_await next;
+        if (!self || self->_outcome.upgradeRequired) co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) co_return;
+    if (!self || self->_outcome.upgradeRequired) co_return;
     self->Finish(failure ? rt::ExceptionMessage(failure) : std::string());
 }
 

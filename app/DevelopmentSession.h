@@ -6,7 +6,9 @@
 // asked for) to a win, presses Home, and comes back through "loading" to the dashboard. It reports
 // every scene that loads, the level's outcome and the points before and after. Then it fetches the
 // first avatar of the catalogue through the media cache and reports its size and whether the cache
-// already held it. Then it quits the application. The session's object stays across the scenes.
+// already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
+// application. The session's object stays across the scenes. Whenever the upgrade alert shows, it
+// presses the alert's only button as a player would, which opens the store page and quits.
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
@@ -31,6 +33,7 @@ public:
         std::optional<int> level;      // the displayed level played
         std::vector<std::string> scenes; // every scene loaded, in order
         std::string error; // empty on success
+        bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
     };
 
     // Set by the scene builder.
@@ -47,6 +50,8 @@ public:
     std::function<void(const std::string&)> report;
 
     void Start() override;
+    // Presses the upgrade alert's button when it shows.
+    void Update() override;
     void OnDestroy() override;
     bool Finished() const { return _finished; }
     const Outcome& Result() const { return _outcome; }

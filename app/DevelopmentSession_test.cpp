@@ -1,14 +1,20 @@
 #include "app/DevelopmentSession.h"
 
+#include "app/AddressableContent.h"
+#include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/scenes/SceneFlow.h"
+#include "app/templates/AlertTemplate.h"
+#include "engine/Application.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
 #include "engine/testing/LoopbackHttpServer.h"
+#include "platform/addressables/Addressables.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -41,6 +47,11 @@ protected:
         std::ofstream(media / "Avatars" / "Shapes" / "b.jpg", std::ios::binary) << engine::testing::EncodeJpeg(8, 8);
         host = std::make_unique<app::MediaHost>(media);
         host->Start();
+        // The program's own frame-loop switches and addressable catalogue.
+        std::filesystem::copy_file(std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources/Player Loop Config.json",
+                                   fx.ResourcesPath() / "Player Loop Config.json");
+        platform::addressables::Addressables::ResetForTesting();
+        app::RegisterAddressableContent();
     }
     void TearDown() override {
         // The engine closes its connections first, so that the host stops at once.
@@ -48,6 +59,12 @@ protected:
         host.reset();
         platform::backend::FirebaseApp::ResetForTesting();
         platform::deployment::DeploymentSettings::ResetForTesting();
+        platform::addressables::Addressables::ResetForTesting();
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& line : fx.Messages())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
 
     // One run of the program: a backend on the shared folder, an engine, the session until it is done.
@@ -58,10 +75,12 @@ protected:
         options.SigningKey = platform::deployment::DeploymentSettings::Current()->SigningKey();
         options.Rules.PointsPerLevel = 10;
         options.Avatars = host->Avatars();
+        options.Rules.MinimumAppVersion = minimumAppVersion;
         backend = std::make_shared<platform::backend::DevelopmentBackend>(options);
         platform::backend::FirebaseApp::Create(backend);
         if (restart) fx.Shutdown();
         fx.Create();
+        app::templates::RegisterAlertTemplate(); // the program's templates belong to each engine
         // The program's scenes, the session placed in the splash as the program places it.
         app::scenes::RegisterSceneFlow([this] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
@@ -77,6 +96,7 @@ protected:
         return session ? session->Result() : app::DevelopmentSession::Outcome{};
     }
 
+    std::string minimumAppVersion = "0.0.0";
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
@@ -150,4 +170,32 @@ TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItF
     EXPECT_TRUE(*second.avatarFromCache);
     EXPECT_EQ(*second.avatarWidth, 5);
     EXPECT_EQ(host->ServedCount(), 1); // no request the second time
+}
+
+TEST_F(DevelopmentRoadTest, TheStartUpTrimsTheFrameLoopAndFetchesTheBootGroupOnce) {
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    auto loop = app::DescribeLoopRewrite();
+    ASSERT_FALSE(loop.empty());
+    EXPECT_EQ(loop[0], "frame loop rewritten: 18 engine systems removed, 4 SDK systems inserted");
+    EXPECT_TRUE(Logged("must download 1572864 bytes for boot"));
+    EXPECT_FALSE(Logged("failed to"));
+    EXPECT_TRUE(Logged("App Requires upgrade? False"));
+    EXPECT_FALSE(first.upgradeRequired);
+
+    fx.ClearLines();
+    auto second = RunSession(true);
+    ASSERT_EQ(second.error, "");
+    EXPECT_TRUE(Logged("boot assets cached, skipping download"));
+    EXPECT_FALSE(Logged("must download"));
+}
+
+TEST_F(DevelopmentRoadTest, AnOutdatedVersionIsBlockedAndTheAlertsButtonQuitsToTheStorePage) {
+    minimumAppVersion = "99.0.0";
+    auto outcome = RunSession(false);
+    EXPECT_TRUE(outcome.upgradeRequired);
+    EXPECT_TRUE(fx.engine().HasQuit());
+    EXPECT_TRUE(Logged("App Requires upgrade? True"));
+    EXPECT_EQ(engine::Application::openedURLs(),
+              std::vector<std::string>{VantorSDK::Scripts::Data::GameConfig::RateURL()});
 }

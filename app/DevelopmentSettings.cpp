@@ -28,6 +28,12 @@ double Number(const Json& object, const char* key, double fallback) {
     if (!value->is_number()) throw rt::FormatException(std::string("development setting '") + key + "' must be a number");
     return value->get<double>();
 }
+bool Flag(const Json& object, const char* key, bool fallback) {
+    const Json* value = Find(object, key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) throw rt::FormatException(std::string("development setting '") + key + "' must be true or false");
+    return value->get<bool>();
+}
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
@@ -53,6 +59,9 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     settings.rules.PeriodLength = std::chrono::hours(static_cast<int>(Number(rules, "periodHours", 24)));
     settings.rules.Multiplier = Number(rules, "multiplier", settings.rules.Multiplier);
     settings.rules.MinimumAppVersion = Text(rules, "minimumAppVersion", settings.rules.MinimumAppVersion);
+
+    const Json* device = Find(document, "device");
+    settings.physicalDevice = Flag(device ? *device : empty, "physical", settings.physicalDevice);
     return settings;
 }
 

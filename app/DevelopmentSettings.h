@@ -13,6 +13,8 @@ struct DevelopmentSettings {
     std::string email;
     std::string password;
     platform::backend::DevelopmentBackend::GameRules rules;
+    // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
+    bool physicalDevice = true;
 
     static constexpr const char* kFileName = "development.json";
     // Raises rt::FormatException naming the setting when the file is malformed.

@@ -1,13 +1,16 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
-// start-up, and plays the development session through the scenes: splash, loading, dashboard, loading,
-// game (the current level, or the one --play names, won), Home, loading, dashboard, showing the scenes,
-// the outcome and the points before and after; then it fetches the first avatar through the media cache. The
+// start-up (the trimmed frame loop, the "boot" content group), and plays the development session through
+// the scenes: splash, loading, dashboard (which runs the forced upgrade check), loading, game (the
+// current level, or the one --play names, won), Home, loading, dashboard, showing the scenes, the outcome
+// and the points before and after; then it fetches the first avatar through the media cache. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
 // goes to stderr, the session's lines to stdout.
+#include "app/AddressableContent.h"
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
-#include "app/Registration.h"
+#include "app/LoopReport.h"
 #include "app/MediaHost.h"
+#include "app/Registration.h"
 #include "app/Version.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
@@ -18,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebRequestQueue.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
@@ -155,8 +159,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;
     }
-    // The backend SDK's default app exists before the SDK starts, as the platform provides it.
+    // The backend SDK's default app exists before the SDK starts, as the platform provides it; so do the
+    // build's addressable catalogue and the device the advert SDK reports.
     platform::backend::FirebaseApp::Create(backend);
+    app::RegisterAddressableContent();
+    platform::ads::AdMediationSdk::SetPhysicalDevice(development.physicalDevice);
 
     app::templates::RegisterAlertTemplate();
     app::scenes::RegisterSceneFlow([&] {
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
     });
     engine.Boot("splash");
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
+    for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);
     // On the fixed step a frame starts only once the backend answers and downloads in flight have
     // arrived, so frame limits are never used up while an answer is still on its way.
     for (int i = 0; i < frames && !engine.HasQuit(); ++i) engine.RunFrames(1);

@@ -159,6 +159,7 @@ Object* Resources::LoadObject(const std::string& path, const std::type_info& typ
     if (!asset) return nullptr;
     Object* object = detail::AdoptAsset(std::move(asset), LastPart(path));
     store.loaded[path] = Ref<Object>(object);
+    if (auto* scriptable = dynamic_cast<ScriptableObject*>(object)) detail::EnableAsset(scriptable);
     return object;
 }
 
@@ -170,6 +171,14 @@ std::shared_ptr<ResourceRequest> Resources::LoadObjectAsync(const std::string& p
     request->_load = [t](const std::string& p) { return LoadObject(p, *t); };
     Engine::Current().StartOperation(request);
     return request;
+}
+
+void detail::EnableAsset(ScriptableObject* asset) {
+    try {
+        asset->OnEnable();
+    } catch (...) {
+        Console::LogException(std::current_exception(), nullptr, "enabling the asset " + asset->name());
+    }
 }
 
 bool ResourceRequest::Advance() {

@@ -19,6 +19,21 @@ public:
     void Deserialize(const nlohmann::json& data) override { moves = data.at("moves").get<int>(); }
 };
 class OtherAsset : public ScriptableObject {};
+// Records when the engine enables it, and what its fields held by then.
+class EnabledAsset : public ScriptableObject {
+public:
+    int moves = -1;
+    std::vector<int> enabledWith;
+    bool failOnEnable = false;
+    void Deserialize(const nlohmann::json& data) override {
+        moves = data.value("moves", 0);
+        failOnEnable = data.value("fail", false);
+    }
+    void OnEnable() override {
+        enabledWith.push_back(moves);
+        if (failOnEnable) throw rt::InvalidOperationException("enable broke");
+    }
+};
 } // namespace game
 RT_TYPE_NAME(game::LevelAsset, "Game.Levels.LevelAsset")
 
@@ -110,3 +125,26 @@ TEST_F(EngineResourcesTest, TemplatesAreFoundByResourcePathAndByFolder) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->templateName(), "Prefabs/Alert");
 }
+
+namespace {
+TEST_F(EngineResourcesTest, AssetsAreEnabledOnceTheyExist) {
+    fx.WriteResource("Enabled.json", R"({"moves": 4})");
+    fx.WriteResource("Failing.json", R"({"moves": 5, "fail": true})");
+
+    // A loaded asset is enabled once, after its fields were read; a cached load does not enable again.
+    auto* loaded = Resources::Load<game::EnabledAsset>("Enabled");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->enabledWith, std::vector<int>{4});
+    EXPECT_EQ(Resources::Load<game::EnabledAsset>("Enabled"), loaded);
+    EXPECT_EQ(loaded->enabledWith.size(), 1u);
+
+    // A failing enable is logged and the asset stays loaded.
+    auto* failing = Resources::Load<game::EnabledAsset>("Failing");
+    ASSERT_NE(failing, nullptr);
+    EXPECT_TRUE(fx.HasLine(LogType::Exception, "enable broke"));
+
+    // An asset made in code is enabled when it is made.
+    auto* made = ScriptableObject::CreateInstance<game::EnabledAsset>();
+    EXPECT_EQ(made->enabledWith, std::vector<int>{-1});
+}
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The base of configuration assets: objects that live outside scenes and are read from resource JSON.
-// A concrete asset class reads its fields in Deserialize; Resources creates it by its type.
+// A concrete asset class reads its fields in Deserialize; Resources creates it by its type. Once an
+// asset exists (loaded, with its fields read, or made by CreateInstance) the engine enables it: OnEnable.
 #include "engine/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@ public:
     // Reads the asset's fields from its JSON (the file's object without the "$type" key). Failures
     // raised here fail the load (logged, the load gives null).
     virtual void Deserialize([[maybe_unused]] const nlohmann::json& data) {}
+    // Called when the engine enables the asset; a failure escaping it is logged.
+    virtual void OnEnable() {}
     // Creates an asset object owned by the engine (not loaded from a file).
     template <class T>
     static T* CreateInstance();
@@ -34,6 +37,8 @@ private:
 
 namespace detail {
 Object* AdoptAsset(std::unique_ptr<Object> asset, const std::string& name);
+// Runs the asset's OnEnable, logging what escapes it.
+void EnableAsset(ScriptableObject* asset);
 }
 
 template <class T>
@@ -41,6 +46,7 @@ T* ScriptableObject::CreateInstance() {
     auto owned = std::make_unique<T>();
     T* asset = owned.get();
     detail::AdoptAsset(std::move(owned), "");
+    detail::EnableAsset(asset);
     return asset;
 }
 

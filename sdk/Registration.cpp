@@ -11,9 +11,13 @@
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/DeepLinking/AppRedirect.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/Framework/CustomPlayerLoop.h"
 #include "sdk/Scripts/General/EmulatorChecker.h"
+#include "sdk/Scripts/General/RootSingleton.h"
+#include "sdk/Scripts/Helper/AddressableBootstrapper.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
@@ -29,6 +33,9 @@ void Register(engine::Startup& startup) {
     using namespace Scripts;
     using Attributes::LinkedSingletonAttribute;
 
+    // The services the root container creates when it wakes: AppRedirect, then the frame-loop rewrite.
+    LinkedSingletonAttribute::Register<DeepLinking::AppRedirect, General::RootSingleton>(1);
+    LinkedSingletonAttribute::Register<Framework::CustomPlayerLoop, General::RootSingleton>(2);
     // The services the backend connection creates when it wakes, and theirs.
     LinkedSingletonAttribute::Register<Notifications::LocalNotificationManager, FirebaseScripts::FirebaseManager>(10);
     LinkedSingletonAttribute::Register<Logging::ULog::QueuedLogMessages, FirebaseScripts::FirebaseManager>(20);
@@ -37,6 +44,9 @@ void Register(engine::Startup& startup) {
     LinkedSingletonAttribute::Register<Notifications::NotificationEventManager, Notifications::NotificationHandler>(50);
 
     startup.Add(StartupPhase::SubsystemRegistration, "VantorSDK.SetReaderHooks", &SetReaderHooks);
+    // Fire and forget: the bootstrap yields a frame before its first step.
+    startup.Add(StartupPhase::AfterSceneLoad, "AddressableBootstrapper.Initialize",
+                [] { (void)Helper::AddressableBootstrapper::Initialize(); });
     startup.Add(StartupPhase::AfterSceneLoad, "Prefs.SetFirstRunValue", &::Constants::Prefs::SetFirstRunValue);
     startup.Add(StartupPhase::AfterSceneLoad, "PrivacyManager.Initialize", &Data::PrivacyManager::Initialize);
     startup.Add(StartupPhase::AfterSceneLoad, "UserAvatarList.Initialize", &Data::Model::UserAvatarList::Initialize);

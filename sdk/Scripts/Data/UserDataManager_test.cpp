@@ -341,7 +341,9 @@ TEST_F(UserDataManagerTest, CachedConfigurationAnswersWithinItsAge) {
         engine::WallClock::SetUtcNow(t0);
         auto stamp = udm->GetUserRewardConfig(true);
         ASSERT_TRUE(Settle(stamp));
-        engine::WallClock::SetUtcNow(t0 + std::chrono::seconds(c.ageSeconds));
+        // The clock ran on with the frames the fetch took: the stamp is the time it is now.
+        const auto received = engine::WallClock::UtcNow();
+        engine::WallClock::SetUtcNow(received + std::chrono::seconds(c.ageSeconds));
         auto before = calls();
         auto cached = udm->GetUserRewardConfigCached(c.maxAge);
         ASSERT_TRUE(Settle(cached));

@@ -1,5 +1,6 @@
 #include "sdk/Scripts/DeepLinking/AppRedirect.h"
 
+
 namespace VantorSDK::Scripts::DeepLinking {
 
 std::string AppRedirect::GetUrlSchemeFromBundleId(std::string_view bundleId) {

@@ -18,9 +18,9 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/AsyncSemaphore.h"
 #include "sdk/Scripts/General/ResourceLocationAttribute.h"
 
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -30,18 +30,8 @@ namespace VantorSDK::Scripts::General {
 
 class LazyScriptableObjectSingletonBase {
 public:
-    // A counting semaphore with one slot whose waits are tasks; waiters get the slot in the order they
-    // asked (main thread only).
-    class CreationSemaphoreType {
-    public:
-        rt::Task<> WaitAsync();
-        void Release();
-        int CurrentCount() const { return _count; }
-
-    private:
-        int _count = 1;
-        std::deque<rt::TaskCompletionSource<>> _waiters;
-    };
+    // The one-slot semaphore of a type: waiters get the slot in the order they asked.
+    using CreationSemaphoreType = AsyncSemaphore;
 
 protected:
     static void LogError(const std::string& text);

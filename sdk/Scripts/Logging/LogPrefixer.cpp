@@ -75,6 +75,11 @@ void LogPrefixer::Log(const std::exception_ptr& exception, const std::string& so
     OnMainThread([exception, full = _name + ":" + source] { ULog::Log(exception, full, false, true); });
 }
 
+void LogPrefixer::Log(const platform::addressables::AsyncOperationHandle<>& handle, const std::string& source,
+                      const std::string& message) const {
+    ULog::Log(handle, source, message);
+}
+
 void LogPrefixer::LogTagged(const std::string& text, const std::string& memberName) const {
     std::string message = _name + " [" + memberName + "]: " + text;
     if (ThreadDetect::IsMainThread())

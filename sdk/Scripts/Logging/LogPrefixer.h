@@ -2,6 +2,7 @@
 // A named logger: every line it writes starts with its name and ": ". It may be used from any thread:
 // off the main thread the line is posted to the main thread and written in the next frame. Failures
 // while logging are swallowed.
+#include "platform/addressables/AsyncOperationHandle.h"
 #include "runtime/TypeName.h"
 
 #include <exception>
@@ -31,6 +32,9 @@ public:
     void LogWarning(const std::string& text) const;
     void LogVerbose(const std::string& text) const;
     void Log(const std::exception_ptr& exception, const std::string& source) const;
+    // The facade's handle form, unchanged: the logger's name is not used.
+    void Log(const platform::addressables::AsyncOperationHandle<>& handle, const std::string& source,
+             const std::string& message) const;
     void LogTagged(const std::string& text, const std::string& memberName) const;
     void LogErrorTagged(const std::string& text, const std::string& memberName) const;
     void LogErrorThreadSafeQueued(const std::string& text) const;

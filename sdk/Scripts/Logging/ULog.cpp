@@ -184,6 +184,13 @@ void ULog::Log(const std::exception_ptr& exception, const std::string& source, b
     if (logCrashlytics) FirebaseCrashlytics::LogException(exception);
 }
 
+void ULog::Log(const platform::addressables::AsyncOperationHandle<>& handle, const std::string& source,
+               const std::string& message) {
+    if (!handle.IsValid() || handle.Status() == platform::addressables::AsyncOperationStatus::Succeeded) return;
+    LogError(message);
+    if (auto failure = handle.OperationException()) Log(failure, source, false, true);
+}
+
 void ULog::LogEvent(const std::string& name, std::vector<FirebaseAnalytics::Parameter> parameters) {
     if (!IsFirebaseStarted()) {
         engine::Console::LogError("event '" + name + "' wasn't logged, Firebase isn't ready yet");

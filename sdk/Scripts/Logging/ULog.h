@@ -6,6 +6,7 @@
 //
 // Main thread, except the two ...ThreadSafeQueued forms, which any thread may call.
 #include "engine/RunStatic.h"
+#include "platform/addressables/AsyncOperationHandle.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/General/Singleton.h"
 
@@ -47,6 +48,10 @@ public:
     static void LogLongThreadSafeQueued(const std::string& text);
     static void Log(const std::exception_ptr& exception, const std::string& source, bool fullStackTrace,
                     bool logCrashlytics);
+    // An asset-loading handle that is valid and has not succeeded (still running counts): the message as
+    // an error, then the handle's failure, if it carries one. Nothing for any other handle.
+    static void Log(const platform::addressables::AsyncOperationHandle<>& handle, const std::string& source,
+                    const std::string& message);
 
     static void LogEvent(const std::string& name, std::vector<platform::backend::FirebaseAnalytics::Parameter> parameters);
     static void LogEvent(const std::string& name, const std::string& parameterName, const std::string& value);

@@ -2,6 +2,7 @@
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include "engine/testing/EngineFixture.h"
+#include "platform/addressables/Addressables.h"
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
@@ -27,11 +28,12 @@ protected:
     void SetUp() override {
         FirebaseAnalytics::ResetForTesting();
         platform::backend::FirebaseCrashlytics::ResetForTesting();
-        // The tests read the queued texts and the analytics events of the facade alone: the media cache,
-        // which queues its own start-up lines, stays out.
+        // The tests read the queued texts and the analytics events of the facade alone: the media cache
+        // and the addressable bootstrap, which queue their own start-up lines, stay out.
         fx.options().registration = [](engine::Startup& startup) {
             VantorSDK::Register(startup);
             startup.Remove("VantorCache.Initialize");
+            startup.Remove("AddressableBootstrapper.Initialize");
         };
         fx.Boot();
     }
@@ -129,6 +131,53 @@ TEST_F(ULogTest, FailuresAreLoggedByKindAndAggregatesMemberByMember) {
 
     ULog::Log(nullptr, "Src", false, true);
     EXPECT_TRUE(fx.HasLine(LogType::Error, "Src: <null exception>"));
+}
+
+TEST_F(ULogTest, AssetHandlesAreLoggedUnlessTheySucceeded) {
+    using platform::addressables::Addressables;
+    Addressables::ResetForTesting();
+    Addressables::RegisterGroup("boot", 10);
+    Addressables::SetHoldForTesting(Addressables::OperationKind::Download, true);
+    auto running = Addressables::DownloadDependenciesAsync("boot");
+    auto succeeded = Addressables::GetDownloadSizeAsync("boot");
+    Addressables::SetFailureForTesting(Addressables::OperationKind::Initialize, "catalogue unreadable");
+    auto failed = Addressables::InitializeAsync(false);
+    auto unknown = Addressables::GetDownloadSizeAsync("elsewhere");
+    fx.Frame();
+    auto released = Addressables::InitializeAsync(false);
+    Addressables::Release(released);
+
+    struct Case {
+        const char* name;
+        platform::addressables::AsyncOperationHandle<> handle;
+        const char* message;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"running", running, "boot running", {"ERROR: boot running"}},
+        {"succeeded", succeeded, "nothing", {}},
+        {"failed", failed, "init failed", {"ERROR: init failed", "Boot: exception type Exception: catalogue unreadable; "}},
+        {"failed by kind", unknown, "size failed", {"ERROR: size failed", "Boot: exception type InvalidKeyException: "}},
+        {"not valid", released, "nothing", {}},
+        {"never set", {}, "nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.ClearLines();
+        platform::backend::FirebaseCrashlytics::ResetForTesting();
+        ULog::Log(c.handle, "Boot", c.message);
+        auto errors = fx.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), c.lines.size());
+        for (size_t j = 0; j < errors.size(); ++j) EXPECT_NE(errors[j].find(c.lines[j]), std::string::npos) << errors[j];
+        // A failure goes to the crash reporter as well.
+        EXPECT_EQ(platform::backend::FirebaseCrashlytics::Records().size(), c.lines.size() == 2 ? 1u : 0u);
+    }
+    // A named logger hands the handle on unchanged.
+    fx.ClearLines();
+    LogPrefixer::Get("Named").Log(failed, "Boot", "init failed");
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "ERROR: init failed"));
+    EXPECT_FALSE(fx.HasLine(LogType::Error, "Named"));
+    Addressables::ResetForTesting();
 }
 
 TEST_F(ULogTest, QueuedFormsShowAtOnceAndReachAnalyticsThroughThePump) {

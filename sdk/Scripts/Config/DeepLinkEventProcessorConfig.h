@@ -1,0 +1,22 @@
+#pragma once
+// The processor of incoming deep links.
+#include "sdk/Scripts/Config/BaseEventProcessorConfig.h"
+#include "sdk/Scripts/Config/SequentialEventHandler.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"
+
+namespace VantorSDK::Scripts::Config {
+
+class DeepLinkEventProcessorConfig
+    : public BaseEventProcessorConfig<DeepLinking::DeepLinkInfo, SequentialEventHandler<DeepLinking::DeepLinkInfo>,
+                                      DeepLinkEventProcessorConfig> {
+public:
+    std::string ProcessorDescription() const override { return "DeepLinkEventProcessor"; }
+    std::string GetEventDescription(const DeepLinking::DeepLinkInfo& evt) const override { return evt.ToString(); }
+};
+
+} // namespace VantorSDK::Scripts::Config
+
+RT_TYPE_NAME(VantorSDK::Scripts::Config::DeepLinkEventProcessorConfig,
+             "VantorSDK.Scripts.Config.DeepLinkEventProcessorConfig")
+VANTOR_RESOURCE_LOCATION(VantorSDK::Scripts::Config::DeepLinkEventProcessorConfig,
+                         "Event Config/Deep Link Event Processor Config")

@@ -1,0 +1,22 @@
+#pragma once
+// The base of the push-notification handler assets: a handler takes the events whose action equals its
+// own Action (exact comparison).
+#include "runtime/TypeName.h"
+#include "sdk/Scripts/Config/NotificationEventData.h"
+#include "sdk/Scripts/Config/SequentialEventHandler.h"
+
+#include <string>
+
+namespace VantorSDK::Scripts::Notifications {
+
+class NotificationActionHandler : public Config::SequentialEventHandler<Config::NotificationEventData> {
+public:
+    rt::Task<bool> Handle(Config::NotificationEventData data, Args args) override;
+    virtual rt::Task<bool> HandleAction(Config::NotificationEventData data, Args args) = 0;
+    virtual std::string Action() const = 0;
+};
+
+} // namespace VantorSDK::Scripts::Notifications
+
+RT_TYPE_NAME(VantorSDK::Scripts::Notifications::NotificationActionHandler,
+             "VantorSDK.Scripts.Notifications.NotificationActionHandler")
