@@ -151,11 +151,15 @@ public:
     T Result() const { return Typed().Result(); }
     // Completes with the result; fails with the operation's failure.
     rt::Task<T> Task() const {
-        auto typed = std::static_pointer_cast<detail::Operation<T>>(_operation);
+        // The operation owns its waiters, so the continuation must not own the operation: an operation
+        // that never finishes (its engine run ended first) would keep itself alive.
+        std::weak_ptr<detail::Operation<T>> typed = std::static_pointer_cast<detail::Operation<T>>(_operation);
         rt::Task<> done = Checked().DoneTask();
         return done.ContinueWith([typed](rt::Task<> finished) -> T {
             finished.GetResult();
-            return typed->Result();
+            auto operation = typed.lock();
+            if (!operation) throw rt::InvalidOperationException("the operation was released before its result was read");
+            return operation->Result();
         });
     }
 
