@@ -178,12 +178,16 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::Post(Action action) {
     auto ticket = InFlightWork::Begin();
+    bool wake;
     {
         std::lock_guard lock(_mutex);
         _work.push_back(Job{std::move(action), std::move(ticket), CurrentRun()});
         _totalPosted.fetch_add(1, std::memory_order_relaxed);
+        // In step, a job posted during a frame (or behind a running one) cannot start yet: the change
+        // that lets it start wakes a worker then, so waking one now would only put it back to sleep.
+        wake = MayStart();
     }
-    _wake.notify_one();
+    if (wake) _wake.notify_one();
 }
 
 bool ThreadPool::IsPoolThread() { return t_pool != nullptr; }

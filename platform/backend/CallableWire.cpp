@@ -32,25 +32,27 @@ std::string CallableWire::Dump(const nlohmann::ordered_json& value) {
     }
 }
 
-std::string CallableWire::EncodeRequest(const nlohmann::ordered_json& data) {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["data"] = data;
-    return Dump(body);
+// {"<key>":<value>}, as dumping a one-member map would write it, without copying the value into one.
+std::string CallableWire::Wrap(const char* key, const nlohmann::ordered_json& value) {
+    std::string text = "{\"";
+    text += key;
+    text += "\":";
+    text += Dump(value);
+    text += '}';
+    return text;
 }
+
+std::string CallableWire::EncodeRequest(const nlohmann::ordered_json& data) { return Wrap("data", data); }
 
 nlohmann::ordered_json CallableWire::DecodeRequest(const std::string& body) {
     auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
     auto data = parsed.find("data");
     if (data == parsed.end()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
-    return *data;
+    return std::move(*data);
 }
 
-std::string CallableWire::EncodeResult(const nlohmann::ordered_json& result) {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["result"] = result;
-    return Dump(body);
-}
+std::string CallableWire::EncodeResult(const nlohmann::ordered_json& result) { return Wrap("result", result); }
 
 std::string CallableWire::EncodeError(FunctionsErrorCode code, const std::string& message,
                                       const nlohmann::ordered_json& details) {
@@ -91,7 +93,7 @@ nlohmann::ordered_json CallableWire::DecodeReply(const std::string& body) {
     auto result = parsed.find("result");
     if (result == parsed.end())
         throw FunctionsException(FunctionsErrorCode::Internal, "Response is missing data field.");
-    return *result;
+    return std::move(*result);
 }
 
 } // namespace platform::backend

@@ -27,6 +27,7 @@ public:
 
 private:
     static std::string Dump(const nlohmann::ordered_json& value);
+    static std::string Wrap(const char* key, const nlohmann::ordered_json& value);
 };
 
 } // namespace platform::backend

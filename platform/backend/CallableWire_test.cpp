@@ -27,7 +27,9 @@ Json NestedRequest() {
 
 TEST(CallableWire, RequestSurvivesTheWireUnchanged) {
     Json data = NestedRequest();
-    Json decoded = CallableWire::DecodeRequest(CallableWire::EncodeRequest(data));
+    const std::string body = CallableWire::EncodeRequest(data);
+    EXPECT_EQ(body, Json::object({{"data", data}}).dump());
+    Json decoded = CallableWire::DecodeRequest(body);
     EXPECT_EQ(decoded, data);
     // Same text again: key order, integer and double kinds all kept.
     EXPECT_EQ(decoded.dump(), data.dump());
@@ -41,7 +43,9 @@ TEST(CallableWire, RequestSurvivesTheWireUnchanged) {
 
 TEST(CallableWire, ResultSurvivesTheWireUnchanged) {
     for (const Json& result : {Json(nullptr), NestedRequest(), Json("text"), Json(42), Json::array()}) {
-        Json decoded = CallableWire::DecodeReply(CallableWire::EncodeResult(result));
+        const std::string body = CallableWire::EncodeResult(result);
+        EXPECT_EQ(body, Json::object({{"result", result}}).dump());
+        Json decoded = CallableWire::DecodeReply(body);
         EXPECT_EQ(decoded.dump(), result.dump());
     }
 }

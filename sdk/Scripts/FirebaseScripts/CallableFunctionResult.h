@@ -13,6 +13,8 @@ class CallableFunctionResult {
 public:
     CallableFunctionResult() = default;
     explicit CallableFunctionResult(nlohmann::ordered_json data);
+    // Shares a decoded reply instead of copying it (null reads as a reply without data).
+    explicit CallableFunctionResult(std::shared_ptr<const nlohmann::ordered_json> data);
 
     const nlohmann::ordered_json& Data() const;
     bool HasData() const;

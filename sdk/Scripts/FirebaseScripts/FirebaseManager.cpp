@@ -422,7 +422,7 @@ FirebaseManager::CallTask FirebaseManager::CheckForErrors(rt::Task<HttpsCallable
 FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> task, std::map<std::string, ErrorType> errors) {
     rt::TaskCompletionSource<CallableFunctionResult> source;
     task.ContinueWith(
-        [source, errors](rt::Task<HttpsCallableResult> done) mutable {
+        [source, errors = std::move(errors)](rt::Task<HttpsCallableResult> done) mutable {
             if (done.IsCanceled()) {
                 source.TrySetCanceled();
                 return;
@@ -432,10 +432,11 @@ FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> t
                 return;
             }
             try {
+                // The reply is shared, never copied, on its way to the caller.
                 const HttpsCallableResult reply = done.GetResult();
                 const Json& data = reply.Data();
                 if (data.is_null()) {
-                    source.TrySetResult(CallableFunctionResult(data));
+                    source.TrySetResult(CallableFunctionResult(reply.SharedData()));
                     return;
                 }
                 if (!data.is_object())
@@ -454,7 +455,7 @@ FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> t
                     // The alert's only way out quits the application: the caller's request never ends.
                     return;
                 }
-                source.TrySetResult(CallableFunctionResult(data));
+                source.TrySetResult(CallableFunctionResult(reply.SharedData()));
             } catch (...) {
                 source.TrySetException(std::current_exception());
             }
