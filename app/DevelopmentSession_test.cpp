@@ -8,7 +8,6 @@
 #include "engine/Application.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
-#include "engine/testing/LoopbackHttpServer.h"
 #include "platform/addressables/Addressables.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
@@ -91,8 +90,10 @@ protected:
         fx.engine().Boot("splash");
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
         if (afterBoot) afterBoot();
-        // The avatar comes over the loopback network, in real time.
-        EXPECT_TRUE(engine::testing::PumpFramesUntil(fx, [this] { return session && session->Finished(); }, 30));
+        // The avatar comes over the loopback network; each frame of the fixed step waits for the transfer
+        // in flight, so the session takes the same frames however long the machine takes (its own steps
+        // give up after their frame limits).
+        EXPECT_TRUE(fx.RunUntil([this] { return session && session->Finished(); }, 20000));
         return session ? session->Result() : app::DevelopmentSession::Outcome{};
     }
 

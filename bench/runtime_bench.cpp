@@ -1,16 +1,22 @@
 // Costs of the task runtime, each beside the floor it is held to in this same program:
 //   AwaitCompletedTask     <= 2 x Floor_AwaitCompletedTask   (a minimal eager coroutine task with a shared state)
 //   PostAndDrainOneAction  <= 2 x Floor_PostAndDrainOneAction (a mutex-guarded vector of actions)
+// After the table the program prints each cost as a multiple of its floor (CPU time per iteration; the
+// medians when run with --benchmark_repetitions, which a loaded machine needs).
 #include "runtime/Task.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <coroutine>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -164,4 +170,71 @@ void AwaitTaskCompletedByWorker(benchmark::State& state) {
 }
 BENCHMARK(AwaitTaskCompletedByWorker)->UseRealTime();
 
+// --- the ratios --------------------------------------------------------------------------------------
+
+struct HeldTo {
+    const char* cost;
+    const char* floor;
+    double limit;
+};
+constexpr HeldTo kHeldTo[] = {
+    {"AwaitCompletedTask", "Floor_AwaitCompletedTask", 2.0},
+    {"PostAndDrainOneAction", "Floor_PostAndDrainOneAction", 2.0},
+};
+
+// The console table, then each cost as a multiple of its floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            auto& seen = _cpuTimes[run.run_name.function_name];
+            if (median || (run.run_type == Run::RT_Iteration && !seen.fromMedian))
+                seen = {run.GetAdjustedCPUTime(), median};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& held : kHeldTo) {
+            auto cost = _cpuTimes.find(held.cost), floor = _cpuTimes.find(held.floor);
+            if (cost == _cpuTimes.end() || floor == _cpuTimes.end() || floor->second.time <= 0) continue;
+            const double ratio = cost->second.time / floor->second.time;
+            char line[256];
+            std::snprintf(line, sizeof line, "%s: %.2f x %s (held to at most %.0f x%s)\n", held.cost, ratio, held.floor,
+                          held.limit, ratio <= held.limit ? "" : ", missed");
+            GetOutputStream() << line;
+        }
+    }
+
+private:
+    struct Seen {
+        double time = 0;
+        bool fromMedian = false;
+    };
+    std::map<std::string, Seen> _cpuTimes;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    // Another output format keeps the library's own reporter, without the ratio lines.
+    bool console = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0 && std::strcmp(argv[i] + 19, "console") != 0)
+            console = false;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (console) {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}

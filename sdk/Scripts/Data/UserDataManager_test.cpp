@@ -495,7 +495,9 @@ TEST_F(UserDataManagerUidTest, ASignInReportedTwiceSignsInOnce) {
     // Subscribed; its first report is due in the next frame. The sign-in completes before it.
     backend->SetAuthHold(false);
     ASSERT_EQ(backend->ReleaseHeldAuth(), 1u);
-    ASSERT_TRUE(signIn.Wait(5000)); // the identity service answers on a worker: no frame runs meanwhile
+    // The identity service answers on a worker: no frame runs meanwhile. The bound is far from any loaded
+    // machine.
+    ASSERT_TRUE(signIn.Wait(60000));
     ASSERT_TRUE(auth->CurrentUser());
     ASSERT_TRUE(RunUntil([&] { return Count("UserLoginStatusChanged(true)") >= 2; }));
     const std::string uid = udm->GetFirebaseUser()->UserId();

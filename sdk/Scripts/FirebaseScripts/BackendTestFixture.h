@@ -77,12 +77,12 @@ protected:
         return manager;
     }
 
-    // Frames until the condition holds; worker threads get a moment between frames.
+    // Frames until the condition holds. Each frame of the fixed step starts only once the work in flight
+    // on the workers has ended, so no worker needs a moment of wall-clock time between frames.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             fx.Frame();
-            if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return condition();
     }
