@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using engine::testing::EngineFixture;
 
@@ -104,6 +109,182 @@ TEST_F(EngineAnimatorTest, BadLayersAndStatesAreReportedNotFatal) {
     animator->animationEvent += [&](const std::string& name) { events += name == "hit"; };
     animator->FireEvent("hit");
     EXPECT_EQ(events, 1);
+}
+
+// A component that records the animation events it receives, with their parameters.
+class EventLog : public Component {
+public:
+    void Awake() override {
+        for (const char* name : {"Begin", "Middle", "End", "Again"})
+            RegisterAnimationEvent(name, [this, name](const AnimationEvent& e) {
+                seen.push_back(std::string(name) + ":" + std::to_string(e.intParameter) + ":" +
+                               std::to_string(Time::frameCount()));
+            });
+    }
+    std::vector<std::string> seen;
+};
+
+class AnimationEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fx.Boot();
+        go = GameObject::Create("popup");
+        log = go->AddComponent<EventLog>();
+        animator = go->AddComponent<Animator>();
+        base = animator->AddLayer("Base Layer");
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& s : log->seen) names.push_back(s.substr(0, s.find(':')));
+        return names;
+    }
+    EngineFixture fx;
+    GameObject* go = nullptr;
+    EventLog* log = nullptr;
+    Animator* animator = nullptr;
+    int base = 0;
+};
+
+TEST_F(AnimationEventTest, ClipEventsCallTheNamedHandlersOnceWhenTheirTimeIsPassed) {
+    auto* clip = AnimationClip::Create("show", 0.5f);
+    clip->AddEvent({0.5f, "End", 0, 3});
+    clip->AddEvent({0.0f, "Begin", 0, 1});
+    clip->AddEvent({0.25f, "Middle", 0, 2});
+    clip->AddEvent({9.0f, "Again"}); // clamped to the clip's end
+    EXPECT_FLOAT_EQ(clip->events().back().time, 0.5f);
+    animator->AddState(base, "Show", {clip});
+    animator->AddState(base, "Idle", {}, 1.0f);
+    animator->AddTransition(base, "Show", "Idle");
+
+    fx.Frame(0.125); // frame 1: time 0 .. 0.125
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"Begin:1:1"}));
+    fx.Frame(0.125); // 0.25: the middle, exactly at the end of the frame's window
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Middle"}));
+    fx.Frames(2, 0.125); // 0.5: the end, then the state is left
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Middle", "End", "Again"}));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Idle"));
+    fx.Frames(20, 0.125);
+    EXPECT_EQ(log->seen.size(), 4u); // nothing fires twice
+
+    // A long frame passes several events at once, in time order; re-entering plays them again.
+    log->seen.clear();
+    animator->SetUpdateMode(Animator::UpdateMode::UnscaledTime); // the scaled delta is capped
+    animator->Play("Show", base);
+    fx.Frame(2.0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Middle", "End", "Again"}));
+}
+
+TEST_F(AnimationEventTest, LoopingClipsFireOncePerPassAndUnreceivedEventsAreReported) {
+    auto* loop = AnimationClip::Create("pulse", 0.2f, true);
+    loop->AddEvent({0.1f, "Middle"});
+    loop->AddEvent({0.15f, "Nobody"});
+    animator->AddState(base, "Pulse", {loop});
+    fx.Frames(10, 0.1); // one second: five passes
+    const auto names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Middle"), 5);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "AnimationEvent 'Nobody' on animation 'pulse' has no receiver!"));
+
+    // FireEvent reaches the handlers too, with the listeners of animationEvent first.
+    std::vector<std::string> order;
+    animator->animationEvent += [&](const std::string& name) { order.push_back("event " + name); };
+    log->seen.clear();
+    animator->FireEvent(AnimationEvent{0, "Begin", 0, 7});
+    EXPECT_EQ(order, (std::vector<std::string>{"event Begin"}));
+    ASSERT_EQ(log->seen.size(), 1u);
+    EXPECT_EQ(log->seen[0].substr(0, 8), "Begin:7:");
+}
+
+TEST_F(AnimationEventTest, AHandlerThatChangesTheStateStopsTheRestOfTheOldStatesEvents) {
+    auto* clip = AnimationClip::Create("hide", 1.0f);
+    clip->AddEvent({0.2f, "Begin"});
+    clip->AddEvent({0.4f, "Middle"});
+    auto* other = AnimationClip::Create("other", 1.0f);
+    other->AddEvent({0.0f, "Again"});
+    animator->AddState(base, "Hide", {clip});
+    animator->AddState(base, "Other", {other});
+    log->RegisterAnimationEvent("Begin", [this] { animator->Play("Other", base); });
+    fx.Frame(0.5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin"}));
+    fx.Frame(0.1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Begin", "Again"}));
+}
+
+TEST_F(AnimationEventTest, ConditionsOverParametersDriveTransitionsAndHasParameterTellsTheDeclaredOnes) {
+    animator->AddParameter("Appear", Animator::ParameterType::Int);
+    animator->AddState(base, "Hidden", {}, 0.1f);
+    animator->AddState(base, "Shown", {}, 0.1f);
+    animator->AddState(base, "Sliding", {}, 0.5f);
+    animator->AddTransition(base, "", "Shown", {{"Appear", Animator::Condition::Equals, 1}});
+    animator->AddTransition(base, "", "Hidden", {{"Appear", Animator::Condition::Equals, 0}});
+    animator->AddTransition(base, "", "Sliding", {{"Slide", Animator::Condition::If}});
+    animator->AddTransition(base, "Sliding", "Hidden", std::vector<Animator::Condition>{}, true);
+    animator->AddTransition(base, "", "Hidden", "hide");
+
+    EXPECT_TRUE(animator->HasParameter("Appear"));
+    EXPECT_EQ(animator->GetParameterType("Slide"), Animator::ParameterType::Bool);
+    EXPECT_EQ(animator->GetParameterType("hide"), Animator::ParameterType::Trigger);
+    EXPECT_FALSE(animator->HasParameter("Show"));
+    animator->SetBool("Show", true); // undeclared parameters still hold values
+    EXPECT_FALSE(animator->HasParameter("Show"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* state;
+    };
+    const Step steps[] = {
+        {"Appear 1", [&] { animator->SetInteger("Appear", 1); }, "Shown"},
+        {"stays without restarting", [] {}, "Shown"},
+        {"Appear 0", [&] { animator->SetInteger("Appear", 0); }, "Hidden"},
+        {"Appear 2 matches nothing", [&] { animator->SetInteger("Appear", 2); }, "Hidden"},
+        {"Slide", [&] { animator->SetBool("Slide", true); }, "Sliding"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        fx.Frame(0.05);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName(step.state)) << step.what;
+    }
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(base).normalizedTime, 0.1f, 1e-4); // no restart each frame
+    animator->SetBool("Slide", false);
+    fx.Frames(10, 0.05); // played through: the exit-time transition
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Hidden"));
+    animator->SetTrigger("hide"); // a trigger may re-enter the state it leaves, and is consumed
+    fx.Frame(0.05);
+    EXPECT_FALSE(animator->GetTrigger("hide"));
+}
+
+TEST_F(AnimationEventTest, CurvesWriteTransformValuesAndInstantClipsPlayThroughAtOnce) {
+    auto* child = GameObject::Create("Panel");
+    child->transform()->SetParent(go->transform(), false);
+    auto* appear = AnimationClip::Create("appear", 1.0f);
+    appear->SetCurve("Panel", AnimatedProperty::LocalScaleX, AnimationCurve::Linear(0, 0, 1, 1));
+    appear->SetCurve("Panel", AnimatedProperty::LocalScaleY, AnimationCurve::Linear(0, 0, 1, 2));
+    appear->SetCurve("Panel", AnimatedProperty::LocalScaleY, AnimationCurve::Linear(0, 0, 1, 1)); // replaces
+    appear->SetCurve("", AnimatedProperty::LocalPositionX, AnimationCurve::Linear(0, 10, 1, 20));
+    appear->SetCurve("Missing/Path", AnimatedProperty::LocalScaleX, AnimationCurve::Linear(0, 0, 1, 1));
+    appear->AddEvent({1.0f, "End"});
+    EXPECT_EQ(appear->curves().size(), 4u); // one per path and property
+    animator->AddState(base, "Appear", {appear});
+    animator->AddState(base, "Done", {}, 1.0f);
+    animator->AddTransition(base, "Appear", "Done");
+
+    fx.Frame(0.25);
+    EXPECT_NEAR(child->transform()->localScale().x, 0.25f, 1e-4);
+    EXPECT_NEAR(child->transform()->localScale().y, 0.25f, 1e-4);
+    EXPECT_NEAR(go->transform()->localPosition().x, 12.5f, 1e-3);
+    fx.Frames(3, 0.25); // the end: the curve's last value
+    EXPECT_FLOAT_EQ(child->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Done"));
+
+    Animator::SetInstantClipsForTesting(true);
+    log->seen.clear();
+    animator->Play("Appear", base);
+    fx.Frame(0.01);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"End"}));
+    EXPECT_FLOAT_EQ(child->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Done"));
+    fx.Restart();
+    EXPECT_FALSE(Animator::InstantClipsForTesting()); // every boot starts without
 }
 
 } // namespace

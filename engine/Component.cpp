@@ -56,6 +56,26 @@ rt::CancellationToken Component::destroyCancellationToken() {
     return _destroySource->Token();
 }
 
+bool Component::HasAnimationEvent(const std::string& functionName) const {
+    for (const auto& [name, handler] : _animationEvents)
+        if (name == functionName) return true;
+    return false;
+}
+
+bool Component::ReceiveAnimationEvent(const AnimationEvent& event) {
+    bool received = false;
+    Ref<Component> self(this);
+    // By index: a handler may register further handlers.
+    for (size_t i = 0; i < _animationEvents.size(); ++i) {
+        if (_animationEvents[i].first != event.functionName) continue;
+        received = true;
+        auto handler = _animationEvents[i].second; // a copy: the handler may destroy what holds it
+        handler(event);
+        if (!self) break;
+    }
+    return received;
+}
+
 std::string Component::ToString() const { return name() + " (" + rt::TypeNameOf(*this).FullName + ")"; }
 
 } // namespace engine

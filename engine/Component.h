@@ -12,6 +12,7 @@
 // overrides may be private or protected. Per-class execution order: declare
 //     static constexpr int DefaultExecutionOrder = -100;
 // in the class (lower runs earlier; default 0) for Start, FixedUpdate, Update and LateUpdate.
+#include "engine/AnimationEvent.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -98,6 +100,23 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& methodName) const;
 
+    // What an animation event of that function name calls on this component when an animator of its
+    // object plays a clip past the event (or FireEvent names it). The handler takes nothing or the event
+    // (for its parameters); several handlers of one name run in the order they were registered.
+    template <class F>
+    void RegisterAnimationEvent(std::string functionName, F handler) {
+        if constexpr (std::is_invocable_v<F&, const AnimationEvent&>) {
+            _animationEvents.emplace_back(std::move(functionName), std::move(handler));
+        } else {
+            static_assert(std::is_invocable_v<F&>, "an animation event handler takes nothing or the event");
+            _animationEvents.emplace_back(std::move(functionName),
+                                          [h = std::move(handler)](const AnimationEvent&) mutable { h(); });
+        }
+    }
+    bool HasAnimationEvent(const std::string& functionName) const;
+    // Calls this component's handlers of the event's name; false when it registered none.
+    bool ReceiveAnimationEvent(const AnimationEvent& event);
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -134,6 +153,7 @@ private:
     int _updateSlot = -1, _lateSlot = -1, _fixedSlot = -1;
     std::vector<std::shared_ptr<detail::RoutineState>> _routines;
     std::unique_ptr<rt::CancellationTokenSource> _destroySource;
+    std::vector<std::pair<std::string, std::function<void(const AnimationEvent&)>>> _animationEvents;
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/input/ExecuteEvents.h"
+#include "engine/physics2d/Collider2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,83 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     _particles = std::move(particles);
 }
 
+int ParticleSystem::GetParticles(std::vector<Particle>& buffer) const {
+    const size_t n = std::min(buffer.size(), _particles.size());
+    std::copy_n(_particles.begin(), n, buffer.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count) {
+    const size_t n = std::min({buffer.size(), static_cast<size_t>(std::max(count, 0)),
+                               static_cast<size_t>(std::max(main.maxParticles, 0))});
+    _particles.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+int ParticleSystem::GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& list) const {
+    list.clear();
+    if (!_inTriggerMessage) return 0;
+    const auto* indices = type == ParticleSystemTriggerEventType::Enter    ? &_entered
+                          : type == ParticleSystemTriggerEventType::Inside ? &_inside
+                                                                           : nullptr;
+    if (!indices) return 0;
+    for (size_t i : *indices) list.push_back(_particles[i]);
+    return static_cast<int>(list.size());
+}
+
+void ParticleSystem::SetTriggerParticles(ParticleSystemTriggerEventType type, const std::vector<Particle>& list) {
+    if (!_inTriggerMessage) return;
+    auto* indices = type == ParticleSystemTriggerEventType::Enter    ? &_entered
+                    : type == ParticleSystemTriggerEventType::Inside ? &_inside
+                                                                     : nullptr;
+    if (!indices) return;
+    for (size_t k = 0; k < indices->size(); ++k) {
+        Particle& target = _particles[(*indices)[k]];
+        if (k < list.size()) {
+            const bool inside = target.insideTrigger;
+            target = list[k];
+            target.insideTrigger = inside;
+        } else {
+            target.remainingLifetime = 0;
+        }
+    }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+    if (main.simulationSpace == ParticleSystemSimulationSpace::World) return particle.position;
+    return transform()->position() + particle.position;
+}
+
+void ParticleSystem::CheckTriggers() {
+    if (!trigger.enabled || _particles.empty()) return;
+    _entered.clear();
+    _inside.clear();
+    for (size_t i = 0; i < _particles.size(); ++i) {
+        Particle& p = _particles[i];
+        const Vector3 at = WorldPosition(p);
+        bool inside = false;
+        for (const auto& collider : trigger.colliders)
+            if (collider && collider->isActiveAndEnabled() && collider->OverlapPoint({at.x, at.y})) inside = true;
+        if (inside) {
+            _inside.push_back(i);
+            if (!p.insideTrigger) _entered.push_back(i);
+        }
+        p.insideTrigger = inside;
+    }
+    if (_entered.empty() && _inside.empty()) return;
+    _inTriggerMessage = true;
+    Ref<ParticleSystem> self(this);
+    Notify([](ParticleSystemMessages& m) { m.OnParticleTrigger(); });
+    if (!self) return;
+    _inTriggerMessage = false;
+    _entered.clear();
+    _inside.clear();
+    // Particles the message killed go now, as they would in the system's own pass.
+    std::erase_if(_particles, [](const Particle& p) { return p.remainingLifetime <= 0; });
+}
+
 void ParticleSystem::Spawn(int count) {
-    Vector3 origin = transform()->position();
+    const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    Vector3 origin = local ? Vector3::zero() : transform()->position();
     Vector3 up = transform()->up();
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < main.maxParticles; ++i) {
         Particle p;
@@ -115,6 +191,7 @@ void ParticleSystem::Update() {
     if (_paused) return;
     float dt = main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     Simulate(dt * main.simulationSpeed);
+    CheckTriggers();
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -6,15 +6,24 @@
 // that implement ParticleSystemMessages. Collisions come from SimulateCollision (tests and effects):
 // with collision messages on, the components of its object get OnParticleCollision with the other object.
 //
-// Nothing is drawn; code may read and write the live particles (GetParticles / SetParticles).
+// Trigger colliders: with the trigger module on, particles that come inside one of its 2D colliders
+// "enter" it; OnParticleTrigger then reaches the components of the object, which may read the entering
+// particles and write them back (GetTriggerParticles / SetTriggerParticles) while the message runs.
+//
+// Nothing is drawn; code may read and write the live particles (GetParticles / SetParticles): a particle
+// written back with no remaining lifetime dies in the next update. Positions are world positions, or,
+// in the local simulation space, offsets from the emitter's world position (the emitter's rotation and
+// scale do not apply: effects compute those offsets from world positions).
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <vector>
 
 namespace engine {
 
+class Collider2D;
 class GameObject;
 
 class ParticleSystemMessages {
@@ -27,6 +36,8 @@ public:
 
 enum class ParticleSystemStopAction { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
+enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
+enum class ParticleSystemTriggerEventType { Inside = 0, Outside = 1, Enter = 2, Exit = 3 };
 
 class ParticleSystem : public Component {
 public:
@@ -38,6 +49,8 @@ public:
         float startSize = 1;
         float rotation = 0; // degrees
         Color startColor = Color::white();
+        // Whether it was inside a trigger collider at the last check (for telling the ones that enter).
+        bool insideTrigger = false;
     };
     struct Burst {
         float time = 0;
@@ -55,6 +68,7 @@ public:
         int maxParticles = 1000;
         float simulationSpeed = 1;
         bool useUnscaledTime = false;
+        ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::World;
         ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
     };
     struct EmissionModule {
@@ -68,12 +82,20 @@ public:
     };
     struct TriggerModule {
         bool enabled = false;
+        // The colliders particles may enter (checked after every update; absent ones are skipped).
+        std::vector<Ref<Collider2D>> colliders;
+    };
+    // The sprite sheet the particles cycle through (only its frame rate is kept).
+    struct TextureSheetAnimationModule {
+        bool enabled = false;
+        float fps = 30;
     };
 
     MainModule main;
     EmissionModule emission;
     CollisionModule collision;
     TriggerModule trigger;
+    TextureSheetAnimationModule textureSheetAnimation;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
@@ -90,8 +112,19 @@ public:
     float time() const { return _time; }
 
     const std::vector<Particle>& GetParticles() const { return _particles; }
+    // Copies the live particles into the buffer, as many as it holds; the number copied.
+    int GetParticles(std::vector<Particle>& buffer) const;
     // Replaces the live particles (at most maxParticles are kept).
     void SetParticles(std::vector<Particle> particles);
+    // Replaces the live particles with the first count of the buffer (at most maxParticles).
+    void SetParticles(const std::vector<Particle>& buffer, int count);
+
+    // While OnParticleTrigger runs: the particles that entered (Enter) or are inside (Inside) a trigger
+    // collider, into list (cleared first); the number. Empty at any other time and for the other kinds.
+    int GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& list) const;
+    // While OnParticleTrigger runs: the entering (or inside) particles become list's, in order; those
+    // the list leaves out die. Nothing at any other time.
+    void SetTriggerParticles(ParticleSystemTriggerEventType type, const std::vector<Particle>& list);
 
     // A particle hit another object (tests and effects drive this).
     void SimulateCollision(GameObject* other);
@@ -108,6 +141,8 @@ private:
     std::vector<ParticleSystem*> Systems(bool withChildren);
     void Spawn(int count);
     void Finish();
+    void CheckTriggers();
+    Vector3 WorldPosition(const Particle& particle) const;
     template <class F>
     void Notify(F&& call);
 
@@ -116,6 +151,9 @@ private:
     float _time = 0;
     float _emitDebt = 0;
     size_t _nextBurst = 0;
+    // During OnParticleTrigger: indices of the entering and of the inside particles.
+    bool _inTriggerMessage = false;
+    std::vector<size_t> _entered, _inside;
 };
 
 } // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "engine/GameObject.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -13,7 +16,18 @@ class Listener : public Component, public ParticleSystemMessages {
 public:
     void OnParticleSystemStopped() override { ++stopped; }
     void OnParticleCollision(GameObject* other) override { hits.push_back(other); }
+    void OnParticleTrigger() override {
+        ++triggers;
+        auto* ps = GetComponent<ParticleSystem>();
+        entered.push_back(ps->GetTriggerParticles(ParticleSystemTriggerEventType::Enter, list));
+        inside.push_back(ps->GetTriggerParticles(ParticleSystemTriggerEventType::Inside, scratch));
+        if (kill) ps->SetTriggerParticles(ParticleSystemTriggerEventType::Enter, {});
+    }
     int stopped = 0;
+    int triggers = 0;
+    bool kill = false;
+    std::vector<int> entered, inside;
+    std::vector<ParticleSystem::Particle> list, scratch;
     std::vector<GameObject*> hits;
 };
 
@@ -102,6 +116,58 @@ TEST_F(ParticleSystemTest, CollisionMessagesArriveOnlyWhenSwitchedOn) {
     std::vector<ParticleSystem::Particle> many(2000);
     ps->SetParticles(many);
     EXPECT_EQ(ps->particleCount(), 1000); // at most maxParticles
+}
+
+TEST_F(ParticleSystemTest, ParticlesEnteringATriggerColliderAreReportedOnceAndMayBeKilled) {
+    auto* ps = Make();
+    ps->main.startSpeed = 1; // upwards, one unit a second
+    ps->main.startLifetime = 10;
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+    ps->transform()->SetPosition({5, 0, 0});
+    auto* zone = GameObject::Create("zone")->AddComponent<BoxCollider2D>();
+    zone->transform()->SetPosition({5, 1, 0});
+    zone->SetSize({2, 0.5f}); // y from 0.75 to 1.25
+    ps->trigger.enabled = true;
+    ps->trigger.colliders.emplace_back(zone);
+    ps->emission.bursts = {{0, 2}};
+    ps->Play();
+    fx.Frames(30, 0.02); // 0.6 units up: not yet inside
+    EXPECT_EQ(listener->triggers, 0);
+    // Local: an offset from the emitter; born in the first frame, moving from the second.
+    EXPECT_NEAR(ps->GetParticles()[0].position.y, 0.58f, 1e-3f);
+    fx.Frames(10, 0.02); // 0.8: both entered in the same frame; the message comes while any is inside
+    ASSERT_GE(listener->triggers, 1);
+    EXPECT_EQ(listener->entered.front(), 2);
+    EXPECT_EQ(std::count(listener->entered.begin(), listener->entered.end(), 0), listener->triggers - 1);
+    EXPECT_EQ(listener->inside.back(), 2);
+    std::vector<ParticleSystem::Particle> outside;
+    EXPECT_EQ(ps->GetTriggerParticles(ParticleSystemTriggerEventType::Enter, outside), 0); // only inside the message
+
+    // A second burst enters while the listener kills what enters: those die, the first two stay.
+    listener->kill = true;
+    ps->Emit(3);
+    fx.Frames(45, 0.02);
+    EXPECT_NE(std::find(listener->entered.begin(), listener->entered.end(), 3), listener->entered.end());
+    EXPECT_EQ(ps->particleCount(), 2);
+}
+
+TEST_F(ParticleSystemTest, LiveParticlesAreReadIntoAndWrittenFromOneBuffer) {
+    auto* ps = Make();
+    ps->main.maxParticles = 4;
+    ps->textureSheetAnimation.fps = 12;
+    ps->Emit(3);
+    std::vector<ParticleSystem::Particle> buffer(ps->main.maxParticles);
+    ASSERT_EQ(ps->GetParticles(buffer), 3);
+    buffer[1].remainingLifetime = 0; // written back dead: gone at the next update
+    buffer[2].position = {7, 8, 9};
+    ps->SetParticles(buffer, 3);
+    EXPECT_EQ(ps->particleCount(), 3);
+    ps->Play();
+    fx.Frame();
+    // The dead one went first; the burst of five filled up to the maximum of four.
+    ASSERT_EQ(ps->particleCount(), 4);
+    EXPECT_FLOAT_EQ(ps->GetParticles()[1].position.x, 7);
+    EXPECT_FLOAT_EQ(ps->textureSheetAnimation.fps, 12);
 }
 
 } // namespace
