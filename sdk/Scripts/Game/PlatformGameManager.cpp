@@ -48,9 +48,15 @@ void PlatformGameManager::Awake() {
     _instance = this;
 }
 
+PlatformGameState PlatformGameManager::CurrentGameStatus() {
+    if (auto* instance = Instance()) return instance->gameStatus;
+    return _lastGameStatus;
+}
+
 void PlatformGameManager::SetGameStatus(PlatformGameState value) {
     auto old = gameStatus;
     gameStatus = value;
+    if (_instance->Get() == this) _lastGameStatus = value;
     switch (value) {
     case PlatformGameState::Playing: ULog::Log("PlatformGameManager: GameState => Playing"); break;
     case PlatformGameState::Pause: ULog::Log("PlatformGameManager: GameState => Pause"); break;
@@ -116,6 +122,7 @@ void PlatformGameManager::BattleComplete() {
 }
 
 void PlatformGameManager::OnDestroy() {
+    if (_instance->Get() == this) _lastGameStatus = gameStatus;
     // Continues still held by popups belong to this instance's level; they are dropped with it.
     if (NotificationCenterPopups::IsCreated() && !NotificationCenterPopups::IsShuttingDown()) {
         auto* popups = NotificationCenterPopups::Instance();

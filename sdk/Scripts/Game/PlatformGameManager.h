@@ -48,6 +48,9 @@ public:
         engine::kPrepared, &WithEmptyStateHandler};
 
     PlatformGameState GameStatus() const { return gameStatus; }
+    // The current instance's status; once its scene is gone, the status the last instance held (None
+    // before any). For readers that run across scenes: they never reach a destroyed instance.
+    static PlatformGameState CurrentGameStatus();
     // Logs the new state (Playing, Pause, Win, Lose) even when unchanged; raises the change only when
     // the value differs.
     void SetGameStatus(PlatformGameState value);
@@ -98,6 +101,7 @@ private:
     // Continues waiting for the popups to close.
     int _heldContinues = 0;
     static inline engine::RunStatic<engine::Ref<PlatformGameManager>> _instance;
+    static inline engine::RunStatic<PlatformGameState> _lastGameStatus{PlatformGameState::None};
 };
 
 } // namespace VantorSDK::Scripts::Game

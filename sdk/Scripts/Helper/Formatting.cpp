@@ -66,6 +66,8 @@ std::string Decimal(double quotient, int decimals) {
 
 } // namespace
 
+std::string Formatting::FormatWithCommas(std::int64_t value) { return Grouped(Magnitude(value), value < 0, ','); }
+
 std::string Formatting::FormatVantorPoints(int points) {
     return Grouped(Magnitude(points), points < 0, ' ');
 }

@@ -18,6 +18,8 @@ public:
     // unit: 12345 gives "12.35k", 123456 "123.5k", 1234567 "1.23M". Rounding is decimal, halves away
     // from zero, and never moves the unit up (999999 gives "1000k").
     static std::string TruncateWithSuffix(std::int64_t value);
+    // The integer with comma groups, as the number formats "n0" and "N0" write it: "1,234,567".
+    static std::string FormatWithCommas(std::int64_t value);
 };
 
 } // namespace VantorSDK::Scripts::Helper
