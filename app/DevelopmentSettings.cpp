@@ -58,6 +58,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     settings.rules.PeriodMaximum = static_cast<int>(Number(rules, "periodMaximum", settings.rules.PeriodMaximum));
     settings.rules.PeriodLength = std::chrono::hours(static_cast<int>(Number(rules, "periodHours", 24)));
     settings.rules.Multiplier = Number(rules, "multiplier", settings.rules.Multiplier);
+    settings.rules.MaxPartyPower = static_cast<int>(Number(rules, "maxPartyPower", settings.rules.MaxPartyPower));
     settings.rules.MinimumAppVersion = Text(rules, "minimumAppVersion", settings.rules.MinimumAppVersion);
 
     const Json* device = Find(document, "device");

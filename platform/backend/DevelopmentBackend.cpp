@@ -239,9 +239,18 @@ DevelopmentStore::Balance DevelopmentBackend::BalanceOf(const std::string& uid) 
     auto balance = _store->LoadBalance(uid).value_or(DevelopmentStore::Balance{0, 0, periodStart, 0, 0});
     if (balance.PeriodStartMs < periodStart) {
         balance.PeriodPoints = 0;
+        balance.PeriodLevelsRewarded = 0; // the new period refills the party power
         balance.PeriodStartMs = periodStart;
     }
     return balance;
+}
+
+std::int64_t DevelopmentBackend::PartyPowerLeft(const DevelopmentStore::Balance& balance) const {
+    return std::max<std::int64_t>(0, _options.Rules.MaxPartyPower - balance.PeriodLevelsRewarded);
+}
+
+bool DevelopmentBackend::EarnedPeriodMax(const DevelopmentStore::Balance& balance) const {
+    return balance.PeriodPoints >= _options.Rules.PeriodMaximum || PartyPowerLeft(balance) == 0;
 }
 
 Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
@@ -259,10 +268,10 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
     const auto nextReset = balance.PeriodStartMs + period;
     const auto untilReset = std::max<std::int64_t>(0, nextReset - NowMs());
     Json config = {
-        {"partyPower", uid ? rules.MaxPartyPower : 0},
+        {"partyPower", uid ? PartyPowerLeft(balance) : 0},
         {"nextReward", rules.PointsPerLevel},
         {"maxPartyPower", rules.MaxPartyPower},
-        {"hasEarnedMaxLoyaltyPoints", balance.PeriodPoints >= rules.PeriodMaximum},
+        {"hasEarnedMaxLoyaltyPoints", uid ? EarnedPeriodMax(balance) : balance.PeriodPoints >= rules.PeriodMaximum},
         {"lastRewardPeriodResetAt", balance.PeriodStartMs},
         {"nextRewardPeriodResetAt", nextReset},
         {"surveysEnabled", false},
@@ -314,13 +323,18 @@ Json DevelopmentBackend::LevelComplete(const Json& data, const std::optional<std
 Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
     const auto& rules = _options.Rules;
     auto balance = BalanceOf(caller);
-    const int awarded =
-        static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points));
+    // Each rewarded level of a period uses one party power; with none left a level earns nothing.
+    const int awarded = PartyPowerLeft(balance) > 0
+                            ? static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points))
+                            : 0;
     balance.Points += awarded;
     balance.PeriodPoints += awarded;
     balance.LevelsCompleted += 1;
-    if (awarded > 0) balance.StreakPoints += 1;
-    const bool periodMax = balance.PeriodPoints >= rules.PeriodMaximum;
+    if (awarded > 0) {
+        balance.StreakPoints += 1;
+        balance.PeriodLevelsRewarded += 1;
+    }
+    const bool periodMax = EarnedPeriodMax(balance);
     _store->SaveBalance(caller, balance);
     Json reply = RewardConfig(caller);
     reply["pointsAwarded"] = awarded;

@@ -30,7 +30,7 @@ public:
         double UsdPerPoint = 0.0001;
         double BtcPerPoint = 0.000000002;
         std::string MinimumAppVersion = "0.0.0"; // older app versions must upgrade
-        int MaxPartyPower = 5;
+        int MaxPartyPower = 5;                   // rewarded levels per reward period
         int BattleLevels = 50; // a battle is played on a level from 1 to this
 
         // PointsPerLevel times Multiplier, rounded.
@@ -106,10 +106,14 @@ private:
     // The caller of a function that needs one; refused as unauthenticated without.
     static std::string RequireSignedIn(const std::optional<std::string>& uid);
     DevelopmentStore::Balance BalanceOf(const std::string& uid);
+    std::int64_t PartyPowerLeft(const DevelopmentStore::Balance& balance) const;
+    // The period's points maximum reached, or its party power used up.
+    bool EarnedPeriodMax(const DevelopmentStore::Balance& balance) const;
 
     nlohmann::ordered_json LevelComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
-    // The award of a finished level: points added to the caller's balance up to the period maximum; the
-    // reward configuration with the level keys. The caller holds _mutex.
+    // The award of a finished level: points added to the caller's balance up to the period maximum while
+    // the period's party power lasts (one per rewarded level); the reward configuration with the level
+    // keys. The caller holds _mutex.
     nlohmann::ordered_json AwardLevel(const std::string& caller, int points);
     // "startBattle" and "endBattle" (DevelopmentBattles.cpp).
     nlohmann::ordered_json StartBattle(const nlohmann::ordered_json& data,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 using namespace platform::backend;
@@ -27,7 +29,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    void Boot(std::vector<DevelopmentBackend::Avatar> avatars = {}) {
+    void Boot(std::vector<DevelopmentBackend::Avatar> avatars = {}, int periodMaximum = 25) {
         backend.reset();
         DevelopmentBackend::Options options;
         options.Avatars = std::move(avatars);
@@ -36,7 +38,7 @@ protected:
         options.TokenKey = "token-key-for-tests";
         options.Auth.Now = [this] { return now; };
         options.Rules.PointsPerLevel = 10;
-        options.Rules.PeriodMaximum = 25;
+        options.Rules.PeriodMaximum = periodMaximum;
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -115,6 +117,67 @@ TEST_F(DevelopmentBackendTest, LevelsEarnPointsUpToThePeriodMaximum) {
     EXPECT_EQ(reply["vantorPoints"], 35);
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", {{"earnedVantorPoints", "many"}}, jane.IdToken, jane.Uid); }),
               "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points");
+}
+
+TEST_F(DevelopmentBackendTest, EachRewardedLevelUsesOnePartyPowerUntilTheNextPeriodRefillsIt) {
+    Boot({}, 1000); // the points maximum is far away: only the party power limits
+    auto jane = SignUp("jane@example.com");
+    EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["partyPower"], 5);
+    struct Step {
+        int awarded;
+        int balance;
+        int partyPower;
+        bool periodMax;
+    };
+    const Step steps[] = {{10, 10, 4, false}, {10, 20, 3, false}, {10, 30, 2, false},
+                          {10, 40, 1, false}, {10, 50, 0, true},  {0, 50, 0, true}};
+    int level = 0;
+    for (const auto& step : steps) {
+        ++level;
+        auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+        EXPECT_EQ(reply["pointsAwarded"], step.awarded) << "level " << level;
+        EXPECT_EQ(reply["vantorPoints"], step.balance) << "level " << level;
+        EXPECT_EQ(reply["partyPower"], step.partyPower) << "level " << level;
+        EXPECT_EQ(reply["maxPartyPower"], 5) << "level " << level;
+        EXPECT_EQ(reply["hasEarnedPeriodMax"], step.periodMax) << "level " << level;
+        EXPECT_EQ(reply["hasEarnedMaxLoyaltyPoints"], step.periodMax) << "level " << level;
+    }
+    // What is used survives a restart on the same folder.
+    Boot({}, 1000);
+    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult();
+    auto config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["partyPower"], 0);
+    EXPECT_EQ(config["hasEarnedMaxLoyaltyPoints"], true);
+
+    now += std::chrono::hours(24); // the next period
+    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult();
+    config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["partyPower"], 5);
+    EXPECT_EQ(config["hasEarnedMaxLoyaltyPoints"], false);
+    auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(reply["pointsAwarded"], 10);
+    EXPECT_EQ(reply["partyPower"], 4);
+}
+
+TEST_F(DevelopmentBackendTest, ADataFolderFromBeforePartyPowerKeepsItsBalances) {
+    auto jane = SignUp("jane@example.com");
+    Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    backend.reset();
+    // The balances table as earlier runs wrote it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / DevelopmentBackend::kDatabaseFileName).string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE balances DROP COLUMN period_levels_rewarded", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    Boot();
+    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult();
+    auto config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["vantorPoints"], 10);
+    EXPECT_EQ(config["partyPower"], 5);
+    EXPECT_EQ(Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["partyPower"], 4);
 }
 
 TEST_F(DevelopmentBackendTest, AccountsBalancesAndTermsSurviveARestartOnTheSameFolder) {

@@ -67,6 +67,9 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file) {
     Execute("CREATE TABLE IF NOT EXISTS balances (uid TEXT PRIMARY KEY, points INTEGER NOT NULL, "
             "period_points INTEGER NOT NULL, period_start_ms INTEGER NOT NULL, levels INTEGER NOT NULL, "
             "streak_points INTEGER NOT NULL)");
+    // Data folders of earlier runs gain the column with nothing used.
+    if (!HasColumn("balances", "period_levels_rewarded"))
+        Execute("ALTER TABLE balances ADD COLUMN period_levels_rewarded INTEGER NOT NULL DEFAULT 0");
     Execute("CREATE TABLE IF NOT EXISTS terms (uid TEXT PRIMARY KEY, agreed_at REAL NOT NULL, version TEXT NOT NULL)");
     Execute("CREATE TABLE IF NOT EXISTS remote_config_reports (uid TEXT PRIMARY KEY, config TEXT NOT NULL)");
     Execute(
@@ -77,6 +80,14 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file) {
 }
 
 DevelopmentStore::~DevelopmentStore() { sqlite3_close(_db); }
+
+bool DevelopmentStore::HasColumn(const char* table, const char* column) {
+    Statement info(_db, "SELECT name FROM pragma_table_info(?1)");
+    info.Bind(1, std::string(table));
+    while (info.Step())
+        if (info.Text(0) == column) return true;
+    return false;
+}
 
 void DevelopmentStore::Execute(const char* sql) {
     char* error = nullptr;
@@ -107,21 +118,23 @@ void DevelopmentStore::SaveUser(const std::string& uid, const nlohmann::ordered_
 
 std::optional<DevelopmentStore::Balance> DevelopmentStore::LoadBalance(const std::string& uid) {
     std::lock_guard lock(_mutex);
-    Statement select(_db, "SELECT points, period_points, period_start_ms, levels, streak_points FROM balances "
-                          "WHERE uid = ?1");
+    Statement select(_db, "SELECT points, period_points, period_start_ms, levels, streak_points, period_levels_rewarded "
+                          "FROM balances WHERE uid = ?1");
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
-    return Balance{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4)};
+    return Balance{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4), select.Int(5)};
 }
 
 void DevelopmentStore::SaveBalance(const std::string& uid, const Balance& b) {
     std::lock_guard lock(_mutex);
-    Statement upsert(_db, "INSERT INTO balances (uid, points, period_points, period_start_ms, levels, streak_points) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(uid) DO UPDATE SET points = excluded.points, "
-                          "period_points = excluded.period_points, period_start_ms = excluded.period_start_ms, "
-                          "levels = excluded.levels, streak_points = excluded.streak_points");
+    Statement upsert(_db, "INSERT INTO balances (uid, points, period_points, period_start_ms, levels, streak_points, "
+                          "period_levels_rewarded) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(uid) DO UPDATE SET "
+                          "points = excluded.points, period_points = excluded.period_points, "
+                          "period_start_ms = excluded.period_start_ms, levels = excluded.levels, "
+                          "streak_points = excluded.streak_points, period_levels_rewarded = excluded.period_levels_rewarded");
     upsert.Bind(1, uid).Bind(2, b.Points).Bind(3, b.PeriodPoints).Bind(4, b.PeriodStartMs).Bind(5, b.LevelsCompleted)
         .Bind(6, b.StreakPoints)
+        .Bind(7, b.PeriodLevelsRewarded)
         .Step();
 }
 

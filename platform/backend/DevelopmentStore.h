@@ -23,6 +23,8 @@ public:
         std::int64_t PeriodStartMs = 0;
         std::int64_t LevelsCompleted = 0;
         std::int64_t StreakPoints = 0;
+        // Levels of the current reward period that earned points: each uses one party power.
+        std::int64_t PeriodLevelsRewarded = 0;
     };
     struct Terms {
         double AgreedAtMs = 0;
@@ -65,6 +67,7 @@ public:
 
 private:
     void Execute(const char* sql);
+    bool HasColumn(const char* table, const char* column);
     std::mutex _mutex;
     sqlite3* _db = nullptr;
 };
