@@ -18,6 +18,9 @@ protected:
         effect->onHit += [this] { ++hits; };
         effect->onScaleStateChanged += [this](bool scaled) { changes.push_back(scaled); };
     }
+    // The engine goes first: its shutdown disables the effect, which reports its scale to the
+    // listeners above, while what they write to still exists.
+    void TearDown() override { fx.Shutdown(); }
     float X() const { return effect->transform()->localScale().x; }
 
     ScaleOnEventEffect* effect = nullptr;

@@ -257,3 +257,17 @@ TEST_F(PlatformGameManagerTest, BattleCompleteIsNotAvailableInThisGame) {
         EXPECT_EQ(e.Message(), "call this only in battle mode (used to display banner ads)");
     }
 }
+
+TEST_F(PlatformGameManagerTest, TheStatusOutlivesItsInstanceForReadersAcrossScenes) {
+    EXPECT_EQ(PlatformGameManager::CurrentGameStatus(), PlatformGameState::None);
+    manager->SetGameStatus(PlatformGameState::Playing);
+    EXPECT_EQ(PlatformGameManager::CurrentGameStatus(), PlatformGameState::Playing);
+    manager = Create("Newer"); // the newest instance wins (the older gives up its component); its status counts
+    fx.Frame();
+    EXPECT_EQ(PlatformGameManager::CurrentGameStatus(), PlatformGameState::None);
+    manager->SetGameStatus(PlatformGameState::Win);
+    engine::Object::Destroy(manager->gameObject());
+    fx.Frame();
+    ASSERT_EQ(PlatformGameManager::Instance(), nullptr);
+    EXPECT_EQ(PlatformGameManager::CurrentGameStatus(), PlatformGameState::Win); // the last instance's, not a dead one
+}

@@ -230,7 +230,7 @@ void PointsAnimation::SetUpAnimation(const LevelCompletedResultPtr& result) {
         engine::Console::Log("Points Earned: " + FloatText(earned));
         engine::Console::Log("Points Earned Rounded: " + std::to_string(pre));
         if (PreMultiplierPointsEarned) PreMultiplierPointsEarned->SetText(std::to_string(pre));
-        const std::string formatted = config->FormattedMultiplier();
+        const std::string formatted = Data::Model::UserRewardConfig::GetFormattedMultiplier(_multiplier);
         if (MultiplierText) MultiplierText->SetText((formatted.empty() ? std::string("1") : formatted) + "x");
         _newBalance = config->VantorPoints;
 
