@@ -1,5 +1,10 @@
 #include "app/DevelopmentSession.h"
 
+#include "app/RewardDisplayReport.h"
+#include "app/templates/RewardDisplayTemplate.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "platform/backend/FirebaseAuth.h"
@@ -166,6 +171,21 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!playing) throw rt::TimeoutException("the game did not start");
         self->Say("playing level " + std::to_string(level));
 
+        // The game's reward display overlay comes up with the level.
+        engine::Ref<RewardDisplayReport> display;
+        if (self->showRewardDisplay) {
+            if (!engine::Prefab::IsRegistered(templates::kRewardDisplayTemplate)) templates::RegisterRewardDisplayTemplates();
+            if (!templates::CreateRewardDisplay())
+                throw rt::InvalidOperationException("the reward display overlay could not be created");
+            display = engine::Ref<RewardDisplayReport>(self->gameObject()->AddComponent<RewardDisplayReport>());
+            display->say = [self](const std::string& line) {
+                if (self) self->Say("reward display: " + line);
+            };
+            // A few frames for the overlay's components to start and subscribe.
+            for (int frame = 0; frame < 3; ++frame) co_await rt::NextFrame();
+            if (!self) co_return;
+        }
+
         bool completed = false;
         UserDataManager::LevelCompletedResultPtr result;
         UserDataManager::LevelCompletedEvent handler([&completed, &result](UserDataManager::LevelCompletedResultPtr r) {
@@ -180,6 +200,17 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
         self->_outcome.pointsAwarded = result->PointsAwarded;
         self->Say("level won: " + std::to_string(result->PointsAwarded) + " points awarded");
+
+        if (display) {
+            // Named before the await: a temporary holding a handle inside the operand would be
+            // destroyed twice by this compiler.
+            std::function<bool()> atRest = [display] { return display && display->Rested(); };
+            auto waiting = WaitFrames(std::move(atRest), self->displayFrameLimit);
+            bool rested = co_await waiting;
+            if (!self) co_return;
+            if (display) self->_outcome.rewardDisplay = display->Lines();
+            if (!rested) throw rt::TimeoutException("the reward display did not come to rest");
+        }
 
         Press("Home Button");
         bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);

@@ -3,7 +3,7 @@
 // in (creating the account on the first run) and agrees to the terms as the player would. Then it goes
 // through the scenes as a player does: from the dashboard (after the first pass through "loading") it
 // presses Play, which leads through "loading" to the game; it plays the current level (or the one
-// asked for) to a win, presses Home, and comes back through "loading" to the dashboard. It reports
+// asked for) to a win, follows the level's reward display in the game's overlay until it rests, presses Home, and comes back through "loading" to the dashboard. It reports
 // every scene that loads, the level's outcome and the points before and after. Then it fetches the
 // first avatar of the catalogue through the media cache and reports its size and whether the cache
 // already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
@@ -32,6 +32,8 @@ public:
         std::optional<bool> avatarFromCache;
         std::optional<int> level;      // the displayed level played
         std::vector<std::string> scenes; // every scene loaded, in order
+        // What the reward display showed, in order (RewardDisplayReport's lines).
+        std::vector<std::string> rewardDisplay;
         std::string error; // empty on success
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
     };
@@ -42,10 +44,14 @@ public:
     bool quitWhenDone = true;
     // Whether to fetch the first avatar after the level (the media host serves the catalogue's pictures).
     bool fetchAvatar = true;
+    // Whether to bring up the game's reward display overlay with the level and follow it to rest.
+    bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
     int playLevel = 0;
     // Frames to wait for a step (sign-in, a scene change, the level result) before giving up.
     int stepFrameLimit = 1200;
+    // Frames to wait for the reward display to come to rest after the level.
+    int displayFrameLimit = 3000;
     // Called with each line to show the user (stdout in the program).
     std::function<void(const std::string&)> report;
 

@@ -142,12 +142,33 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     const std::vector<std::string> road = {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"};
     EXPECT_EQ(first.scenes, road);
 
+    // The level's reward display, from the party-power panel to the slide-out, in the game's overlay.
+    const std::vector<std::string> shown = {"party power: 5/5 before the level",
+                                            "party power: 4/5 after it",
+                                            "points: slid in",
+                                            "points panel: trigger \"Points Animation - Appear [Default]\"",
+                                            "points: 10 before the multiplier, 10 after it (1x)",
+                                            "tier 1",
+                                            "balance: counting up from 0",
+                                            "coins: 25% landed",
+                                            "coins: 50% landed",
+                                            "coins: 75% landed",
+                                            "coins: 100% landed",
+                                            "balance: 0 -> 10",
+                                            "coins: the effect has finished",
+                                            "next reward quoted: 10",
+                                            "points: slid out",
+                                            "quote hidden"};
+    EXPECT_EQ(first.rewardDisplay, shown);
+
     auto second = RunSession(true);
     ASSERT_EQ(second.error, "");
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
     EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
     EXPECT_EQ(second.scenes, road);
+    ASSERT_FALSE(second.rewardDisplay.empty());
+    EXPECT_EQ(second.rewardDisplay.front(), "party power: 4/5 before the level");
 }
 
 TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {

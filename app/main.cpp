@@ -1,7 +1,7 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
 // start-up (the trimmed frame loop, the "boot" content group), and plays the development session through
 // the scenes: splash, loading, dashboard (which runs the forced upgrade check), loading, game (the
-// current level, or the one --play names, won), Home, loading, dashboard, showing the scenes, the outcome
+// current level, or the one --play names, won, with its reward display), Home, loading, dashboard, showing the scenes, the outcome
 // and the points before and after; then it fetches the first avatar through the media cache. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
 // goes to stderr, the session's lines to stdout.
@@ -14,6 +14,7 @@
 #include "app/Version.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
+#include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     platform::ads::AdMediationSdk::SetPhysicalDevice(development.physicalDevice);
 
     app::templates::RegisterAlertTemplate();
+    app::templates::RegisterRewardDisplayTemplates();
     app::scenes::RegisterSceneFlow([&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
