@@ -169,6 +169,12 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     Enter(l, state, normalizedTime);
 }
 
+void Animator::Rebind() {
+    for (auto& layer : _layers)
+        if (!layer.states.empty()) Enter(layer, 0, 0.0f);
+    _triggers.clear();
+}
+
 void Animator::SetNormalizedTime(int layer, float normalizedTime) {
     if (!ValidLayer(layer, "SetNormalizedTime")) return;
     auto& l = _layers[static_cast<size_t>(layer)];

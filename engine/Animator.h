@@ -88,6 +88,9 @@ public:
     // Switches a layer (-1: the first layer) to a state at the normalized time; an unknown state logs a
     // warning and changes nothing.
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0.0f);
+    // Back to the start: every layer in its first state at time 0, triggers cleared (pooled objects
+    // reset their animator when they are taken again).
+    void Rebind();
     // Sets the current state's normalized time (tests, or code that scrubs an animation).
     void SetNormalizedTime(int layer, float normalizedTime);
 

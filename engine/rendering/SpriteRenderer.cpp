@@ -6,6 +6,12 @@
 
 namespace engine {
 
+Vector2 SpriteRenderer::size() const {
+    if (_sizeSet) return _size;
+    Sprite* s = sprite();
+    return s ? s->size() : Vector2::zero();
+}
+
 Rect SpriteRenderer::worldRect() const {
     Vector3 p = transform()->position();
     Sprite* s = sprite();

@@ -16,6 +16,10 @@ public:
     void SetFlipX(bool flip) { _flipX = flip; }
     bool flipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
+    // The drawn size in local units when the sprite is drawn stretched (sliced or tiled): the sprite's
+    // own size until a size is set, zero without a sprite.
+    Vector2 size() const;
+    void SetSize(Vector2 size) { _size = size; _sizeSet = true; }
     // The sprite's world rectangle (centre and size) through the transform's position and scale; an
     // empty rectangle at the position without a sprite.
     Rect worldRect() const;
@@ -24,6 +28,8 @@ private:
     Ref<Sprite> _sprite;
     Color _color = Color::white();
     bool _flipX = false, _flipY = false;
+    Vector2 _size;
+    bool _sizeSet = false;
 };
 
 } // namespace engine

@@ -2,6 +2,10 @@
 
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/StartupHooks.h"
+#include "game/Scripts/Gameplay/Items/Item.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
@@ -10,12 +14,83 @@ namespace Tessary::Scripts {
 
 namespace {
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
+
+engine::Ref<LevelManager>& Current() {
+    static engine::Ref<LevelManager> current;
+    return current;
+}
+
+ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "LevelManager reset", [] { LevelManager::ResetStatics(); });
+
+template <class T>
+T* LoadSettings(const char* path) {
+    T* asset = engine::Resources::Load<T>(path);
+    if (!asset)
+        engine::Console::LogError(std::string("LevelManager: the settings asset ") + path +
+                                  " is missing or could not be read.");
+    return asset;
+}
 } // namespace
 
+LevelManager* LevelManager::Instance() { return Current().Get(); }
+
+void LevelManager::ResetStatics() {
+    OnGamestateChanged.Clear();
+    OnDestroySprite.Clear();
+    Current().Reset();
+}
+
 void LevelManager::Awake() {
+    if (Current() && Current().Get() != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    Current() = this;
+    bonusMatch = LoadSettings<Settings::BonusMatchesSettings>(Settings::BonusMatchesSettings::kPath);
+    gameSettings = LoadSettings<Settings::KVGameSettings>(Settings::KVGameSettings::kPath);
+    DebugSettings = LoadSettings<Settings::DebugSettings>(Settings::DebugSettings::kPath);
     allLevelsCompleteCount = engine::PlayerPrefs::GetInt(kAllLevelsCompleteCount, 0);
     int cycles = allLevelsCompleteCount;
     DisplayLevelManager::ConvertLegacyLevel = [cycles] { ConvertLegacyProgress(cycles); };
+}
+
+void LevelManager::SetGameState(Scripts::GameState state) {
+    gameState = state;
+    engine::Console::Log("LevelManager: gamestate =  " + rt::EnumToString(state));
+    OnGamestateChanged.Raise(state);
+}
+
+void LevelManager::ClearMatches() {
+    for (Matches* group : matches) group->items.clear();
+    matches.clear();
+    _matchesInUse = 0;
+    ++_recordStamp;
+}
+
+void LevelManager::AddMatches() {
+    for (Items::Item* item : matchedSquares)
+        if (item->_recordedStamp == _recordStamp) return;
+    if (_matchesInUse == _matchesPool.size()) _matchesPool.push_back(std::make_unique<Matches>());
+    Matches* group = _matchesPool[_matchesInUse++].get();
+    group->items.clear();
+    group->items.reserve(matchedSquares.size());
+    for (Items::Item* item : matchedSquares) {
+        item->_recordedStamp = _recordStamp;
+        group->items.emplace_back(item);
+    }
+    matches.push_back(group);
+}
+
+void LevelManager::DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
+                                      std::function<void(bool)> callback) {
+    if (OnDestroySprite.Empty()) return;
+    OnDestroySprite.Raise(sprite, position, item, std::move(callback));
+}
+
+void LevelManager::RestartLevel() {
+    levelNum = DisplayLevelManager::realLevel();
+    engine::Console::Log("restartedLevel = " + std::to_string(levelNum));
+    engine::SceneManager::LoadScene("game");
 }
 
 void LevelManager::ConvertLegacyProgress(int completedCycles) {

@@ -1,11 +1,32 @@
 #pragma once
-// The level's conductor in the game scene. Here only what it does when it wakes for the SDK's level
-// numbering: it reads how often the last level was won and installs its own one-time conversion of
-// older progress.
+// The level's conductor in the game scene, reached through Instance (a second one destroys its own scene
+// object). Here what the board and the items read of it: the level state, the colour range of new
+// blocks, the move counts, the bonus table, the groups the board finds every frame, the settings, the
+// score counter and the destroyed-sprite report; and, for the SDK's level numbering, its one-time
+// conversion of older progress.
 #include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/rendering/Sprite.h"
+#include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameState.h"
+#include "game/Scripts/Gameplay/LevelHandle/Level.h"
+#include "game/Scripts/Gameplay/LevelHandle/Matches.h"
+#include "game/Scripts/Settings/BonusMatchesSettings.h"
+#include "game/Scripts/Settings/DebugSettings.h"
+#include "game/Scripts/Settings/KVGameSettings.h"
+#include "runtime/Event.h"
 #include "runtime/TypeName.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace Tessary::Scripts {
+
+namespace LevelHandle {
+class Field;
+}
 
 class LevelManager : public engine::Component {
 public:
@@ -13,13 +34,63 @@ public:
     // The level count the older progress was made with.
     static constexpr int kLegacyNumLevels = 100;
 
+    static LevelManager* Instance();
+
+    // Raised with the new state whenever the state is written.
+    static inline rt::Event<Scripts::GameState> OnGamestateChanged;
+    // A destroyed item's sprite for the target display: the sprite, where, the item, and a callback.
+    static inline rt::Event<engine::Sprite*, engine::Vector3, Items::Item*, std::function<void(bool)>> OnDestroySprite;
+
+    int levelNum = 1;
+    // New blocks take colours from [minColors, maxColors).
+    int minColors = 0;
+    int maxColors = 4;
     // How often the last authored level was won.
     int allLevelsCompleteCount = 0;
+    Scripts::GameState gameState = Scripts::GameState::Prepare;
+    // The last group search's result (valid until the next search).
+    std::vector<Items::Item*> matchedSquares;
+    // This frame's groups of two or more.
+    std::vector<Matches*> matches;
+    // Moves made, and moves finished.
+    int moveCounter = 0;
+    int moveAfterCounter = 0;
+    // A bonus is being formed: the refill waits meanwhile.
+    bool bonusAppearAnimate = false;
+    engine::Ref<Settings::BonusMatchesSettings> bonusMatch;
+    engine::Ref<LevelHandle::Level> level;
+    engine::Ref<GameGUI::GUICounter> score;
+    engine::Ref<LevelHandle::Field> field;
+    engine::Ref<Settings::DebugSettings> DebugSettings;
+    engine::Ref<Settings::KVGameSettings> gameSettings;
+    // The board is built; its per-frame work runs.
+    bool levelLoaded = false;
+
+    Scripts::GameState GameState() const { return gameState; }
+    // Stores the state, logs "LevelManager: gamestate =  <name>" and raises OnGamestateChanged.
+    void SetGameState(Scripts::GameState state);
+
+    // Records matchedSquares as a new group unless one of its items is in a recorded group already.
+    void AddMatches();
+    // Returns every recorded group to its pool and empties the list.
+    void ClearMatches();
+    // Raises OnDestroySprite when it has listeners.
+    void DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
+                            std::function<void(bool)> callback = {});
+    // Plays the level again: the "game" scene is loaded anew for the displayed level.
+    void RestartLevel();
 
     void Awake() override;
 
     // The displayed level for the older progress: the stored real level plus the completed cycles.
     static void ConvertLegacyProgress(int completedCycles);
+    static void ResetStatics();
+
+private:
+    std::vector<std::unique_ptr<Matches>> _matchesPool;
+    size_t _matchesInUse = 0;
+    // Items of this frame's recorded groups carry this stamp.
+    unsigned _recordStamp = 1;
 };
 
 } // namespace Tessary::Scripts

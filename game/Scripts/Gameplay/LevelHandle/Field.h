@@ -1,0 +1,174 @@
+#pragma once
+// The board: the grid on which a level is played, reached through Instance (a second board destroys its
+// own scene object). Cell (x, y) has x from the left and y = 0 the top row; items fall toward larger y;
+// the flat index of a cell is x + X·y. The board builds its squares and items from the level record,
+// centres itself on fieldPivot, recomputes the same-colour groups every frame, lets items fall and
+// refills empty cells from the top, and watches for a board on which no move is left.
+#include "engine/Bounds.h"
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+#include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/OverlapItem.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameState.h"
+#include "game/Scripts/Gameplay/LevelHandle/Level.h"
+#include "game/Scripts/Gameplay/LevelHandle/Square.h"
+#include "game/Scripts/Gameplay/LevelHandle/TargetSprite.h"
+#include "runtime/TypeName.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Tessary::Scripts {
+class LevelManager;
+}
+
+namespace Tessary::Scripts::LevelHandle {
+
+class Field : public engine::Component {
+public:
+    using Item = Items::Item;
+    using OverlapItem = Items::OverlapItem;
+
+    // The template name of a plain block in the pool.
+    static constexpr const char* kItemName = "Item";
+    // The marker GetCrossVectors puts in place of a cell outside the board.
+    static constexpr engine::Vector2Int kOutside{-1000, 0};
+    // Neighbour offsets in this fixed order: left, right, up, down.
+    static constexpr std::array<engine::Vector2Int, 4> around{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+    // Passes of the start-up break-up of oversized groups, one fixed step apart.
+    static constexpr int kMaxBreakUpPasses = 100;
+
+    static Field* Instance();
+    // Scratch reused by GetCrossVectors.
+    static inline std::array<engine::Vector2Int, 4> crossVectors{};
+
+    engine::Vector2Int size;
+    std::vector<engine::Ref<Square>> squares;
+    std::vector<engine::Ref<Item>> items;
+    std::vector<engine::Ref<OverlapItem>> overlapItems;
+    // The point the board is centred on.
+    engine::Ref<engine::Transform> fieldPivot;
+    // The template squares are made from.
+    engine::Prefab squarePrefab;
+    engine::Rect worldRect;
+    engine::Vector2 sqSize;
+    engine::Ref<Level> level;
+    std::vector<TargetSprite> targets;
+    bool ai = false;
+    // A column blocker per column: while it exists and is active the column neither falls nor refills.
+    std::vector<engine::Ref<engine::GameObject>> blockColumn;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Once the level is loaded: the groups of this frame.
+    void Update() override;
+
+    // --- queries ---------------------------------------------------------------------------------------
+    // Null outside the board.
+    Item* GetItem(int x, int y) const;
+    Item* GetItem(engine::Vector2Int p) const { return GetItem(p.x, p.y); }
+    // With notNull the coordinates are clamped into the board first; without it, null outside.
+    Square* GetSquare(int x, int y, bool notNull = false) const;
+    Square* GetSquare(engine::Vector2Int p) const { return GetSquare(p.x, p.y, false); }
+    OverlapItem* GetOverlapItem(int x, int y) const;
+    int GetIndex(const Item* item) const { return item->pos.x + size.x * item->pos.y; }
+    engine::Vector2Int GetPosition(const Item* item, int index) const;
+    bool IsInsideField(engine::Vector2Int p) const { return p.x >= 0 && p.x < size.x && p.y >= 0 && p.y < size.y; }
+    // The items in the box of side 2·radius + 1 around pos: columns outer, rows inner, centre included.
+    std::vector<Item*> GetItemsAround(engine::Vector2Int pos, int radius) const;
+    // Four entries, left, right, up, down: the neighbour item, or the active overlay of an empty
+    // neighbour cell, or null. The list is cleared and reused.
+    std::vector<Item*>& GetItemsCross(const Item* item, std::vector<Item*>& list) const;
+    std::vector<Item*> GetItemsCross(const Item* item) const;
+    // Entry `direction` (0 to 3, in around order) of GetItemsCross.
+    Item* CrossNeighbour(const Item* item, int direction) const;
+    // The four neighbour cells of pos; one outside the board is kOutside.
+    const std::array<engine::Vector2Int, 4>& GetCrossVectors(engine::Vector2Int pos) const;
+    // (x − 1, y), (x, y + 1), (x + 1, y), (x, y − 1); null outside or empty.
+    std::array<Item*, 4> GetAdjItems(const Item* item) const;
+    std::vector<Item*> GetRow(int row) const;
+    std::vector<Item*> GetColumn(int col) const;
+    engine::Vector3 GetWorldPosition(engine::Vector2Int pos) const;
+    // Where an item stands: its cell's square, or for a larger item the average of its cells' squares.
+    engine::Vector3 GetItemWorldPosition(const Item* item) const;
+    // From the smallest to the largest square position, widened by half a square on every side.
+    engine::Rect GetWorldRect() const;
+    // Recomputes worldRect; its centre.
+    engine::Vector2 GetCenter();
+    bool ItemsDoneFalling() const;
+    // The lowest row the refill of column x starts from: above the first item from the top that cannot
+    // be fallen through, or at the first overlay that cannot; Y − 1 with neither; negative: none.
+    int GetBottomEmptySquare(int x) const;
+    std::vector<Item*> GetNearItems(const engine::Bounds& bounds) const;
+    // Up to count distinct items chosen at random: with simpleItem only plain blocks (tagged "Item"),
+    // otherwise any item (never an empty cell); with notNear, during the first 100 draws, none sharing
+    // a row or column with one already chosen. At most 1000 draws.
+    std::vector<Item*> GetRandomItems(int count, bool simpleItem = false, bool notNear = false) const;
+    engine::Vector3 SetSquarePosition(int x, int y, engine::Vector2 squareSize) const;
+    // Whether the column's blocker stands.
+    bool IsColumnBlocked(int x) const;
+
+    // --- building and changing the board ---------------------------------------------------------------
+    void LoadLevel(Level* level);
+    // Empties the board for the next level in the same scene: stops its loops, returns its items and
+    // overlays to the pool, removes its squares, clears the tables, and switches the pool off and on.
+    void ResetField();
+    void CheckMatches(int matchAmount);
+    // Null when the cell's square is not playable or the pool has no such object.
+    Item* CreateItem(const std::string& name, int index, engine::Vector2Int pos, bool fall, int verticalIndex);
+    Item* CreateItem(const std::string& name, int index, engine::Vector2Int pos) {
+        return CreateItem(name, index, pos, false, 0);
+    }
+    OverlapItem* CreateOverlapItem(Item* item, const std::string& templateName);
+    void FillItemsArray(Item* item, int x, int y, engine::Vector2Int itemSize, bool destroyItems);
+    void DeleteItem(Item* item);
+    void PrepareFallItems();
+    std::vector<Item*> GenItems(bool fall);
+    void FallAndGenerateItems() {
+        PrepareFallItems();
+        GenItems(true);
+    }
+    // Re-aims every falling item at its current target cell.
+    void FallItems();
+    void PrepareTargets(Level* level);
+    // A switched-on pool object of that name; null (with the error line "<name> not found in pool")
+    // without one.
+    engine::GameObject* GetPooledObject(const std::string& name);
+    // The colours not to give a new block next to the item (see the "randomizeBlockSpawn" setting).
+    std::vector<int> GetExceptColors(const Item* item) const;
+
+    // Developer autoplay: a move every 0.5 s while on.
+    bool AI() const { return ai; }
+    void SetAI(bool on);
+
+    // The no-move condition: Playing, no group, and no bonus item without an overlay on it.
+    bool NoMatchCondition() const;
+    // No plain block has a plain block beside it.
+    bool IsUnplayable() const;
+
+private:
+    engine::Routine RefillLoop();
+    engine::Routine CheckNoMatch();
+    engine::Routine BreakUpGroups(int maxMatches);
+    engine::Routine AIPlay();
+    void PlaceEditorBlocks();
+    void MarkBottomSquares();
+    void StopLoops();
+    void OnGamestateChanged(Scripts::GameState state);
+    int Index(int x, int y) const { return x + size.x * y; }
+
+    engine::Coroutine _refill, _watcher, _breakUp, _aiLoop;
+    unsigned _searchPass = 0;
+    // The level reached Playing since it was loaded.
+    bool _reachedPlaying = false;
+};
+
+} // namespace Tessary::Scripts::LevelHandle
+
+RT_TYPE_NAME(Tessary::Scripts::LevelHandle::Field, "Tessary.Scripts.LevelHandle.Field")

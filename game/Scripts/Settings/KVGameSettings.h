@@ -1,0 +1,45 @@
+#pragma once
+// The game settings (asset "Settings/GameSettings"): the loss counter's cap, the fall speed curve and the
+// lives and coins economy of the game template. The fall curve is checked when the asset loads: a curve
+// that is not positive over the fall times (from the start of a run of falls on) would leave blocks
+// hanging, so the asset does not load with one.
+#include "engine/AnimationCurve.h"
+#include "engine/ScriptableObject.h"
+#include "runtime/TypeName.h"
+
+namespace Tessary::Scripts::Settings {
+
+enum class MapTypes { NoMap = 0, ScrollingsMap = 1, GridLevels = 2 };
+
+class KVGameSettings : public engine::ScriptableObject {
+public:
+    static constexpr const char* kPath = "Settings/GameSettings";
+
+    int failAttempts = 1;
+    // Fall speed (world units per second) against the seconds since a run of falls began.
+    engine::AnimationCurve fallingCurve = engine::AnimationCurve::Linear(0, 0, 1, 0);
+
+    int CapOfLife = 5;
+    int coins = 0;
+    int refillLifeCost = 0;
+    int TotalTimeForRestLifeHours = 0;
+    int TotalTimeForRestLifeMin = 0;
+    int TotalTimeForRestLifeSec = 0;
+    int continuePrice = 0;
+    int movesContinue = 0;
+    bool goMap = false;
+    int afterLevel = 1;
+    bool openMenuPlay = false;
+    int coinsReward = 10;
+    MapTypes mapType = MapTypes::NoMap;
+
+    void Deserialize(const nlohmann::json& data) override;
+    // Raises InvalidOperationException (with the time and value found) when the curve is not positive
+    // at every time from 0 on: sampled densely over its keys, once more over its wrapped repeat, and
+    // at every key.
+    static void ValidateFallingCurve(const engine::AnimationCurve& curve);
+};
+
+} // namespace Tessary::Scripts::Settings
+
+RT_TYPE_NAME(Tessary::Scripts::Settings::KVGameSettings, "Tessary.Scripts.Settings.KVGameSettings")

@@ -1,0 +1,260 @@
+#pragma once
+// A small board for the puzzle's tests: an engine with the settings assets, test templates (plain and
+// wildcard blocks, a fixed box, a two-cell block, an overlay, a destruction effect, squares with their
+// border pieces) and a scene holding the level manager, the pool, the score counter and the board.
+// Levels are drawn as rows of characters:
+//   '.' empty playable square (a random block at load)   '#' no square (a hole)
+//   '0'-'5' a block of that colour placed in the editor  '*' a wildcard block placed in the editor
+//   'B' a fixed box placed in the editor                 'G' a glass overlay over the cell's block
+//   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
+#include "engine/Resources.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/rendering/SortingGroup.h"
+#include "engine/rendering/SpriteCatalog.h"
+#include "engine/rendering/SpriteRenderer.h"
+#include "engine/testing/EngineFixture.h"
+#include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/Gameplay/Items/ColorComponent.h"
+#include "game/Scripts/Gameplay/Items/ExplosionColors.h"
+#include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/OverlapItem.h"
+#include "game/Scripts/Gameplay/LevelHandle/Field.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Gameplay/LevelHandle/Square.h"
+#include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Gameplay/Pool/PoolBehaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tessary::Testing {
+
+using Scripts::GameState;
+using Scripts::LevelManager;
+using Scripts::Square;
+using Scripts::Items::Item;
+using Scripts::Items::OverlapItem;
+using Scripts::LevelHandle::Field;
+using Scripts::LevelHandle::Level;
+using Scripts::Pool::ObjectPooler;
+
+struct BoardOptions {
+    std::string bonusTable = R"({"BonusMatches": [
+        {"minMatches": 1, "maxMatches": 4, "bonusNum": 0},
+        {"minMatches": 5, "maxMatches": 6, "bonusNum": 1, "prefab": "Blocks/Rocket"},
+        {"minMatches": 7, "maxMatches": 8, "bonusNum": 2, "prefab": "Blocks/Bomb"},
+        {"minMatches": 9, "maxMatches": 1000, "bonusNum": 3, "prefab": "Blocks/Pinwheel"}]})";
+    // Ten units a second: one square in 0.1 s.
+    std::string gameSettings = R"({"failAttempts": 1,
+        "fallingCurve": {"keys": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}})";
+    std::string debugSettings = R"({"AI": false, "enableShortcuts": false})";
+    std::string poolSettings = R"({"itemsToPool": [
+        {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 40, "shouldExpand": true},
+        {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 2, "shouldExpand": true},
+        {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
+        {"objectToPool": "Blocks/Wide", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
+};
+
+class BoardFixture {
+public:
+    engine::testing::EngineFixture fx;
+    LevelManager* levelManager = nullptr;
+    Field* field = nullptr;
+    ObjectPooler* pool = nullptr;
+    Scripts::GameGUI::GUICounter* score = nullptr;
+
+    static std::string SpriteId(int color) { return "item_" + std::to_string(color); }
+
+    // Writes the settings, registers the templates and boots the scene.
+    void Boot(const BoardOptions& options = {}) {
+        auto write = [&](const char* path, const std::string& text) {
+            if (!text.empty()) fx.WriteResource(path, text);
+        };
+        write("Settings/BonusMatchesSettings.json", options.bonusTable);
+        write("Settings/GameSettings.json", options.gameSettings);
+        write("Settings/DebugSettings.json", options.debugSettings);
+        write("Settings/PoolSettings.json", options.poolSettings);
+        fx.WriteResource("Targets/Color0.json",
+                         R"({"action": 2, "targetSprites": [{"icon": "item_0", "uiSprite": true}]})");
+        fx.Create();
+        RegisterTemplates();
+        fx.Boot([this](engine::Scene) {
+            auto* manager = engine::GameObject::Create("LevelManager");
+            levelManager = manager->AddComponent<LevelManager>();
+            score = engine::GameObject::Create("Score")->AddComponent<Scripts::GameGUI::GUICounter>();
+            levelManager->score = score;
+            pool = engine::GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
+            auto* pivot = engine::GameObject::Create("FieldPivot");
+            auto* board = engine::GameObject::Create("Field");
+            field = board->AddComponent<Field>();
+            field->fieldPivot = pivot->transform();
+            field->squarePrefab = engine::Prefab("Square");
+            levelManager->field = field;
+        });
+    }
+
+    // A level record from rows of characters (see above).
+    static std::string LevelJson(const std::vector<std::string>& rows, int colors = 4, int colorsMin = 0,
+                                 const std::string& extra = "") {
+        const int height = static_cast<int>(rows.size());
+        const int width = height ? static_cast<int>(rows[0].size()) : 0;
+        std::string blocks;
+        for (const auto& row : rows) {
+            for (char c : row) {
+                if (!blocks.empty()) blocks += ",";
+                if (c == '#') blocks += R"({"type": 0})";
+                else if (c == '.') blocks += R"({"type": 1})";
+                else if (c >= '0' && c <= '9')
+                    blocks += R"({"type": 2, "block": "Blocks/Item", "color": )" + std::string(1, c) + "}";
+                else if (c == '*') blocks += R"({"type": 2, "block": "Blocks/Wild"})";
+                else if (c == 'B') blocks += R"({"type": 2, "block": "Blocks/Box"})";
+                else if (c == 'G') blocks += R"({"type": 3, "block": "Blocks/GlassSquare"})";
+                else if (c == 'W') blocks += R"({"type": 2, "block": "Blocks/Wide", "color": 1})";
+                else ADD_FAILURE() << "unknown cell '" << c << "'";
+            }
+        }
+        return R"({"num": 1, "moves": 20, "colorsMin": )" + std::to_string(colorsMin) + R"(, "colors": )" +
+               std::to_string(colors) + R"(, "size": {"x": )" + std::to_string(width) + R"(, "y": )" +
+               std::to_string(height) + "}" + extra + R"(, "Blocks": [)" + blocks + "]}";
+    }
+
+    // Loads a level into the scene the way the level manager does: the colour range, the board, loaded.
+    Level* Load(const std::string& json, const std::string& path = "Levels/Level_1") {
+        fx.WriteResource(path + ".json", json);
+        auto* level = engine::Resources::Load<Level>(path);
+        EXPECT_NE(level, nullptr) << "the test level does not load";
+        if (!level) return nullptr;
+        levelManager->level = level;
+        levelManager->minColors = level->colorsMin;
+        levelManager->maxColors = level->colors;
+        field->LoadLevel(level);
+        levelManager->levelLoaded = true;
+        return level;
+    }
+    Level* Load(const std::vector<std::string>& rows, int colors = 4) { return Load(LevelJson(rows, colors)); }
+
+    Item* At(int x, int y) const { return field->GetItem(x, y); }
+    // The board's colours as rows ('.' empty, '*' wildcard, '?' an item without colour).
+    std::vector<std::string> Colors() const {
+        std::vector<std::string> rows;
+        for (int y = 0; y < field->size.y; ++y) {
+            std::string row;
+            for (int x = 0; x < field->size.x; ++x) {
+                Item* item = At(x, y);
+                int c = item ? item->Color() : -1;
+                row += !item ? '.' : c == Item::kAnyColor ? '*' : (c >= 0 && c <= 9) ? char('0' + c) : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Colours every plain block of the board from rows of digits ('.' keeps the cell as it is).
+    void Paint(const std::vector<std::string>& rows) {
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+            for (int x = 0; x < static_cast<int>(rows[y].size()); ++x)
+                if (rows[y][x] >= '0' && rows[y][x] <= '9')
+                    if (Item* item = At(x, y)) item->SetColor(rows[y][x] - '0');
+    }
+    bool Settled() const { return field->ItemsDoneFalling(); }
+    // Frames until no item falls (and at least one frame).
+    void Settle(int maxFrames = 600) {
+        fx.Frame();
+        fx.RunUntil([this] { return Settled(); }, maxFrames);
+    }
+
+private:
+    static engine::GameObject* Piece(const char* name, engine::Transform* parent) {
+        auto* piece = engine::GameObject::Create(name, parent);
+        piece->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get(name));
+        return piece;
+    }
+
+    static engine::GameObject* Block(const char* name, engine::Transform* parent, bool colored) {
+        auto* root = engine::GameObject::Create(name, parent);
+        root->SetTag("Item");
+        root->AddComponent<engine::SortingGroup>();
+        auto* sprite = engine::GameObject::Create("Sprite", root->transform());
+        auto* renderer = sprite->AddComponent<engine::SpriteRenderer>();
+        if (colored) {
+            auto* color = sprite->AddComponent<Scripts::Items::ColorComponent>();
+            color->RandomColorOnAwake = true;
+            color->spriteRenderer = renderer;
+            for (int c = 0; c < 6; ++c) color->Sprites.emplace_back(engine::SpriteCatalog::Get(SpriteId(c)));
+        } else {
+            renderer->SetSprite(engine::SpriteCatalog::Get(name));
+        }
+        return root;
+    }
+
+    static void RegisterTemplates() {
+        engine::Prefab::Register("SquareCorner", [](engine::Transform* p) { return Piece("SquareCorner", p); });
+        engine::Prefab::Register("SquareEdgeV", [](engine::Transform* p) { return Piece("SquareEdgeV", p); });
+        engine::Prefab::Register("SquareEdgeH", [](engine::Transform* p) { return Piece("SquareEdgeH", p); });
+        engine::Prefab::Register("Square", [](engine::Transform* parent) {
+            auto* root = engine::GameObject::Create("Square", parent);
+            auto* square = root->AddComponent<Square>();
+            square->sprite = Piece("Sprite", root->transform())->transform();
+            square->outline = {engine::Prefab("SquareCorner"), engine::Prefab("SquareEdgeV"),
+                               engine::Prefab("SquareEdgeH")};
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Item", [](engine::Transform* parent) {
+            auto* root = Block("Item", parent, true);
+            auto* item = root->AddComponent<Item>();
+            item->matchable = item->simpleItem = item->canBePooled = true;
+            item->itemsParticles = engine::Prefab("Prefabs/BlockExplosion");
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Wild", [](engine::Transform* parent) {
+            auto* root = Block("Wild", parent, false);
+            root->SetTag("Untagged");
+            auto* item = root->AddComponent<Item>();
+            item->matchable = item->anyColor = item->canBePooled = true;
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Box", [](engine::Transform* parent) {
+            auto* root = Block("Box", parent, false);
+            root->SetTag("Untagged");
+            auto* item = root->AddComponent<Item>();
+            item->fixedPosition = item->canBePooled = item->nonColoredObstacle = true;
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Wide", [](engine::Transform* parent) {
+            auto* root = Block("Wide", parent, true);
+            root->SetTag("Untagged");
+            auto* item = root->AddComponent<Item>();
+            item->canBePooled = true;
+            item->size = {2, 1};
+            return root;
+        });
+        engine::Prefab::Register("Blocks/GlassSquare", [](engine::Transform* parent) {
+            auto* root = Block("GlassSquare", parent, false);
+            root->SetTag("Untagged");
+            auto* overlay = root->AddComponent<OverlapItem>();
+            overlay->canBePooled = true;
+            overlay->canFallThrough = true;
+            return root;
+        });
+        engine::Prefab::Register("Prefabs/BlockExplosion", [](engine::Transform* parent) {
+            auto* root = engine::GameObject::Create("BlockExplosion", parent);
+            auto* particles = root->AddComponent<engine::ParticleSystem>();
+            particles->main.loop = false;
+            particles->main.duration = 0.5f;
+            particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
+            auto* tint = root->AddComponent<Scripts::Items::ExplosionColors>();
+            tint->colors = {engine::Color::red(), engine::Color::green(), {1, 1, 0, 1}, {0, 0, 1, 1}};
+            tint->defaultColor = engine::Color::white();
+            tint->jellyColor = {1, 0, 1, 1};
+            auto* marker = root->AddComponent<Scripts::Pool::PoolBehaviour>();
+            marker->poolName = "Effects";
+            marker->amountToPool = 3;
+            marker->shouldExpand = true;
+            return root;
+        });
+    }
+};
+
+} // namespace Tessary::Testing
