@@ -7,6 +7,7 @@
 //   '0'-'5' a block of that colour placed in the editor  '*' a wildcard block placed in the editor
 //   'B' a fixed box placed in the editor                 'G' a glass overlay over the cell's block
 //   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
+//   'R' a rocket (a bonus item) placed in the editor
 #include "engine/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/rendering/SortingGroup.h"
@@ -14,6 +15,7 @@
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,7 @@ struct BoardOptions {
         {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 2, "shouldExpand": true},
         {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
         {"objectToPool": "Blocks/Wide", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
 };
 
@@ -67,6 +71,9 @@ public:
     Scripts::GameGUI::GUICounter* score = nullptr;
 
     static std::string SpriteId(int color) { return "item_" + std::to_string(color); }
+
+    // Templates a test adds (or replaces) before the scene is built.
+    std::function<void()> extraTemplates;
 
     // Writes the settings, registers the templates and boots the scene.
     void Boot(const BoardOptions& options = {}) {
@@ -81,6 +88,7 @@ public:
                          R"({"action": 2, "targetSprites": [{"icon": "item_0", "uiSprite": true}]})");
         fx.Create();
         RegisterTemplates();
+        if (extraTemplates) extraTemplates();
         fx.Boot([this](engine::Scene) {
             auto* manager = engine::GameObject::Create("LevelManager");
             levelManager = manager->AddComponent<LevelManager>();
@@ -113,6 +121,7 @@ public:
                 else if (c == 'B') blocks += R"({"type": 2, "block": "Blocks/Box"})";
                 else if (c == 'G') blocks += R"({"type": 3, "block": "Blocks/GlassSquare"})";
                 else if (c == 'W') blocks += R"({"type": 2, "block": "Blocks/Wide", "color": 1})";
+                else if (c == 'R') blocks += R"({"type": 2, "block": "Blocks/Rocket"})";
                 else ADD_FAILURE() << "unknown cell '" << c << "'";
             }
         }
@@ -122,7 +131,7 @@ public:
     }
 
     // Loads a level into the scene the way the level manager does: the colour range, the board, loaded.
-    Level* Load(const std::string& json, const std::string& path = "Levels/Level_1") {
+    Level* LoadJson(const std::string& json, const std::string& path) {
         fx.WriteResource(path + ".json", json);
         auto* level = engine::Resources::Load<Level>(path);
         EXPECT_NE(level, nullptr) << "the test level does not load";
@@ -134,7 +143,12 @@ public:
         levelManager->levelLoaded = true;
         return level;
     }
-    Level* Load(const std::vector<std::string>& rows, int colors = 4) { return Load(LevelJson(rows, colors)); }
+    // Each drawn level gets its own asset path (a loaded asset is kept by its path).
+    Level* Load(const std::vector<std::string>& rows, int colors = 4) {
+        return LoadJson(LevelJson(rows, colors), NextPath());
+    }
+    Level* LoadJson(const std::string& json) { return LoadJson(json, NextPath()); }
+    std::string NextPath() { return "Levels/Level_" + std::to_string(++_drawn); }
 
     Item* At(int x, int y) const { return field->GetItem(x, y); }
     // The board's colours as rows ('.' empty, '*' wildcard, '?' an item without colour).
@@ -159,14 +173,18 @@ public:
                     if (Item* item = At(x, y)) item->SetColor(rows[y][x] - '0');
     }
     bool Settled() const { return field->ItemsDoneFalling(); }
-    // Frames until no item falls (and at least one frame).
+    // Frames through two refill ticks, each followed by the falls it started.
     void Settle(int maxFrames = 600) {
-        fx.Frame();
-        fx.RunUntil([this] { return Settled(); }, maxFrames);
+        for (int tick = 0; tick < 2; ++tick) {
+            fx.Frames(9);
+            EXPECT_TRUE(fx.RunUntil([this] { return Settled(); }, maxFrames)) << "items still fall";
+        }
     }
 
 private:
-    static engine::GameObject* Piece(const char* name, engine::Transform* parent) {
+    int _drawn = 0;
+
+    static engine::GameObject* MakePiece(const char* name, engine::Transform* parent) {
         auto* piece = engine::GameObject::Create(name, parent);
         piece->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get(name));
         return piece;
@@ -190,13 +208,13 @@ private:
     }
 
     static void RegisterTemplates() {
-        engine::Prefab::Register("SquareCorner", [](engine::Transform* p) { return Piece("SquareCorner", p); });
-        engine::Prefab::Register("SquareEdgeV", [](engine::Transform* p) { return Piece("SquareEdgeV", p); });
-        engine::Prefab::Register("SquareEdgeH", [](engine::Transform* p) { return Piece("SquareEdgeH", p); });
+        engine::Prefab::Register("SquareCorner", [](engine::Transform* p) { return MakePiece("SquareCorner", p); });
+        engine::Prefab::Register("SquareEdgeV", [](engine::Transform* p) { return MakePiece("SquareEdgeV", p); });
+        engine::Prefab::Register("SquareEdgeH", [](engine::Transform* p) { return MakePiece("SquareEdgeH", p); });
         engine::Prefab::Register("Square", [](engine::Transform* parent) {
             auto* root = engine::GameObject::Create("Square", parent);
             auto* square = root->AddComponent<Square>();
-            square->sprite = Piece("Sprite", root->transform())->transform();
+            square->sprite = MakePiece("Sprite", root->transform())->transform();
             square->outline = {engine::Prefab("SquareCorner"), engine::Prefab("SquareEdgeV"),
                                engine::Prefab("SquareEdgeH")};
             return root;
@@ -228,6 +246,14 @@ private:
             auto* item = root->AddComponent<Item>();
             item->canBePooled = true;
             item->size = {2, 1};
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
+            auto* root = Block("Rocket", parent, false);
+            root->SetTag("Untagged");
+            auto* rocket = root->AddComponent<Scripts::Items::BonusItem>();
+            rocket->type = Scripts::Items::BonusItemTypes::Rocket;
+            rocket->canBePooled = true;
             return root;
         });
         engine::Prefab::Register("Blocks/GlassSquare", [](engine::Transform* parent) {

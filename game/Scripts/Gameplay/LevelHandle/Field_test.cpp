@@ -4,11 +4,13 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
+#include "game/Scripts/Gameplay/Items/ColorGenerator.h"
 #include "game/Scripts/testing/BoardFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -136,6 +138,556 @@ TEST_F(FieldTest, TheCrossOfACornerHasTwoEmptySidesAndAnOverlayStandsInForAnEmpt
     // An overlay that is switched off no longer counts.
     glass->gameObject()->SetActive(false);
     EXPECT_EQ(field->GetItemsCross(At(1, 0))[3], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Seconds of frames at the fixture's 60 Hz.
+int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+
+TEST_F(FieldTest, BlocksFallPastHolesIntoEmptyCellsAndTheBoardRefillsFromTheTop) {
+    Load({"3", "#", ".", "."});
+    Item* top = At(0, 0);
+    ASSERT_TRUE(top->premadeFromEditor);
+    At(0, 2)->PutBackIntoPool();
+    At(0, 3)->PutBackIntoPool();
+
+    // Nothing moves before the refill's first tick (0.1 s after the load).
+    fx.Frames(FramesFor(0.05));
+    EXPECT_EQ(At(0, 3), nullptr);
+    EXPECT_FALSE(top->falling);
+
+    // The refill: the block falls past the hole to the lowest free cell, new blocks come from above.
+    fx.Frames(FramesFor(0.06));
+    EXPECT_EQ(At(0, 3), top);
+    EXPECT_TRUE(top->falling);
+    Item* fresh = At(0, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->premadeFromEditor);
+    EXPECT_GT(fresh->transform()->position().y, field->GetWorldPosition({0, 0}).y); // starts above the board
+    EXPECT_EQ(At(0, 1), nullptr);                                                     // the hole takes none
+
+    Settle();
+    EXPECT_EQ(At(0, 3), top);
+    EXPECT_EQ(top->transform()->position(), field->GetWorldPosition({0, 3}));
+    ASSERT_NE(At(0, 2), nullptr);
+    EXPECT_EQ(At(0, 2)->transform()->position(), field->GetWorldPosition({0, 2}));
+    EXPECT_EQ(At(0, 0)->transform()->position(), field->GetWorldPosition({0, 0}));
+    EXPECT_FALSE(top->falling);
+    EXPECT_EQ(top->startTimeGlobal, 0);
+}
+
+TEST_F(FieldTest, AFallExtendsWhenTheCellBelowEmptiesWhileItIsHalfWayDown) {
+    // One square takes 0.1 s: six frames, the fourth at two thirds of the way.
+    Load({"3", ".", ".", "."});
+    Item* block = At(0, 0);
+    At(0, 1)->PutBackIntoPool();
+    field->PrepareFallItems();
+    ASSERT_EQ(At(0, 1), block);
+    const float startY = block->transform()->position().y;
+    fx.Frames(3); // half way
+    EXPECT_NEAR(startY - block->transform()->position().y, 0.5f, 1e-3);
+    At(0, 2)->PutBackIntoPool();
+    fx.Frame(); // two thirds: it looks below again
+    EXPECT_EQ(At(0, 2), block);
+    EXPECT_EQ(At(0, 1), nullptr);
+    for (int i = 0; i < 30 && block->falling; ++i) {
+        fx.Frame();
+        EXPECT_EQ(At(0, 2), block);
+    }
+    EXPECT_FALSE(block->falling);
+    EXPECT_EQ(block->transform()->position(), field->GetWorldPosition({0, 2}));
+
+    // Emptied after the landing, the cell below is reached by a fall of its own.
+    Settle();
+    Item* landed = At(0, 2);
+    At(0, 3)->PutBackIntoPool();
+    field->PrepareFallItems();
+    EXPECT_EQ(At(0, 3), landed);
+    EXPECT_TRUE(landed->falling);
+}
+
+TEST_F(FieldTest, ABlockedColumnStaysEmptyUntilItsBlockerGoes) {
+    Load({"0.", "1.", "2."});
+    auto* blocker = engine::GameObject::Create("Rocket sweep");
+    field->blockColumn[0] = blocker;
+    At(0, 2)->PutBackIntoPool();
+    fx.Frames(FramesFor(0.5));
+    EXPECT_EQ(At(0, 2), nullptr);
+    EXPECT_FALSE(At(0, 1)->falling);
+    EXPECT_TRUE(field->GenItems(true).empty());
+
+    blocker->SetActive(false);
+    Settle();
+    EXPECT_NE(At(0, 2), nullptr);
+    EXPECT_EQ(At(0, 2)->Color(), 1); // the block above fell in
+    EXPECT_NE(At(0, 0), nullptr);    // and the top refilled
+}
+
+TEST_F(FieldTest, FallsPauseInTheWinStateAndGoOnAfterIt) {
+    Load({"0", ".", "."});
+    Item* block = At(0, 0);
+    At(0, 1)->PutBackIntoPool();
+    At(0, 2)->PutBackIntoPool();
+    field->PrepareFallItems();
+    fx.Frames(2);
+    levelManager->SetGameState(GameState::Win);
+    const Vector3 held = block->transform()->position();
+    fx.Frames(30);
+    EXPECT_EQ(block->transform()->position(), held);
+    EXPECT_TRUE(block->falling);
+    levelManager->SetGameState(GameState::Playing);
+    Settle();
+    EXPECT_EQ(At(0, 2), block);
+    EXPECT_EQ(block->transform()->position(), field->GetWorldPosition({0, 2}));
+}
+
+TEST_F(FieldTest, CellsBelowAFixedItemStayEmptyAndAWideBlockFallsOnlyWhenBothColumnsAreFree) {
+    // The box holds its column: the cells below it are emptied at the start and never refilled.
+    Load({".", "B", ".", "."});
+    EXPECT_EQ(At(0, 2), nullptr);
+    EXPECT_EQ(At(0, 3), nullptr);
+    EXPECT_EQ(field->GetBottomEmptySquare(0), -1); // the top block stands: nothing to refill
+    fx.Frames(FramesFor(0.5));
+    EXPECT_EQ(At(0, 2), nullptr);
+    EXPECT_EQ(At(0, 3), nullptr);
+    ASSERT_NE(At(0, 0), nullptr);
+    EXPECT_EQ(At(0, 1)->pos, Vector2Int(0, 1));
+    At(0, 0)->PutBackIntoPool();
+    EXPECT_EQ(field->GetBottomEmptySquare(0), 0);
+    Settle();
+    EXPECT_NE(At(0, 0), nullptr);
+    EXPECT_EQ(At(0, 2), nullptr);
+
+    // A block two cells wide stands in both cells of its row.
+    Load({"W.", "..", ".."});
+    Item* wide = At(0, 0);
+    ASSERT_EQ(At(1, 0), wide);
+    At(0, 1)->PutBackIntoPool();
+    fx.Frames(FramesFor(0.3));
+    EXPECT_EQ(At(0, 0), wide);
+    EXPECT_EQ(At(0, 1), nullptr);
+    At(1, 1)->PutBackIntoPool();
+    Settle();
+    EXPECT_EQ(At(0, 1), wide);
+    EXPECT_EQ(At(1, 1), wide);
+    EXPECT_EQ(wide->pos, Vector2Int(0, 1));
+    EXPECT_FLOAT_EQ(wide->transform()->position().x,
+                    (field->GetWorldPosition({0, 1}).x + field->GetWorldPosition({1, 1}).x) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// The recorded groups as lists of cells, and every cell's group size ('.' for cells without a search).
+struct GroupPicture {
+    std::vector<std::vector<Vector2Int>> groups;
+    std::vector<std::string> sizes;
+};
+
+GroupPicture Picture(const BoardFixture& board) {
+    GroupPicture picture;
+    for (auto* group : board.levelManager->matches) {
+        std::vector<Vector2Int> cells;
+        for (const auto& item : group->items) cells.push_back(item->pos);
+        picture.groups.push_back(cells);
+    }
+    for (int y = 0; y < board.field->size.y; ++y) {
+        std::string row;
+        for (int x = 0; x < board.field->size.x; ++x) {
+            Item* item = board.At(x, y);
+            row += item && item->matchable ? static_cast<char>('0' + item->localMatches) : '.';
+        }
+        picture.sizes.push_back(row);
+    }
+    return picture;
+}
+
+struct GroupCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::vector<Vector2Int>> groups; // recorded, in order, each in search order
+    std::vector<std::string> sizes;
+};
+
+class FieldGroupTest : public FieldTest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(FieldGroupTest, GroupsAreRecomputedEveryFrameInScanOrder) {
+    const auto& c = GetParam();
+    Load(c.rows);
+    fx.Frame();
+    GroupPicture picture = Picture(*this);
+    EXPECT_EQ(picture.sizes, c.sizes);
+    ASSERT_EQ(picture.groups.size(), c.groups.size());
+    for (size_t i = 0; i < c.groups.size(); ++i) EXPECT_EQ(picture.groups[i], c.groups[i]) << "group " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FieldGroupTest,
+    ::testing::Values(
+        // Two colours sharing wildcards: only the group found first is recorded; the wildcards' own
+        // search joins wildcards only.
+        GroupCase{"SharedWildcards",
+                  {"0*1", "0*1"},
+                  {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+                  {"424", "424"}},
+        // A wildcard pair earlier in the scan is recorded first and keeps the colour group out.
+        GroupCase{"WildcardsFirst", {"*00", "*11"}, {{{0, 0}, {0, 1}}}, {"244", "244"}},
+        // Single blocks are searched too (size 1) but not recorded; boxes stop a group.
+        GroupCase{"BoxesAndSingles",
+                  {"00B11", "2B3B1"},
+                  {{{0, 0}, {1, 0}}, {{3, 0}, {4, 0}, {4, 1}}},
+                  {"22.33", "1.1.3"}},
+        GroupCase{"NoDiagonals", {"01", "10"}, {}, {"11", "11"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldTest, EveryBlockCarriesItsGroupsSizeAndBonusEachFrame) {
+    // A group of 6 forms a rocket (bonus 1) in the fixture's table; the group recomputes as it changes.
+    Load({"000", "001", "222"});
+    std::vector<int> seen;
+    At(2, 1)->OnMatch += rt::Delegate<int>([&](int bonus) { seen.push_back(bonus); }, "seen");
+    fx.Frame();
+    EXPECT_EQ(At(0, 0)->localMatches, 5);
+    EXPECT_EQ(At(0, 0)->bonusNum, 1);
+    EXPECT_EQ(At(0, 2)->bonusNum, 0);
+    Paint({"...", "..0"});
+    fx.Frame();
+    EXPECT_EQ(At(0, 0)->localMatches, 6);
+    EXPECT_EQ(At(2, 1)->localMatches, 6);
+    EXPECT_EQ(At(2, 1)->bonusNum, 1);
+    EXPECT_EQ(seen.size(), 2u); // once per frame's search
+    EXPECT_EQ(seen.back(), 1);
+}
+
+TEST_F(FieldTest, TheFramesGroupPassFindsWhatASearchFromEveryBlockFinds) {
+    // Random boards with wildcards, boxes and falling blocks; the pass shares one search among the
+    // blocks of a group, which must change nothing against searching from every block.
+    LoadJson(LevelJson({"......", "......", "......", "......", "......", "......"}, 3));
+    for (int round = 0; round < 20; ++round) {
+        for (auto& entry : field->items) {
+            Item* item = entry.Get();
+            item->SetColor(engine::Random::Range(0, 3));
+            item->anyColor = engine::Random::Range(0, 10) == 0;
+            item->matchable = engine::Random::Range(0, 12) != 0;
+            item->falling = engine::Random::Range(0, 15) == 0;
+        }
+        field->CheckMatches(2);
+        GroupPicture pass = Picture(*this);
+        std::vector<int> bonuses;
+        for (auto& entry : field->items) bonuses.push_back(entry->bonusNum);
+
+        levelManager->ClearMatches();
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (Item* item = At(x, y); item->matchable && !item->falling)
+                    if (item->CheckMatches() >= 2) levelManager->AddMatches();
+        GroupPicture each = Picture(*this);
+        std::vector<int> eachBonuses;
+        for (auto& entry : field->items) eachBonuses.push_back(entry->bonusNum);
+        EXPECT_EQ(pass.sizes, each.sizes) << "round " << round;
+        EXPECT_EQ(pass.groups, each.groups) << "round " << round;
+        EXPECT_EQ(bonuses, eachBonuses) << "round " << round;
+    }
+    for (auto& entry : field->items) entry->falling = false;
+}
+
+} // namespace
+
+namespace {
+
+// A 5 × 5 board whose colours occur 12, 8, 4 and 1 times (in that order of colours 0, 1, 2, 3).
+const std::vector<std::string> kCrowded{"00000", "00000", "01111", "11112", "22223"};
+
+struct ExclusionCase {
+    const char* name;
+    int colors;                  // the level's colour range is [0, colors)
+    std::optional<int> stored;   // "randomizeBlockSpawn" before (none: never set)
+    std::vector<int> excluded;
+    int storedAfter;
+};
+
+class FieldExclusionTest : public FieldTest, public ::testing::WithParamInterface<ExclusionCase> {};
+
+TEST_P(FieldExclusionTest, NewBlocksAvoidTheColoursCrowdingThemOnlyWhenSpawnsAreNotRandomized) {
+    const auto& c = GetParam();
+    if (c.stored) engine::PlayerPrefs::SetInt("randomizeBlockSpawn", *c.stored);
+    LoadJson(LevelJson({".....", ".....", ".....", ".....", "....."}, c.colors));
+    Paint(kCrowded);
+    EXPECT_EQ(field->GetExceptColors(At(2, 2)), c.excluded);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("randomizeBlockSpawn", -1), c.storedAfter);
+    // At most (colour count - 2) are excluded, so a new colour is always among the rest.
+    for (int i = 0; i < 200; ++i) {
+        int color = Tessary::Scripts::Items::ColorGenerator::GenColor(0, c.colors, c.excluded);
+        EXPECT_GE(color, 0);
+        EXPECT_LT(color, c.colors);
+        EXPECT_EQ(std::count(c.excluded.begin(), c.excluded.end(), color), 0) << color;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FieldExclusionTest,
+    ::testing::Values(ExclusionCase{"TwoColoursNeverExclude", 2, 0, {}, 0},
+                      ExclusionCase{"ThreeColoursExcludeTheMostCommon", 3, 0, {0}, 0},
+                      ExclusionCase{"FourColoursExcludeTheTwoMostCommon", 4, 0, {0, 1}, 0},
+                      ExclusionCase{"RandomizedByDefault", 4, std::nullopt, {}, 1},
+                      ExclusionCase{"AnyOtherValueCountsAsRandomized", 4, 7, {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColorGeneratorTest, AnExclusionListTooLongToLeaveTwoColoursIsIgnored) {
+    engine::testing::EngineFixture fx;
+    fx.Boot();
+    std::set<int> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(Tessary::Scripts::Items::ColorGenerator::GenColor(0, 4, {0, 1, 2}));
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Tessary::Scripts::Items::ColorGenerator::GenColor(3, 3), 3); // an empty range
+}
+
+TEST_F(FieldTest, RandomItemsAreDistinctAvoidSharedLinesAndNeverAnEmptyCell) {
+    Load({"...*..", "......", "..B...", "......", "......", "......"});
+    At(4, 4)->PutBackIntoPool();
+    for (int round = 0; round < 20; ++round) {
+        auto chosen = field->GetRandomItems(4, true, true);
+        ASSERT_EQ(chosen.size(), 4u);
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            EXPECT_TRUE(chosen[i]->simpleItem); // plain blocks only: no wildcard, no box
+            for (size_t j = 0; j < i; ++j) {
+                EXPECT_NE(chosen[i], chosen[j]);
+                EXPECT_NE(chosen[i]->pos.x, chosen[j]->pos.x);
+                EXPECT_NE(chosen[i]->pos.y, chosen[j]->pos.y);
+            }
+        }
+    }
+    // Asking for more than the board holds gives every item once, never an empty cell: 36 cells less
+    // the three left empty below the box and the one taken.
+    auto all = field->GetRandomItems(100, false, false);
+    EXPECT_EQ(all.size(), 32u);
+    EXPECT_EQ(std::count(all.begin(), all.end(), nullptr), 0);
+    EXPECT_EQ(std::set<Item*>(all.begin(), all.end()).size(), 32u);
+    EXPECT_TRUE(field->GetRandomItems(-3).empty());
+}
+
+TEST_F(FieldTest, EditorBlocksKeepTheirColoursWhileOversizedStartingGroupsAreBrokenUp) {
+    // The top row was placed in the editor; the rest starts as one colour with it: a group of 12.
+    Load({"0000", "....", "...."});
+    Paint({"....", "0000", "0000"});
+    fx.Frames(60);
+    EXPECT_EQ(Colors()[0], "0000");
+    for (auto* group : levelManager->matches) EXPECT_LE(group->items.size(), 4u);
+
+    // A group made only of editor blocks is never broken.
+    Load({"000", "000", "000"});
+    fx.Frames(60);
+    EXPECT_EQ(Colors(), (std::vector<std::string>{"000", "000", "000"}));
+    ASSERT_EQ(levelManager->matches.size(), 1u);
+    EXPECT_EQ(At(1, 1)->bonusNum, 3);
+}
+
+TEST_F(FieldTest, TheBreakUpStopsOnceTheLevelPlaysSoBonusesCanForm) {
+    Load({"....", "...."});
+    levelManager->SetGameState(GameState::Playing);
+    Paint({"0000", "0000"});
+    fx.Frames(60);
+    EXPECT_EQ(Colors(), (std::vector<std::string>{"0000", "0000"}));
+    EXPECT_EQ(At(0, 0)->bonusNum, 2); // a group of 8: a bomb would form
+}
+
+TEST_F(FieldTest, TheBreakUpRunsABoundedNumberOfPasses) {
+    // With a single colour no recolouring can break the group: the passes end after their limit.
+    LoadJson(LevelJson({"...", "...", "..."}, 1));
+    int changes = 0;
+    for (auto* component : At(1, 1)->colorComponent)
+        component->OnColorChanged += rt::Delegate<int>([&](int) { ++changes; }, "count");
+    fx.Frames(FramesFor(5));
+    EXPECT_EQ(changes, Field::kMaxBreakUpPasses);
+    fx.Frames(FramesFor(1));
+    EXPECT_EQ(changes, Field::kMaxBreakUpPasses);
+}
+
+} // namespace
+
+namespace {
+
+// Seconds from the moment the board has no move until the watcher changes the state (-1: it never did).
+double SecondsUntilTheWatcherActs(BoardFixture& board, double limit) {
+    const double start = engine::Time::timeAsDouble();
+    bool changed = board.fx.RunUntil(
+        [&] { return board.levelManager->GameState() != GameState::Playing; }, static_cast<int>(limit * 60));
+    return changed ? engine::Time::timeAsDouble() - start : -1;
+}
+
+TEST_F(FieldTest, ABoardWithoutMovesRegeneratesAfterFiveChecks) {
+    Load({"0101", "1010", "0101"});
+    levelManager->SetGameState(GameState::Playing);
+    // The watcher looks every 0.5 s; once the board has no move it waits 0.1 s and checks five times,
+    // 0.1 s apart.
+    double seconds = SecondsUntilTheWatcherActs(*this, 3);
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LE(seconds, 1.2);
+    EXPECT_EQ(levelManager->GameState(), GameState::Regen);
+}
+
+TEST_F(FieldTest, AnIsolatedBoardEndsTheGameAndAMoveThatAppearsStopsTheChecks) {
+    Load({"0#1", "###", "1#0"});
+    EXPECT_TRUE(field->IsUnplayable());
+    levelManager->SetGameState(GameState::Playing);
+    EXPECT_GT(SecondsUntilTheWatcherActs(*this, 3), 0);
+    EXPECT_EQ(levelManager->GameState(), GameState::GameOver);
+
+    // A group appearing during the checks sends the watcher back to waiting.
+    Load({"0101", "1010"});
+    levelManager->SetGameState(GameState::Playing);
+    fx.RunUntil([&] { return field->NoMatchCondition(); }, 10);
+    fx.Frames(FramesFor(0.55)); // the watcher is checking now
+    Paint({"00"});
+    fx.Frames(FramesFor(0.5));
+    EXPECT_EQ(levelManager->GameState(), GameState::Playing);
+    // While a target flies to its counter the checks wait for it.
+    Paint({"01"});
+    auto* flying = engine::GameObject::Create("target_sprite");
+    flying->SetTag("AnimatedTarget");
+    fx.Frames(FramesFor(2));
+    EXPECT_EQ(levelManager->GameState(), GameState::Playing);
+    engine::Object::Destroy(flying);
+    EXPECT_GT(SecondsUntilTheWatcherActs(*this, 3), 0);
+    EXPECT_EQ(levelManager->GameState(), GameState::Regen);
+}
+
+TEST_F(FieldTest, AnUncoveredBonusCountsAsAMove) {
+    Load({"0101", "10R0"});
+    levelManager->SetGameState(GameState::Playing);
+    fx.Frame();
+    EXPECT_TRUE(levelManager->matches.empty());
+    EXPECT_FALSE(field->NoMatchCondition());
+    EXPECT_EQ(SecondsUntilTheWatcherActs(*this, 1.5), -1);
+}
+
+} // namespace
+
+namespace {
+
+struct Piece {
+    std::string name;
+    Vector3 local;
+    float degrees;                       // about the view axis, 0 to 360
+    std::optional<engine::Vector2> size; // an edge's drawn size when set
+};
+
+struct BorderCase {
+    const char* name;
+    std::vector<std::string> rows;
+    Vector2Int cell;
+    std::vector<Piece> pieces;
+};
+
+class FieldBorderTest : public FieldTest, public ::testing::WithParamInterface<BorderCase> {};
+
+TEST_P(FieldBorderTest, APlayableSquarePlacesItsBorderPiecesOnTheOpenSides) {
+    const auto& c = GetParam();
+    Load(c.rows);
+    fx.Frame(); // squares start
+    Square* square = field->GetSquare(c.cell);
+    std::vector<Piece> found;
+    for (engine::Transform* child : square->transform()->children()) {
+        if (child == square->sprite.Get()) continue;
+        auto* renderer = child->gameObject()->GetComponent<engine::SpriteRenderer>();
+        engine::Vector2 drawn = renderer->size();
+        bool resized = !(drawn == renderer->sprite()->size());
+        found.push_back({child->gameObject()->name(), child->localPosition(), child->localEulerAngles().z,
+                         resized ? std::optional<engine::Vector2>(drawn) : std::nullopt});
+    }
+    ASSERT_EQ(found.size(), c.pieces.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(c.pieces[i].name);
+        EXPECT_EQ(found[i].name, c.pieces[i].name);
+        EXPECT_EQ(found[i].local, c.pieces[i].local);
+        EXPECT_NEAR(found[i].degrees, c.pieces[i].degrees, 1e-3);
+        ASSERT_EQ(found[i].size.has_value(), c.pieces[i].size.has_value());
+        if (found[i].size) EXPECT_EQ(*found[i].size, *c.pieces[i].size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FieldBorderTest,
+    ::testing::Values(
+        // The top-left square of an L: three open sides; the right edge runs on past the hole's corner.
+        BorderCase{"CornerOfAnL",
+                   {".#", ".."},
+                   {0, 0},
+                   {{"Left", {-0.8f, 0, 0}, 0, std::nullopt},
+                    {"Right", {0.8f, 0.3f, 0}, 0, engine::Vector2(1, 3)},
+                    {"Top", {0, 0.9f, 0}, 0, std::nullopt},
+                    {"LeftTop", {-0.735f, 0.835f, 0}, 0, std::nullopt},
+                    {"RightTop", {0.735f, 0.835f, 0}, 270, std::nullopt}}},
+        // The inside of the L's bend gets an inner corner.
+        BorderCase{"BendOfAnL",
+                   {".#", ".."},
+                   {0, 1},
+                   {{"Left", {-0.8f, 0, 0}, 0, std::nullopt},
+                    {"Bottom", {0, -0.9f, 0}, 0, std::nullopt},
+                    {"LeftBottom", {-0.735f, -0.835f, 0}, 90, std::nullopt},
+                    {"InnerRightTop", {0.9f, 0.9f, 0}, 90, std::nullopt}}},
+        // Beside a hole with playable squares at both ends of the side: a short edge.
+        BorderCase{"BesideAHole",
+                   {"...", ".#.", "..."},
+                   {2, 1},
+                   {{"Left", {-0.8f, 0, 0}, 0, engine::Vector2(1, 1.5f)}, {"Right", {0.8f, 0, 0}, 0, std::nullopt}}},
+        BorderCase{"DiagonalToAHole",
+                   {"...", ".#.", "..."},
+                   {0, 0},
+                   {{"Left", {-0.8f, 0, 0}, 0, std::nullopt},
+                    {"Top", {0, 0.9f, 0}, 0, std::nullopt},
+                    {"LeftTop", {-0.735f, 0.835f, 0}, 0, std::nullopt},
+                    {"InnerRightBottom", {0.9f, -0.9f, 0}, 0, std::nullopt}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldTest, GoalsExpandFromTheirKindsSpriteLists) {
+    fx.WriteResource("Targets/Mixed.json", R"({"targetSprites": [
+        {"icon": "box_a"}, {"icon": "box_b"}, {"icon": "box_ui", "uiSprite": true}]})");
+    fx.WriteResource("Targets/Jelly.json", R"({"countFromField": true, "targetSprites": [
+        {"icon": "jelly"}, {"icon": "jelly_ui", "uiSprite": true}]})");
+    LoadJson(LevelJson({".."}, 4, 0, R"(, "targets": [
+        {"target": "Targets/Color0", "count": {"values": [12]}},
+        {"target": "Targets/Mixed", "count": {"values": [0, 3, 5]}},
+        {"target": "Targets/Jelly", "count": [0, 0]},
+        {"target": "Targets/Color0", "count": [0]}])"));
+    using engine::SpriteCatalog;
+    ASSERT_EQ(field->targets.size(), 3u);
+    EXPECT_EQ(field->targets[0].count, 12);
+    EXPECT_EQ(field->targets[0].sprites, (std::vector<engine::Ref<engine::Sprite>>{SpriteCatalog::Get("item_0")}));
+    // The board icons with a count, the counter icon, then every board icon of the kind.
+    EXPECT_EQ(field->targets[1].count, 5);
+    EXPECT_EQ(field->targets[1].sprites,
+              (std::vector<engine::Ref<engine::Sprite>>{SpriteCatalog::Get("box_b"), SpriteCatalog::Get("box_ui"),
+                                                        SpriteCatalog::Get("box_a"), SpriteCatalog::Get("box_b")}));
+    // A kind counted from the board keeps its goal at 0.
+    EXPECT_TRUE(field->targets[2].countFromField);
+    EXPECT_EQ(field->targets[2].count, 0);
+    // A zero count of a counted kind leaves the goal out and says so.
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "Target: 0"));
+}
+
+TEST_F(FieldTest, ResettingTheBoardReturnsItsObjectsAndAnotherLevelLoadsInTheSameScene) {
+    Load({"...", "..."});
+    const size_t pooled = pool->pooledObjects.size();
+    std::vector<engine::Ref<Item>> onBoard(field->items.begin(), field->items.end());
+    engine::Ref<Square> square = field->squares[0].Get();
+    field->ResetField();
+    EXPECT_TRUE(field->items.empty());
+    EXPECT_TRUE(field->squares.empty());
+    EXPECT_TRUE(field->targets.empty());
+    for (auto& item : onBoard) EXPECT_FALSE(item->gameObject()->activeSelf());
+    EXPECT_EQ(pool->pooledObjects.size(), pooled); // the pool made no copies again
+    fx.Frames(FramesFor(0.5));                     // the old loops are gone
+    EXPECT_FALSE(square);
+
+    Load({"..", "..", ".."});
+    EXPECT_EQ(field->items.size(), 6u);
+    EXPECT_EQ(field->transform()->childCount(), 6);
+    Settle();
+    EXPECT_EQ(std::count_if(field->items.begin(), field->items.end(), [](auto& item) { return !item; }), 0);
 }
 
 } // namespace
