@@ -691,3 +691,71 @@ TEST_F(FieldTest, ResettingTheBoardReturnsItsObjectsAndAnotherLevelLoadsInTheSam
 }
 
 } // namespace
+
+namespace {
+
+// Blocks and a bonus that record the taps they get.
+class TappedBlock : public Item {
+public:
+    static inline std::vector<Vector2Int> taps;
+    void ActivateItem() override { taps.push_back(pos); }
+};
+class TappedBonus : public Tessary::Scripts::Items::BonusItem {
+public:
+    void ActivateItem() override { TappedBlock::taps.push_back({-1, -1}); }
+};
+
+class FieldAutoplayTest : public ::testing::Test, public BoardFixture {
+protected:
+    void SetUp() override {
+        TappedBlock::taps.clear();
+        extraTemplates = [] {
+            engine::Prefab::Register("Blocks/Item", [](engine::Transform* parent) {
+                auto* root = engine::GameObject::Create("Item", parent);
+                root->SetTag("Item");
+                auto* sprite = engine::GameObject::Create("Sprite", root->transform());
+                auto* color = sprite->AddComponent<Tessary::Scripts::Items::ColorComponent>();
+                color->RandomColorOnAwake = true;
+                auto* item = root->AddComponent<TappedBlock>();
+                item->matchable = item->simpleItem = item->canBePooled = true;
+                return root;
+            });
+            engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
+                auto* root = engine::GameObject::Create("Rocket", parent);
+                root->AddComponent<TappedBonus>()->canBePooled = true;
+                return root;
+            });
+        };
+        BoardOptions options;
+        options.debugSettings = R"({"AI": true})";
+        Boot(options);
+    }
+};
+
+TEST_F(FieldAutoplayTest, AutoplayTapsABlockOfOneOfTheTwoLargestGroupsEveryHalfSecond) {
+    // Groups of 4 (colour 0), 3 (colour 1) and 2 (colour 2).
+    Load({"00112", "00132"});
+    EXPECT_TRUE(field->AI());
+    fx.Frames(40); // not while the level prepares
+    EXPECT_TRUE(TappedBlock::taps.empty());
+    levelManager->SetGameState(GameState::Playing);
+    fx.Frames(FramesFor(2));
+    ASSERT_GE(TappedBlock::taps.size(), 3u);
+    for (Vector2Int tap : TappedBlock::taps) EXPECT_NE(At(tap.x, tap.y)->Color(), 2) << tap.ToString();
+    EXPECT_LE(TappedBlock::taps.size(), 4u);
+
+    field->SetAI(false);
+    const size_t taps = TappedBlock::taps.size();
+    fx.Frames(FramesFor(2));
+    EXPECT_EQ(TappedBlock::taps.size(), taps);
+}
+
+TEST_F(FieldAutoplayTest, AutoplayFiresABonusBeforeAnyGroup) {
+    Load({"00R", "000"});
+    levelManager->SetGameState(GameState::Playing);
+    fx.Frames(FramesFor(0.6));
+    ASSERT_EQ(TappedBlock::taps.size(), 1u);
+    EXPECT_EQ(TappedBlock::taps[0], Vector2Int(-1, -1));
+}
+
+} // namespace
