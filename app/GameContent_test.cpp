@@ -1,0 +1,185 @@
+// The game's content: every level record and the settings the board reads, checked as assets, and every
+// level loaded into the "game" scene.
+#include "app/GameScene.h"
+
+#include "engine/Resources.h"
+#include "engine/rendering/SpriteCatalog.h"
+#include "engine/testing/EngineFixture.h"
+#include "game/Scripts/Gameplay/LevelHandle/Field.h"
+#include "game/Scripts/Gameplay/LevelHandle/Level.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Gameplay/Pool/PoolerScriptable.h"
+#include "game/Scripts/Settings/BonusMatchesSettings.h"
+#include "game/Scripts/Settings/DebugSettings.h"
+#include "game/Scripts/Settings/KVGameSettings.h"
+#include "sdk/Scripts/Data/GameConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace Tessary::Scripts;
+using LevelHandle::BlocksTypes;
+using LevelHandle::Level;
+using engine::LogType;
+using engine::Resources;
+
+class GameContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fx.options().resourcesRoot.clear(); // the game's own assets
+        fx.Create();
+        app::GameScene::Register();
+    }
+    // The colour a block sprite shows; -1 for any other sprite.
+    static int ColorOf(const engine::Sprite* sprite) {
+        for (size_t c = 0; c < app::GameScene::kBlockSprites.size(); ++c)
+            if (engine::SpriteCatalog::Get(app::GameScene::kBlockSprites[c]) == sprite) return static_cast<int>(c);
+        return -1;
+    }
+    engine::testing::EngineFixture fx;
+};
+
+TEST_F(GameContentTest, TheSettingsTheBoardReadsLoadAndHoldTheGamesValues) {
+    fx.Boot();
+    auto* bonus = Resources::Load<Settings::BonusMatchesSettings>(Settings::BonusMatchesSettings::kPath);
+    ASSERT_NE(bonus, nullptr); // loading checked its coverage
+    EXPECT_EQ(bonus->FindBonusNum(4), 0);
+    EXPECT_EQ(bonus->FindBonusNum(5), 1);
+    EXPECT_EQ(bonus->FindBonusNum(8), 2);
+    EXPECT_EQ(bonus->FindBonusNum(Level::kLargestBoardCells), 3);
+    ASSERT_NE(Resources::Load<Settings::KVGameSettings>(Settings::KVGameSettings::kPath), nullptr);
+    auto* debug = Resources::Load<Settings::DebugSettings>(Settings::DebugSettings::kPath);
+    ASSERT_NE(debug, nullptr);
+    EXPECT_FALSE(debug->enableShortcuts);
+    EXPECT_FALSE(debug->AI);
+    auto* pool = Resources::Load<Pool::PoolerScriptable>(Pool::PoolerScriptable::kPath);
+    ASSERT_NE(pool, nullptr);
+    for (const auto& entry : pool->itemsToPool) {
+        EXPECT_TRUE(engine::Prefab::IsRegistered(entry.objectToPool.name())) << entry.objectToPool.name();
+        EXPECT_GT(entry.amountToPool, 0);
+    }
+}
+
+TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
+    fx.Boot();
+    const int count = VantorSDK::Scripts::Data::GameConfig::NumLevels();
+    ASSERT_EQ(count, 300);
+    std::set<std::string> pooled;
+    for (const auto& entry : Resources::Load<Pool::PoolerScriptable>(Pool::PoolerScriptable::kPath)->itemsToPool)
+        pooled.insert(Pool::ObjectPooler::TemplateName(entry.objectToPool));
+    ASSERT_TRUE(fx.CountLines(LogType::Exception) == 0);
+
+    for (int num = 1; num <= count; ++num) {
+        SCOPED_TRACE("Level_" + std::to_string(num));
+        Level* level = Resources::Load<Level>(Level::PathFor(num));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->num, num);
+        const int width = level->size.x, height = level->size.y;
+        EXPECT_GE(width, 2);
+        EXPECT_GE(height, 2);
+        EXPECT_LE(width, Level::kLargestBoardColumns);
+        EXPECT_LE(height, Level::kLargestBoardRows);
+        EXPECT_EQ(level->Blocks.size(), static_cast<size_t>(width * height));
+        EXPECT_GT(level->moves, 0);
+        EXPECT_GE(level->colorsMin, 0);
+        EXPECT_GE(level->colors - level->colorsMin, 2);
+        EXPECT_LE(level->colors, static_cast<int>(app::GameScene::kBlockSprites.size()));
+        ASSERT_EQ(level->stars.values.size(), 3u);
+        EXPECT_GT(level->stars.values[0], 0);
+        EXPECT_LT(level->stars.values[0], level->stars.values[1]);
+        EXPECT_LT(level->stars.values[1], level->stars.values[2]);
+
+        int playable = 0, neighbours = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const auto& block = level->GetBlock(x, y);
+                if (block.type == BlocksTypes::None) continue;
+                ++playable;
+                if (x + 1 < width && level->GetBlock(x + 1, y).type != BlocksTypes::None) ++neighbours;
+                if (y + 1 < height && level->GetBlock(x, y + 1).type != BlocksTypes::None) ++neighbours;
+                if (block.type == BlocksTypes::Item || block.type == BlocksTypes::Overlap) {
+                    ASSERT_TRUE(block.block);
+                    EXPECT_TRUE(engine::Prefab::IsRegistered(block.block.name())) << block.block.name();
+                    EXPECT_EQ(pooled.count(Pool::ObjectPooler::TemplateName(block.block)), 1u) << block.block.name();
+                }
+                if (block.type == BlocksTypes::Item) {
+                    EXPECT_GE(block.color, level->colorsMin);
+                    EXPECT_LT(block.color, level->colors);
+                }
+            }
+        }
+        EXPECT_GE(playable * 4, width * height * 3) << "at most a quarter of the board is holes";
+        EXPECT_GT(neighbours, 0);
+
+        ASSERT_FALSE(level->targets.empty());
+        std::set<int> goalColors;
+        for (const auto& goal : level->targets) {
+            ASSERT_TRUE(goal.target);
+            ASSERT_FALSE(goal.target->targetSprites.empty());
+            const int color = ColorOf(goal.target->targetSprites.back().icon.Get());
+            EXPECT_GE(color, level->colorsMin) << "a colour the level's blocks never take";
+            EXPECT_LT(color, level->colors) << "a colour the level's blocks never take";
+            EXPECT_TRUE(goalColors.insert(color).second) << "two goals of one colour";
+            const int wanted = goal.count.At(goal.target->targetSprites.size() - 1);
+            EXPECT_GT(wanted, 0);
+            EXPECT_LE(wanted, 3 * level->moves) << "more blocks than the moves can pop";
+        }
+        Resources::UnloadAsset(level);
+    }
+}
+
+TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
+    fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    auto* manager = LevelManager::Instance();
+    auto* field = LevelHandle::Field::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(field, nullptr);
+    const engine::Vector3 pivot = field->fieldPivot->position();
+    int loaded = 0;
+    for (int num = 1; num <= VantorSDK::Scripts::Data::GameConfig::NumLevels(); ++num) {
+        SCOPED_TRACE("Level_" + std::to_string(num));
+        fx.ClearLines();
+        Level* level = Resources::Load<Level>(Level::PathFor(num));
+        ASSERT_NE(level, nullptr);
+        field->ResetField();
+        fx.Frame();
+        manager->level = level;
+        manager->minColors = level->colorsMin;
+        manager->maxColors = level->colors;
+        field->LoadLevel(level);
+        manager->levelLoaded = true;
+        fx.Frame();
+        for (const auto& line : fx.Messages(LogType::Error))
+            for (const char* ours : {"pool", "Field", "LevelManager", "Item", "Square", "Level"})
+                EXPECT_EQ(line.find(ours), std::string::npos) << line;
+        EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
+        ++loaded;
+        engine::Vector2 center = field->GetCenter();
+        EXPECT_NEAR(center.x, pivot.x, 1e-3);
+        EXPECT_NEAR(center.y, pivot.y, 1e-3);
+        ASSERT_EQ(field->targets.size(), level->targets.size());
+        for (int i = 0; i < level->size.x * level->size.y; ++i) {
+            const bool playable = level->Blocks[static_cast<size_t>(i)].type != BlocksTypes::None;
+            Items::Item* item = field->items[static_cast<size_t>(i)].Get();
+            EXPECT_EQ(item != nullptr, playable) << "cell " << i;
+            if (item) {
+                EXPECT_GE(item->Color(), level->colorsMin);
+                EXPECT_LT(item->Color(), level->colors);
+            }
+        }
+        // The start-up break-up leaves no group past the no-bonus size, editor groups aside.
+        for (int frame = 0; frame < 20; ++frame) fx.Frame();
+        for (auto* group : manager->matches) {
+            bool editorOnly = true;
+            for (const auto& item : group->items) editorOnly = editorOnly && item->premadeFromEditor;
+            if (!editorOnly) EXPECT_LE(group->items.size(), 8u);
+        }
+    }
+    EXPECT_EQ(loaded, 300);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The "game" scene as the editor set it up for the board: the camera, the level manager with its score
+// counter, the object pool, the board and its pivot, the interface's event system and canvas; and the
+// templates the board and its pool use (squares with their border pieces, the bottom-row arrow, the
+// plain block, its destruction effect) under "Blocks/…" and "Prefabs/…".
+#include "engine/Scene.h"
+
+#include <array>
+
+namespace app {
+
+class GameScene {
+public:
+    static constexpr const char* kSceneName = "game";
+    // The block sprites, one per colour (0 to 5), as the block template and the colour targets name them.
+    static constexpr std::array<const char*, 6> kBlockSprites{"item_red",  "item_green",  "item_yellow",
+                                                              "item_blue", "item_purple", "item_orange"};
+    static constexpr const char* kSquareTemplate = "Prefabs/Square";
+    static constexpr const char* kBlockTemplate = "Blocks/Item";
+    static constexpr const char* kBlockEffectTemplate = "Prefabs/Effects/BlockExplosion";
+
+    // The templates (once per engine run, before the scene is built).
+    static void RegisterTemplates();
+    // The scene's objects.
+    static void Build(engine::Scene scene);
+    // Templates and the scene's builder under "game".
+    static void Register();
+};
+
+} // namespace app

@@ -1,0 +1,165 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace levelgen {
+
+const std::vector<std::string> kColorTargets{"Targets/Red",  "Targets/Green",  "Targets/Yellow",
+                                             "Targets/Blue", "Targets/Purple", "Targets/Orange"};
+
+namespace {
+
+// splitmix64: the same sequence on every machine.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : _state(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A whole number in [lo, hi], both ends included.
+    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+
+private:
+    std::uint64_t _state;
+};
+
+int RoundTo(int value, int step) { return (value + step / 2) / step * step; }
+
+void Cut(std::vector<std::string>& rows, int x, int y) {
+    const int w = static_cast<int>(rows[0].size());
+    rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    rows[static_cast<size_t>(y)][static_cast<size_t>(w - 1 - x)] = '#'; // boards are mirrored left to right
+}
+
+std::vector<std::string> Board(Rng& rng, int width, int height) {
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    const int midY = height / 2, midX = width / 2;
+    switch (rng.Range(0, 5)) {
+    case 0: // full
+        break;
+    case 1: // the top corners cut
+        Cut(rows, 0, 0);
+        Cut(rows, 1, 0);
+        Cut(rows, 0, 1);
+        break;
+    case 2: // the bottom corners cut
+        Cut(rows, 0, height - 1);
+        Cut(rows, 1, height - 1);
+        break;
+    case 3: // a hole in the middle
+        Cut(rows, midX - 1, midY);
+        Cut(rows, midX - 1, midY - 1);
+        break;
+    case 4: // notches in both sides
+        Cut(rows, 0, midY);
+        Cut(rows, 0, midY - 1);
+        break;
+    default: // a cross-shaped hole
+        Cut(rows, midX - 1, midY);
+        Cut(rows, midX - 2 < 1 ? 1 : midX - 2, midY);
+        Cut(rows, midX - 1, midY - 1);
+        Cut(rows, midX - 1, midY + 1);
+        break;
+    }
+    return rows;
+}
+
+// A rectangle of one colour placed in the editor, big enough to form a bonus when popped.
+void PlaceGroup(Rng& rng, std::vector<std::string>& rows, int colors) {
+    const int height = static_cast<int>(rows.size()), width = static_cast<int>(rows[0].size());
+    static const int shapes[][2] = {{2, 3}, {3, 2}, {2, 4}, {3, 3}};
+    const auto& shape = shapes[rng.Range(0, 3)];
+    const int w = shape[0], h = shape[1];
+    const char color = static_cast<char>('0' + rng.Range(0, colors - 1));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int x0 = rng.Range(0, width - w), y0 = rng.Range(height / 3, height - h);
+        bool fits = true;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] != '.') fits = false;
+        if (!fits) continue;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = color;
+        return;
+    }
+}
+
+} // namespace
+
+LevelSpec Generate(int num) {
+    if (num <= HandMadeCount() || num > kLevelCount) throw std::out_of_range("no generated level " + std::to_string(num));
+    Rng rng(0xC0FFEE1234ull + static_cast<std::uint64_t>(num) * 0x100000001B3ull);
+    const int tier = (num - HandMadeCount() - 1) / 40; // 0 to 7: boards, colours and goals grow with it
+    LevelSpec level;
+    level.num = num;
+    const int width = std::min(9, 6 + tier / 2 + rng.Range(0, 1));
+    const int height = std::min(11, width + rng.Range(0, 2));
+    level.colors = std::min(6, 3 + (tier >= 1) + (tier >= 4) + (tier >= 6 ? rng.Range(0, 1) : 0));
+    level.rows = Board(rng, width, height);
+    if (rng.Range(0, 3) == 0) PlaceGroup(rng, level.rows, level.colors);
+    level.moves = 18 + rng.Range(0, 6) + 2 * tier;
+
+    const int goals = std::min(level.colors - 1, 1 + (rng.Range(0, 2) == 0) + (tier >= 3 && rng.Range(0, 2) == 0));
+    std::vector<int> colors;
+    for (int c = level.colorsMin; c < level.colors; ++c) colors.push_back(c);
+    for (int i = 0; i < goals; ++i) {
+        const int pick = rng.Range(i, static_cast<int>(colors.size()) - 1);
+        std::swap(colors[static_cast<size_t>(i)], colors[static_cast<size_t>(pick)]);
+        const int count = std::max(8, RoundTo(level.moves * (11 + tier) / (10 * goals), 5));
+        level.goals.push_back({colors[static_cast<size_t>(i)], count});
+    }
+    level.stars = {RoundTo(level.moves * 150, 100), RoundTo(level.moves * 250, 100), RoundTo(level.moves * 350, 100)};
+    return level;
+}
+
+LevelSpec Level(int num) { return num <= HandMadeCount() ? HandMade(num) : Generate(num); }
+
+std::string Format(const LevelSpec& level) {
+    const int height = static_cast<int>(level.rows.size());
+    const int width = height ? static_cast<int>(level.rows[0].size()) : 0;
+    auto list = [](const std::vector<int>& values) {
+        std::string text = "[";
+        for (size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+        return text + "]";
+    };
+    std::string out = "{\n";
+    out += "  \"num\": " + std::to_string(level.num) + ",\n";
+    out += "  \"moves\": " + std::to_string(level.moves) + ",\n";
+    out += "  \"colorsMin\": " + std::to_string(level.colorsMin) + ",\n";
+    out += "  \"colors\": " + std::to_string(level.colors) + ",\n";
+    out += "  \"size\": {\"x\": " + std::to_string(width) + ", \"y\": " + std::to_string(height) + "},\n";
+    out += "  \"stars\": " + list(level.stars) + ",\n";
+    out += "  \"fillBoard\": false,\n";
+    out += "  \"targets\": [";
+    for (size_t i = 0; i < level.goals.size(); ++i) {
+        const Goal& goal = level.goals[i];
+        out += i ? ",\n    " : "\n    ";
+        out += "{\"index\": " + std::to_string(i) + ", \"target\": \"" +
+               kColorTargets.at(static_cast<size_t>(goal.color)) + "\", \"count\": {\"values\": [" +
+               std::to_string(goal.count) + "]}}";
+    }
+    out += level.goals.empty() ? "],\n" : "\n  ],\n";
+    out += "  \"Blocks\": [";
+    for (int y = 0; y < height; ++y) {
+        out += y ? ",\n    " : "\n    ";
+        for (int x = 0; x < width; ++x) {
+            const char c = level.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            std::string cell;
+            if (c == '#') cell = "{\"type\": 0}";
+            else if (c == '.') cell = "{\"type\": 1}";
+            else if (c >= '0' && c <= '5')
+                cell = "{\"type\": 2, \"block\": \"Blocks/Item\", \"color\": " + std::string(1, c) + "}";
+            else throw std::invalid_argument("level " + std::to_string(level.num) + ": unknown cell '" + c + "'");
+            out += (x ? ", " : "") + cell;
+        }
+    }
+    out += "\n  ]\n}\n";
+    return out;
+}
+
+} // namespace levelgen
