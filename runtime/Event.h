@@ -138,6 +138,7 @@ public:
         auto next = std::make_shared<List>(_list ? *_list : List{});
         next->push_back(std::move(handler));
         _list = std::move(next);
+        _any.store(true, std::memory_order_release);
     }
 
     void Remove(const Handler& handler) {
@@ -148,6 +149,7 @@ public:
                 auto next = std::make_shared<List>(*_list);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
                 _list = next->empty() ? nullptr : std::move(next);
+                _any.store(_list != nullptr, std::memory_order_release);
                 return;
             }
         }
@@ -190,6 +192,7 @@ public:
     void Clear() {
         std::lock_guard lock(_mutex);
         _list.reset();
+        _any.store(false, std::memory_order_release);
     }
 
 private:
@@ -210,11 +213,15 @@ private:
                                 handler.MethodName() + " of a destroyed object; it was not called");
             }
             _list = next->empty() ? nullptr : std::move(next);
+            _any.store(_list != nullptr, std::memory_order_release);
         }
         for (const auto& line : lines) ReportDiagnostic(line);
     }
 
     std::shared_ptr<const List> Snapshot() const {
+        // An event without handlers answers without the lock (raised every frame by many objects); a
+        // handler added meanwhile is one the raise's snapshot would not have held either.
+        if (!_any.load(std::memory_order_acquire)) return nullptr;
         std::lock_guard lock(_mutex);
         return _list;
     }
@@ -222,6 +229,7 @@ private:
     mutable std::mutex _mutex;
     // Mutable: a raise drops the handlers of destroyed targets.
     mutable std::shared_ptr<const List> _list;
+    mutable std::atomic<bool> _any{false};
 };
 
 } // namespace rt

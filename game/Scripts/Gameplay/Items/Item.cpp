@@ -26,18 +26,12 @@ using LevelHandle::Field;
 const engine::Vector3 kParked{-2000, 0, 0};
 
 // Search scratch shared by every search (one runs at a time, on the main thread).
-std::vector<std::pair<Item*, int>>& SearchStack() {
-    static std::vector<std::pair<Item*, int>> stack;
-    return stack;
-}
-std::vector<Item*>& SearchScratch() {
-    static std::vector<Item*> list;
-    return list;
-}
+std::vector<std::pair<Item*, int>> searchStack;
+std::vector<Item*> searchScratch;
+unsigned searchStamp = 0;
 unsigned NextSearchStamp() {
-    static unsigned stamp = 0;
-    if (++stamp == 0) ++stamp;
-    return stamp;
+    if (++searchStamp == 0) ++searchStamp;
+    return searchStamp;
 }
 } // namespace
 
@@ -45,6 +39,7 @@ unsigned NextSearchStamp() {
 
 void Item::Awake() {
     colorComponent = GetComponentsInChildren<ColorComponent>(true);
+    _searchColor = colorComponent.empty() ? nullptr : colorComponent.front();
     sr = GetComponentsInChildren<engine::SpriteRenderer>(true);
     sortingGroup = GetComponent<engine::SortingGroup>();
     bonus = GetComponent<BonusItem>();
@@ -65,12 +60,6 @@ void Item::OnEnable() {
 
 // --- colour ----------------------------------------------------------------------------------------------
 
-int Item::Color() const {
-    if (anyColor) return kAnyColor;
-    if (colorComponent.empty()) return kNoColor;
-    return colorComponent.front()->color;
-}
-
 void Item::SetColor(int color) {
     for (ColorComponent* component : colorComponent) component->SetColor(color);
 }
@@ -81,35 +70,62 @@ void Item::Rotate(engine::Quaternion rotation) { transform()->SetRotation(rotati
 
 int Item::CheckMatches() {
     auto* levelManager = LevelManager::Instance();
-    auto* field = Field::Instance();
-    std::vector<Item*>& group = levelManager ? levelManager->matchedSquares : SearchScratch();
+    return Search(Field::Instance(), levelManager, levelManager ? levelManager->bonusMatch.Get() : nullptr);
+}
+
+int Item::Search(const Field* field, LevelManager* levelManager, const Settings::BonusMatchesSettings* table,
+                 unsigned pass) {
+    std::vector<Item*>& group = levelManager ? levelManager->matchedSquares : searchScratch;
     group.clear();
     group.push_back(this);
     const unsigned stamp = NextSearchStamp();
     _searchStamp = stamp;
+    _visitPass = pass;
     const int color = Color();
     if (field) {
-        // Depth first, as a recursion over the four neighbours in order would go.
-        auto& stack = SearchStack();
-        stack.clear();
-        stack.emplace_back(this, 0);
-        while (!stack.empty()) {
-            auto& top = stack.back();
-            if (top.second == 4) {
-                stack.pop_back();
+        // Depth first, as a recursion over the four neighbours in order would go: each entry keeps the
+        // next direction it has to look in.
+        searchStack.clear();
+        searchStack.emplace_back(this, 0);
+        while (!searchStack.empty()) {
+            Item* node = searchStack.back().first;
+            int& direction = searchStack.back().second;
+            Item* next = nullptr;
+            while (direction < 4) {
+                Item* neighbour = field->CrossNeighbour(node, direction++);
+                if (!neighbour || neighbour->_searchStamp == stamp) continue;
+                // A block another search of this pass reached belongs to a group of its own colour: had
+                // that been this colour, that search would have reached this one too. (A wildcard may
+                // join groups of every colour.)
+                if (pass && neighbour->_visitPass == pass && !neighbour->anyColor) continue;
+                if (!neighbour->matchable || neighbour->falling) continue;
+                const int other = neighbour->Color();
+                if (other != color && other != kAnyColor) continue;
+                next = neighbour;
+                break;
+            }
+            if (!next) {
+                searchStack.pop_back();
                 continue;
             }
-            Item* neighbour = field->CrossNeighbour(top.first, top.second++);
-            if (!neighbour || neighbour->_searchStamp == stamp || !neighbour->matchable || neighbour->falling) continue;
-            const int other = neighbour->Color();
-            if (other != color && other != kAnyColor) continue;
-            neighbour->_searchStamp = stamp;
-            group.push_back(neighbour);
-            stack.emplace_back(neighbour, 0);
+            next->_searchStamp = stamp;
+            next->_visitPass = pass;
+            if (pass && next->Color() == color) {
+                next->_groupPass = pass;
+                next->_groupFirst = this;
+            }
+            group.push_back(next);
+            searchStack.emplace_back(next, 0);
         }
     }
     localMatches = static_cast<int>(group.size());
-    bonusNum = GetBonusNum();
+    bonusNum = BonusFor(table, localMatches);
+    // The others of this colour found the same group; the board hands them the result in their turn.
+    if (pass) {
+        _groupPass = pass;
+        _groupSize = localMatches;
+        _groupBonus = bonusNum;
+    }
     latestMoveCounterMatch = levelManager ? levelManager->moveAfterCounter : 0;
     OnMatch.Raise(bonusNum);
     return localMatches;
@@ -117,10 +133,15 @@ int Item::CheckMatches() {
 
 int Item::GetBonusNum() const {
     auto* levelManager = LevelManager::Instance();
+    return BonusFor(levelManager ? levelManager->bonusMatch.Get() : nullptr, localMatches);
+}
+
+int Item::BonusFor(const Settings::BonusMatchesSettings* table, int matches) {
     // A missing table was reported when it failed to load.
-    if (!levelManager || !levelManager->bonusMatch) return 0;
-    if (auto found = levelManager->bonusMatch->FindBonusNum(localMatches)) return *found;
-    engine::Console::LogError("Item: no row of the bonus table covers a group of " + std::to_string(localMatches) +
+    if (!table) return 0;
+    for (const auto& row : table->BonusMatches)
+        if (row.minMatches <= matches && matches <= row.maxMatches) return row.bonusNum;
+    engine::Console::LogError("Item: no row of the bonus table covers a group of " + std::to_string(matches) +
                               "; no bonus.");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/rendering/SortingGroup.h"
 #include "engine/rendering/Sprite.h"
 #include "engine/rendering/SpriteRenderer.h"
+#include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 
@@ -25,6 +26,9 @@ class Animator;
 namespace Tessary::Scripts {
 class LevelManager;
 }
+namespace Tessary::Scripts::Settings {
+class BonusMatchesSettings;
+}
 namespace Tessary::Scripts::LevelHandle {
 class Field;
 }
@@ -32,7 +36,6 @@ class Field;
 namespace Tessary::Scripts::Items {
 
 class BonusItem;
-class ColorComponent;
 class LayeredBlock;
 class OverlapItem;
 
@@ -45,6 +48,36 @@ public:
     // The colour that destruction effects show as jelly.
     static constexpr int kJellyColor = -1001;
 
+    // What the per-frame group search reads and writes of every item is kept together, up to OnMatch.
+private:
+    unsigned _searchStamp = 0;
+    // colorComponent[0], found when created.
+    ColorComponent* _searchColor = nullptr;
+    // The board pass whose group this item shares; the item whose search found that group, and (on
+    // it) the group's size and bonus number.
+    unsigned _groupPass = 0;
+    // The board pass that last visited it.
+    unsigned _visitPass = 0;
+    const Item* _groupFirst = nullptr;
+    int _groupSize = 0, _groupBonus = 0;
+    // Recorded in the level manager's groups of this pass.
+    unsigned _recordedStamp = 0;
+
+public:
+    bool matchable = false;
+    bool anyColor = false;
+    // Moving toward a cell.
+    bool falling = false;
+    // Its top-left cell, and that cell's flat index.
+    int index = 0;
+    engine::Vector2Int pos;
+    // Group size and bonus number from the last group search, and the finished-move count then.
+    int localMatches = 0;
+    int bonusNum = 0;
+    int latestMoveCounterMatch = 0;
+    // The bonus number after every group search.
+    rt::Event<int> OnMatch;
+
     // Found when created: every sprite renderer below the item ([0] is the main sprite) and every
     // colour component ([0] carries the item's colour).
     std::vector<engine::SpriteRenderer*> sr;
@@ -53,8 +86,6 @@ public:
     bool canBePooled = false;
     bool explodable = true;
     bool fixedPosition = false;
-    bool matchable = false;
-    bool anyColor = false;
     bool destroyOnBottomRow = false;
     bool coloredObstacle = false;
     bool nonColoredObstacle = false;
@@ -67,13 +98,7 @@ public:
     // Cells covered (columns, rows).
     engine::Vector2Int size{1, 1};
     engine::Ref<engine::AudioClip> appearSound, activateSound, explosionSound;
-    // Group size and bonus number from the last group search.
-    int localMatches = 0;
-    int bonusNum = 0;
     bool premadeFromEditor = false;
-    // Its top-left cell, and that cell's flat index.
-    int index = 0;
-    engine::Vector2Int pos;
     // The bonus component of the same block (itself for a bonus item); null for a plain block.
     BonusItem* bonus = nullptr;
     // The move in which it was last hit.
@@ -90,17 +115,13 @@ public:
     std::string sortingLayerName;
     LayeredBlock* layeredBlock = nullptr;
     engine::Vector3 saveScale;
-    bool falling = false;
     engine::Vector2 targetPosition{-100, -100};
     engine::Coroutine moveToCor;
     float startTimeGlobal = 0;
-    int latestMoveCounterMatch = 0;
     // Raised at destruction with the main sprite.
     rt::Event<engine::Sprite*> OnItemDestroy;
     // Layer + 1 at every layer change.
     rt::Event<int> OnSetLayer;
-    // The bonus number after every group search.
-    rt::Event<int> OnMatch;
 
     void Awake() override;
     void OnEnable() override;
@@ -115,7 +136,10 @@ public:
     virtual void Rotate(engine::Quaternion rotation);
 
     // 999 when anyColor; else colour component [0]'s colour; -1000 without one.
-    int Color() const;
+    int Color() const {
+        if (anyColor) return kAnyColor;
+        return _searchColor ? _searchColor->color : colorComponent.empty() ? kNoColor : colorComponent.front()->color;
+    }
     // Every colour component of the item.
     void SetColor(int color);
 
@@ -159,16 +183,15 @@ public:
 private:
     friend class LevelHandle::Field;
     friend class Scripts::LevelManager;
+    // The search with the board, the level manager and its bonus table at hand (any may be null). With
+    // a board pass, the group's other items of this item's colour are marked as sharing its result.
+    int Search(const LevelHandle::Field* field, LevelManager* levelManager, const Settings::BonusMatchesSettings* table,
+               unsigned pass = 0);
+    static int BonusFor(const Settings::BonusMatchesSettings* table, int matches);
     engine::Routine FallRoutine(engine::Vector3 target);
     engine::Routine ReturnAfter(float delay);
     void RemoveFromBoard();
 
-    // Group search bookkeeping: a search's visit mark, and the board pass whose group this item shares.
-    unsigned _searchStamp = 0;
-    unsigned _groupPass = 0;
-    int _groupSize = 0, _groupBonus = 0;
-    // Recorded in the level manager's groups of this pass.
-    unsigned _recordedStamp = 0;
     // The fall routine is running one of its steps (a re-aim then changes its target in place).
     bool _inFallStep = false;
     bool _retarget = false;

@@ -90,17 +90,6 @@ std::vector<Field::Item*> Field::GetItemsAround(engine::Vector2Int center, int r
     return result;
 }
 
-Field::Item* Field::CrossNeighbour(const Item* item, int direction) const {
-    const engine::Vector2Int d = around[static_cast<size_t>(direction)];
-    const int x = item->pos.x + d.x, y = item->pos.y + d.y;
-    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
-    const size_t i = static_cast<size_t>(Index(x, y));
-    if (i >= items.size()) return nullptr;
-    if (Item* neighbour = items[i].Get()) return neighbour;
-    OverlapItem* overlay = overlapItems[i].Get();
-    return overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
-}
-
 std::vector<Field::Item*>& Field::GetItemsCross(const Item* item, std::vector<Item*>& list) const {
     list.clear();
     for (int d = 0; d < 4; ++d) list.push_back(CrossNeighbour(item, d));
@@ -478,31 +467,25 @@ void Field::ResetField() {
 void Field::CheckMatches(int matchAmount) {
     auto* levelManager = LevelManager::Instance();
     if (!levelManager) return;
+    const Settings::BonusMatchesSettings* table = levelManager->bonusMatch.Get();
     levelManager->ClearMatches();
     if (++_searchPass == 0) ++_searchPass;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            Item* item = items[static_cast<size_t>(Index(x, y))].Get();
-            if (!item || !item->matchable || item->falling) continue;
-            if (item->_groupPass == _searchPass) {
-                // Found from an earlier item of its colour in this pass: the same group, already
-                // recorded or refused.
-                item->localMatches = item->_groupSize;
-                item->bonusNum = item->_groupBonus;
-                item->latestMoveCounterMatch = levelManager->moveAfterCounter;
-                item->OnMatch.Raise(item->bonusNum);
-                continue;
-            }
-            const int found = item->CheckMatches();
-            const int color = item->Color();
-            for (Item* member : levelManager->matchedSquares) {
-                if (member == item || member->Color() != color) continue;
-                member->_groupPass = _searchPass;
-                member->_groupSize = found;
-                member->_groupBonus = item->bonusNum;
-            }
-            if (found >= matchAmount) levelManager->AddMatches();
+    // Rows from the top, columns from the left: the flat index order.
+    const size_t cells = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+    for (size_t i = 0; i < cells && i < items.size(); ++i) {
+        Item* item = items[i].Get();
+        if (!item || !item->matchable || item->falling) continue;
+        if (item->_groupPass == _searchPass) {
+            // Found from an earlier item of its colour in this pass: the same group, already recorded
+            // or refused.
+            const Item* first = item->_groupFirst;
+            item->localMatches = first->_groupSize;
+            item->bonusNum = first->_groupBonus;
+            item->latestMoveCounterMatch = levelManager->moveAfterCounter;
+            item->OnMatch.Raise(item->bonusNum);
+            continue;
         }
+        if (item->Search(this, levelManager, table, _searchPass) >= matchAmount) levelManager->AddMatches();
     }
 }
 

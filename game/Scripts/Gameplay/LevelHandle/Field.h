@@ -87,7 +87,16 @@ public:
     std::vector<Item*>& GetItemsCross(const Item* item, std::vector<Item*>& list) const;
     std::vector<Item*> GetItemsCross(const Item* item) const;
     // Entry `direction` (0 to 3, in around order) of GetItemsCross.
-    Item* CrossNeighbour(const Item* item, int direction) const;
+    Item* CrossNeighbour(const Item* item, int direction) const {
+        const engine::Vector2Int d = around[static_cast<size_t>(direction)];
+        const int x = item->pos.x + d.x, y = item->pos.y + d.y;
+        if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+        const size_t i = static_cast<size_t>(Index(x, y));
+        if (i >= items.size()) return nullptr;
+        if (Item* neighbour = items[i].Get()) return neighbour;
+        OverlapItem* overlay = overlapItems[i].Get();
+        return overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
+    }
     // The four neighbour cells of pos; one outside the board is kOutside.
     const std::array<engine::Vector2Int, 4>& GetCrossVectors(engine::Vector2Int pos) const;
     // (x − 1, y), (x, y + 1), (x + 1, y), (x, y − 1); null outside or empty.

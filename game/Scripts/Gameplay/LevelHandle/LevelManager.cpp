@@ -61,7 +61,8 @@ void LevelManager::SetGameState(Scripts::GameState state) {
 }
 
 void LevelManager::ClearMatches() {
-    for (Matches* group : matches) group->items.clear();
+    // The groups go back to their pool; their lists are refilled in place by the next recording, so a
+    // board that does not change costs no reference counting.
     matches.clear();
     _matchesInUse = 0;
     ++_recordStamp;
@@ -72,11 +73,11 @@ void LevelManager::AddMatches() {
         if (item->_recordedStamp == _recordStamp) return;
     if (_matchesInUse == _matchesPool.size()) _matchesPool.push_back(std::make_unique<Matches>());
     Matches* group = _matchesPool[_matchesInUse++].get();
-    group->items.clear();
-    group->items.reserve(matchedSquares.size());
-    for (Items::Item* item : matchedSquares) {
+    group->items.resize(matchedSquares.size());
+    for (size_t i = 0; i < matchedSquares.size(); ++i) {
+        Items::Item* item = matchedSquares[i];
         item->_recordedStamp = _recordStamp;
-        group->items.emplace_back(item);
+        if (group->items[i].Get() != item) group->items[i] = item;
     }
     matches.push_back(group);
 }

@@ -1,0 +1,139 @@
+// The board's per-frame group search on the largest board a level may have (12 × 12), in µs per frame,
+// against a plain flood fill that labels the same board's same-colour groups and nothing else. Three
+// boards: random colours (a usual board), one colour (one group of every cell) and a checkerboard
+// (every block alone). Target: at most 1.5 times the flood fill, and under 1 % of a 16.7 ms frame.
+#include "app/GameScene.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/ScriptableObject.h"
+#include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/LevelHandle/Field.h"
+#include "game/Scripts/Gameplay/LevelHandle/Level.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Tessary::Scripts::LevelManager;
+using Tessary::Scripts::Items::Item;
+using Tessary::Scripts::LevelHandle::Field;
+using Tessary::Scripts::LevelHandle::Level;
+
+enum class Pattern { Random = 0, OneColour = 1, Checkerboard = 2 };
+
+// The game scene with a 12 × 12 board of plain blocks in the pattern's colours.
+class Board {
+public:
+    explicit Board(Pattern pattern) {
+        engine::Console::SetStderrEnabled(false);
+        engine::EngineOptions options;
+        options.clock = engine::ClockMode::FixedStep;
+        _engine = std::make_unique<engine::Engine>(options);
+        app::GameScene::Register();
+        _engine->Boot(app::GameScene::kSceneName);
+        auto* level = engine::ScriptableObject::CreateInstance<Level>();
+        level->size = {Level::kLargestBoardColumns, Level::kLargestBoardRows};
+        level->Blocks.assign(static_cast<size_t>(Level::kLargestBoardCells), {});
+        for (auto& block : level->Blocks) block.type = Tessary::Scripts::LevelHandle::BlocksTypes::Square;
+        auto* manager = LevelManager::Instance();
+        manager->minColors = 0;
+        manager->maxColors = 4;
+        field = Field::Instance();
+        field->LoadLevel(level);
+        manager->levelLoaded = true;
+        for (int y = 0; y < level->size.y; ++y)
+            for (int x = 0; x < level->size.x; ++x) {
+                Item* item = field->GetItem(x, y);
+                int color = pattern == Pattern::OneColour      ? 0
+                            : pattern == Pattern::Checkerboard ? (x + y) % 2
+                                                               : engine::Random::Range(0, 4);
+                item->SetColor(color);
+            }
+    }
+    Field* field = nullptr;
+
+private:
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+// Labels 4-connected groups of matchable, settled items of one colour: one visit per cell.
+class FloodFill {
+public:
+    explicit FloodFill(const Field* field) : _field(field) {
+        const size_t cells = field->items.size();
+        _label.resize(cells);
+        _size.resize(cells);
+        _stack.reserve(cells);
+    }
+    int Run() {
+        const int w = _field->size.x, h = _field->size.y;
+        std::fill(_label.begin(), _label.end(), -1);
+        int groups = 0;
+        for (int start = 0; start < w * h; ++start) {
+            const Item* first = _field->items[static_cast<size_t>(start)].Get();
+            if (_label[static_cast<size_t>(start)] >= 0 || !first || !first->matchable || first->falling) continue;
+            const int color = first->Color();
+            int count = 0;
+            _stack.clear();
+            _stack.push_back(start);
+            _label[static_cast<size_t>(start)] = groups;
+            while (!_stack.empty()) {
+                const int cell = _stack.back();
+                _stack.pop_back();
+                ++count;
+                const int x = cell % w, y = cell / w;
+                const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                    const int i = n[0] + w * n[1];
+                    const Item* item = _field->items[static_cast<size_t>(i)].Get();
+                    if (_label[static_cast<size_t>(i)] >= 0 || !item || !item->matchable || item->falling ||
+                        item->Color() != color)
+                        continue;
+                    _label[static_cast<size_t>(i)] = groups;
+                    _stack.push_back(i);
+                }
+            }
+            _size[static_cast<size_t>(groups)] = count;
+            ++groups;
+        }
+        return groups;
+    }
+
+private:
+    const Field* _field;
+    std::vector<int> _label, _size, _stack;
+};
+
+void Report(benchmark::State& state) {
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BoardGroupSearch(benchmark::State& state) {
+    Board board(static_cast<Pattern>(state.range(0)));
+    for (auto _ : state) {
+        board.field->CheckMatches(2);
+        benchmark::DoNotOptimize(LevelManager::Instance()->matches.data());
+    }
+    Report(state);
+}
+
+void BM_PlainFloodFill(benchmark::State& state) {
+    Board board(static_cast<Pattern>(state.range(0)));
+    FloodFill fill(board.field);
+    for (auto _ : state) benchmark::DoNotOptimize(fill.Run());
+    Report(state);
+}
+
+BENCHMARK(BM_BoardGroupSearch)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_PlainFloodFill)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2);
+
+} // namespace
