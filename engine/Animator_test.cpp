@@ -288,3 +288,18 @@ TEST_F(AnimationEventTest, CurvesWriteTransformValuesAndInstantClipsPlayThroughA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineAnimatorTest, RebindPutsEveryLayerBackToItsFirstStateWithoutPendingTriggers) {
+    fx.Frames(40, 1.0 / 60.0);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Idle"));
+    animator->SetTrigger("pending");
+    animator->Rebind();
+    auto state = animator->GetCurrentAnimatorStateInfo(base);
+    EXPECT_TRUE(state.IsName("Open"));
+    EXPECT_FLOAT_EQ(state.normalizedTime, 0.0f);
+    EXPECT_FALSE(animator->GetTrigger("pending"));
+}
+
+} // namespace

@@ -1,15 +1,8 @@
 #include "engine/ColorUtility.h"
 
-namespace engine {
+#include "runtime/Text.h"
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
+namespace engine {
 
 bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
     if (text.empty() || text.front() != '#') return false;
@@ -17,10 +10,10 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
     const size_t n = text.size();
     if (n != 3 && n != 4 && n != 6 && n != 8) return false;
     for (char c : text)
-        if (HexDigit(c) < 0) return false;
+        if (rt::HexDigitValue(c) < 0) return false;
     const bool shortForm = n == 3 || n == 4;
     auto channel = [&](size_t i) -> float {
-        int value = shortForm ? HexDigit(text[i]) * 17 : HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]);
+        int value = shortForm ? rt::HexDigitValue(text[i]) * 17 : rt::HexDigitValue(text[2 * i]) * 16 + rt::HexDigitValue(text[2 * i + 1]);
         return static_cast<float>(value) / 255.0f;
     };
     const size_t channels = shortForm ? n : n / 2;

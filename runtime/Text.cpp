@@ -129,6 +129,13 @@ bool EndsWith(std::string_view text, std::string_view suffix, bool ignoreCase) {
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 std::string Trim(std::string_view text) {
     size_t start = 0;
     size_t end = text.size();

@@ -29,6 +29,9 @@ bool StartsWith(std::string_view text, std::string_view prefix, bool ignoreCase 
 bool EndsWith(std::string_view text, std::string_view suffix, bool ignoreCase = false);
 bool Contains(std::string_view text, std::string_view part);
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // Removes white space (space, tab, CR, LF, VT, FF) at both ends.
 std::string Trim(std::string_view text);
 std::vector<std::string> Split(std::string_view text, char separator);

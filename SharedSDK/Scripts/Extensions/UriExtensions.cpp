@@ -5,16 +5,6 @@
 #include <vector>
 
 namespace SharedSDK::Scripts::Extensions {
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string UriExtensions::FormEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -41,8 +31,8 @@ std::string UriExtensions::FormDecode(std::string_view text) {
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && rt::HexDigitValue(text[i + 1]) >= 0 && rt::HexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(rt::HexDigitValue(text[i + 1]) * 16 + rt::HexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += c;
