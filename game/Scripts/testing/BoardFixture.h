@@ -8,6 +8,7 @@
 //   'B' a fixed box placed in the editor                 'G' a glass overlay over the cell's block
 //   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
 //   'R' a rocket (a bonus item) placed in the editor
+//   'D' an item that leaves the board when it lands on the bottom row
 #include "engine/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/rendering/SortingGroup.h"
@@ -59,6 +60,7 @@ struct BoardOptions {
         {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
         {"objectToPool": "Blocks/Wide", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Blocks/Ingredient", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
 };
 
@@ -122,6 +124,7 @@ public:
                 else if (c == 'G') blocks += R"({"type": 3, "block": "Blocks/GlassSquare"})";
                 else if (c == 'W') blocks += R"({"type": 2, "block": "Blocks/Wide", "color": 1})";
                 else if (c == 'R') blocks += R"({"type": 2, "block": "Blocks/Rocket"})";
+                else if (c == 'D') blocks += R"({"type": 2, "block": "Blocks/Ingredient"})";
                 else ADD_FAILURE() << "unknown cell '" << c << "'";
             }
         }
@@ -255,6 +258,18 @@ private:
             rocket->type = Scripts::Items::BonusItemTypes::Rocket;
             rocket->canBePooled = true;
             return root;
+        });
+        engine::Prefab::Register("Blocks/Ingredient", [](engine::Transform* parent) {
+            auto* root = Block("Ingredient", parent, false);
+            root->SetTag("Untagged");
+            auto* item = root->AddComponent<Item>();
+            item->canBePooled = item->destroyOnBottomRow = true;
+            return root;
+        });
+        engine::Prefab::Register("Prefabs/Arrow", [](engine::Transform* parent) {
+            auto* arrow = MakePiece("Arrow", parent);
+            engine::GameObject::Create("Sparks", arrow->transform())->AddComponent<engine::ParticleSystem>();
+            return arrow;
         });
         engine::Prefab::Register("Blocks/GlassSquare", [](engine::Transform* parent) {
             auto* root = Block("GlassSquare", parent, false);

@@ -759,3 +759,76 @@ TEST_F(FieldAutoplayTest, AutoplayFiresABonusBeforeAnyGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldTest, ItemsThatLeaveAtTheBottomMarkTheLowestSquaresWithArrowsAndGoWhenTheyLand) {
+    Load({"D.", "..", ".#"});
+    EXPECT_FALSE(field->GetSquare(0, 1)->bottom);
+    EXPECT_TRUE(field->GetSquare(0, 2)->bottom);
+    EXPECT_TRUE(field->GetSquare(1, 1)->bottom); // the lowest playable square of its column
+    EXPECT_FALSE(field->GetSquare(1, 0)->bottom);
+    fx.Frame();
+    engine::Transform* arrow = field->GetSquare(0, 2)->transform()->Find("Arrow(Clone)");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->localPosition(), Vector3(0, -0.8f, 0));
+    EXPECT_NEAR(arrow->localEulerAngles().z, 270, 1e-3);
+    EXPECT_EQ(arrow->localScale(), Vector3::one());
+    auto* sparks = arrow->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+    EXPECT_NEAR(sparks->main.startRotation, -engine::Mathf::PI / 2, 1e-5);
+    EXPECT_EQ(field->GetSquare(0, 1)->transform()->Find("Arrow(Clone)"), nullptr);
+
+    // Falling onto its column's bottom square, it is destroyed there.
+    Item* ingredient = At(0, 0);
+    At(0, 1)->PutBackIntoPool();
+    At(0, 2)->PutBackIntoPool();
+    field->PrepareFallItems();
+    fx.RunUntil([&] { return !ingredient->falling; }, 120);
+    EXPECT_FALSE(ingredient->gameObject()->activeSelf());
+    EXPECT_NE(At(0, 2), ingredient);
+}
+
+TEST_F(FieldTest, OneBoardAndOneLevelManagerPerScene) {
+    auto* second = engine::GameObject::Create("Field 2")->AddComponent<Field>();
+    auto* manager = engine::GameObject::Create("LevelManager 2")->AddComponent<LevelManager>();
+    engine::Ref<engine::GameObject> secondObject(second->gameObject()), managerObject(manager->gameObject());
+    fx.Frame();
+    EXPECT_FALSE(secondObject);
+    EXPECT_FALSE(managerObject);
+    EXPECT_EQ(Field::Instance(), field);
+    EXPECT_EQ(LevelManager::Instance(), levelManager);
+
+    std::vector<GameState> seen;
+    LevelManager::OnGamestateChanged += rt::Delegate<GameState>([&](GameState s) { seen.push_back(s); }, "seen");
+    levelManager->SetGameState(GameState::PreWinAnimation);
+    EXPECT_EQ(levelManager->GameState(), GameState::PreWinAnimation);
+    EXPECT_EQ(seen, std::vector<GameState>{GameState::PreWinAnimation});
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  PreWinAnimation"));
+}
+
+TEST(FieldSettingsTest, MissingSettingsAreReportedAndTheBoardStillWorks) {
+    // Without game settings (a rejected fall curve here) blocks land at once; without a bonus table
+    // the start is not broken up and no block forms a bonus.
+    BoardFixture board;
+    BoardOptions options;
+    options.gameSettings = R"({"fallingCurve": {"keys": [{"time": 0, "value": 0}]}})";
+    options.bonusTable = "";
+    board.Boot(options);
+    EXPECT_TRUE(board.fx.HasLine(LogType::Error,
+                                 "LevelManager: the settings asset Settings/GameSettings is missing or could not be read."));
+    EXPECT_TRUE(board.fx.HasLine(
+        LogType::Error, "LevelManager: the settings asset Settings/BonusMatchesSettings is missing or could not be read."));
+    board.Load({"000", "...", "..."});
+    EXPECT_TRUE(board.fx.HasLine(LogType::Error, "Field: without a bonus table the starting groups are not broken up."));
+    Item* top = board.At(1, 0);
+    board.At(1, 1)->PutBackIntoPool();
+    board.At(1, 2)->PutBackIntoPool();
+    board.field->PrepareFallItems();
+    EXPECT_EQ(board.At(1, 2), top);
+    EXPECT_FALSE(top->falling);
+    EXPECT_EQ(top->transform()->position(), board.field->GetWorldPosition({1, 2}));
+    board.fx.Frame();
+    EXPECT_EQ(board.At(0, 0)->bonusNum, 0);
+}
+
+} // namespace
