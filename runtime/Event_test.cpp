@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rt;
@@ -150,3 +152,41 @@ TEST(EventTest, AHandlerOfADeadTargetIsSkippedAndDroppedWithOneDebugLine) {
     EXPECT_EQ(lines.size(), 2u);
     SetDiagnosticHandler({});
 }
+
+namespace {
+
+// An event without handlers is raised without its lock; a handler added on another thread before the
+// raise begins must still be called, and adding, removing and raising at once must stay sound.
+TEST(EventTest, HandlersAddedOnOtherThreadsAreSeenByLaterRaises) {
+    for (int round = 0; round < 200; ++round) {
+        Event<int> event;
+        std::atomic<int> calls{0};
+        std::atomic<bool> added{false};
+        std::thread adder([&] {
+            event += Delegate<int>([&](int) { calls.fetch_add(1); }, "count");
+            added.store(true, std::memory_order_release);
+        });
+        while (!added.load(std::memory_order_acquire)) std::this_thread::yield();
+        event.Raise(1);
+        adder.join();
+        EXPECT_EQ(calls.load(), 1);
+        EXPECT_FALSE(event.Empty());
+    }
+
+    Event<int> busy;
+    std::atomic<int> raised{0};
+    Delegate<int> handler([&](int) { raised.fetch_add(1); }, "busy");
+    std::thread churn([&] {
+        for (int i = 0; i < 2000; ++i) {
+            busy += handler;
+            busy -= handler;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) busy.Raise(i);
+    churn.join();
+    EXPECT_TRUE(busy.Empty());
+    busy.Raise(0);
+    EXPECT_LE(raised.load(), 2000);
+}
+
+} // namespace
