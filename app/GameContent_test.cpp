@@ -176,7 +176,9 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
         for (auto* group : manager->matches) {
             bool editorOnly = true;
             for (const auto& item : group->items) editorOnly = editorOnly && item->premadeFromEditor;
-            if (!editorOnly) EXPECT_LE(group->items.size(), 8u);
+            if (!editorOnly) {
+                EXPECT_LE(group->items.size(), 8u);
+            }
         }
     }
     EXPECT_EQ(loaded, 300);

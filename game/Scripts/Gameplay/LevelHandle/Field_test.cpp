@@ -605,7 +605,9 @@ TEST_P(FieldBorderTest, APlayableSquarePlacesItsBorderPiecesOnTheOpenSides) {
         EXPECT_EQ(found[i].local, c.pieces[i].local);
         EXPECT_NEAR(found[i].degrees, c.pieces[i].degrees, 1e-3);
         ASSERT_EQ(found[i].size.has_value(), c.pieces[i].size.has_value());
-        if (found[i].size) EXPECT_EQ(*found[i].size, *c.pieces[i].size);
+        if (found[i].size) {
+            EXPECT_EQ(*found[i].size, *c.pieces[i].size);
+        }
     }
 }
 
