@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -111,29 +112,43 @@ private:
     std::vector<int> _label, _size, _stack;
 };
 
-void Report(benchmark::State& state) {
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_BoardGroupSearch(benchmark::State& state) {
     Board board(static_cast<Pattern>(state.range(0)));
     for (auto _ : state) {
         board.field->CheckMatches(2);
         benchmark::DoNotOptimize(LevelManager::Instance()->matches.data());
     }
-    Report(state);
 }
 
 void BM_PlainFloodFill(benchmark::State& state) {
     Board board(static_cast<Pattern>(state.range(0)));
     FloodFill fill(board.field);
     for (auto _ : state) benchmark::DoNotOptimize(fill.Run());
-    Report(state);
 }
 
-BENCHMARK(BM_BoardGroupSearch)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_PlainFloodFill)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2);
+// Both on the same board, one after the other in every iteration, so that a loaded machine slows both
+// alike: "ratio" is the search's time over the flood fill's.
+void BM_SearchOverFloodFill(benchmark::State& state) {
+    Board board(static_cast<Pattern>(state.range(0)));
+    FloodFill fill(board.field);
+    std::chrono::nanoseconds search{0}, flood{0};
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        board.field->CheckMatches(2);
+        auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fill.Run());
+        auto t2 = std::chrono::steady_clock::now();
+        search += t1 - t0;
+        flood += t2 - t1;
+    }
+    state.counters["ratio"] = flood.count() ? static_cast<double>(search.count()) / static_cast<double>(flood.count()) : 0;
+    state.counters["search_us"] = static_cast<double>(search.count()) / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["flood_us"] = static_cast<double>(flood.count()) / 1000.0 / static_cast<double>(state.iterations());
+}
+
+// Times are per frame, in µs.
+BENCHMARK(BM_BoardGroupSearch)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFloodFill)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchOverFloodFill)->ArgName("pattern")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -226,10 +226,11 @@ private:
         return _list;
     }
 
+    // First, so that a raise without handlers reads the event's first bytes only.
+    mutable std::atomic<bool> _any{false};
     mutable std::mutex _mutex;
     // Mutable: a raise drops the handlers of destroyed targets.
     mutable std::shared_ptr<const List> _list;
-    mutable std::atomic<bool> _any{false};
 };
 
 } // namespace rt
