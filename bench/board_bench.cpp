@@ -3,6 +3,7 @@
 // boards: random colours (a usual board), one colour (one group of every cell) and a checkerboard
 // (every block alone). Target: at most 1.5 times the flood fill, and under 1 % of a 16.7 ms frame.
 #include "app/GameScene.h"
+#include "app/Registration.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -35,6 +36,7 @@ public:
         engine::Console::SetStderrEnabled(false);
         engine::EngineOptions options;
         options.clock = engine::ClockMode::FixedStep;
+        options.registration = &app::Register;
         _engine = std::make_unique<engine::Engine>(options);
         app::GameScene::Register();
         _engine->Boot(app::GameScene::kSceneName);

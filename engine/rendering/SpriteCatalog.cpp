@@ -1,17 +1,16 @@
 #include "engine/rendering/SpriteCatalog.h"
 
 #include "engine/Engine.h"
+#include "engine/RunStatic.h"
 
 #include <map>
 
 namespace engine {
 
 namespace {
-// Entries of an earlier run read null (their sprites went with that run's engine) and are made again.
-std::map<std::string, Ref<Sprite>>& Catalog() {
-    static std::map<std::string, Ref<Sprite>> catalog;
-    return catalog;
-}
+// The run's sprites: they go with the run's engine.
+RunStatic<std::map<std::string, Ref<Sprite>>> catalog;
+std::map<std::string, Ref<Sprite>>& Catalog() { return *catalog; }
 } // namespace
 
 Sprite* SpriteCatalog::Get(const std::string& id) {

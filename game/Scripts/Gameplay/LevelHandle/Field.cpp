@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/RunStatic.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
@@ -18,10 +19,9 @@ namespace Tessary::Scripts::LevelHandle {
 namespace {
 using Pool::ObjectPooler;
 
-engine::Ref<Field>& Current() {
-    static engine::Ref<Field> current;
-    return current;
-}
+// The run's board.
+engine::RunStatic<engine::Ref<Field>> current;
+engine::Ref<Field>& Current() { return *current; }
 
 constexpr const char* kRandomizeBlockSpawn = "randomizeBlockSpawn";
 } // namespace

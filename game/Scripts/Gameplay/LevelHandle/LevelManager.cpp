@@ -4,7 +4,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "engine/StartupHooks.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
@@ -15,12 +14,9 @@ namespace Tessary::Scripts {
 namespace {
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
 
-engine::Ref<LevelManager>& Current() {
-    static engine::Ref<LevelManager> current;
-    return current;
-}
-
-ENGINE_STARTUP_HOOK(engine::StartupPhase::SubsystemRegistration, "LevelManager reset", [] { LevelManager::ResetStatics(); });
+// The run's level manager.
+engine::RunStatic<engine::Ref<LevelManager>> current;
+engine::Ref<LevelManager>& Current() { return *current; }
 
 template <class T>
 T* LoadSettings(const char* path) {
@@ -33,12 +29,6 @@ T* LoadSettings(const char* path) {
 } // namespace
 
 LevelManager* LevelManager::Instance() { return Current().Get(); }
-
-void LevelManager::ResetStatics() {
-    OnGamestateChanged.Clear();
-    OnDestroySprite.Clear();
-    Current().Reset();
-}
 
 void LevelManager::Awake() {
     if (Current() && Current().Get() != this) {
@@ -57,7 +47,7 @@ void LevelManager::Awake() {
 void LevelManager::SetGameState(Scripts::GameState state) {
     gameState = state;
     engine::Console::Log("LevelManager: gamestate =  " + rt::EnumToString(state));
-    OnGamestateChanged.Raise(state);
+    OnGamestateChanged->Raise(state);
 }
 
 void LevelManager::ClearMatches() {
@@ -84,8 +74,8 @@ void LevelManager::AddMatches() {
 
 void LevelManager::DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                                       std::function<void(bool)> callback) {
-    if (OnDestroySprite.Empty()) return;
-    OnDestroySprite.Raise(sprite, position, item, std::move(callback));
+    if (OnDestroySprite->Empty()) return;
+    OnDestroySprite->Raise(sprite, position, item, std::move(callback));
 }
 
 void LevelManager::RestartLevel() {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "engine/rendering/Sprite.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameState.h"
@@ -37,9 +38,10 @@ public:
     static LevelManager* Instance();
 
     // Raised with the new state whenever the state is written.
-    static inline rt::Event<Scripts::GameState> OnGamestateChanged;
+    static inline engine::RunStatic<rt::Event<Scripts::GameState>> OnGamestateChanged;
     // A destroyed item's sprite for the target display: the sprite, where, the item, and a callback.
-    static inline rt::Event<engine::Sprite*, engine::Vector3, Items::Item*, std::function<void(bool)>> OnDestroySprite;
+    static inline engine::RunStatic<rt::Event<engine::Sprite*, engine::Vector3, Items::Item*, std::function<void(bool)>>>
+        OnDestroySprite;
 
     int levelNum = 1;
     // New blocks take colours from [minColors, maxColors).
@@ -84,7 +86,6 @@ public:
 
     // The displayed level for the older progress: the stored real level plus the completed cycles.
     static void ConvertLegacyProgress(int completedCycles);
-    static void ResetStatics();
 
 private:
     std::vector<std::unique_ptr<Matches>> _matchesPool;

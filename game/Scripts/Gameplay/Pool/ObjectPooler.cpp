@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Resources.h"
+#include "engine/RunStatic.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 
 #include <algorithm>
@@ -9,10 +10,9 @@
 namespace Tessary::Scripts::Pool {
 
 namespace {
-engine::Ref<ObjectPooler>& Current() {
-    static engine::Ref<ObjectPooler> current;
-    return current;
-}
+// The run's pool.
+engine::RunStatic<engine::Ref<ObjectPooler>> current;
+engine::Ref<ObjectPooler>& Current() { return *current; }
 } // namespace
 
 ObjectPooler* ObjectPooler::Instance() { return Current().Get(); }
