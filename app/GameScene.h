@@ -1,8 +1,7 @@
 #pragma once
 // The "game" scene as the editor set it up for the board: the camera, the level manager with its score
-// counter, the object pool, the board and its pivot, the interface's event system and canvas; and the
-// templates the board and its pool use (squares with their border pieces, the bottom-row arrow, the
-// plain block, its destruction effect) under "Blocks/…" and "Prefabs/…".
+// counter, the object pool, the board and its pivot, the interface's event system and canvas. The
+// templates the board and its pool use are in app/templates/BoardTemplates; their paths are here.
 #include "engine/Scene.h"
 
 #include <array>
@@ -19,11 +18,9 @@ public:
     static constexpr const char* kBlockTemplate = "Blocks/Item";
     static constexpr const char* kBlockEffectTemplate = "Prefabs/Effects/BlockExplosion";
 
-    // The templates (once per engine run, before the scene is built).
-    static void RegisterTemplates();
     // The scene's objects.
     static void Build(engine::Scene scene);
-    // Templates and the scene's builder under "game".
+    // The board's templates and the scene's builder under "game" (once per engine, before its boot).
     static void Register();
 };
 

@@ -1,0 +1,111 @@
+#include "app/templates/BoardTemplates.h"
+
+#include "app/GameScene.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/rendering/SortingGroup.h"
+#include "engine/rendering/SpriteCatalog.h"
+#include "engine/rendering/SpriteRenderer.h"
+#include "game/Scripts/Gameplay/Items/ColorComponent.h"
+#include "game/Scripts/Gameplay/Items/ExplosionColors.h"
+#include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
+#include "game/Scripts/Gameplay/LevelHandle/Square.h"
+
+#include <array>
+
+namespace app::templates {
+
+namespace {
+using engine::GameObject;
+using engine::Transform;
+
+GameObject* SpriteObject(const char* name, const char* sprite, Transform* parent, int order = 0) {
+    auto* object = GameObject::Create(name, parent);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(engine::SpriteCatalog::Get(sprite));
+    renderer->SetSortingOrder(order);
+    return object;
+}
+
+// The tints of the block effect, one per block colour.
+const std::array<engine::Color, 6> kEffectTints{{{0.95f, 0.27f, 0.35f, 1},
+                                                 {0.01f, 0.65f, 0.31f, 1},
+                                                 {1.0f, 0.68f, 0.0f, 1},
+                                                 {0.0f, 0.46f, 0.85f, 1},
+                                                 {0.72f, 0.08f, 0.84f, 1},
+                                                 {0.87f, 0.42f, 0.01f, 1}}};
+} // namespace
+
+void RegisterBoardTemplates() {
+    using namespace Tessary::Scripts;
+
+    engine::Prefab::Register("Prefabs/SquareCorner", [](Transform* parent) {
+        return SpriteObject("SquareCorner", "border_corner", parent, 1);
+    });
+    engine::Prefab::Register("Prefabs/SquareEdgeVertical", [](Transform* parent) {
+        return SpriteObject("SquareEdgeVertical", "border_edge", parent, 1);
+    });
+    engine::Prefab::Register("Prefabs/SquareEdgeHorizontal", [](Transform* parent) {
+        return SpriteObject("SquareEdgeHorizontal", "border_edge", parent, 1);
+    });
+    engine::Prefab::Register(GameScene::kSquareTemplate, [](Transform* parent) {
+        auto* root = GameObject::Create("Square", parent);
+        auto* square = root->AddComponent<Square>();
+        square->size = {1, 1};
+        square->sprite = SpriteObject("Sprite", "square_background", root->transform())->transform();
+        square->outline = {engine::Prefab("Prefabs/SquareCorner"), engine::Prefab("Prefabs/SquareEdgeVertical"),
+                           engine::Prefab("Prefabs/SquareEdgeHorizontal")};
+        return root;
+    });
+    engine::Prefab::Register(Square::kArrowPath, [](Transform* parent) {
+        auto* arrow = SpriteObject("Arrow", "arrow_down", parent, 30);
+        auto* particles = GameObject::Create("Particles", arrow->transform())->AddComponent<engine::ParticleSystem>();
+        particles->main.startLifetime = 0.8f;
+        particles->main.startSpeed = 0.5f;
+        particles->emission.rateOverTime = 4;
+        return arrow;
+    });
+
+    engine::Prefab::Register(GameScene::kBlockTemplate, [](Transform* parent) {
+        auto* root = GameObject::Create("Item", parent);
+        root->SetTag("Item");
+        root->AddComponent<engine::SortingGroup>();
+        root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+        auto* sprite = GameObject::Create("Sprite", root->transform());
+        auto* renderer = sprite->AddComponent<engine::SpriteRenderer>();
+        auto* color = sprite->AddComponent<Items::ColorComponent>();
+        color->RandomColorOnAwake = true;
+        color->spriteRenderer = renderer;
+        for (const char* id : GameScene::kBlockSprites) color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
+        root->AddComponent<Items::SaveTransformPositions>();
+        auto* item = root->AddComponent<Items::Item>();
+        item->canBePooled = true;
+        item->matchable = true;
+        item->simpleItem = true;
+        item->score = 100;
+        item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
+        return root;
+    });
+    engine::Prefab::Register(GameScene::kBlockEffectTemplate, [](Transform* parent) {
+        auto* root = GameObject::Create("BlockExplosion", parent);
+        auto* particles = root->AddComponent<engine::ParticleSystem>();
+        particles->main.loop = false;
+        particles->main.duration = 0.6f;
+        particles->main.startLifetime = 0.6f;
+        particles->main.startSpeed = 3;
+        particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
+        particles->emission.rateOverTime = 0;
+        particles->emission.bursts = {{0, 12}};
+        auto* tint = root->AddComponent<Items::ExplosionColors>();
+        tint->colors.assign(kEffectTints.begin(), kEffectTints.end());
+        tint->defaultColor = engine::Color::white();
+        tint->jellyColor = {0.93f, 0.45f, 0.85f, 1};
+        tint->ps = particles;
+        return root;
+    });
+}
+
+} // namespace app::templates
