@@ -37,10 +37,6 @@ bool LoadingSceneIsOpen() {
 }
 } // namespace
 
-void BattleModeManager::WithEmptyHandler(rt::Event<BattleResultPtr>& event) {
-    event += rt::Delegate<BattleResultPtr>::Static<&BattleModeManager::EmptyHandler>();
-}
-
 void BattleModeManager::Start() {
     StartCoroutine(StartRoutine(engine::Ref<BattleModeManager>(this)));
 }

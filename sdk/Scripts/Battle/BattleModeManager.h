@@ -18,6 +18,7 @@
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/Game/BattleResult.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,18 +41,12 @@ class BattleModeManager : public engine::Component {
 public:
     using BattleResultPtr = std::shared_ptr<Game::BattleResult>;
 
-private:
-    static void WithEmptyHandler(rt::Event<BattleResultPtr>& event);
-    static void EmptyHandler(BattleResultPtr) {}
-
-public:
-
     static constexpr const char* kSTART_BATTLE_FUNCTION = "startBattle";
     static constexpr const char* kEND_BATTLE_FUNCTION = "endBattle";
 
     // A battle's result arrived from the backend. Every run starts it with one empty handler.
-    static inline engine::RunStatic<rt::Event<BattleResultPtr>> BattleResultReceived{engine::kPrepared,
-                                                                                     &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<BattleResultPtr>> BattleResultReceived{
+        engine::kPrepared, &General::WithEmptyHandler};
 
     engine::Ref<GameController> _gameController;
     engine::Ref<PreBattleDialogController> _preBattleDialogController;

@@ -11,8 +11,6 @@ namespace VantorSDK::Scripts::Dashboard {
 using Integrations::Ad::AdMediator;
 using Logging::ULog;
 
-void PlayHandler::WithEmptyHandler(rt::Event<>& event) { event += rt::Delegate<>::Static<&PlayHandler::EmptyHandler>(); }
-
 void PlayHandler::Awake() {
     SingleInstance<PlayHandler>::Awake();
     // Taken at creation, as the advert step needs it.

@@ -7,6 +7,7 @@
 #include "platform/navigation/SceneLoader.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/SingleInstance.h"
 
 namespace VantorSDK::Scripts::Dashboard {
@@ -18,15 +19,16 @@ public:
     bool PostAdWatchFromDashboard = false;
 
     // Each run's events start with one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
     // The advert step ended so that play goes on (watched, not shown).
-    static inline engine::RunStatic<rt::Event<>> PostAdWatch{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> PostAdWatch{engine::kPrepared, &General::WithEmptyHandler};
     // The player left the advert unfinished; the game was paused first.
-    static inline engine::RunStatic<rt::Event<>> OnAdDismissed{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnAdDismissed{engine::kPrepared, &General::WithEmptyHandler};
     // No advert callback came in time.
-    static inline engine::RunStatic<rt::Event<>> OnAdCallbacksTimedOut{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnAdCallbacksTimedOut{engine::kPrepared,
+                                                                       &General::WithEmptyHandler};
     // The play-choice popup was closed.
-    static inline engine::RunStatic<rt::Event<>> OnDismissPopup{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnDismissPopup{engine::kPrepared,
+                                                                &General::WithEmptyHandler};
 
     // An advert was shown and neither of its outcomes has arrived yet.
     static bool WaitingForAdCallback() { return _waitingForAdCallback; }
@@ -43,7 +45,6 @@ public:
 
 private:
     void Unsubscribe();
-    static void EmptyHandler() {}
     static inline engine::RunStatic<bool> _waitingForAdCallback;
 };
 

@@ -18,16 +18,12 @@ using SharedSDK::Scripts::Extensions::YieldInstructions::WaitForSecondsUnscaled;
 using UI::SoundEffects;
 
 namespace {
-void Empty() {}
-
 std::string Count(int32_t count, int32_t maximum) { return std::to_string(count) + "/" + std::to_string(maximum); }
 
 void Play(engine::AudioClip* (*pick)(SoundEffects&)) {
     if (auto* sounds = SoundEffects::Instance()) sounds->PlaySound(pick(*sounds));
 }
 } // namespace
-
-void PartyPower::WithEmptyHandler(rt::Event<>& event) { event += &Empty; }
 
 void PartyPower::Awake() {
     Singleton<PartyPower>::Awake();

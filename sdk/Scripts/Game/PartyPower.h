@@ -9,12 +9,13 @@
 // PartyPowerPopupAnimationDone, PartyPowerAnimationDone.
 #include "engine/Animator.h"
 #include "engine/Prefab.h"
-#include "engine/RunStatic.h"
 #include "engine/Ref.h"
+#include "engine/RunStatic.h"
 #include "engine/ui/TextLabel.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
 
 #include <memory>
@@ -32,10 +33,12 @@ public:
     static constexpr float kHideAfterSeconds = 3;
 
     // Each starts every run with one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
-    static inline engine::RunStatic<rt::Event<>> OnPartyPowerPopupShown{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnPartyPowerPopupAnimationDone{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnPartyPowerAnimationDone{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnPartyPowerPopupShown{engine::kPrepared,
+                                                                        &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnPartyPowerPopupAnimationDone{engine::kPrepared,
+                                                                                &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnPartyPowerAnimationDone{engine::kPrepared,
+                                                                           &General::WithEmptyHandler};
 
     // Editor-set.
     engine::Ref<engine::TextLabel> PartyPowerText;

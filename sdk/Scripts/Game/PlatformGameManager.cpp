@@ -134,12 +134,4 @@ void PlatformGameManager::LogMissingInstance(const std::string& raiser) {
     ULog::LogError("PlatformGameManager: " + raiser + "() called without an instance; nothing raised");
 }
 
-void PlatformGameManager::WithEmptyHandler(rt::Event<>& event) {
-    event += PlatformGameEvents::Static<&PlatformGameManager::EmptyHandler>();
-}
-
-void PlatformGameManager::WithEmptyStateHandler(rt::Event<PlatformGameState, PlatformGameState>& event) {
-    event += GameStateChangedEventHandler::Static<&PlatformGameManager::EmptyStateHandler>();
-}
-
 } // namespace VantorSDK::Scripts::Game

@@ -14,16 +14,13 @@
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Game/PlatformGameState.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <string>
 
 namespace VantorSDK::Scripts::Game {
 
 class PlatformGameManager : public engine::Component {
-    // Every run's events start with their one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
-    static void WithEmptyStateHandler(rt::Event<PlatformGameState, PlatformGameState>& event);
-
 public:
     using PlatformGameEvents = rt::Delegate<>;
     using GameStateChangedEventHandler = rt::Delegate<PlatformGameState, PlatformGameState>;
@@ -31,21 +28,24 @@ public:
     // The current instance; null before a scene supplied one and once its component was destroyed.
     static PlatformGameManager* Instance() { return _instance->Get(); }
 
-    static inline engine::RunStatic<rt::Event<>> OnGameLoaded{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameStart{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGamePlaying{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGamePause{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameWin{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameLose{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameForfeit{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameComplete{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameReward{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameContinue{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameLeave{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameStopMusic{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameLoaded{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameStart{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGamePlaying{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGamePause{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameWin{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameLose{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameForfeit{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameComplete{engine::kPrepared,
+                                                                &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameReward{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameContinue{engine::kPrepared,
+                                                                &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameLeave{engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnGameStopMusic{engine::kPrepared,
+                                                                 &General::WithEmptyHandler};
     // (newState, oldState), raised only when the state really changes.
     static inline engine::RunStatic<rt::Event<PlatformGameState, PlatformGameState>> OnGameStateChanged{
-        engine::kPrepared, &WithEmptyStateHandler};
+        engine::kPrepared, &General::WithEmptyHandler};
 
     PlatformGameState GameStatus() const { return gameStatus; }
     // The current instance's status; once its scene is gone, the status the last instance held (None
@@ -92,8 +92,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static void EmptyHandler() {}
-    static void EmptyStateHandler(PlatformGameState, PlatformGameState) {}
     static void LogMissingInstance(const std::string& raiser);
     rt::Delegate<> HeldContinue();
 

@@ -42,13 +42,9 @@ using UI::SoundEffects;
 using UI::Effects::RewardAnimation;
 
 namespace {
-void Empty() {}
-
 // The number as the default float text writes it: the shortest form that reads back.
 std::string FloatText(float value) { return fmt::format("{}", value); }
 } // namespace
-
-void PointsAnimation::WithEmptyHandler(rt::Event<>& event) { event += &Empty; }
 
 // --- state -------------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "sdk/Scripts/Channels/SoundEffectsChannel.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/General/UserEventArgs.h"
 
@@ -55,9 +56,10 @@ public:
     static constexpr float kVanishedScale = 0.05f;
 
     // Each starts every run with one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
-    static inline engine::RunStatic<rt::Event<>> OnPointAnimationDone{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnPointsDeducted{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnPointAnimationDone{engine::kPrepared,
+                                                                      &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> OnPointsDeducted{engine::kPrepared,
+                                                                  &General::WithEmptyHandler};
 
     // Editor-set.
     engine::Ref<engine::GameObject> Canvas;

@@ -26,10 +26,6 @@ namespace {
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 } // namespace
 
-void LoadingHandler::WithEmptyHandler(rt::Event<bool>& event) {
-    event += rt::Delegate<bool>::Static<&LoadingHandler::EmptyHandler>();
-}
-
 void LoadingHandler::Awake() {
     // Numbers are formatted and parsed the same way on every device.
     engine::Culture::SetCurrentThreadCulture("en-US");

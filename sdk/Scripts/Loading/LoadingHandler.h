@@ -14,6 +14,7 @@
 #include "platform/navigation/View.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <string>
 
@@ -48,8 +49,8 @@ public:
     static const std::string& DestinationScene() { return _destinationScene; }
     // Raised with "first load" when the clouds start to move out; each run's event starts with one
     // empty handler.
-    static void WithEmptyHandler(rt::Event<bool>& event);
-    static inline engine::RunStatic<rt::Event<bool>> OnLoadingScreenTransitionOut{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<bool>> OnLoadingScreenTransitionOut{engine::kPrepared,
+                                                                                  &General::WithEmptyHandler};
 
     void Awake() override;
     void OnEnable() override;
@@ -71,7 +72,6 @@ private:
     static engine::Routine HideLoadingScreen(engine::Ref<LoadingHandler> self);
     static void OnLowMemory();
     static void OnGCModeChanged(engine::GarbageCollector::Mode mode);
-    static void EmptyHandler(bool) {}
 
     engine::Ref<FirebaseScripts::FirebaseManager> _firebaseManager;
 

@@ -22,8 +22,6 @@ std::optional<std::string> BannerUnitId() {
 }
 } // namespace
 
-void AdMediator::WithEmptyHandler(rt::Event<>& event) { event += rt::Delegate<>::Static<&AdMediator::EmptyHandler>(); }
-
 void AdMediator::Start() {
     Dashboard::PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
     _startUp = StartUp(engine::Ref<AdMediator>(this));

@@ -12,6 +12,7 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
 #include "sdk/Scripts/Integrations/Ad/AdType.h"
 
@@ -59,9 +60,10 @@ public:
 
     // Raised on the main thread when an advert ends: watched (the play is granted) or left unfinished.
     // Each run's events start with one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
-    static inline engine::RunStatic<rt::Event<>> AdWatchComplete{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> AdWatchDismissed{engine::kPrepared, &WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> AdWatchComplete{engine::kPrepared,
+                                                                 &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> AdWatchDismissed{engine::kPrepared,
+                                                                  &General::WithEmptyHandler};
 
     // Start-up has finished: the policy was told.
     static bool IsReady() { return IsCreated() && Instance()->_ready; }
@@ -99,7 +101,6 @@ public:
 private:
     static rt::Task<void> StartUp(engine::Ref<AdMediator> self);
     void OnAdCallbacksTimedOut();
-    static void EmptyHandler() {}
 
     bool _ready = false;
     bool _adFinished = true;

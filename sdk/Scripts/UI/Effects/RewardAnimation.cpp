@@ -19,14 +19,8 @@ using TargetTracking::TargetList;
 using TargetTracking::VantorCoinTarget;
 
 namespace {
-void Empty() {}
-void EmptyProgress(float) {}
-
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 } // namespace
-
-void RewardAnimation::WithEmptyHandler(rt::Event<>& event) { event += &Empty; }
-void RewardAnimation::WithEmptyProgressHandler(rt::Event<float>& event) { event += &EmptyProgress; }
 
 void RewardAnimation::Bind() {
     engine::Ref<RewardAnimation> self(this);

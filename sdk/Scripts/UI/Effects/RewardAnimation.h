@@ -5,10 +5,11 @@
 // the points target has shrunk back, or after a time-out, and then destroys its own object.
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/RunStatic.h"
+#include "engine/audio/AudioClip.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/UI/Effects/ParticleAttractionAnimation.h"
 #include "sdk/Scripts/UI/TargetTracking/VantorCoinTarget.h"
 
@@ -17,14 +18,14 @@ namespace VantorSDK::Scripts::UI::Effects {
 class RewardAnimation : public engine::Component {
 public:
     // Each starts every run with one empty handler.
-    static void WithEmptyHandler(rt::Event<>& event);
-    static void WithEmptyProgressHandler(rt::Event<float>& event);
-    static inline engine::RunStatic<rt::Event<>> AnimationStarted{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> AnimationFinished{engine::kPrepared, &WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<float>> VantorPointAnimationProgress{engine::kPrepared,
-                                                                                   &WithEmptyProgressHandler};
-    static inline engine::RunStatic<rt::Event<float>> StreakPointAnimationProgress{engine::kPrepared,
-                                                                                   &WithEmptyProgressHandler};
+    static inline engine::RunStatic<rt::Event<>> AnimationStarted{engine::kPrepared,
+                                                                  &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<>> AnimationFinished{engine::kPrepared,
+                                                                   &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<float>> VantorPointAnimationProgress{
+        engine::kPrepared, &General::WithEmptyHandler};
+    static inline engine::RunStatic<rt::Event<float>> StreakPointAnimationProgress{
+        engine::kPrepared, &General::WithEmptyHandler};
 
     // Editor-set.
     engine::Ref<ParticleAttractionAnimation> vantorPointAnimation;
