@@ -3,10 +3,10 @@
 // level results built by hand as the user data manager announces them.
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Game/RewardDisplayTestSupport.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 
 #include <memory>
 
@@ -16,20 +16,14 @@ class RewardDisplayBackendTest : public FirebaseScripts::backendtest::BackendTes
 protected:
     using Json = nlohmann::ordered_json;
 
+    // The signed-in reply with the reward display's fields: the next reward, full party power, no multiplier.
     static Json UrcReply(int vantorPoints, int nextReward = 10) {
-        return Json{{"vantorPoints", vantorPoints},
-                    {"nextReward", nextReward},
-                    {"partyPower", 5},
-                    {"maxPartyPower", 5},
-                    {"multiplier", 1},
-                    {"termsAgreedAt", 0},
-                    {"termsVersion", General::TermsAgreement::TermsAgreementVersion},
-                    {"adUnitIdList", Json::object()},
-                    {"questConfig", Json{{"resetTimerMs", 0}, {"quests", Json::array()}}},
-                    {"streakConfig", Json{{"streakLevels", Json::array()},
-                                           {"streakPointsRedeemableAt", "2024-01-02T03:04:05Z"},
-                                           {"streakPoints", 0},
-                                           {"streakTokens", 0}}}};
+        Json reply = Data::testing::UrcReply(vantorPoints);
+        reply["nextReward"] = nextReward;
+        reply["partyPower"] = 5;
+        reply["maxPartyPower"] = 5;
+        reply["multiplier"] = 1;
+        return reply;
     }
 
     void SetUp() override {
