@@ -61,7 +61,7 @@ void SetReaderHooks() {
     using APP_BUNDLE_ID = ::Constants::GameUnique::APP_BUNDLE_ID;
 
     RecordHooks::LogError = [](const std::string& line) { Scripts::Logging::ULog::LogError(line); };
-    Scripts::Extensions::DictionaryExtensions::LogError = [](const std::string& line) { Scripts::Logging::ULog::LogError(line); };
+    Scripts::Extensions::DictionaryExtensions::LogError = *RecordHooks::LogError;
     RecordHooks::ConsoleError = [](const std::string& line) { engine::Console::LogError(line); };
     RecordHooks::UtcNow = [] { return engine::WallClock::UtcNow(); };
     RecordHooks::LocalUtcOffset = [] {
