@@ -75,15 +75,9 @@ public:
 protected:
     // The chain walk that every processor shares.
     static rt::Task<bool> WalkChain(engine::Ref<TSealed> self, TEvent data, Args args, bool ignoreErrorReportFlag) {
-        // The list is asset data; a copy keeps the walk independent of the asset's lifetime.
-        std::vector<engine::Ref<THandler>> chain = self->handlers;
-        for (const auto& entry : chain) {
-            THandler* handler = entry.Get();
-            if (!handler) continue;
-            rt::Task<bool> handling = handler->Handle(data, args);
-            bool handled = co_await handling;
-            if (handled) co_return true;
-        }
+        rt::Task<bool> offered = OfferInTurn(self->handlers, data, args);
+        bool handled = co_await offered;
+        if (handled) co_return true;
         if (self && self->reportUnhandledEvent && !ignoreErrorReportFlag)
             Logging::ULog::LogErrorThreadSafeQueued(self->ProcessorDescription() + ": did not handle " +
                                                     self->GetEventDescription(data));
@@ -97,15 +91,26 @@ protected:
                                           std::shared_ptr<TArgs> args, const Logging::LogPrefixer* log) {
         std::optional<JsMessage::Json> message = JsMessage::Settle(rawMessage, *log);
         if (!message) co_return false;
-        std::vector<engine::Ref<THandler>> chain = self->handlers;
+        rt::Task<bool> offered = OfferInTurn(self->handlers, rawMessage, std::move(*message), args);
+        bool handled = co_await offered;
+        if (handled) co_return true;
+        if (self && self->reportUnhandledEvent) log->LogError("did not handle '" + rawMessage + "'");
+        co_return false;
+    }
+
+private:
+    // The chain rule both walks share: each handler in turn, awaited to its end, is handed the event's
+    // arguments; the first that takes it ends the walk with true. The list is asset data; the copy keeps
+    // the walk independent of the asset's lifetime.
+    template <class... EventArgs>
+    static rt::Task<bool> OfferInTurn(std::vector<engine::Ref<THandler>> chain, EventArgs... event) {
         for (const auto& entry : chain) {
             THandler* handler = entry.Get();
             if (!handler) continue;
-            rt::Task<bool> handling = handler->Handle(rawMessage, *message, args);
+            rt::Task<bool> handling = handler->Handle(event...);
             bool handled = co_await handling;
             if (handled) co_return true;
         }
-        if (self && self->reportUnhandledEvent) log->LogError("did not handle '" + rawMessage + "'");
         co_return false;
     }
 };
