@@ -56,7 +56,7 @@ void Field::Update() {
 // --- queries ---------------------------------------------------------------------------------------------
 
 Field::Item* Field::GetItem(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+    if (!IsInsideField({x, y})) return nullptr;
     size_t i = static_cast<size_t>(Index(x, y));
     return i < items.size() ? items[i].Get() : nullptr;
 }
@@ -66,13 +66,13 @@ Square* Field::GetSquare(int x, int y, bool notNull) const {
         x = std::clamp(x, 0, std::max(size.x - 1, 0));
         y = std::clamp(y, 0, std::max(size.y - 1, 0));
     }
-    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+    if (!IsInsideField({x, y})) return nullptr;
     size_t i = static_cast<size_t>(Index(x, y));
     return i < squares.size() ? squares[i].Get() : nullptr;
 }
 
 Field::OverlapItem* Field::GetOverlapItem(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+    if (!IsInsideField({x, y})) return nullptr;
     size_t i = static_cast<size_t>(Index(x, y));
     return i < overlapItems.size() ? overlapItems[i].Get() : nullptr;
 }
@@ -495,7 +495,7 @@ void Field::FillItemsArray(Item* item, int x, int y, engine::Vector2Int itemSize
     for (int dx = 0; dx < itemSize.x; ++dx) {
         for (int dy = 0; dy < itemSize.y; ++dy) {
             const int cx = x + dx, cy = y + dy;
-            if (cx < 0 || cy < 0 || cx >= size.x || cy >= size.y) continue;
+            if (!IsInsideField({cx, cy})) continue;
             auto& entry = items[static_cast<size_t>(Index(cx, cy))];
             if (destroyItems)
                 if (Item* old = entry.Get(); old && old != item) old->gameObject()->SetActive(false);

@@ -90,7 +90,7 @@ public:
     Item* CrossNeighbour(const Item* item, int direction) const {
         const engine::Vector2Int d = around[static_cast<size_t>(direction)];
         const int x = item->pos.x + d.x, y = item->pos.y + d.y;
-        if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+        if (!IsInsideField({x, y})) return nullptr;
         const size_t i = static_cast<size_t>(Index(x, y));
         if (i >= items.size()) return nullptr;
         if (Item* neighbour = items[i].Get()) return neighbour;
