@@ -310,7 +310,7 @@ void Item::DestroyItemStart(bool noScore, float delay, bool noEffect, std::strin
     if (bonus && !bonus->activated) return;
     if (layeredBlock) layeredBlock->ChangeLayer(-1);
     OnDestroyEvent.Raise();
-    if (destroyAround && destroyObstaclesAround) DestroyObstaclesAround();
+    DestroyObstacles(destroyAround);
     DestroyItemFinish(delay, noEffect, std::move(effectName), noScore);
 }
 
