@@ -15,9 +15,7 @@ void BonusMatchesSettings::Deserialize(const nlohmann::json& data) {
         row.Int("minMatches", match.minMatches);
         row.Int("maxMatches", match.maxMatches);
         row.Int("bonusNum", match.bonusNum);
-        std::string prefab;
-        row.String("prefab", prefab);
-        if (!prefab.empty()) match.prefab = engine::Prefab(prefab);
+        row.Template("prefab", match.prefab);
         rows.push_back(std::move(match));
     }
     BonusMatches = std::move(rows);

@@ -52,6 +52,12 @@ void JsonRead::String(const char* key, std::string& value) const {
     value = v.get<std::string>();
 }
 
+void JsonRead::Template(const char* key, engine::Prefab& value) const {
+    std::string path;
+    String(key, path);
+    if (!path.empty()) value = engine::Prefab(path);
+}
+
 void JsonRead::Ints2(const char* key, engine::Vector2Int& value) const {
     if (!Has(key)) return;
     const auto& v = At(key);

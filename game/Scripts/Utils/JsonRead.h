@@ -3,6 +3,7 @@
 // wrong kind is a clear error naming the asset and the key.
 #include "engine/AnimationCurve.h"
 #include "engine/Math.h"
+#include "engine/Prefab.h"
 #include "runtime/Exceptions.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,8 @@ public:
     void Float(const char* key, float& value) const;
     void Bool(const char* key, bool& value) const;
     void String(const char* key, std::string& value) const;
+    // A template by its resource path ("Blocks/Item"); an empty path keeps the value as well.
+    void Template(const char* key, engine::Prefab& value) const;
     // {"x": 1, "y": 2} or [1, 2]
     void Ints2(const char* key, engine::Vector2Int& value) const;
     void Floats2(const char* key, engine::Vector2& value) const;

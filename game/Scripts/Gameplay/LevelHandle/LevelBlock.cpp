@@ -19,15 +19,11 @@ LevelBlock LevelBlock::FromJson(const nlohmann::json& data, const std::string& o
     read.Int("type", type);
     if (type < 0 || type > 3) read.Fail("type", "0 (None), 1 (Square), 2 (Item) or 3 (Overlap)");
     block.type = static_cast<BlocksTypes>(type);
-    std::string name;
-    read.String("block", name);
-    if (!name.empty()) block.block = engine::Prefab(name);
+    read.Template("block", block.block);
     read.Int("color", block.color);
     read.String("icon", block.icon);
     read.Int("layer", block.layer);
-    name.clear();
-    read.String("overlapBlockObject", name);
-    if (!name.empty()) block.overlapBlockObject = engine::Prefab(name);
+    read.Template("overlapBlockObject", block.overlapBlockObject);
     for (const auto& entry : read.Array("layers")) {
         Utils::JsonRead layer(entry, owner + " layer");
         TexPos tex;

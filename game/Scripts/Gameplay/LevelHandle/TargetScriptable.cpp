@@ -25,9 +25,7 @@ void TargetScriptable::Deserialize(const nlohmann::json& data) {
         sprites.push_back(std::move(object));
     }
     targetSprites = std::move(sprites);
-    std::string name;
-    read.String("prefab", name);
-    prefab = name.empty() ? engine::Prefab() : engine::Prefab(name);
+    read.Template("prefab", prefab);
 }
 
 } // namespace Tessary::Scripts::LevelHandle

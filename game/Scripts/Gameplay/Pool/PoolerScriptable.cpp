@@ -10,10 +10,8 @@ void PoolerScriptable::Deserialize(const nlohmann::json& data) {
     for (const auto& value : read.Array("itemsToPool")) {
         Utils::JsonRead entry(value, "PoolerScriptable entry " + std::to_string(entries.size()));
         ObjectPoolItem item;
-        std::string path;
-        entry.String("objectToPool", path);
-        if (path.empty()) entry.Fail("objectToPool", "a template's resource path");
-        item.objectToPool = engine::Prefab(path);
+        entry.Template("objectToPool", item.objectToPool);
+        if (!item.objectToPool) entry.Fail("objectToPool", "a template's resource path");
         entry.String("poolName", item.poolName);
         entry.Int("amountToPool", item.amountToPool);
         if (item.amountToPool < 0) entry.Fail("amountToPool", "0 or more");
