@@ -20,7 +20,7 @@ void Level::Deserialize(const nlohmann::json& data) {
     if (size.x < 1 || size.y < 1)
         throw rt::FormatException(owner + ": the board must be at least 1 × 1, not " + std::to_string(size.x) + " × " +
                                   std::to_string(size.y) + ".");
-    if (read.Has("stars")) read.Ints("stars", stars.values);
+    read.Ints("stars", stars.values);
     if (stars.values.empty()) stars.values = StarsArray{}.values;
     fillBoard = false;
     read.Bool("fillBoard", fillBoard);

@@ -74,7 +74,6 @@ void LevelManager::AddMatches() {
 
 void LevelManager::DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                                       std::function<void(bool)> callback) {
-    if (OnDestroySprite->Empty()) return;
     OnDestroySprite->Raise(sprite, position, item, std::move(callback));
 }
 

@@ -76,7 +76,7 @@ public:
     void AddMatches();
     // Returns every recorded group to its pool and empties the list.
     void ClearMatches();
-    // Raises OnDestroySprite when it has listeners.
+    // Raises OnDestroySprite (nothing happens without listeners).
     void DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                             std::function<void(bool)> callback = {});
     // Plays the level again: the "game" scene is loaded anew for the displayed level.
