@@ -152,7 +152,7 @@ void PointsAnimation::OnDestroy() {
     if (WasInitialized()) Unsubscribe();
 }
 
-// --- configurations and sign-in (step 2) ----------------------------------------------------------------
+// --- configurations and sign-in ----------------------------------------------------------------------
 
 void PointsAnimation::OnUserRewardConfigUpdated(UserRewardConfigPtr config) {
     if (IsShuttingDown()) return;
@@ -173,7 +173,7 @@ void PointsAnimation::OnSignInChanged(std::shared_ptr<const ::UserEventArgs>) {
     SetUpUIForUser();
 }
 
-// --- a level result (steps 3 and 4) -------------------------------------------------------------------------
+// --- a level result ----------------------------------------------------------------------------------
 
 void PointsAnimation::OnLevelComplete(LevelCompletedResultPtr result) {
     LevelComplete(engine::Ref<PointsAnimation>(this), std::move(result));
@@ -260,7 +260,7 @@ void PointsAnimation::SetUpAnimation(const LevelCompletedResultPtr& result) {
     }
 }
 
-// --- showing (steps 5 to 7) ----------------------------------------------------------------------------------
+// --- showing -----------------------------------------------------------------------------------------
 
 void PointsAnimation::OnPartyPowerAnimationDone() { StartCoroutine(ShowPoints(engine::Ref<PointsAnimation>(this))); }
 
@@ -332,7 +332,7 @@ engine::Routine PointsAnimation::ExplosionAnimation(engine::Ref<PointsAnimation>
     }
 }
 
-// --- counting (step 8) ------------------------------------------------------------------------------------------
+// --- counting ----------------------------------------------------------------------------------------
 
 void PointsAnimation::SetDesiredNumber() {
     const float difference = static_cast<float>(_newBalance) - _currentNumber;
@@ -375,7 +375,7 @@ engine::Routine PointsAnimation::Shrink(engine::Ref<PointsAnimation> self) {
     if (PlatformGameManager::CurrentGameStatus() == PlatformGameState::Playing) self->HidePoints();
 }
 
-// --- ends and hiding (steps 9 and 10) ------------------------------------------------------------------------
+// --- ends and hiding ---------------------------------------------------------------------------------
 
 void PointsAnimation::OnAnimationFinished() {
     _waitingForAnimations = false;
@@ -409,7 +409,7 @@ engine::Routine PointsAnimation::ScheduledHide(engine::Ref<PointsAnimation> self
     if (self->TotalPointsAnim) self->TotalPointsAnim->SetBool(kSlide, false);
 }
 
-// --- the balance between levels (steps 12 and 13) -----------------------------------------------------------
+// --- the balance between levels ----------------------------------------------------------------------
 
 void PointsAnimation::SetUpUIForUser() { SetUpUI(engine::Ref<PointsAnimation>(this)); }
 
