@@ -57,8 +57,7 @@ constexpr const char* kConfetti = "Prefabs/Reward Tier 3 Confetti";
 constexpr const char* kPartyPowerBurst = "Prefabs/Party Power Burst";
 
 GameObject* Child(const std::string& name, Transform* parent, engine::Vector3 position = {0, 0, 0}) {
-    auto* go = GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
+    auto* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(position);
     return go;
 }
