@@ -26,16 +26,17 @@ void View::SetHidePreset(const std::string& presetCategory, const std::string& p
 void View::Show(bool instantAction) {
     if (_visibility == VisibilityState::Visible || _visibility == VisibilityState::Showing) return;
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    _visibility = VisibilityState::Showing;
-    const float duration = instantAction || !showAnimation ? 0.0f : showAnimation->duration;
-    _endsAt = engine::Time::unscaledTimeAsDouble() + duration;
-    if (duration <= 0) Finish();
+    Begin(VisibilityState::Showing, instantAction ? std::nullopt : showAnimation);
 }
 
 void View::Hide(bool instantAction) {
     if (_visibility == VisibilityState::Hidden || _visibility == VisibilityState::Hiding) return;
-    _visibility = VisibilityState::Hiding;
-    const float duration = instantAction || !hideAnimation ? 0.0f : hideAnimation->duration;
+    Begin(VisibilityState::Hiding, instantAction ? std::nullopt : hideAnimation);
+}
+
+void View::Begin(VisibilityState transition, const std::optional<AnimationPreset>& animation) {
+    _visibility = transition;
+    const float duration = animation ? animation->duration : 0.0f;
     _endsAt = engine::Time::unscaledTimeAsDouble() + duration;
     if (duration <= 0) Finish();
 }

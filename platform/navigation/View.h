@@ -50,6 +50,8 @@ public:
     void Update() override;
 
 private:
+    // Enters Showing or Hiding for the animation's duration (none: it finishes at once).
+    void Begin(VisibilityState transition, const std::optional<AnimationPreset>& animation);
     void Finish();
 
     VisibilityState _visibility = VisibilityState::Visible;
