@@ -78,20 +78,14 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count
 
 int ParticleSystem::GetTriggerParticles(ParticleSystemTriggerEventType type, std::vector<Particle>& list) const {
     list.clear();
-    if (!_inTriggerMessage) return 0;
-    const auto* indices = type == ParticleSystemTriggerEventType::Enter    ? &_entered
-                          : type == ParticleSystemTriggerEventType::Inside ? &_inside
-                                                                           : nullptr;
+    const auto* indices = TriggerIndices(type);
     if (!indices) return 0;
     for (size_t i : *indices) list.push_back(_particles[i]);
     return static_cast<int>(list.size());
 }
 
 void ParticleSystem::SetTriggerParticles(ParticleSystemTriggerEventType type, const std::vector<Particle>& list) {
-    if (!_inTriggerMessage) return;
-    auto* indices = type == ParticleSystemTriggerEventType::Enter    ? &_entered
-                    : type == ParticleSystemTriggerEventType::Inside ? &_inside
-                                                                     : nullptr;
+    const auto* indices = TriggerIndices(type);
     if (!indices) return;
     for (size_t k = 0; k < indices->size(); ++k) {
         Particle& target = _particles[(*indices)[k]];
@@ -102,6 +96,15 @@ void ParticleSystem::SetTriggerParticles(ParticleSystemTriggerEventType type, co
         } else {
             target.remainingLifetime = 0;
         }
+    }
+}
+
+const std::vector<size_t>* ParticleSystem::TriggerIndices(ParticleSystemTriggerEventType type) const {
+    if (!_inTriggerMessage) return nullptr;
+    switch (type) {
+    case ParticleSystemTriggerEventType::Enter: return &_entered;
+    case ParticleSystemTriggerEventType::Inside: return &_inside;
+    default: return nullptr;
     }
 }
 

@@ -142,6 +142,8 @@ private:
     void Spawn(int count);
     void Finish();
     void CheckTriggers();
+    // The entering or inside particles' indices while OnParticleTrigger runs; null otherwise.
+    const std::vector<size_t>* TriggerIndices(ParticleSystemTriggerEventType type) const;
     Vector3 WorldPosition(const Particle& particle) const;
     template <class F>
     void Notify(F&& call);
