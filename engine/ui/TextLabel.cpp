@@ -71,14 +71,14 @@ float TextLabel::preferredWidth() const {
         widest = std::max(widest, CodePoints(parsed.substr(start, end - start)));
         start = end + 1;
     }
-    return widest * _fontSize * 0.5f;
+    return widest * _fontSize * kAdvance;
 }
 
 float TextLabel::preferredHeight() const {
     std::string parsed = GetParsedText();
     if (parsed.empty()) return 0;
     int lines = 1 + static_cast<int>(std::count(parsed.begin(), parsed.end(), '\n'));
-    return lines * _fontSize * 1.2f;
+    return lines * _fontSize * kLineHeight;
 }
 
 } // namespace engine

@@ -61,6 +61,10 @@ public:
     static inline RunStatic<rt::Event<Object*>> TextChanged;
 
 private:
+    // The fixed headless metric, in font sizes: each visible character's advance and each line's height.
+    static constexpr float kAdvance = 0.5f;
+    static constexpr float kLineHeight = 1.2f;
+
     std::string _text;
     float _fontSize = 36;
     bool _havePropertiesChanged = true;

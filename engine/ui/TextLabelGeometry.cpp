@@ -62,8 +62,8 @@ Rect TextLabel::bounds() const {
 }
 
 void TextLabel::ForceMeshUpdate() {
-    const float advance = _fontSize * 0.5f;
-    const float lineHeight = _fontSize * 1.2f;
+    const float advance = _fontSize * kAdvance;
+    const float lineHeight = _fontSize * kLineHeight;
     const Rect area = bounds();
     auto lines = Lines(GetParsedText());
     const float blockHeight = static_cast<float>(lines.size()) * lineHeight;
