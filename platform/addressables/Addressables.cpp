@@ -55,6 +55,14 @@ engine::RunStatic<RunState> runState;
 
 RunState& ThisRun() { return *runState; }
 
+// Forgets the operations that are gone or destroyed.
+void DropDestroyed(std::vector<std::weak_ptr<detail::OperationBase>>& operations) {
+    std::erase_if(operations, [](const auto& weak) {
+        auto op = weak.lock();
+        return !op || op->IsDestroyed();
+    });
+}
+
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -238,10 +246,7 @@ void Addressables::Record(std::string call) { State().calls.push_back(std::move(
 
 void Addressables::Track(const std::shared_ptr<detail::OperationBase>& operation) {
     auto& live = ThisRun().live;
-    std::erase_if(live, [](const auto& weak) {
-        auto op = weak.lock();
-        return !op || op->IsDestroyed();
-    });
+    DropDestroyed(live);
     live.push_back(operation);
 }
 
@@ -289,10 +294,7 @@ AsyncOperationHandle<engine::GameObject*> Instantiation(const std::string& key,
             return made;
         });
     operation->onDestroy = [object] {
-        std::erase_if(ThisRun().instances, [](const auto& weak) {
-            auto op = weak.lock();
-            return !op || op->IsDestroyed();
-        });
+        DropDestroyed(ThisRun().instances);
         if (engine::GameObject* made = object->Get()) engine::Object::Destroy(made);
     };
     ThisRun().instances.push_back(operation);
