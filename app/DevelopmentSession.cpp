@@ -1,15 +1,16 @@
 #include "app/DevelopmentSession.h"
 
 #include "app/RewardDisplayReport.h"
+#include "app/scenes/LevelManagerStandIn.h"
 #include "app/templates/RewardDisplayTemplate.h"
-#include "engine/GameObject.h"
-#include "engine/Prefab.h"
-
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/rendering/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
-#include "engine/rendering/Texture2D.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
@@ -22,9 +23,6 @@
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
-#include "app/scenes/LevelManagerStandIn.h"
-#include "engine/GameObject.h"
-#include "engine/ui/Button.h"
 
 namespace app {
 

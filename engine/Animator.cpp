@@ -1,17 +1,16 @@
 #include "engine/Animator.h"
 
-#include "engine/RunStatic.h"
-
 #include "engine/AnimationClip.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RunStatic.h"
 #include "engine/Transform.h"
+#include "runtime/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include "runtime/Exceptions.h"
 
 namespace engine {
 
