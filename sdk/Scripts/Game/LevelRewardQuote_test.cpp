@@ -88,7 +88,9 @@ TEST_F(LevelRewardQuoteTest, EachRuleBeforeAQuoteStopsItWithItsLine) {
         const bool shown = *c.line == 0;
         EXPECT_EQ(Appear(), shown ? 1 : 0) << c.name;
         EXPECT_EQ(Text(), shown ? std::to_string(next) : before) << c.name;
-        if (!shown) EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line)) << c.name;
+        if (!shown) {
+            EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line)) << c.name;
+        }
     }
 }
 

@@ -184,7 +184,9 @@ TEST_F(AlertTest, AnAlertPausesARunningLevelOnlyInTheGameSceneAndResumesIt) {
         EXPECT_EQ(calls, c.onDismiss);
         EXPECT_EQ(fx.HasLine(LogType::Log, "AlertPanel: Pausing the game."), !c.onShow.empty());
         EXPECT_EQ(fx.HasLine(LogType::Log, "AlertPanel: Resuming the game."), !c.onDismiss.empty());
-        if (c.status) EXPECT_EQ(PlatformGameManager::Instance()->GameStatus(), *c.status);
+        if (c.status) {
+            EXPECT_EQ(PlatformGameManager::Instance()->GameStatus(), *c.status);
+        }
     }
 }
 
