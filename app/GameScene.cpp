@@ -36,6 +36,8 @@ void GameScene::Build(engine::Scene) {
     canvas->AddComponent<engine::GraphicRaycaster>();
     auto* score = GameObject::CreateUI("Score", canvas->transform())->AddComponent<GameGUI::GUICounter>();
     manager->score = score;
+    auto* moves = GameObject::CreateUI("Moves", canvas->transform())->AddComponent<GameGUI::GUICounter>();
+    manager->moves = moves;
 
     // The board sits a little below the middle, under the targets and counters.
     auto* pivot = GameObject::Create("FieldPivot");

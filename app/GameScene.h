@@ -1,6 +1,6 @@
 #pragma once
 // The "game" scene as the editor set it up for the board: the camera, the level manager with its score
-// counter, the object pool, the board and its pivot, the interface's event system and canvas. The
+// and moves counters, the object pool, the board and its pivot, the interface's event system and canvas. The
 // templates the board and its pool use are in app/templates/BoardTemplates; their paths are here.
 #include "engine/Scene.h"
 
@@ -17,6 +17,8 @@ public:
     static constexpr const char* kSquareTemplate = "Prefabs/Square";
     static constexpr const char* kBlockTemplate = "Blocks/Item";
     static constexpr const char* kBlockEffectTemplate = "Prefabs/Effects/BlockExplosion";
+    // The move's score pop (taken from the pool by its name, "Score").
+    static constexpr const char* kScorePopTemplate = "Prefabs/Effects/Score";
 
     // The scene's objects.
     static void Build(engine::Scene scene);

@@ -8,10 +8,12 @@
 #include "engine/rendering/SortingGroup.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Square.h"
 
 #include <array>
@@ -104,6 +106,18 @@ void RegisterBoardTemplates() {
         tint->defaultColor = engine::Color::white();
         tint->jellyColor = {0.93f, 0.45f, 0.85f, 1};
         tint->ps = particles;
+        return root;
+    });
+    engine::Prefab::Register(GameScene::kScorePopTemplate, [](Transform* parent) {
+        auto* root = GameObject::CreateUI(LevelManager::kScorePop, parent);
+        auto* text = root->AddComponent<engine::TextLabel>();
+        text->raycastTarget = false;
+        // An emitter without particles that switches the pop off (back to the pool) after its 0.8 s.
+        auto* timer = root->AddComponent<engine::ParticleSystem>();
+        timer->main.loop = false;
+        timer->main.duration = 0.8f;
+        timer->main.stopAction = engine::ParticleSystemStopAction::Disable;
+        timer->emission.enabled = false;
         return root;
     });
 }

@@ -9,12 +9,16 @@
 //   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
 //   'R' a rocket (a bonus item) placed in the editor
 //   'D' an item that leaves the board when it lands on the bottom row
+// The pool also holds the bonus items the default bonus table forms ("Blocks/Rocket", "Blocks/Bomb",
+// "Blocks/Pinwheel") and the move's "Score" pop.
 #include "engine/Resources.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/rendering/SortingGroup.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
@@ -30,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,9 @@ struct BoardOptions {
         {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
         {"objectToPool": "Blocks/Wide", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Blocks/Bomb", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Blocks/Pinwheel", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Ingredient", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
 };
@@ -71,6 +79,7 @@ public:
     Field* field = nullptr;
     ObjectPooler* pool = nullptr;
     Scripts::GameGUI::GUICounter* score = nullptr;
+    Scripts::GameGUI::GUICounter* moves = nullptr;
 
     static std::string SpriteId(int color) { return "item_" + std::to_string(color); }
 
@@ -96,6 +105,8 @@ public:
             levelManager = manager->AddComponent<LevelManager>();
             score = engine::GameObject::Create("Score")->AddComponent<Scripts::GameGUI::GUICounter>();
             levelManager->score = score;
+            moves = engine::GameObject::Create("Moves")->AddComponent<Scripts::GameGUI::GUICounter>();
+            levelManager->moves = moves;
             pool = engine::GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
             auto* pivot = engine::GameObject::Create("FieldPivot");
             auto* board = engine::GameObject::Create("Field");
@@ -133,13 +144,15 @@ public:
                std::to_string(height) + "}" + extra + R"(, "Blocks": [)" + blocks + "]}";
     }
 
-    // Loads a level into the scene the way the level manager does: the colour range, the board, loaded.
+    // Loads a level into the scene the way the level manager does: the moves, the colour range, the
+    // board, loaded.
     Level* LoadJson(const std::string& json, const std::string& path) {
         fx.WriteResource(path + ".json", json);
         auto* level = engine::Resources::Load<Level>(path);
         EXPECT_NE(level, nullptr) << "the test level does not load";
         if (!level) return nullptr;
         levelManager->level = level;
+        moves->SetValue(level->moves);
         levelManager->minColors = level->colorsMin;
         levelManager->maxColors = level->colors;
         field->LoadLevel(level);
@@ -197,6 +210,7 @@ private:
         auto* root = engine::GameObject::Create(name, parent);
         root->SetTag("Item");
         root->AddComponent<engine::SortingGroup>();
+        root->AddComponent<engine::BoxCollider2D>();
         auto* sprite = engine::GameObject::Create("Sprite", root->transform());
         auto* renderer = sprite->AddComponent<engine::SpriteRenderer>();
         if (colored) {
@@ -257,6 +271,24 @@ private:
             auto* rocket = root->AddComponent<Scripts::Items::BonusItem>();
             rocket->type = Scripts::Items::BonusItemTypes::Rocket;
             rocket->canBePooled = true;
+            return root;
+        });
+        for (auto [path, name, type] : {std::tuple{"Blocks/Bomb", "Bomb", Scripts::Items::BonusItemTypes::Bomb},
+                                        std::tuple{"Blocks/Pinwheel", "Pinwheel", Scripts::Items::BonusItemTypes::Pinwheel}})
+            engine::Prefab::Register(path, [name, type](engine::Transform* parent) {
+                // A pinwheel shows the colour of the group that formed it.
+                auto* root = Block(name, parent, type == Scripts::Items::BonusItemTypes::Pinwheel);
+                root->SetTag("Untagged");
+                auto* bonus = root->AddComponent<Scripts::Items::BonusItem>();
+                bonus->type = type;
+                bonus->canBePooled = true;
+                if (auto* color = root->GetComponentInChildren<Scripts::Items::ColorComponent>())
+                    color->RandomColorOnAwake = false;
+                return root;
+            });
+        engine::Prefab::Register("Prefabs/Score", [](engine::Transform* parent) {
+            auto* root = engine::GameObject::CreateUI("Score", parent);
+            root->AddComponent<engine::TextLabel>();
             return root;
         });
         engine::Prefab::Register("Blocks/Ingredient", [](engine::Transform* parent) {

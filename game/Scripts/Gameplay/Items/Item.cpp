@@ -10,9 +10,11 @@
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Utils/CanvasExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +67,29 @@ void Item::SetColor(int color) {
 }
 
 void Item::Rotate(engine::Quaternion rotation) { transform()->SetRotation(rotation); }
+
+// --- the tap --------------------------------------------------------------------------------------------
+
+void Item::OnMouseDown() {
+    engine::Console::Log("Item: OnMouseDown");
+    ActivateItem();
+}
+
+void Item::ActivateItem() {
+    auto* levelManager = LevelManager::Instance();
+    if (!levelManager || falling) return;
+    auto* gameManager = GameManager::Instance();
+    const bool boosterArmed = gameManager && !gameManager->boostTypesGame.empty();
+    if (!touchable && !boosterArmed) return;
+    const Scripts::GameState state = levelManager->GameState();
+    if (state != Scripts::GameState::Playing && state != Scripts::GameState::Tutorial) return;
+    if (Utils::CanvasExtensions::IsPointerOverUIObject()) return;
+    engine::Ref<Item> self(this);
+    OnPress.Raise();
+    // A press listener may have taken the item or the level away.
+    levelManager = LevelManager::Instance();
+    if (self && levelManager) levelManager->ActivateItem(this);
+}
 
 // --- group search ----------------------------------------------------------------------------------------
 
@@ -289,7 +314,8 @@ void Item::StopFall() {
         Square* square = field ? field->GetSquare(pos.x + size.x - 1, pos.y + size.y - 1, false) : nullptr;
         if (square && square->bottom) {
             DestroyItemStart();
-            // Handed to the level's move as if tapped; the move itself comes with the tap.
+            // Handed to the level's move as if tapped.
+            if (auto* levelManager = LevelManager::Instance()) levelManager->ActivateItem(this);
         }
     }
     if (OverlapItem* overlay = overlapItem(); overlay && overlay != this) touchable = overlay->canBeTouch;

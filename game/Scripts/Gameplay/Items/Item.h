@@ -8,6 +8,7 @@
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/input/MouseEvents.h"
 #include "engine/rendering/SortingGroup.h"
 #include "engine/rendering/Sprite.h"
 #include "engine/rendering/SpriteRenderer.h"
@@ -39,7 +40,7 @@ class BonusItem;
 class LayeredBlock;
 class OverlapItem;
 
-class Item : public engine::Component {
+class Item : public engine::Component, public engine::MouseEventHandler {
 public:
     // The wildcard colour: joins any group.
     static constexpr int kAnyColor = 999;
@@ -127,8 +128,12 @@ public:
     void OnEnable() override;
     void OnDisable() override {}
 
-    // The tap; accepting it is the move's business.
-    virtual void ActivateItem() {}
+    // A press on the item's collider: logs "Item: OnMouseDown" and taps it.
+    void OnMouseDown() override;
+    // The tap. Refused while the item falls, when it is not touchable and no booster is armed, outside
+    // the Playing and Tutorial states, and while the pointer is over the interface; else OnPress is
+    // raised and the level manager makes the move.
+    virtual void ActivateItem();
     virtual void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
                                   std::string effectName = {}, bool destroyAround = false);
     // Hit because itemDestroyed was destroyed next to it.

@@ -1,13 +1,25 @@
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 
 #include "engine/Console.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/YieldInstruction.h"
+#include "engine/tweening/Tweens.h"
+#include "engine/ui/TextLabel.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/LevelHandle/Field.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
+#include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
+
+#include <memory>
+#include <optional>
 
 namespace Tessary::Scripts {
 
@@ -70,6 +82,165 @@ void LevelManager::AddMatches() {
         if (group->items[i].Get() != item) group->items[i] = item;
     }
     matches.push_back(group);
+}
+
+// --- the move --------------------------------------------------------------------------------------------
+
+namespace {
+// Clears the level manager's bonus-forming flag when the move leaves its bonus step in any way (also
+// when the routine is stopped), so the refill it holds back never waits for ever.
+class BonusFormingFlag {
+public:
+    explicit BonusFormingFlag(LevelManager* owner) : _owner(owner) { owner->bonusAppearAnimate = true; }
+    BonusFormingFlag(const BonusFormingFlag&) = delete;
+    BonusFormingFlag& operator=(const BonusFormingFlag&) = delete;
+    ~BonusFormingFlag() { Clear(); }
+    void Clear() {
+        if (LevelManager* owner = _owner.Get()) owner->bonusAppearAnimate = false;
+        _owner.Reset();
+    }
+
+private:
+    engine::Ref<LevelManager> _owner;
+};
+} // namespace
+
+void LevelManager::ActivateItem(Items::Item* item) {
+    if (!item) return;
+    engine::Ref<Items::Item> tapped(item);
+    OnItemTouched->Raise(item);
+    if (!tapped) return;
+    lastTouchPosition = item->transform()->position();
+    if (auto* gameManager = GameManager::Instance(); gameManager && !gameManager->boostTypesGame.empty()) {
+        // The armed booster is spent on this item without a move (what it does comes with the boosters).
+        gameManager->boostTypesGame.clear();
+        return;
+    }
+    if (moves && moves->value > 0) StartCoroutine(ActivateItemAndMatch(tapped));
+}
+
+engine::Routine LevelManager::ActivateItemAndMatch(engine::Ref<Items::Item> item) {
+    OnStartMove->Raise();
+    if (!item) co_return;
+    const engine::Vector2Int cell = item->pos;
+    const int cellIndex = item->index;
+    const engine::Vector3 tapPosition = item->transform()->position();
+    const int tappedColor = item->Color();
+
+    if (!item->matchable) {
+        engine::Ref<Items::BonusItem> bonus(item->bonus);
+        if (!bonus) co_return;
+        // A tapped bonus fires on its own: no move spent, no score of its own here.
+        auto fired = std::make_shared<bool>(false);
+        bonus->ActivateBonus(true, [fired] { *fired = true; });
+        engine::WaitUntil firing([fired] { return *fired; });
+        co_yield firing;
+        if (item && item->gameObject()->activeInHierarchy()) item->DestroyItemFinish();
+    } else {
+        // The group the board recorded this frame with the tapped item. A block whose group was not
+        // recorded (it stands alone, or shares a wildcard with a group found first) makes no move: no
+        // score, no move spent, no bonus.
+        std::vector<engine::Ref<Items::Item>> matched;
+        for (const Matches* group : matches) {
+            bool holds = false;
+            for (const auto& entry : group->items)
+                if (entry.Get() == item.Get()) holds = true;
+            if (holds) {
+                matched = group->items;
+                break;
+            }
+        }
+        if (matched.empty()) co_return;
+
+        int sum = 0;
+        for (const auto& entry : matched)
+            if (entry) sum += entry->score;
+        ShowScorePop(sum, tapPosition);
+        ++moveCounter;
+        if (moves) moves->DecrementValue(1);
+
+        const int bonusNum = item->bonusNum;
+        std::optional<BonusFormingFlag> forming;
+        if (bonusNum > 0) forming.emplace(this);
+        std::vector<std::shared_ptr<engine::Tween>> flights;
+        for (const auto& entry : matched) {
+            Items::Item* block = entry.Get();
+            if (!block || !block->gameObject()->activeInHierarchy()) continue;
+            if (bonusNum != 0) {
+                // The blocks fly to the tapped cell and vanish there without an effect.
+                block->DestroyObstacles(block);
+                engine::Ref<Items::Item> flying(block);
+                auto& flight = engine::Tweens::Move(block->transform(), tapPosition, 0.1f);
+                flight.OnComplete([flying] {
+                    if (flying && flying->gameObject()->activeInHierarchy())
+                        flying->DestroyItemStart(false, 0, true, {}, false);
+                });
+                flights.push_back(engine::Tweens::Handle(flight));
+            } else {
+                block->DestroyItemStart(false, 0, false, {}, true);
+            }
+        }
+        const Settings::BonusMatchesSettings* table = bonusMatch.Get();
+        const int rows = table ? static_cast<int>(table->BonusMatches.size()) : 0;
+        if (bonusNum > 0 && bonusNum < rows) {
+            co_yield engine::WaitForSeconds(0.1f);
+            // Every flight has ended by now, also where the frame's order let the wait end first: the
+            // tapped cell is free for the bonus.
+            for (const auto& flight : flights)
+                if (flight->IsActive() && !flight->IsComplete()) flight->Complete(true);
+            if (characterAnimator) characterAnimator->SetTrigger("happy");
+            table = bonusMatch.Get();
+            const Settings::BonusMatch* row = nullptr;
+            if (table)
+                for (const auto& candidate : table->BonusMatches)
+                    if (candidate.bonusNum == bonusNum) {
+                        row = &candidate;
+                        break;
+                    }
+            LevelHandle::Field* board = field.Get();
+            if (row && row->prefab && board) {
+                Items::Item* created = board->CreateItem(Pool::ObjectPooler::TemplateName(row->prefab), cellIndex, cell);
+                if (created && created->bonus && created->bonus->type == Items::BonusItemTypes::Pinwheel)
+                    created->SetColor(tappedColor);
+            }
+            co_yield engine::WaitForSeconds(0.3f);
+        }
+        if (forming) forming->Clear();
+    }
+
+    // The bonuses destroyed along the way fire one after another (the list may grow meanwhile).
+    for (size_t i = 0; i < destroyingBonusesList.size(); ++i) {
+        engine::Ref<Items::BonusItem> queued = destroyingBonusesList[i];
+        if (!queued || !queued->bonus || !queued->gameObject()->activeInHierarchy()) continue;
+        queued->ActivateBonus(false, {});
+        co_yield engine::WaitForSeconds(0.5f);
+    }
+
+    OnAfterMove->Raise();
+    co_yield engine::WaitForFixedUpdate();
+    engine::WaitWhile itemsFalling([this] { return field && !field->ItemsDoneFalling(); });
+    co_yield itemsFalling;
+    engine::WaitWhile targetsFlying([] { return engine::GameObject::FindWithTag("AnimatedTarget") != nullptr; });
+    co_yield targetsFlying;
+    ++moveAfterCounter;
+    co_yield engine::WaitForSeconds(0.5f);
+    FinishDestroy();
+}
+
+void LevelManager::ShowScorePop(int score, engine::Vector3 position) {
+    auto* pool = Pool::ObjectPooler::Instance();
+    engine::GameObject* pop = pool ? pool->GetPooledObject(kScorePop, this) : nullptr;
+    if (!pop) {
+        engine::Console::LogError(std::string("LevelManager: no \"") + kScorePop + "\" object in the pool.");
+        return;
+    }
+    if (auto* text = pop->GetComponentInChildren<engine::TextLabel>(true)) text->SetText(std::to_string(score));
+    pop->transform()->SetPosition(position);
+}
+
+void LevelManager::FinishDestroy() {
+    if (LevelHandle::Field* board = field.Get()) board->FallAndGenerateItems();
+    destroyingBonusesList.clear();
 }
 
 void LevelManager::DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,

@@ -2,9 +2,12 @@
 // The level's conductor in the game scene, reached through Instance (a second one destroys its own scene
 // object). Here what the board and the items read of it: the level state, the colour range of new
 // blocks, the move counts, the bonus table, the groups the board finds every frame, the settings, the
-// score counter and the destroyed-sprite report; and, for the SDK's level numbering, its one-time
-// conversion of older progress.
+// score counter and the destroyed-sprite report; the player's move (a tap on a group removes it, spends
+// a move, scores every block, and forms a bonus from a big enough group); and, for the SDK's level
+// numbering, its one-time conversion of older progress.
+#include "engine/Animator.h"
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/RunStatic.h"
@@ -28,6 +31,9 @@ namespace Tessary::Scripts {
 namespace LevelHandle {
 class Field;
 }
+namespace Items {
+class BonusItem;
+}
 
 class LevelManager : public engine::Component {
 public:
@@ -42,6 +48,14 @@ public:
     // A destroyed item's sprite for the target display: the sprite, where, the item, and a callback.
     static inline engine::RunStatic<rt::Event<engine::Sprite*, engine::Vector3, Items::Item*, std::function<void(bool)>>>
         OnDestroySprite;
+    // Every accepted tap, with the tapped item.
+    static inline engine::RunStatic<rt::Event<Items::Item*>> OnItemTouched;
+    // A move starts; a move's queued bonuses have all fired.
+    static inline engine::RunStatic<rt::Event<>> OnStartMove;
+    static inline engine::RunStatic<rt::Event<>> OnAfterMove;
+
+    // The pooled object that shows a move's score.
+    static constexpr const char* kScorePop = "Score";
 
     int levelNum = 1;
     // New blocks take colours from [minColors, maxColors).
@@ -59,9 +73,17 @@ public:
     int moveAfterCounter = 0;
     // A bonus is being formed: the refill waits meanwhile.
     bool bonusAppearAnimate = false;
+    // Bonuses destroyed during the current move, waiting to fire; emptied when the move ends.
+    std::vector<engine::Ref<Items::BonusItem>> destroyingBonusesList;
+    // Where the last tapped item stood.
+    engine::Vector3 lastTouchPosition;
     engine::Ref<Settings::BonusMatchesSettings> bonusMatch;
     engine::Ref<LevelHandle::Level> level;
     engine::Ref<GameGUI::GUICounter> score;
+    // Moves left.
+    engine::Ref<GameGUI::GUICounter> moves;
+    // The character beside the board: "happy" when a bonus forms.
+    engine::Ref<engine::Animator> characterAnimator;
     engine::Ref<LevelHandle::Field> field;
     engine::Ref<Settings::DebugSettings> DebugSettings;
     engine::Ref<Settings::KVGameSettings> gameSettings;
@@ -76,6 +98,15 @@ public:
     void AddMatches();
     // Returns every recorded group to its pool and empties the list.
     void ClearMatches();
+    // The move's entry: raises OnItemTouched and notes where the item stands; an armed booster is spent
+    // on the item without a move; else, with a move left, the move starts.
+    void ActivateItem(Items::Item* item);
+    // The move of a tap on item, as a routine on the level manager.
+    engine::Routine ActivateItemAndMatch(engine::Ref<Items::Item> item);
+    // The pooled "Score" object shows score at position.
+    void ShowScorePop(int score, engine::Vector3 position);
+    // The board falls and refills; the queued bonuses are forgotten.
+    void FinishDestroy();
     // Raises OnDestroySprite (nothing happens without listeners).
     void DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                             std::function<void(bool)> callback = {});

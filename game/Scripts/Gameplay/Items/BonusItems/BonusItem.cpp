@@ -8,4 +8,9 @@ void BonusItem::OnEnable() {
     Item::OnEnable();
 }
 
+void BonusItem::ActivateBonus(bool, std::function<void()> callback) {
+    activated = true;
+    if (callback) callback();
+}
+
 } // namespace Tessary::Scripts::Items
