@@ -1,0 +1,55 @@
+#pragma once
+// The bonus hint on a block's visual: it shows, every frame, the look of the bonus the block's group
+// would form. It follows three signals of its item: the colour component's colour change (color), the
+// item's layer change (its sprite's sorting order) and the item's group search (iconNum, the bonus
+// number). The sprite shown is entry color of entry iconNum of icons.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/rendering/Sprite.h"
+#include "engine/rendering/SpriteRenderer.h"
+#include "runtime/TypeName.h"
+
+#include <vector>
+
+namespace Tessary::Scripts::Items {
+
+class ColorComponent;
+class Item;
+
+class Icon : public engine::Component {
+public:
+    // One list of sprites per colour.
+    struct IconSprites {
+        std::vector<engine::Ref<engine::Sprite>> sprites;
+    };
+
+    // One entry per bonus number.
+    std::vector<IconSprites> icons;
+    int color = 0;
+    int iconNum = 0;
+    // The renderer it sets (this object's own when not set).
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+
+    void Awake() override;
+    void OnEnable() override;
+    // The item's components may come after the visual's: whatever OnEnable could not find yet.
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnColorChanged(int newColor);
+    void OnSetLayer(int order);
+    void OnMatch(int bonusNum);
+    // Shows entry color of entry iconNum; a pair outside the lists leaves the sprite.
+    void Show();
+    void Find();
+    void Subscribe();
+
+    engine::Ref<Item> _item;
+    engine::Ref<ColorComponent> _color;
+    bool _subscribed = false;
+};
+
+} // namespace Tessary::Scripts::Items
+
+RT_TYPE_NAME(Tessary::Scripts::Items::Icon, "Tessary.Scripts.Items.Icon")
