@@ -339,19 +339,25 @@ TEST_F(MoveTest, ATapIsTakenInTheTutorialState) {
 }
 
 TEST_F(MoveTest, AWildcardSharedByTwoGroupsCountsForTheFirstOnlyAndTheOtherMakesNoMove) {
-    // Rows from the top, columns from the left: the 0 group with the wildcard is found first.
-    Play({"00*11", "23232", "32323"});
-    Tap(At(3, 0));
+    // Rows from the top, columns from the left: the 0 group with the wildcard is found first. The 1s
+    // with the wildcard would make five, a rocket's size.
+    Play({"00*1111", "2323232", "3232323"});
+    Item* other = At(3, 0);
+    ASSERT_EQ(other->bonusNum, 1);
+    Tap(other);
     EXPECT_EQ(moves->value, 20);
     EXPECT_EQ(levelManager->moveCounter, 0);
+    EXPECT_EQ(score->value, 0);
+    // Nothing forms over the tapped block, and the refill is not held.
     EXPECT_FALSE(levelManager->bonusAppearAnimate);
-    ASSERT_NE(At(3, 0), nullptr);
-    EXPECT_TRUE(At(3, 0)->gameObject()->activeSelf());
+    fx.Frames(FramesFor(0.6));
+    EXPECT_EQ(At(3, 0), other);
+    EXPECT_TRUE(other->gameObject()->activeSelf());
 
     Tap(At(0, 0));
     EXPECT_EQ(moves->value, 19);
     EXPECT_EQ(score->value, 300);
-    EXPECT_TRUE(At(3, 0)->gameObject()->activeSelf());
+    EXPECT_TRUE(other->gameObject()->activeSelf());
 }
 
 TEST_F(MoveTest, AGroupSearchedFromAWildcardHoldsWildcardsOnly) {
