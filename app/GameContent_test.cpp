@@ -3,8 +3,11 @@
 #include "app/GameScene.h"
 
 #include "engine/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/rendering/SpriteCatalog.h"
+#include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
+#include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/Level.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -182,6 +185,53 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
         }
     }
     EXPECT_EQ(loaded, 300);
+}
+
+// The game scene's blocks as the program builds them: each shows the hint of the bonus its group would
+// form, and a tap through the engine's input makes the move.
+TEST_F(GameContentTest, TheGameScenesBlocksShowTheirBonusHintAndTakeTaps) {
+    fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    auto* manager = LevelManager::Instance();
+    auto* field = LevelHandle::Field::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->moves, nullptr);
+    Level* level = Resources::Load<Level>(Level::PathFor(1));
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->size.x, 5);
+    manager->level = level;
+    manager->moves->SetValue(level->moves);
+    manager->minColors = level->colorsMin;
+    manager->maxColors = level->colors;
+    field->LoadLevel(level);
+    manager->levelLoaded = true;
+    manager->SetGameState(GameState::Playing);
+    // Two colours in a checkerboard, the top row in a third (a rocket's group of five) and a pair of a
+    // fourth in the bottom row's corner.
+    for (int y = 0; y < level->size.y; ++y)
+        for (int x = 0; x < level->size.x; ++x)
+            field->GetItem(x, y)->SetColor(y == 0 ? 2 : (y == 4 && x < 2) ? 3 : (x + y) % 2);
+    fx.Frame();
+    auto hint = [](Items::Item* item) {
+        auto* icon = item->GetComponentInChildren<Items::Icon>();
+        auto* renderer = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
+        return renderer ? renderer->sprite() : nullptr;
+    };
+    Items::Item* rocketGroup = field->GetItem(2, 0);
+    EXPECT_EQ(hint(rocketGroup), engine::SpriteCatalog::Get("hint_rocket_yellow"));
+    EXPECT_EQ(hint(field->GetItem(2, 2)), nullptr);
+    EXPECT_EQ(hint(field->GetItem(0, 4)), nullptr);
+    // The block's own sprite still shows its colour (the targets read it).
+    EXPECT_EQ(rocketGroup->sr.front()->sprite(), engine::SpriteCatalog::Get(app::GameScene::kBlockSprites[2]));
+
+    engine::Input::QueueWorldTap(field->GetItem(0, 4)->transform()->position());
+    fx.Frames(2);
+    EXPECT_EQ(manager->moves->value, level->moves - 1);
+    EXPECT_EQ(manager->moveCounter, 1);
+    EXPECT_EQ(manager->score->value, 200);
+    fx.Frames(120);
+    EXPECT_EQ(manager->moveAfterCounter, 1);
+    EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
+    for (const auto& line : fx.Messages(LogType::Error)) EXPECT_EQ(line.find("pool"), std::string::npos) << line;
 }
 
 } // namespace

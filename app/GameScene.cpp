@@ -48,6 +48,16 @@ void GameScene::Build(engine::Scene) {
     manager->field = field;
 }
 
+std::string GameScene::HintSprite(int bonusNum, int color) {
+    static constexpr std::array<const char*, 3> kinds{"rocket", "bomb", "pinwheel"};
+    if (bonusNum < 1 || bonusNum > static_cast<int>(kinds.size()) || color < 0 ||
+        color >= static_cast<int>(kBlockSprites.size()))
+        return {};
+    // The colour's name is the block sprite's id after "item_".
+    const std::string colorName = std::string(kBlockSprites[static_cast<size_t>(color)]).substr(5);
+    return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
+}
+
 void GameScene::Register() {
     templates::RegisterBoardTemplates();
     engine::SceneManager::RegisterScene(kSceneName, Build);

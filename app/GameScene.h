@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 
 #include <array>
+#include <string>
 
 namespace app {
 
@@ -17,6 +18,9 @@ public:
     static constexpr const char* kSquareTemplate = "Prefabs/Square";
     static constexpr const char* kBlockTemplate = "Blocks/Item";
     static constexpr const char* kBlockEffectTemplate = "Prefabs/Effects/BlockExplosion";
+    // The sprite id of the hint a block of colour color shows when its group would form bonus bonusNum
+    // (1 rocket, 2 bomb, 3 pinwheel): "hint_rocket_red" and so on; empty (no hint) for any other number.
+    static std::string HintSprite(int bonusNum, int color);
     // The move's score pop (taken from the pool by its name, "Score").
     static constexpr const char* kScorePopTemplate = "Prefabs/Effects/Score";
 

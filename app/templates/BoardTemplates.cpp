@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
+#include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -82,6 +83,17 @@ void RegisterBoardTemplates() {
         color->RandomColorOnAwake = true;
         color->spriteRenderer = renderer;
         for (const char* id : GameScene::kBlockSprites) color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
+        // The bonus hint, drawn over the block's sprite (made after it: the block's main sprite comes
+        // first among its renderers).
+        auto* hint = GameObject::Create("Icon", root->transform());
+        hint->AddComponent<engine::SpriteRenderer>();
+        auto* icon = hint->AddComponent<Items::Icon>();
+        for (int bonus = 0; bonus <= 3; ++bonus) {
+            Items::Icon::IconSprites sprites;
+            for (int c = 0; c < static_cast<int>(GameScene::kBlockSprites.size()); ++c)
+                sprites.sprites.emplace_back(engine::SpriteCatalog::Get(GameScene::HintSprite(bonus, c)));
+            icon->icons.push_back(std::move(sprites));
+        }
         root->AddComponent<Items::SaveTransformPositions>();
         auto* item = root->AddComponent<Items::Item>();
         item->canBePooled = true;
