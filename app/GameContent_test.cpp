@@ -137,6 +137,7 @@ TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
 
 TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    fx.Frame(); // the level manager's own start (level 1); each level below replaces it
     auto* manager = LevelManager::Instance();
     auto* field = LevelHandle::Field::Instance();
     ASSERT_NE(manager, nullptr);
@@ -191,6 +192,8 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
 // form, and a tap through the engine's input makes the move.
 TEST_F(GameContentTest, TheGameScenesBlocksShowTheirBonusHintAndTakeTaps) {
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    // The level manager starts its own level with the scene's first frame; this test draws its own board.
+    fx.Frame();
     auto* manager = LevelManager::Instance();
     auto* field = LevelHandle::Field::Instance();
     ASSERT_NE(manager, nullptr);
@@ -202,6 +205,7 @@ TEST_F(GameContentTest, TheGameScenesBlocksShowTheirBonusHintAndTakeTaps) {
     manager->moves->SetValue(level->moves);
     manager->minColors = level->colorsMin;
     manager->maxColors = level->colors;
+    field->ResetField();
     field->LoadLevel(level);
     manager->levelLoaded = true;
     manager->SetGameState(GameState::Playing);

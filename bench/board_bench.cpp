@@ -48,6 +48,8 @@ public:
         manager->minColors = 0;
         manager->maxColors = 4;
         field = Field::Instance();
+        // The scene's level manager has loaded its own level at the start.
+        field->ResetField();
         field->LoadLevel(level);
         manager->levelLoaded = true;
         for (int y = 0; y < level->size.y; ++y)

@@ -1,6 +1,7 @@
 #pragma once
 // The developer settings (asset "Settings/DebugSettings"): time scales, the board's automatic play and
-// the keyboard shortcuts of the level (their keys as the engine's key codes).
+// the keyboard shortcuts of the level (their keys as the engine's key codes). Autoplay and shortcuts
+// act only outside production builds; shortcuts are off unless the asset switches them on.
 #include "engine/ScriptableObject.h"
 #include "engine/input/KeyCode.h"
 #include "runtime/TypeName.h"
@@ -14,7 +15,7 @@ public:
     float TimeScaleUI = 1;
     float TimeScaleItems = 1;
     bool AI = false;
-    bool enableShortcuts = true;
+    bool enableShortcuts = false;
     engine::KeyCode Win = engine::KeyCode::None;
     engine::KeyCode Lose = engine::KeyCode::None;
     engine::KeyCode Restart = engine::KeyCode::None;

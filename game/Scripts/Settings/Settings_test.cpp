@@ -107,7 +107,9 @@ TEST_F(SettingsTest, DeveloperAndPoolSettingsReadTheirFields) {
     EXPECT_FALSE(debug->enableShortcuts);
     EXPECT_EQ(debug->Win, engine::KeyCode::W);
     EXPECT_EQ(debug->Lose, engine::KeyCode::None);
-    EXPECT_TRUE(Read<DebugSettings>("{}")->enableShortcuts);
+    // Shortcuts are off unless the asset switches them on.
+    EXPECT_FALSE(Read<DebugSettings>("{}")->enableShortcuts);
+    EXPECT_TRUE(Read<DebugSettings>(R"({"enableShortcuts": true})")->enableShortcuts);
 
     using Tessary::Scripts::Pool::PoolerScriptable;
     auto* pool = Read<PoolerScriptable>(R"({"itemsToPool": [

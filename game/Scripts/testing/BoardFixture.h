@@ -1,7 +1,10 @@
 #pragma once
 // A small board for the puzzle's tests: an engine with the settings assets, test templates (plain and
 // wildcard blocks, a fixed box, a two-cell block, an overlay, a destruction effect, squares with their
-// border pieces) and a scene holding the level manager, the pool, the score counter and the board.
+// border pieces) and a scene holding the level manager, the pool, the score and moves counters and the
+// board. The board's tests load their levels themselves, so the level manager is switched off there (its
+// instance, settings and routines still work; it does not start a level of its own); with managerStarts
+// it starts the displayed level from "Levels/Level_N" like the game scene.
 // Levels are drawn as rows of characters:
 //   '.' empty playable square (a random block at load)   '#' no square (a hole)
 //   '0'-'5' a block of that colour placed in the editor  '*' a wildcard block placed in the editor
@@ -24,6 +27,7 @@
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/ItemTypeChanger.h"
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -59,6 +63,7 @@ struct BoardOptions {
     std::string gameSettings = R"({"failAttempts": 1,
         "fallingCurve": {"keys": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}})";
     std::string debugSettings = R"({"AI": false, "enableShortcuts": false})";
+    bool managerStarts = false;
     std::string poolSettings = R"({"itemsToPool": [
         {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 40, "shouldExpand": true},
         {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 2, "shouldExpand": true},
@@ -85,6 +90,8 @@ public:
 
     // Templates a test adds (or replaces) before the scene is built.
     std::function<void()> extraTemplates;
+    // Objects a test adds to the scene (after the level manager, before the board).
+    std::function<void()> sceneExtras;
 
     // Writes the settings, registers the templates and boots the scene.
     void Boot(const BoardOptions& options = {}) {
@@ -100,9 +107,11 @@ public:
         fx.Create();
         RegisterTemplates();
         if (extraTemplates) extraTemplates();
-        fx.Boot([this](engine::Scene) {
+        fx.Boot([this, &options](engine::Scene) {
             auto* manager = engine::GameObject::Create("LevelManager");
             levelManager = manager->AddComponent<LevelManager>();
+            if (!options.managerStarts) levelManager->SetEnabled(false);
+            if (sceneExtras) sceneExtras();
             score = engine::GameObject::Create("Score")->AddComponent<Scripts::GameGUI::GUICounter>();
             levelManager->score = score;
             moves = engine::GameObject::Create("Moves")->AddComponent<Scripts::GameGUI::GUICounter>();
@@ -241,6 +250,7 @@ private:
             auto* item = root->AddComponent<Item>();
             item->matchable = item->simpleItem = item->canBePooled = true;
             item->itemsParticles = engine::Prefab("Prefabs/BlockExplosion");
+            root->AddComponent<Scripts::Items::ItemTypeChanger>();
             return root;
         });
         engine::Prefab::Register("Blocks/Wild", [](engine::Transform* parent) {

@@ -53,6 +53,13 @@ void Field::Update() {
     if (levelManager && levelManager->levelLoaded) CheckMatches(2);
 }
 
+void Field::LateUpdate() {
+    auto* levelManager = LevelManager::Instance();
+    if (!levelManager || !levelManager->levelLoaded) return;
+    // Out of moves, the level ends only once everything has landed.
+    if (levelManager->MovesLeft() > 0 || ItemsDoneFalling()) levelManager->CheckMovesAndTargets();
+}
+
 // --- queries ---------------------------------------------------------------------------------------------
 
 Field::Item* Field::GetItem(int x, int y) const {
@@ -383,7 +390,7 @@ void Field::LoadLevel(Level* source) {
     levelManager->SetGameState(Scripts::GameState::Prepare);
     CheckMatches(2);
     _refill = StartCoroutine(RefillLoop());
-    SetAI(levelManager->DebugSettings && levelManager->DebugSettings->AI);
+    SetAI(LevelManager::DeveloperToolsAllowed() && levelManager->DebugSettings && levelManager->DebugSettings->AI);
     _watcher = StartCoroutine(CheckNoMatch());
 }
 

@@ -68,6 +68,8 @@ public:
     void OnDisable() override;
     // Once the level is loaded: the groups of this frame.
     void Update() override;
+    // Lets the level manager check moves and targets: at once while moves remain, else once nothing falls.
+    void LateUpdate() override;
 
     // --- queries ---------------------------------------------------------------------------------------
     // Null outside the board.
@@ -152,7 +154,8 @@ public:
     // The colours not to give a new block next to the item (see the "randomizeBlockSpawn" setting).
     std::vector<int> GetExceptColors(const Item* item) const;
 
-    // Developer autoplay: a move every 0.5 s while on.
+    // Developer autoplay: a move every 0.5 s while on. The level's settings switch it on only outside
+    // production builds.
     bool AI() const { return ai; }
     void SetAI(bool on);
 

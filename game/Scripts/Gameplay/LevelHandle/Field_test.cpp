@@ -737,6 +737,9 @@ protected:
 TEST_F(FieldAutoplayTest, AutoplayTapsABlockOfOneOfTheTwoLargestGroupsEveryHalfSecond) {
     // Groups of 4 (colour 0), 3 (colour 1) and 2 (colour 2).
     Load({"00112", "00132"});
+    // The settings ask for autoplay, but this is a production build: it stays off until switched on.
+    EXPECT_FALSE(field->AI());
+    field->SetAI(true);
     EXPECT_TRUE(field->AI());
     fx.Frames(40); // not while the level prepares
     EXPECT_TRUE(TappedBlock::taps.empty());
@@ -754,6 +757,7 @@ TEST_F(FieldAutoplayTest, AutoplayTapsABlockOfOneOfTheTwoLargestGroupsEveryHalfS
 
 TEST_F(FieldAutoplayTest, AutoplayFiresABonusBeforeAnyGroup) {
     Load({"00R", "000"});
+    field->SetAI(true);
     levelManager->SetGameState(GameState::Playing);
     fx.Frames(FramesFor(0.6));
     ASSERT_EQ(TappedBlock::taps.size(), 1u);

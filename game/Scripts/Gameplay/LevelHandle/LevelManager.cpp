@@ -48,18 +48,24 @@ void LevelManager::Awake() {
         return;
     }
     Current() = this;
-    bonusMatch = LoadSettings<Settings::BonusMatchesSettings>(Settings::BonusMatchesSettings::kPath);
-    gameSettings = LoadSettings<Settings::KVGameSettings>(Settings::KVGameSettings::kPath);
+    LoadSettingsAssets();
     DebugSettings = LoadSettings<Settings::DebugSettings>(Settings::DebugSettings::kPath);
+    engine::Tweens::Init();
     allLevelsCompleteCount = engine::PlayerPrefs::GetInt(kAllLevelsCompleteCount, 0);
     int cycles = allLevelsCompleteCount;
     DisplayLevelManager::ConvertLegacyLevel = [cycles] { ConvertLegacyProgress(cycles); };
+}
+
+void LevelManager::LoadSettingsAssets() {
+    bonusMatch = LoadSettings<Settings::BonusMatchesSettings>(Settings::BonusMatchesSettings::kPath);
+    gameSettings = LoadSettings<Settings::KVGameSettings>(Settings::KVGameSettings::kPath);
 }
 
 void LevelManager::SetGameState(Scripts::GameState state) {
     gameState = state;
     engine::Console::Log("LevelManager: gamestate =  " + rt::EnumToString(state));
     OnGamestateChanged->Raise(state);
+    EnterState(state);
 }
 
 void LevelManager::ClearMatches() {
@@ -250,6 +256,10 @@ void LevelManager::DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 po
 
 void LevelManager::RestartLevel() {
     levelNum = DisplayLevelManager::realLevel();
+    if (auto* gameManager = GameManager::Instance()) {
+        gameManager->restartedLevel = levelNum;
+        gameManager->MapProgressManager().SetCurrentLevel(levelNum);
+    }
     engine::Console::Log("restartedLevel = " + std::to_string(levelNum));
     engine::SceneManager::LoadScene("game");
 }

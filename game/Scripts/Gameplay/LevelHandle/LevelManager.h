@@ -8,11 +8,14 @@
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Prefab.h"
 #include "engine/Ref.h"
 #include "engine/RunStatic.h"
 #include "engine/rendering/Sprite.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameState.h"
 #include "game/Scripts/Gameplay/LevelHandle/Level.h"
 #include "game/Scripts/Gameplay/LevelHandle/Matches.h"
@@ -33,6 +36,13 @@ class Field;
 }
 namespace Items {
 class BonusItem;
+}
+namespace GameGUI {
+class PopupManager;
+class TargetObject;
+} // namespace GameGUI
+namespace Boosts {
+class BoostButton;
 }
 
 class LevelManager : public engine::Component {
@@ -91,7 +101,8 @@ public:
     bool levelLoaded = false;
 
     Scripts::GameState GameState() const { return gameState; }
-    // Stores the state, logs "LevelManager: gamestate =  <name>" and raises OnGamestateChanged.
+    // Stores the state, logs "LevelManager: gamestate =  <name>", raises OnGamestateChanged and runs
+    // what the state does on entry.
     void SetGameState(Scripts::GameState state);
 
     // Records matchedSquares as a new group unless one of its items is in a recorded group already.
@@ -110,7 +121,8 @@ public:
     // Raises OnDestroySprite (nothing happens without listeners).
     void DestroySpriteEvent(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                             std::function<void(bool)> callback = {});
-    // Plays the level again: the "game" scene is loaded anew for the displayed level.
+    // Plays the level again: recorded as the restarted level, the "game" scene is loaded anew for the
+    // displayed level.
     void RestartLevel();
 
     void Awake() override;
@@ -118,7 +130,77 @@ public:
     // The displayed level for the older progress: the stored real level plus the completed cycles.
     static void ConvertLegacyProgress(int completedCycles);
 
+    // --- the level's course: loading, the states and what each does on entry, the end of the level ----
+    // Raised when a level has been loaded into the board.
+    static inline engine::RunStatic<rt::Event<>> OnLevelLoaded;
+    // The level is ending: score, stars, moves left, and whether it was lost.
+    static inline engine::RunStatic<rt::Event<int, int, int, bool>> WinLoseEvent;
+    // Blocks the end-of-level cascade converts per pass: min(max(moves left, kCascadeMin), kCascadeMax).
+    static constexpr int kCascadeMin = 5;
+    static constexpr int kCascadeMax = 10;
+    // Blocks the pre-level boosters may be placed on.
+    static constexpr int kBoosterCandidates = 10;
+
+    // The banner shown while the board is regenerated.
+    engine::Ref<engine::GameObject> regenText;
+    engine::Ref<engine::GameObject> pauseButton, pauseMenu;
+    engine::Ref<GameGUI::PopupManager> popupManager;
+    std::vector<engine::Ref<Boosts::BoostButton>> boosters;
+    // Moves left when the end-of-level cascade began.
+    int movesBeforePreWin = 0;
+    // The trail that flies from the moves counter to a block in the cascade.
+    engine::Prefab winTrail;
+    std::vector<engine::Ref<GameGUI::TargetObject>> targetObjects;
+    // Pre-level boosters already placed.
+    bool boostSetup = false;
+    // Losses in this scene, capped at the settings' failAttempts.
+    int failAttempts = 0;
+
+    void Start() override;
+    // The developer shortcuts, outside production builds only.
+    void Update() override;
+
+    // Loads level num (level 1, with an error line, when it has no record); an override of 0 takes the
+    // level's own value. False when not even level 1 can be loaded.
+    bool LoadLevel(int num, int overrideColorMin = 0, int overrideColor = 0, int overrideMoves = 0);
+    // Reloads the settings and the level (the next level in the same scene).
+    void InitializeGameSettings();
+    void NextLevel();
+    void PauseGame();
+    void UnpauseGame();
+    // The leave prompt: "Leave Game?", back to the dashboard or cancel.
+    void SetGameover();
+    // After an advert: the start popup again, then CameraAnimation.
+    void ShowTargets();
+    void DelayedCall(float seconds, std::function<void()> callback);
+    // Regen at once when no group, no bonus on the board and Playing.
+    void CheckNoMatches();
+    // Late in every frame: in Playing, all targets met sets PreWin; none met and no moves left sets
+    // GameOver. Waits while a target is flying and targets remain. A level without target trackers is
+    // not won by them.
+    void CheckMovesAndTargets();
+    void UpdateTargets();
+    bool TargetsDone() const;
+    int MovesLeft() const { return moves ? moves->value : 0; }
+    // The level's stars for the current score.
+    int Stars() const;
+
+    // The bonus a cascade roll in [0, 100) makes: up to 14 pinwheel, 15 to 49 bomb, 50 on rocket.
+    static Items::BonusItemTypes CascadeBonusFor(int roll);
+    // Developer shortcuts and autoplay work only outside production builds.
+    static bool DeveloperToolsAllowed();
+
 private:
+    // The bonus table and the game settings.
+    void LoadSettingsAssets();
+    void EnterState(Scripts::GameState state);
+    void StartLevel(bool fromSceneStart);
+    engine::Routine PreWinCascade();
+    engine::Routine Regenerate();
+    engine::Routine SetBoosts();
+    engine::Routine WaitThen(float seconds, std::function<void()> callback);
+    engine::Coroutine _cascade;
+
     std::vector<std::unique_ptr<Matches>> _matchesPool;
     size_t _matchesInUse = 0;
     // Items of this frame's recorded groups carry this stamp.

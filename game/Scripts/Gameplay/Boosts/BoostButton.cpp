@@ -1,0 +1,15 @@
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
+
+#include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
+
+namespace Tessary::Scripts::Boosts {
+
+void BoostButton::Unselect() {
+    selected = false;
+    if (auto* gameManager = GameManager::Instance()) {
+        gameManager->boostTypes.clear();
+        gameManager->boostTypesGame.clear();
+    }
+}
+
+} // namespace Tessary::Scripts::Boosts
