@@ -1,16 +1,19 @@
 #include "app/DevelopmentSession.h"
 
 #include "app/RewardDisplayReport.h"
-#include "app/scenes/LevelManagerStandIn.h"
+#include "app/PlayBot.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/Random.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
+#include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
@@ -34,6 +37,8 @@ using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
 using VantorSDK::Scripts::General::TermsAgreement;
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
 using VantorSDK::Scripts::Loading::SceneChecker;
+using Tessary::Scripts::GameState;
+using Tessary::Scripts::LevelManager;
 
 namespace {
 // Waits frame by frame until the condition holds; false at the frame limit.
@@ -98,6 +103,11 @@ void DevelopmentSession::OnDestroy() {
 void DevelopmentSession::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     _outcome.scenes.push_back(scene.name());
     Say("scene " + scene.name());
+    // Before the level manager starts its level with the scene's first frame.
+    if (scene.name() == Constants::Scenes::GAME_SCENE) {
+        engine::Random::InitState(seed);
+        Say("seed " + std::to_string(seed));
+    }
 }
 
 void DevelopmentSession::Say(const std::string& line) const {
@@ -161,8 +171,8 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         Press("Play Button");
         bool playing = co_await WaitFrames(
             [] {
-                auto* current = scenes::LevelManagerStandIn::Instance();
-                return current && current->IsPlaying() && !SceneChecker::IsLoading();
+                auto* current = LevelManager::Instance();
+                return current && current->GameState() == GameState::Playing && !SceneChecker::IsLoading();
             },
             self->stepFrameLimit);
         if (!self) co_return;
@@ -191,13 +201,42 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             result = std::move(r);
         });
         UserDataManager::OnLevelComplete += handler;
-        scenes::LevelManagerStandIn::Instance()->Win();
+        // The player's taps, through the engine's input.
+        engine::Ref<PlayBot> bot(self->gameObject()->AddComponent<PlayBot>());
+        bool ended = co_await WaitFrames(
+            [] {
+                auto* current = LevelManager::Instance();
+                return !current || current->GameState() == GameState::Win || current->GameState() == GameState::GameOver;
+            },
+            self->levelFrameLimit);
+        if (bot) engine::Object::Destroy(bot.Get());
+        if (!self) {
+            UserDataManager::OnLevelComplete -= handler;
+            co_return;
+        }
+        auto* played = LevelManager::Instance();
+        if (!ended || !played) {
+            UserDataManager::OnLevelComplete -= handler;
+            throw rt::TimeoutException("the level did not end");
+        }
+        self->_outcome.won = played->GameState() == GameState::Win;
+        self->_outcome.movesLeft = self->_outcome.won ? played->movesBeforePreWin : played->MovesLeft();
+        self->_outcome.moves = (played->level ? played->level->moves : 0) - self->_outcome.movesLeft;
+        self->_outcome.score = played->score ? played->score->value : 0;
+        self->_outcome.stars = played->Stars();
+        self->Say("played level " + std::to_string(level) + ": " + (self->_outcome.won ? "won" : "lost") + " after " +
+                  std::to_string(self->_outcome.moves) + " moves" +
+                  (self->_outcome.won ? " (" + std::to_string(self->_outcome.movesLeft) + " left)" : std::string()) +
+                  ", score " + std::to_string(self->_outcome.score) + ", " + std::to_string(self->_outcome.stars) +
+                  (self->_outcome.stars == 1 ? " star" : " stars"));
+        // The SDK reports every played level, won or lost.
         bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
         UserDataManager::OnLevelComplete -= handler;
         if (!self) co_return;
         if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
         self->_outcome.pointsAwarded = result->PointsAwarded;
-        self->Say("level won: " + std::to_string(result->PointsAwarded) + " points awarded");
+        self->Say(std::string(self->_outcome.won ? "level won: " : "level lost: ") +
+                  std::to_string(result->PointsAwarded) + " points awarded");
 
         if (display) {
             // Named before the await: a temporary holding a handle inside the operand would be

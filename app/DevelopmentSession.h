@@ -2,10 +2,13 @@
 // The development run's player: once the backend connection is ready it signs the development player
 // in (creating the account on the first run) and agrees to the terms as the player would. Then it goes
 // through the scenes as a player does: from the dashboard (after the first pass through "loading") it
-// presses Play, which leads through "loading" to the game; it plays the current level (or the one
-// asked for) to a win, follows the level's reward display in the game's overlay until it rests, presses Home, and comes back through "loading" to the dashboard. It reports
-// every scene that loads, the level's outcome and the points before and after. Then it fetches the
-// first avatar of the catalogue through the media cache and reports its size and whether the cache
+// presses Play, which leads through "loading" to the game; an automatic player (PlayBot) plays the
+// current level (or the one asked for) by tapping through the engine's input until it is won or lost;
+// the SDK reports either outcome to the backend, and the session follows the level's reward display in
+// the game's overlay until it rests. It presses Home and comes back through "loading" to the dashboard.
+// It reports every scene that loads, the moves, score, stars and outcome of the level and the points
+// before and after. The game scene's boards follow the seed, set when the scene loads. Then it fetches
+// the first avatar of the catalogue through the media cache and reports its size and whether the cache
 // already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
 // application. The session's object stays across the scenes. Whenever the upgrade alert shows, it
 // presses the alert's only button as a player would, which opens the store page and quits.
@@ -31,6 +34,11 @@ public:
         std::optional<int> avatarHeight;
         std::optional<bool> avatarFromCache;
         std::optional<int> level;      // the displayed level played
+        bool won = false;              // the level was won (else lost)
+        int moves = 0;                 // moves spent by the player's taps
+        int movesLeft = 0;             // moves left when the level ended (a win's cascade spends them)
+        int score = 0;
+        int stars = 0;
         std::vector<std::string> scenes; // every scene loaded, in order
         // What the reward display showed, in order (RewardDisplayReport's lines).
         std::vector<std::string> rewardDisplay;
@@ -48,8 +56,13 @@ public:
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
     int playLevel = 0;
+    // The seed of the game scene's random numbers (boards, colours, the cascade).
+    int seed = kDefaultSeed;
+    static constexpr int kDefaultSeed = 1;
     // Frames to wait for a step (sign-in, a scene change, the level result) before giving up.
     int stepFrameLimit = 1200;
+    // Frames to wait for the played level to end.
+    int levelFrameLimit = 18000;
     // Frames to wait for the reward display to come to rest after the level.
     int displayFrameLimit = 3000;
     // Called with each line to show the user (stdout in the program).

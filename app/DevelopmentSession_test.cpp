@@ -49,6 +49,13 @@ protected:
         // The program's own frame-loop switches and addressable catalogue.
         std::filesystem::copy_file(std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources/Player Loop Config.json",
                                    fx.ResourcesPath() / "Player Loop Config.json");
+        // The game's settings and target kinds, and the two levels the road plays.
+        const auto resources = std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources";
+        for (const char* folder : {"Settings", "Targets"})
+            std::filesystem::copy(resources / folder, fx.ResourcesPath() / folder, std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(fx.ResourcesPath() / "Levels");
+        for (const char* level : {"Level_1.json", "Level_2.json"})
+            std::filesystem::copy_file(resources / "Levels" / level, fx.ResourcesPath() / "Levels" / level);
         platform::addressables::Addressables::ResetForTesting();
         app::RegisterAddressableContent();
     }
@@ -138,6 +145,11 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_EQ(*first.pointsAwarded, 10);
     EXPECT_EQ(*first.pointsAfter, 10);
     EXPECT_EQ(*first.level, 1);
+    // Played by taps to a win: moves spent, the rest left to the cascade, a score.
+    EXPECT_TRUE(first.won);
+    EXPECT_GT(first.moves, 0);
+    EXPECT_EQ(first.moves + first.movesLeft, 20);
+    EXPECT_GT(first.score, 0);
     // Into the game through "loading" and back the same way.
     const std::vector<std::string> road = {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"};
     EXPECT_EQ(first.scenes, road);

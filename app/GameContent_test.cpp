@@ -175,8 +175,10 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
                 EXPECT_LT(item->Color(), level->colors);
             }
         }
-        // The start-up break-up leaves no group past the no-bonus size, editor groups aside.
-        for (int frame = 0; frame < 20; ++frame) fx.Frame();
+        // The start-up break-up leaves no group past the no-bonus size, editor groups aside, once its
+        // bounded passes (one fixed step apart) are over.
+        const int breakUpFrames = LevelHandle::Field::kMaxBreakUpPasses * 13 / 10;
+        for (int frame = 0; frame < breakUpFrames; ++frame) fx.Frame();
         for (auto* group : manager->matches) {
             bool editorOnly = true;
             for (const auto& item : group->items) editorOnly = editorOnly && item->premadeFromEditor;

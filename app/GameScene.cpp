@@ -8,7 +8,12 @@
 #include "engine/input/GraphicRaycaster.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/GameGUI/Popups/PopupManager.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
+#include "game/Scripts/GameGUI/TargetContainer.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
@@ -25,6 +30,9 @@ void GameScene::Build(engine::Scene) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(9);
+    cameraObject->AddComponent<Camera::CameraHandler>();
+    // Kept across scene loads; the copy of a later visit removes itself.
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
 
     auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     auto* pool = GameObject::Create("ObjectPooler")->AddComponent<Pool::ObjectPooler>();
@@ -38,6 +46,28 @@ void GameScene::Build(engine::Scene) {
     manager->score = score;
     auto* moves = GameObject::CreateUI("Moves", canvas->transform())->AddComponent<GameGUI::GUICounter>();
     manager->moves = moves;
+    GameObject::CreateUI("Targets", canvas->transform())->AddComponent<GameGUI::TargetContainer>();
+    GameObject::Create("TutorialManager")->AddComponent<GameGUI::TutorialManager>();
+    auto* regenText = GameObject::CreateUI("RegenText", canvas->transform());
+    regenText->SetActive(false);
+    manager->regenText = regenText;
+
+    // The popups are scene objects, shown by switching them on.
+    auto* popupRoot = GameObject::CreateUI("Popups", canvas->transform());
+    auto* popups = popupRoot->AddComponent<GameGUI::PopupManager>();
+    auto popup = [popupRoot]<class T = GameGUI::Popup>(const char* name) {
+        auto* object = GameObject::CreateUI(name, popupRoot->transform());
+        object->SetActive(false);
+        return object->AddComponent<T>();
+    };
+    popups->play2 = popup("Play");
+    popups->preComplete = popup.operator()<GameGUI::PreComplete>("PreComplete");
+    popups->win = popup("MenuComplete");
+    popups->lose = popup("MenuFailed");
+    auto* blocker = GameObject::CreateUI("ActivityBlocker", popupRoot->transform());
+    blocker->SetActive(false);
+    popups->activityBlocker = blocker;
+    manager->popupManager = popups;
 
     // The board sits a little below the middle, under the targets and counters.
     auto* pivot = GameObject::Create("FieldPivot");

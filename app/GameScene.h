@@ -1,7 +1,10 @@
 #pragma once
-// The "game" scene as the editor set it up for the board: the camera, the level manager with its score
-// and moves counters, the object pool, the board and its pivot, the interface's event system and canvas. The
-// templates the board and its pool use are in app/templates/BoardTemplates; their paths are here.
+// The "game" scene as the editor set it up for the board: the camera with its handler, the level manager
+// with its score and moves counters, the game manager, the object pool, the board and its pivot, the
+// popups with the activity blocker, the target widgets' container, the tutorial manager, the
+// regeneration banner, the interface's event system and canvas. The level manager starts the displayed
+// level with the scene. The templates the board and its pool use are in app/templates/BoardTemplates;
+// their paths are here.
 #include "engine/Scene.h"
 
 #include <array>
@@ -23,6 +26,10 @@ public:
     static std::string HintSprite(int bonusNum, int color);
     // The move's score pop (taken from the pool by its name, "Score").
     static constexpr const char* kScorePopTemplate = "Prefabs/Effects/Score";
+    // The bonus items, as the bonus table names them.
+    static constexpr const char* kRocketTemplate = "Blocks/Rocket";
+    static constexpr const char* kBombTemplate = "Blocks/Bomb";
+    static constexpr const char* kPinwheelTemplate = "Blocks/Pinwheel";
 
     // The scene's objects.
     static void Build(engine::Scene scene);

@@ -1,8 +1,9 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
 // start-up (the trimmed frame loop, the "boot" content group), and plays the development session through
 // the scenes: splash, loading, dashboard (which runs the forced upgrade check), loading, game (the
-// current level, or the one --play names, won, with its reward display), Home, loading, dashboard, showing the scenes, the outcome
-// and the points before and after; then it fetches the first avatar through the media cache. The
+// current level, or the one --play names, played by an automatic player tapping through the engine's
+// input, on boards that follow --seed; a win with its reward display), Home, loading, dashboard,
+// showing the scenes, the level's moves, score, stars and outcome and the points before and after; then it fetches the first avatar through the media cache. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
 // goes to stderr, the session's lines to stdout.
 #include "app/AddressableContent.h"
@@ -41,9 +42,11 @@ void Usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: tessary [options]\n"
                  "  --version        print the version and exit\n"
-                 "  --frames N       at most N frames (default 3600); the session quits earlier when done\n"
+                 "  --frames N       at most N frames (default 36000); the session quits earlier when done\n"
                  "  --no-session     only boot and run the frames, without the development session\n"
-                 "  --play N         the displayed level the session plays (default: the current level)\n"
+                 "  --play N         the displayed level the session plays (default: the current level); an\n"
+                 "                   automatic player taps a block of the largest group until it is won or lost\n"
+                 "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -72,8 +75,9 @@ long ParseCount(const char* option, const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 3600;
+    int frames = 36000;
     int playLevel = 0;
+    int seed = app::DevelopmentSession::kDefaultSeed;
     bool session = true;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -102,6 +106,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tessary: --play needs a level of 1 or more\n");
                 return 2;
             }
+        } else if (arg == "--seed") {
+            seed = static_cast<int>(ParseCount("--seed", value()));
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--paced") {
@@ -175,6 +181,7 @@ int main(int argc, char** argv) {
         player->password = development.password;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
         player->playLevel = playLevel;
+        player->seed = seed;
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

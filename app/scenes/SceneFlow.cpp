@@ -1,11 +1,13 @@
 #include "app/scenes/SceneFlow.h"
 
+#include "app/GameScene.h"
 #include "app/scenes/DashboardStandIn.h"
-#include "app/scenes/LevelManagerStandIn.h"
 #include "app/scenes/SplashStandIn.h"
+#include "app/templates/BoardTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "platform/navigation/AnimationPresets.h"
@@ -77,7 +79,7 @@ void BuildDashboard() {
     engine::GameObject::Create("Dashboard")->AddComponent<DashboardStandIn>();
 }
 
-void BuildGame() {
+void BuildGame(engine::Scene scene) {
     engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
     auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
     auto* handler = engine::GameObject::Create("Game Handler")->AddComponent<GameHandler>();
@@ -89,7 +91,8 @@ void BuildGame() {
     });
     auto* buttons = engine::GameObject::Create("Button Manager")->AddComponent<ButtonManager>();
     buttons->list[0] = home;
-    engine::GameObject::Create("Level Manager")->AddComponent<LevelManagerStandIn>();
+    // The puzzle: the level manager starts the displayed level with the scene.
+    GameScene::Build(scene);
 }
 
 } // namespace
@@ -101,7 +104,8 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     });
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
-    engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene) { BuildGame(); });
+    if (!engine::Prefab::IsRegistered(GameScene::kBlockTemplate)) templates::RegisterBoardTemplates();
+    engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 
 } // namespace app::scenes

@@ -2,8 +2,8 @@
 // What the editor places in the program's scenes of the flow splash -> loading -> dashboard -> loading
 // -> game -> loading -> dashboard: the loading screen with its clouds, view, loaders, play entry and the
 // navigation graph; a small splash and dashboard; the game scene with the lifecycle contract, the game
-// handler, its buttons, its play entry and the level. Registered once the engine exists (before its boot),
-// and again for every new engine.
+// handler, its buttons, its play entry and the puzzle (app/GameScene, whose templates it registers).
+// Registered once the engine exists (before its boot), and again for every new engine.
 #include <functional>
 
 namespace app::scenes {

@@ -9,15 +9,19 @@
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/ItemTypeChanger.h"
 #include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Square.h"
 
 #include <array>
+#include <string>
+#include <tuple>
 
 namespace app::templates {
 
@@ -101,8 +105,27 @@ void RegisterBoardTemplates() {
         item->simpleItem = true;
         item->score = 100;
         item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
+        root->AddComponent<Items::ItemTypeChanger>();
         return root;
     });
+    // The bonus items as the board needs them (their effects come with the bonus kinds): tappable, drawn
+    // by their kind's sprite, pooled by the last part of the path.
+    for (auto [path, sprite, type] : {std::tuple{GameScene::kRocketTemplate, "bonus_rocket", Items::BonusItemTypes::Rocket},
+                                      std::tuple{GameScene::kBombTemplate, "bonus_bomb", Items::BonusItemTypes::Bomb},
+                                      std::tuple{GameScene::kPinwheelTemplate, "bonus_pinwheel", Items::BonusItemTypes::Pinwheel}}) {
+        const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
+        engine::Prefab::Register(path, [name, sprite, type](Transform* parent) {
+            auto* root = GameObject::Create(name, parent);
+            root->AddComponent<engine::SortingGroup>();
+            root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+            SpriteObject("Sprite", sprite, root->transform());
+            auto* bonus = root->AddComponent<Items::BonusItem>();
+            bonus->type = type;
+            bonus->canBePooled = true;
+            bonus->score = 100;
+            return root;
+        });
+    }
     engine::Prefab::Register(GameScene::kBlockEffectTemplate, [](Transform* parent) {
         auto* root = GameObject::Create("BlockExplosion", parent);
         auto* particles = root->AddComponent<engine::ParticleSystem>();
