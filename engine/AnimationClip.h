@@ -58,7 +58,7 @@ public:
     void SampleAnimation(GameObject* root, float time) const;
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     AnimationClip(float length, bool loop) : _length(length), _loop(loop) {}
     float _length;
     bool _loop;

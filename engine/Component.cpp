@@ -2,6 +2,7 @@
 
 #include "engine/CoroutineScheduler.h"
 #include "engine/Engine.h"
+#include "engine/Lifecycle.h"
 #include "engine/Transform.h"
 #include "runtime/TypeName.h"
 
@@ -23,7 +24,7 @@ void Component::SetName(std::string name) {
 const std::string& Component::tag() const { return _gameObject->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
 
-void Component::SetEnabled(bool enabled) { Engine::Current().SetEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) { Engine::Current().lifecycle().SetEnabled(this, enabled); }
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy() && !IsDestroying();

@@ -137,6 +137,9 @@ protected:
 
 private:
     friend class Engine;
+    friend class Destruction;
+    friend class Hierarchy;
+    friend class Lifecycle;
     friend class GameObject;
     friend class CoroutineScheduler;
     friend class detail::BehaviourList;

@@ -9,8 +9,10 @@
 //   engine.Boot("splash");                   // start-up hooks and the first scene
 //   engine.RunFrames(100);
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectRegistry.h"
 #include "engine/PlayerLoop.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
@@ -36,18 +38,14 @@ class Animator;
 class AsyncOperation;
 class Component;
 class CoroutineScheduler;
+class Destruction;
+class Hierarchy;
+class Lifecycle;
 class PlayerPrefsStore;
 class ResourceStore;
+class SceneRegistry;
+class TemplateRegistry;
 class WebRequestQueue;
-
-enum class ClockMode {
-    Real,      // the steady clock
-    // Every frame advances the clock by a fixed delta (or the delta the frame is run with). The clock
-    // does not advance past a frame while work the system started on a worker or the backend is still
-    // running (rt::InFlightWork): the frame waits for it, up to workWaitLimitSeconds of wall-clock time.
-    FixedStep,
-    Paced, // the steady clock, with frames paced at frameDelta of wall-clock time each
-};
 
 struct EngineOptions {
     std::string identifier = "com.tessary.game";
@@ -77,54 +75,6 @@ struct EngineOptions {
 };
 
 namespace detail {
-// Components that take one per-frame callback, grouped by execution order; each group in the order the
-// components entered it. Removal empties a slot; the list closes gaps after its walk.
-class BehaviourList {
-public:
-    explicit BehaviourList(int Component::*slot) : _slot(slot) {}
-    void Add(Component* component, int order, int& slot);
-    void Remove(int order, int& slot);
-    template <class F>
-    void ForEach(F&& call) {
-        ++_walking;
-        for (auto& [order, group] : _groups)
-            for (size_t i = 0; i < group.size(); ++i)
-                if (Component* c = group[i]) call(c);
-        --_walking;
-        if (_walking == 0 && _holes) Compact();
-    }
-    size_t Count() const;
-
-private:
-    void Compact();
-    int Component::*_slot;
-    std::map<int, std::vector<Component*>> _groups;
-    int _walking = 0;
-    bool _holes = false;
-};
-
-struct TimeState {
-    double clockNow = 0;         // the engine clock, seconds since start-up
-    double lastFrameClock = 0;
-    double pendingAdvance = 0;   // clock time added between frames (time away in the background)
-    double realOffset = 0;       // time added to the real clock by AdvanceClock
-    double unscaledDelta = 0, delta = 0;
-    double unscaledTime = 0, time = 0;
-    double timeScale = 1;
-    double fixedDelta = 0.02;
-    double fixedTime = 0, fixedUnscaledTime = 0, fixedUnscaledDelta = 0.02;
-    double maximumDelta = 1e12;
-    bool inFixedStep = false;
-    long long frameCount = 0;
-    long long fixedPasses = 0, endOfFramePasses = 0;
-    std::chrono::steady_clock::time_point realStart;
-    std::chrono::steady_clock::time_point nextPacedFrame; // paced clock: when the next frame may start
-    // The wall clock: system time, or a set instant that runs on with the engine clock.
-    std::optional<std::chrono::system_clock::time_point> utcBase;
-    double utcBaseClock = 0;
-    std::optional<std::chrono::seconds> localOffset;
-};
-
 struct ApplicationState {
     bool focused = true;
     bool paused = false;
@@ -141,10 +91,6 @@ struct ApplicationState {
     rt::Event<std::string> deepLinkActivated;
 };
 
-struct PendingSceneLoad {
-    std::string name;
-    LoadSceneMode mode;
-};
 } // namespace detail
 
 class Engine {
@@ -198,58 +144,21 @@ public:
 
     template <class T, class... Args>
     T* CreateObject(Args&&... args) {
-        auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
-        T* object = owned.get();
-        Adopt(std::move(owned));
-        return object;
-    }
-    Object* Adopt(std::unique_ptr<Object> object);
-
-    GameObject* NewGameObject(std::string name, Transform* parent, bool rect);
-    void AttachComponent(GameObject* object, std::unique_ptr<Component> component,
-                         const detail::ComponentTraits& traits);
-    void SetActive(GameObject* object, bool active);
-    void SetEnabled(Component* component, bool enabled);
-    void SetParent(Transform* transform, Transform* parent, bool worldPositionStays);
-    void Destroy(Object* object, float delay);
-    void DestroyImmediate(Object* object);
-    void DontDestroyOnLoad(Object* object);
-    GameObject* Instantiate(const Prefab& prefab, Transform* parent);
-    void RegisterPrefab(const std::string& name, Prefab::Builder builder);
-    bool IsPrefabRegistered(const std::string& name) const { return _prefabs.count(name) != 0; }
-    // The registered template names, in name order (templates by resource path live under their paths).
-    std::vector<std::string> PrefabNames() const {
-        std::vector<std::string> names;
-        for (const auto& [name, builder] : _prefabs) names.push_back(name);
-        return names;
+        return _objects.Create<T>(std::forward<Args>(args)...);
     }
 
-    // Wakes held back while scenes and templates are built.
-    void BeginDeferredWake() { ++_deferWake; }
-    void EndDeferredWake();
+    // The parts of the run, each with its data and its frame systems.
+    ObjectRegistry& objects() { return _objects; }
+    Lifecycle& lifecycle() { return *_lifecycle; }
+    Hierarchy& hierarchy() { return *_hierarchy; }
+    SceneRegistry& scenes() { return *_scenes; }
+    Destruction& destruction() { return *_destruction; }
+    TemplateRegistry& templates() { return *_templates; }
+    Clock& clock() { return _clock; }
 
-    // Scenes.
-    detail::SceneData* FindScene(int handle) const;
-    detail::SceneData* FindSceneByName(const std::string& name) const;
-    detail::SceneData* ActiveScene() const { return _activeScene; }
-    detail::SceneData* PersistentScene();
-    const std::vector<std::unique_ptr<detail::SceneData>>& LoadedScenes() const { return _scenes; }
-    std::vector<GameObject*> LoadedRootObjects() const;
-    void RegisterScene(const std::string& name, SceneManager::Builder builder);
-    bool IsSceneRegistered(const std::string& name) const { return _sceneBuilders.count(name) != 0; }
-    // The registered scene with that build index; empty when none.
-    std::string SceneNameByBuildIndex(int buildIndex) const;
-    void LoadSceneNow(const std::string& name, LoadSceneMode mode);
-    void RequestSceneLoad(const std::string& name, LoadSceneMode mode);
-    void UnloadSceneNow(detail::SceneData* scene);
-    bool SetActiveScene(detail::SceneData* scene);
-    void MoveToScene(GameObject* root, detail::SceneData* scene);
     void StartOperation(std::shared_ptr<AsyncOperation> operation);
-    rt::Event<Scene, LoadSceneMode> sceneLoaded;
-    rt::Event<Scene> sceneUnloaded;
-    rt::Event<Scene, Scene> activeSceneChanged;
 
-    detail::TimeState& time() { return _time; }
+    detail::TimeState& time() { return _clock.state(); }
     detail::ApplicationState& app() { return _app; }
     CoroutineScheduler& scheduler() { return *_scheduler; }
     PlayerPrefsStore& prefs() { return *_prefs; }
@@ -263,51 +172,19 @@ public:
     std::shared_ptr<const PlayerLoopSystem> CurrentLoop() const { return _loop; }
     void SetLoop(PlayerLoopSystem loop);
 
-    // Runs one lifecycle callback of a component, logging what escapes it.
-    template <class F>
-    void Invoke(Component* component, const char* callback, F&& call);
-
-    // The systems of the default frame loop.
-    void StepTime();
-    void StepStart();
-    bool FixedStepDue();
-    void StepFixedUpdate();
+    // The systems of the default frame loop that the engine runs itself.
     void StepFixedRoutines();
-    void StepUpdate();
     void StepRoutines();
     void StepMainQueue();
     void StepAnimators();
     void StepWebRequests();
     void StepAsyncOperations();
-    void StepLateUpdate();
     void StepEndOfFrame();
-    void StepDeferredDestroys();
-    void StepSceneLoads();
 
 private:
-    static void ReportCallbackFailure(const std::exception_ptr& error, const std::type_info& type, const char* callback);
-    void WakeComponent(Component* component);
-    void EnableComponent(Component* component);
-    void DisableComponent(Component* component);
-    void QueueStart(Component* component);
-    void Enlist(Component* component);
-    void Delist(Component* component);
-    void ActivateTree(GameObject* object);
-    void DeactivateTree(GameObject* object);
-    void ApplyActiveChange(GameObject* go, Transform* parent);
-    void RefreshActive(GameObject* object, std::vector<Ref<GameObject>>& becameActive,
-                       std::vector<Ref<GameObject>>& becameInactive, bool parentActive);
-    void DestroyGameObject(GameObject* object);
-    void DestroyComponent(Component* component);
-    void FreeObject(Object* object);
-    void SetSceneOf(GameObject* object, detail::SceneData* scene);
-    void RemoveRoot(GameObject* object);
-    void NotifyParentChanged(GameObject* object);
     void WalkLoop(const PlayerLoopSystem& system);
     bool WaitForWorkInFlight();
     void Shutdown();
-    detail::SceneData* NewScene(const std::string& name, const std::string& path, int buildIndex);
-    void ForEachWokenActive(const std::function<void(Component*)>& call);
 
     EngineOptions _options;
     // First made and last gone: everything else of the run may read run statics.
@@ -316,34 +193,17 @@ private:
     bool _booted = false;
     bool _inFrame = false;
     bool _shutDown = false;
-    int _nextInstanceId = 1;
-    std::unordered_map<Object*, std::unique_ptr<Object>> _objects;
+    ObjectRegistry _objects;
 
-    detail::TimeState _time;
+    Clock _clock;
     detail::ApplicationState _app;
 
-    int _nextSceneHandle = 1;
-    std::vector<std::unique_ptr<detail::SceneData>> _scenes;
-    std::unique_ptr<detail::SceneData> _persistent;
-    detail::SceneData* _activeScene = nullptr;
-    std::map<std::string, SceneManager::Builder> _sceneBuilders;
-    std::map<std::string, int> _sceneBuildIndex;
-    std::vector<detail::PendingSceneLoad> _pendingLoads;
+    std::unique_ptr<SceneRegistry> _scenes;
+    std::unique_ptr<Lifecycle> _lifecycle;
+    std::unique_ptr<Hierarchy> _hierarchy;
+    std::unique_ptr<Destruction> _destruction;
+    std::unique_ptr<TemplateRegistry> _templates;
     std::vector<std::shared_ptr<AsyncOperation>> _operations;
-
-    std::map<std::string, Prefab::Builder> _prefabs;
-
-    detail::SceneData* _buildTarget = nullptr; // the scene whose builder is running
-    std::vector<std::unique_ptr<detail::SceneData>> _unloadedScenes;
-    detail::BehaviourList _updateList{&Component::_updateSlot};
-    detail::BehaviourList _lateList{&Component::_lateSlot};
-    detail::BehaviourList _fixedList{&Component::_fixedSlot};
-    std::vector<Ref<Component>> _pendingStart;
-    int _deferWake = 0;
-    std::vector<Ref<Component>> _deferredWakes;
-
-    std::vector<Ref<Object>> _destroyQueue;
-    std::vector<std::pair<double, Ref<Object>>> _delayedDestroys;
 
     std::unique_ptr<CoroutineScheduler> _scheduler;
     std::unique_ptr<PlayerPrefsStore> _prefs;
@@ -353,16 +213,5 @@ private:
     std::shared_ptr<const PlayerLoopSystem> _loop;
     std::function<void()> _mainQueuePump;
 };
-
-template <class F>
-void Engine::Invoke(Component* component, const char* callback, F&& call) {
-    // The type is taken first: the callback may destroy its own component.
-    const std::type_info& type = typeid(*component);
-    try {
-        call();
-    } catch (...) {
-        ReportCallbackFailure(std::current_exception(), type, callback);
-    }
-}
 
 } // namespace engine

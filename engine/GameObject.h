@@ -91,6 +91,11 @@ public:
 
 private:
     friend class Engine;
+    friend class Destruction;
+    friend class TemplateRegistry;
+    friend class Hierarchy;
+    friend class Lifecycle;
+    friend class ObjectRegistry;
     friend class Transform;
     GameObject() = default;
 

@@ -1,6 +1,9 @@
 #include "engine/Object.h"
 
 #include "engine/Engine.h"
+#include "engine/TemplateRegistry.h"
+#include "engine/Destruction.h"
+#include "engine/Hierarchy.h"
 #include "engine/Prefab.h"
 #include "runtime/TypeName.h"
 
@@ -16,29 +19,29 @@ std::string Object::ToString() const { return _name + " (" + rt::TypeNameOf(*thi
 
 void Object::Destroy(Object* object, float t) {
     if (!object) return;
-    Engine::Current().Destroy(object, t);
+    Engine::Current().destruction().Destroy(object, t);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (!object) return;
-    Engine::Current().DestroyImmediate(object);
+    Engine::Current().destruction().DestroyImmediate(object);
 }
 
-void Object::DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Object::DontDestroyOnLoad(Object* object) { Engine::Current().hierarchy().DontDestroyOnLoad(object); }
 
 GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent) {
-    return Engine::Current().Instantiate(prefab, parent);
+    return Engine::Current().templates().Instantiate(prefab, parent);
 }
 
 GameObject* Object::Instantiate(const std::string& prefabName, Transform* parent) {
-    return Engine::Current().Instantiate(Prefab(prefabName), parent);
+    return Engine::Current().templates().Instantiate(Prefab(prefabName), parent);
 }
 
 Prefab Prefab::Register(const std::string& name, Builder builder) {
-    Engine::Current().RegisterPrefab(name, std::move(builder));
+    Engine::Current().templates().RegisterPrefab(name, std::move(builder));
     return Prefab(name);
 }
 
-bool Prefab::IsRegistered(const std::string& name) { return Engine::Current().IsPrefabRegistered(name); }
+bool Prefab::IsRegistered(const std::string& name) { return Engine::Current().templates().IsPrefabRegistered(name); }
 
 } // namespace engine

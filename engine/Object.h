@@ -61,6 +61,10 @@ protected:
 
 private:
     friend class Engine;
+    friend class Destruction;
+    friend class Hierarchy;
+    friend class Lifecycle;
+    friend class ObjectRegistry;
     int _instanceId = 0;
     std::string _name;
     HideFlags _hideFlags = HideFlags::None;

@@ -1,6 +1,9 @@
 #include "engine/PlayerLoop.h"
 
+#include "engine/Destruction.h"
 #include "engine/Engine.h"
+#include "engine/Lifecycle.h"
+#include "engine/SceneRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/tweening/Tweens.h"
 #include "runtime/Threading.h"
@@ -26,9 +29,24 @@ PlayerLoopSystem Empty() {
     return PlayerLoopSystem::Of<Tag>();
 }
 
-template <class Tag, void (Engine::*Method)()>
+// The part of the running engine whose frame system a step runs.
+Engine& PartOf(Engine& engine, Engine*) { return engine; }
+Clock& PartOf(Engine& engine, Clock*) { return engine.clock(); }
+Destruction& PartOf(Engine& engine, Destruction*) { return engine.destruction(); }
+Lifecycle& PartOf(Engine& engine, Lifecycle*) { return engine.lifecycle(); }
+SceneRegistry& PartOf(Engine& engine, SceneRegistry*) { return engine.scenes(); }
+
+template <class Method>
+struct PartOfMethod;
+template <class Part>
+struct PartOfMethod<void (Part::*)()> {
+    using type = Part;
+};
+
+template <class Tag, auto Method>
 PlayerLoopSystem Step() {
-    return PlayerLoopSystem::Of<Tag>([] { (Engine::Current().*Method)(); });
+    using Part = typename PartOfMethod<decltype(Method)>::type;
+    return PlayerLoopSystem::Of<Tag>([] { (PartOf(Engine::Current(), static_cast<Part*>(nullptr)).*Method)(); });
 }
 
 } // namespace
@@ -38,7 +56,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
     root.subSystemList = std::vector<PlayerLoopSystem>{
         Phase<Initialization>({
             Empty<Initialization::XREarlyUpdate>(),
-            Step<Initialization::TimeUpdate, &Engine::StepTime>(),
+            Step<Initialization::TimeUpdate, &Clock::StepTime>(),
         }),
         Phase<EarlyUpdate>({
             PlayerLoopSystem::Of<EarlyUpdate::NextFrameCallbacks>([] { rt::RunFrameCallbacks(); }),
@@ -48,19 +66,19 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             Empty<EarlyUpdate::XRUpdate>(),
             Empty<EarlyUpdate::ARCoreUpdate>(),
             Empty<EarlyUpdate::KinectUpdate>(),
-            Step<EarlyUpdate::ScriptStart, &Engine::StepStart>(),
+            Step<EarlyUpdate::ScriptStart, &Lifecycle::StepStart>(),
         }),
         [] {
             auto fixed = Phase<FixedUpdate>({
                 Empty<FixedUpdate::InputFixedUpdate>(),
-                Step<FixedUpdate::ScriptFixedUpdate, &Engine::StepFixedUpdate>(),
+                Step<FixedUpdate::ScriptFixedUpdate, &Lifecycle::StepFixedUpdate>(),
                 Empty<FixedUpdate::Physics3DFixedUpdate>(),
                 Empty<FixedUpdate::ClothFixedUpdate>(),
                 Empty<FixedUpdate::Physics2DFixedUpdate>(),
                 Empty<FixedUpdate::XRFixedUpdate>(),
                 Step<FixedUpdate::DelayedScriptsFixedRate, &Engine::StepFixedRoutines>(),
             });
-            fixed.loopConditionFunction = [] { return Engine::Current().FixedStepDue(); };
+            fixed.loopConditionFunction = [] { return Engine::Current().clock().FixedStepDue(); };
             return fixed;
         }(),
         Phase<PreUpdate>({
@@ -72,7 +90,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             Empty<PreUpdate::VideoUpdate>(),
         }),
         Phase<Update>({
-            Step<Update::ScriptUpdate, &Engine::StepUpdate>(),
+            Step<Update::ScriptUpdate, &Lifecycle::StepUpdate>(),
             Step<Update::ScriptRoutines, &Engine::StepRoutines>(),
             Step<Update::MainThreadQueue, &Engine::StepMainQueue>(),
             PlayerLoopSystem::Of<Update::TweenUpdate>([] { Tweens::Update(); }),
@@ -82,7 +100,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
         }),
         Phase<PreLateUpdate>({
             Empty<PreLateUpdate::AIUpdateAfterScripts>(),
-            Step<PreLateUpdate::ScriptLateUpdate, &Engine::StepLateUpdate>(),
+            Step<PreLateUpdate::ScriptLateUpdate, &Lifecycle::StepLateUpdate>(),
         }),
         Phase<PostLateUpdate>({
             Empty<PostLateUpdate::FrameStartedNotification>(),
@@ -94,8 +112,8 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
             Empty<PostLateUpdate::XRPostLateUpdate>(),
             Empty<PostLateUpdate::XRPreEndOfFrame>(),
             Step<PostLateUpdate::EndOfFrameRoutines, &Engine::StepEndOfFrame>(),
-            Step<PostLateUpdate::DeferredDestroys, &Engine::StepDeferredDestroys>(),
-            Step<PostLateUpdate::SceneLoads, &Engine::StepSceneLoads>(),
+            Step<PostLateUpdate::DeferredDestroys, &Destruction::StepDeferredDestroys>(),
+            Step<PostLateUpdate::SceneLoads, &SceneRegistry::StepSceneLoads>(),
         }),
     };
     return root;

@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     RectTransform() = default;
     // Runs a change of this rectangle; children keep their anchored positions and listeners of every
     // rectangle whose size changed are told.

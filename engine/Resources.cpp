@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/TemplateRegistry.h"
 #include "engine/ResourceStore.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
@@ -196,7 +197,7 @@ namespace engine {
 
 Prefab Resources::LoadTemplate(const std::string& path) {
     CheckShape(path);
-    return Engine::Current().IsPrefabRegistered(path) ? Prefab(path) : Prefab();
+    return Engine::Current().templates().IsPrefabRegistered(path) ? Prefab(path) : Prefab();
 }
 
 std::vector<Prefab> Resources::LoadAllTemplates(const std::string& folder) {
@@ -206,7 +207,7 @@ std::vector<Prefab> Resources::LoadAllTemplates(const std::string& folder) {
         prefix = folder + "/";
     }
     std::vector<Prefab> result;
-    for (const auto& name : Engine::Current().PrefabNames())
+    for (const auto& name : Engine::Current().templates().PrefabNames())
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) result.emplace_back(name);
     return result;
 }

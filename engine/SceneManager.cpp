@@ -1,157 +1,14 @@
 #include "engine/SceneManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Hierarchy.h"
+#include "engine/SceneRegistry.h"
 #include "engine/Transform.h"
 #include "runtime/Exceptions.h"
 
 #include <algorithm>
 
 namespace engine {
-
-// --- the engine's side -------------------------------------------------------------------------------
-
-detail::SceneData* Engine::NewScene(const std::string& name, const std::string& path, int buildIndex) {
-    auto* scene = new detail::SceneData;
-    scene->handle = _nextSceneHandle++;
-    scene->name = name;
-    scene->path = path;
-    scene->buildIndex = buildIndex;
-    return scene;
-}
-
-detail::SceneData* Engine::FindScene(int handle) const {
-    if (handle == 0) return nullptr;
-    for (auto& s : _scenes)
-        if (s->handle == handle) return s.get();
-    if (_persistent && _persistent->handle == handle) return _persistent.get();
-    for (auto& s : _unloadedScenes)
-        if (s->handle == handle) return s.get();
-    return nullptr;
-}
-
-detail::SceneData* Engine::FindSceneByName(const std::string& name) const {
-    for (auto& s : _scenes)
-        if (s->name == name) return s.get();
-    return nullptr;
-}
-
-detail::SceneData* Engine::PersistentScene() {
-    if (!_persistent) {
-        _persistent.reset(NewScene(SceneManager::kPersistentSceneName, SceneManager::kPersistentSceneName, -1));
-        _persistent->isLoaded = true;
-    }
-    return _persistent.get();
-}
-
-std::vector<GameObject*> Engine::LoadedRootObjects() const {
-    std::vector<GameObject*> roots;
-    for (auto& s : _scenes) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
-    if (_persistent) roots.insert(roots.end(), _persistent->roots.begin(), _persistent->roots.end());
-    return roots;
-}
-
-void Engine::RegisterScene(const std::string& name, SceneManager::Builder builder) {
-    if (name.empty()) throw rt::ArgumentException("A scene needs a name.", "name");
-    if (!_sceneBuildIndex.count(name)) {
-        int index = static_cast<int>(_sceneBuildIndex.size());
-        _sceneBuildIndex[name] = index;
-    }
-    _sceneBuilders[name] = std::move(builder);
-}
-
-std::string Engine::SceneNameByBuildIndex(int buildIndex) const {
-    for (const auto& [name, index] : _sceneBuildIndex)
-        if (index == buildIndex && _sceneBuilders.count(name)) return name;
-    return {};
-}
-
-void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    detail::AssertMainThread("LoadScene");
-    auto it = _sceneBuilders.find(name);
-    if (it == _sceneBuilders.end()) {
-        Console::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
-        return;
-    }
-    auto builder = it->second;
-    if (mode == LoadSceneMode::Single) {
-        while (!_scenes.empty()) UnloadSceneNow(_scenes.front().get());
-    }
-    _scenes.push_back(std::unique_ptr<detail::SceneData>(NewScene(name, "Scenes/" + name, _sceneBuildIndex[name])));
-    auto* scene = _scenes.back().get();
-    Scene previousActive = _activeScene ? Scene(_activeScene->handle) : Scene();
-    if (mode == LoadSceneMode::Single || !_activeScene) _activeScene = scene;
-
-    auto* previousTarget = _buildTarget;
-    _buildTarget = scene;
-    BeginDeferredWake();
-    try {
-        if (builder) builder(Scene(scene->handle));
-    } catch (...) {
-        Console::LogException(std::current_exception(), nullptr, "builder of scene " + name);
-    }
-    _buildTarget = previousTarget;
-    scene->isLoaded = true;
-    int handle = scene->handle;
-    EndDeferredWake();
-    if (!FindScene(handle) || !FindScene(handle)->isLoaded) return; // unloaded by its own wakes
-
-    try {
-        if (_activeScene == scene && !(previousActive == Scene(handle)))
-            activeSceneChanged.Raise(previousActive, Scene(handle));
-        sceneLoaded.Raise(Scene(handle), mode);
-    } catch (...) {
-        Console::LogException(std::current_exception(), nullptr, "SceneManager.sceneLoaded");
-    }
-}
-
-void Engine::RequestSceneLoad(const std::string& name, LoadSceneMode mode) {
-    if (_inFrame)
-        _pendingLoads.push_back({name, mode});
-    else
-        LoadSceneNow(name, mode);
-}
-
-void Engine::UnloadSceneNow(detail::SceneData* scene) {
-    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
-    if (it == _scenes.end()) return;
-    auto roots = scene->roots;
-    for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyImmediate(*r);
-    // The wakes and destroys above may have changed the list.
-    it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
-    if (it == _scenes.end()) return;
-    scene->isLoaded = false;
-    _unloadedScenes.push_back(std::move(*it));
-    _scenes.erase(it);
-    Scene unloaded(scene->handle);
-    if (_activeScene == scene) {
-        _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
-        if (_activeScene) {
-            try {
-                activeSceneChanged.Raise(unloaded, Scene(_activeScene->handle));
-            } catch (...) {
-                Console::LogException(std::current_exception(), nullptr, "SceneManager.activeSceneChanged");
-            }
-        }
-    }
-    try {
-        sceneUnloaded.Raise(unloaded);
-    } catch (...) {
-        Console::LogException(std::current_exception(), nullptr, "SceneManager.sceneUnloaded");
-    }
-}
-
-bool Engine::SetActiveScene(detail::SceneData* scene) {
-    if (!scene || !scene->isLoaded || scene == _persistent.get()) return false;
-    if (scene == _activeScene) return true;
-    Scene previous = _activeScene ? Scene(_activeScene->handle) : Scene();
-    _activeScene = scene;
-    try {
-        activeSceneChanged.Raise(previous, Scene(scene->handle));
-    } catch (...) {
-        Console::LogException(std::current_exception(), nullptr, "SceneManager.activeSceneChanged");
-    }
-    return true;
-}
 
 // --- asynchronous loads and unloads ------------------------------------------------------------------
 
@@ -162,7 +19,7 @@ public:
     bool Advance() override {
         SetProgress(0.9f);
         if (!allowSceneActivation()) return false;
-        Engine::Current().LoadSceneNow(_name, _mode);
+        Engine::Current().scenes().LoadSceneNow(_name, _mode);
         return true;
     }
 
@@ -175,8 +32,8 @@ class SceneUnloadOperation final : public AsyncOperation {
 public:
     explicit SceneUnloadOperation(int handle) : _handle(handle) {}
     bool Advance() override {
-        auto& engine = Engine::Current();
-        if (auto* scene = engine.FindScene(_handle); scene && scene->isLoaded) engine.UnloadSceneNow(scene);
+        auto& scenes = Engine::Current().scenes();
+        if (auto* scene = scenes.FindScene(_handle); scene && scene->isLoaded) scenes.UnloadSceneNow(scene);
         return true;
     }
 
@@ -188,18 +45,18 @@ private:
 // --- facade ------------------------------------------------------------------------------------------
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
-    Engine::Current().RegisterScene(name, std::move(builder));
+    Engine::Current().scenes().RegisterScene(name, std::move(builder));
 }
 
-bool SceneManager::IsSceneRegistered(const std::string& name) { return Engine::Current().IsSceneRegistered(name); }
+bool SceneManager::IsSceneRegistered(const std::string& name) { return Engine::Current().scenes().IsSceneRegistered(name); }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    Engine::Current().RequestSceneLoad(name, mode);
+    Engine::Current().scenes().RequestSceneLoad(name, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto& engine = Engine::Current();
-    if (!engine.IsSceneRegistered(name)) {
+    if (!engine.scenes().IsSceneRegistered(name)) {
         Console::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return nullptr;
     }
@@ -219,11 +76,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 }
 
 std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
-    return Engine::Current().SceneNameByBuildIndex(buildIndex);
+    return Engine::Current().scenes().SceneNameByBuildIndex(buildIndex);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
-    auto* scene = Engine::Current().FindSceneByName(name);
+    auto* scene = Engine::Current().scenes().FindSceneByName(name);
     if (!scene) {
         Console::LogError("Scene '" + name + "' cannot be unloaded because it is not loaded.");
         return nullptr;
@@ -233,12 +90,13 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     auto& engine = Engine::Current();
-    auto* data = engine.FindScene(scene.handle());
-    if (!data || !data->isLoaded || data == engine.PersistentScene()) {
+    auto& scenes = engine.scenes();
+    auto* data = scenes.FindScene(scene.handle());
+    if (!data || !data->isLoaded || data == scenes.PersistentScene()) {
         Console::LogError("Scene '" + (data ? data->name : std::string()) + "' cannot be unloaded because it is not a loaded scene.");
         return nullptr;
     }
-    if (engine.LoadedScenes().size() <= 1) {
+    if (scenes.LoadedScenes().size() <= 1) {
         Console::LogError("Unloading the last loaded scene '" + data->name + "' is not supported.");
         return nullptr;
     }
@@ -248,50 +106,50 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
 }
 
 Scene SceneManager::GetActiveScene() {
-    auto* scene = Engine::Current().ActiveScene();
+    auto* scene = Engine::Current().scenes().ActiveScene();
     return scene ? Scene(scene->handle) : Scene();
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    auto& engine = Engine::Current();
-    return engine.SetActiveScene(engine.FindScene(scene.handle()));
+    auto& scenes = Engine::Current().scenes();
+    return scenes.SetActiveScene(scenes.FindScene(scene.handle()));
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    auto* scene = Engine::Current().FindSceneByName(name);
+    auto* scene = Engine::Current().scenes().FindSceneByName(name);
     return scene ? Scene(scene->handle) : Scene();
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().LoadedScenes().size()); }
+int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().scenes().LoadedScenes().size()); }
 
 Scene SceneManager::GetSceneAt(int index) {
-    auto& scenes = Engine::Current().LoadedScenes();
+    auto& scenes = Engine::Current().scenes().LoadedScenes();
     if (index < 0 || index >= static_cast<int>(scenes.size())) throw rt::ArgumentOutOfRangeException("index");
     return Scene(scenes[static_cast<size_t>(index)]->handle);
 }
 
-Scene SceneManager::PersistentScene() { return Scene(Engine::Current().PersistentScene()->handle); }
+Scene SceneManager::PersistentScene() { return Scene(Engine::Current().scenes().PersistentScene()->handle); }
 
 void SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     auto& engine = Engine::Current();
-    auto* data = engine.FindScene(scene.handle());
+    auto* data = engine.scenes().FindScene(scene.handle());
     if (!object || !data || !data->isLoaded) {
         Console::LogError("MoveGameObjectToScene needs an object and a loaded scene.");
         return;
     }
-    engine.MoveToScene(object, data);
+    engine.hierarchy().MoveToScene(object, data);
 }
 
-rt::Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().sceneLoaded; }
-rt::Event<Scene>& SceneManager::sceneUnloaded() { return Engine::Current().sceneUnloaded; }
-rt::Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Engine::Current().activeSceneChanged; }
+rt::Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().scenes().sceneLoaded; }
+rt::Event<Scene>& SceneManager::sceneUnloaded() { return Engine::Current().scenes().sceneUnloaded; }
+rt::Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Engine::Current().scenes().activeSceneChanged; }
 
 // --- Scene -------------------------------------------------------------------------------------------
 
 namespace {
 detail::SceneData* DataOf(int handle) {
     auto* engine = Engine::TryCurrent();
-    return engine ? engine->FindScene(handle) : nullptr;
+    return engine ? engine->scenes().FindScene(handle) : nullptr;
 }
 } // namespace
 

@@ -80,6 +80,10 @@ protected:
 
 private:
     friend class Engine;
+    friend class Destruction;
+    friend class Hierarchy;
+    friend class Lifecycle;
+    friend class ObjectRegistry;
     friend class GameObject;
 
     Transform* _parent = nullptr;

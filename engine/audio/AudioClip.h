@@ -13,7 +13,7 @@ public:
     float length() const { return _length; }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     explicit AudioClip(float length) : _length(length < 0 ? 0 : length) {}
     float _length;
 };

@@ -17,7 +17,7 @@ public:
 
 private:
     friend class AudioMixer;
-    friend class Engine;
+    friend class ObjectRegistry;
     AudioMixerGroup() = default;
     Ref<Object> _mixer;
 };
@@ -37,7 +37,7 @@ public:
     std::vector<AudioMixerGroup*> FindMatchingGroups(const std::string& subPath) const;
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     AudioMixer() = default;
     struct Parameter {
         float initial = 0, value = 0;

@@ -65,7 +65,7 @@ public:
     static int MainTexId();
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     explicit Material(std::string shader) : _shader(std::move(shader)) {}
     using Value = std::variant<float, Color, Vector4, Ref<Texture>>;
     std::string _shader;

@@ -44,7 +44,7 @@ public:
     void SetPixels(std::vector<Color32> pixels);
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     RenderTexture(int width, int height, GraphicsFormat format, int depth, int antiAliasing);
     int _depth;
     int _antiAliasing;

@@ -27,7 +27,7 @@ public:
     Vector2 size() const { return {_rect.width / _pixelsPerUnit, _rect.height / _pixelsPerUnit}; }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     Sprite(Texture2D* texture, Rect rect, Vector2 pivot, float ppu)
         : _texture(texture), _rect(rect), _pivot(pivot), _pixelsPerUnit(ppu) {}
     Ref<Texture2D> _texture;

@@ -61,7 +61,7 @@ public:
     const std::vector<Color32>& gpuPixels() const { return _gpu; }
 
 private:
-    friend class Engine;
+    friend class ObjectRegistry;
     friend class Graphics;
     friend class ImageConversion;
     Texture2D(int width, int height, TextureFormat format, GraphicsFormat graphicsFormat);
