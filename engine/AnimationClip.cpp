@@ -1,6 +1,7 @@
 #include "engine/AnimationClip.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 AnimationClip* AnimationClip::Create(std::string name, float length, bool loop) {
-    auto* clip = Engine::Current().CreateObject<AnimationClip>(length < 0 ? 0.0f : length, loop);
+    auto* clip = Engine::Current().objects(detail::Key()).Create<AnimationClip>(length < 0 ? 0.0f : length, loop);
     clip->SetName(std::move(name));
     return clip;
 }

@@ -3,6 +3,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/GameObject.h"
 #include "engine/RunStatic.h"
 #include "engine/Transform.h"
@@ -339,8 +340,8 @@ void Animator::Advance(float deltaTime) {
     }
 }
 
-void Animator::OnEnable() { Engine::Current().RegisterAnimator(this); }
+void Animator::OnEnable() { Engine::Current().RegisterAnimator(detail::Key(), this); }
 
-void Animator::OnDisable() { Engine::Current().UnregisterAnimator(this); }
+void Animator::OnDisable() { Engine::Current().UnregisterAnimator(detail::Key(), this); }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 
 namespace engine {
 
@@ -47,37 +48,37 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 SystemLanguage Application::systemLanguage() { return E().options().language; }
-const std::string& Application::persistentDataPath() { return E().app().persistentDataPath; }
-const std::string& Application::temporaryCachePath() { return E().app().temporaryCachePath; }
+const std::string& Application::persistentDataPath() { return E().app(detail::Key()).persistentDataPath; }
+const std::string& Application::temporaryCachePath() { return E().app(detail::Key()).temporaryCachePath; }
 bool Application::isPlaying() { return E().IsBooted() && !E().HasQuit(); }
 bool Application::isEditor() { return E().options().isEditor; }
 bool Application::isDebugBuild() { return E().options().isDebugBuild; }
-bool Application::isFocused() { return E().app().focused; }
-NetworkReachability Application::internetReachability() { return E().app().reachability; }
-void Application::SetInternetReachability(NetworkReachability reachability) { E().app().reachability = reachability; }
-int Application::targetFrameRate() { return E().app().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { E().app().targetFrameRate = fps; }
+bool Application::isFocused() { return E().app(detail::Key()).focused; }
+NetworkReachability Application::internetReachability() { return E().app(detail::Key()).reachability; }
+void Application::SetInternetReachability(NetworkReachability reachability) { E().app(detail::Key()).reachability = reachability; }
+int Application::targetFrameRate() { return E().app(detail::Key()).targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { E().app(detail::Key()).targetFrameRate = fps; }
 
 void Application::OpenURL(const std::string& url) {
     detail::AssertMainThread("OpenURL");
-    E().app().openedURLs.push_back(url);
+    E().app(detail::Key()).openedURLs.push_back(url);
 }
-const std::vector<std::string>& Application::openedURLs() { return E().app().openedURLs; }
+const std::vector<std::string>& Application::openedURLs() { return E().app(detail::Key()).openedURLs; }
 
 const std::string& Application::absoluteURL() { return E().options().absoluteURL; }
-rt::Event<std::string>& Application::deepLinkActivated() { return E().app().deepLinkActivated; }
+rt::Event<std::string>& Application::deepLinkActivated() { return E().app(detail::Key()).deepLinkActivated; }
 
 void Application::Quit(int exitCode) {
     auto& engine = E();
-    engine.app().exitCode = exitCode;
+    engine.app(detail::Key()).exitCode = exitCode;
     if (engine.InFrame())
-        engine.app().quitRequested = true;
+        engine.app(detail::Key()).quitRequested = true;
     else
         engine.PerformQuit();
 }
-bool Application::isQuitting() { return E().app().quitting || E().app().quitRequested; }
-rt::CancellationToken Application::exitCancellationToken() { return E().app().exitSource.Token(); }
-rt::Event<>& Application::quitting() { return E().app().quittingEvent; }
-rt::Event<bool>& Application::focusChanged() { return E().app().focusChanged; }
+bool Application::isQuitting() { return E().app(detail::Key()).quitting || E().app(detail::Key()).quitRequested; }
+rt::CancellationToken Application::exitCancellationToken() { return E().app(detail::Key()).exitSource.Token(); }
+rt::Event<>& Application::quitting() { return E().app(detail::Key()).quittingEvent; }
+rt::Event<bool>& Application::focusChanged() { return E().app(detail::Key()).focusChanged; }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/CoroutineScheduler.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Lifecycle.h"
 #include "engine/Transform.h"
 #include "runtime/TypeName.h"
@@ -24,7 +25,7 @@ void Component::SetName(std::string name) {
 const std::string& Component::tag() const { return _gameObject->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
 
-void Component::SetEnabled(bool enabled) { Engine::Current().lifecycle().SetEnabled(this, enabled); }
+void Component::SetEnabled(bool enabled) { Engine::Current().lifecycle(detail::Key()).SetEnabled(this, enabled); }
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy() && !IsDestroying();
@@ -40,17 +41,17 @@ Coroutine Component::StartCoroutine(Routine routine) {
         Console::LogError("Coroutine couldn't be started because the game object '" + name() + "' is inactive!", this);
         return {};
     }
-    return Engine::Current().scheduler().Start(this, std::move(routine));
+    return Engine::Current().scheduler(detail::Key()).Start(this, std::move(routine));
 }
 
 void Component::StopCoroutine(const Coroutine& coroutine) {
     if (!coroutine) return;
     auto& state = coroutine.State();
     if (state->owner != this) return;
-    Engine::Current().scheduler().Stop(state);
+    Engine::Current().scheduler(detail::Key()).Stop(state);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAll(this); }
+void Component::StopAllCoroutines() { Engine::Current().scheduler(detail::Key()).StopAll(this); }
 
 rt::CancellationToken Component::destroyCancellationToken() {
     if (!_destroySource) _destroySource = std::make_unique<rt::CancellationTokenSource>();

@@ -5,6 +5,7 @@
 #include "engine/Console.h"
 #include "engine/CoroutineScheduler.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "runtime/TypeName.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ size_t CoroutineScheduler::Count() const {
 }
 
 void CoroutineScheduler::Advance(const std::shared_ptr<RoutineState>& state) {
-    auto& time = Engine::Current().time();
+    auto& time = Engine::Current().time(detail::Key());
     state->running = true;
     while (true) {
         auto frame = state->frames.back();
@@ -257,7 +258,7 @@ void CoroutineScheduler::Compact() {
 }
 
 void CoroutineScheduler::ResumeFrame() {
-    auto& time = Engine::Current().time();
+    auto& time = Engine::Current().time(detail::Key());
     Walk([&](RoutineState& s) {
         if (s.waitFrame >= time.frameCount) return false;
         switch (s.wait) {
@@ -280,12 +281,12 @@ void CoroutineScheduler::ResumeFrame() {
 }
 
 void CoroutineScheduler::ResumeEndOfFrame() {
-    auto& time = Engine::Current().time();
+    auto& time = Engine::Current().time(detail::Key());
     Walk([&](RoutineState& s) { return s.wait == Wait::EndOfFrame && s.waitPass < time.endOfFramePasses; });
 }
 
 void CoroutineScheduler::ResumeFixed() {
-    auto& time = Engine::Current().time();
+    auto& time = Engine::Current().time(detail::Key());
     Walk([&](RoutineState& s) { return s.wait == Wait::FixedUpdate && s.waitPass < time.fixedPasses; });
 }
 

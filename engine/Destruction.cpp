@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/CoroutineScheduler.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Hierarchy.h"
 #include "engine/Lifecycle.h"
 #include "engine/Transform.h"
@@ -21,7 +22,7 @@ void Destruction::Destroy(Object* object, float delay) {
         return;
     }
     if (delay > 0) {
-        _delayedDestroys.emplace_back(_engine.time().time + delay, Ref<Object>(object));
+        _delayedDestroys.emplace_back(_engine.time(detail::Key()).time + delay, Ref<Object>(object));
         return;
     }
     if (object->_destroyRequested) return;
@@ -42,24 +43,24 @@ void Destruction::DestroyImmediate(Object* object) {
         DestroyComponent(c);
     } else {
         object->_destroying = true;
-        _engine.objects().Free(object);
+        _engine.objects(detail::Key()).Free(object);
     }
 }
 
 void Destruction::DestroyComponent(Component* c) {
     Ref<Component> ref(c);
     c->_destroying = true;
-    if (c->_enableDelivered) _engine.lifecycle().Disable(c);
+    if (c->_enableDelivered) _engine.lifecycle(detail::Key()).Disable(c);
     if (!ref) return;
-    _engine.scheduler().StopAll(c);
+    _engine.scheduler(detail::Key()).StopAll(c);
     if (c->_awoken) detail::InvokeCallback(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
     if (c->_destroySource) Engine::CancelLogged(*c->_destroySource, "destroyCancellationToken of " + rt::TypeNameOf(*c).Name);
     if (!ref) return;
-    _engine.lifecycle().Delist(c);
+    _engine.lifecycle(detail::Key()).Delist(c);
     auto& list = c->_gameObject->_components;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
-    _engine.objects().Free(c);
+    _engine.objects(detail::Key()).Free(c);
 }
 
 void Destruction::DestroyGameObject(GameObject* go) {
@@ -80,7 +81,7 @@ void Destruction::DestroyGameObject(GameObject* go) {
                 off.push_back(ref);
             }
         for (auto& ref : off)
-            if (ref) _engine.hierarchy().DeactivateTree(ref.Get());
+            if (ref) _engine.hierarchy(detail::Key()).DeactivateTree(ref.Get());
     }
     // OnDestroy for every component that woke, parents first, then cancel its destroy token.
     for (auto& ref : tree) {
@@ -91,7 +92,7 @@ void Destruction::DestroyGameObject(GameObject* go) {
             Component* c = cref.Get();
             if (!c || c->_destroying) continue;
             c->_destroying = true;
-            _engine.scheduler().StopAll(c);
+            _engine.scheduler(detail::Key()).StopAll(c);
             if (c->_awoken && c != o->_transform) detail::InvokeCallback(c, "OnDestroy", [c] { c->OnDestroy(); });
             if (cref && c->_destroySource)
                 Engine::CancelLogged(*c->_destroySource, "destroyCancellationToken of " + rt::TypeNameOf(*c).Name);
@@ -113,14 +114,14 @@ void Destruction::DestroyGameObject(GameObject* go) {
             auto& siblings = t->_parent->_children;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         } else {
-            _engine.hierarchy().RemoveRoot(o);
+            _engine.hierarchy(detail::Key()).RemoveRoot(o);
         }
         for (auto c = o->_components.rbegin(); c != o->_components.rend(); ++c) {
-            _engine.lifecycle().Delist(*c);
-            _engine.objects().Free(*c);
+            _engine.lifecycle(detail::Key()).Delist(*c);
+            _engine.objects(detail::Key()).Free(*c);
         }
         o->_components.clear();
-        _engine.objects().Free(o);
+        _engine.objects(detail::Key()).Free(o);
     }
 }
 
@@ -130,7 +131,7 @@ void Destruction::StepDeferredDestroys() {
         _delayedDestroys.clear();
         for (auto& [due, ref] : delayed) {
             if (!ref) continue;
-            if (due <= _engine.time().time + 1e-9)
+            if (due <= _engine.time(detail::Key()).time + 1e-9)
                 Destroy(ref.Get(), 0);
             else
                 _delayedDestroys.emplace_back(due, ref);

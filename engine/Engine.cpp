@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/CoroutineScheduler.h"
 #include "engine/Destruction.h"
+#include "engine/EngineAccess.h"
 #include "engine/Hierarchy.h"
 #include "engine/Lifecycle.h"
 #include "engine/PlayerPrefsStore.h"
@@ -74,16 +75,16 @@ void AssertMainThread(const char* operation) {
 }
 
 void AdoptComponent(GameObject* object, std::unique_ptr<Component> component, const ComponentTraits& traits) {
-    Engine::Current().lifecycle().Attach(object, std::move(component), traits);
+    Engine::Current().lifecycle(detail::Key()).Attach(object, std::move(component), traits);
 }
 
 std::vector<GameObject*> LoadedRootObjects() {
     auto* engine = Engine::TryCurrent();
-    return engine ? engine->scenes().LoadedRootObjects() : std::vector<GameObject*>{};
+    return engine ? engine->scenes(detail::Key()).LoadedRootObjects() : std::vector<GameObject*>{};
 }
 
 Object* AdoptAsset(std::unique_ptr<Object> asset, const std::string& name) {
-    Object* object = Engine::Current().objects().Adopt(std::move(asset));
+    Object* object = Engine::Current().objects(detail::Key()).Adopt(std::move(asset));
     if (!name.empty()) object->SetName(name);
     return object;
 }
@@ -304,7 +305,7 @@ int Engine::RunFrames(int n, std::optional<double> delta) {
     return ran;
 }
 
-void Engine::SetLoop(PlayerLoopSystem loop) { _loop = std::make_shared<const PlayerLoopSystem>(std::move(loop)); }
+void Engine::SetLoop(EngineKey, PlayerLoopSystem loop) { _loop = std::make_shared<const PlayerLoopSystem>(std::move(loop)); }
 
 void Engine::WalkLoop(const PlayerLoopSystem& system) {
     if (system.updateFunction || system.updateDelegate) {
@@ -326,17 +327,17 @@ void Engine::WalkLoop(const PlayerLoopSystem& system) {
     }
 }
 
-void Engine::StepFixedRoutines() {
+void Engine::StepFixedRoutines(EngineKey) {
     ++_clock.state().fixedPasses;
     _scheduler->ResumeFixed();
 }
 
-void Engine::StepRoutines() {
+void Engine::StepRoutines(EngineKey) {
     _scheduler->ResumeFrame();
     detail::RunDueDelayedCalls();
 }
 
-void Engine::StepMainQueue() {
+void Engine::StepMainQueue(EngineKey) {
     if (_mainQueuePump) _mainQueuePump();
 }
 
@@ -345,7 +346,7 @@ void Engine::StartOperation(std::shared_ptr<AsyncOperation> operation) {
     _operations.push_back(std::move(operation));
 }
 
-WebRequestQueue& Engine::webRequests() {
+WebRequestQueue& Engine::webRequests(EngineKey) {
     if (!_webRequests) {
         if (_shutDown) throw rt::InvalidOperationException("The engine has shut down; no request can be sent.");
         _webRequests = std::make_unique<WebRequestQueue>();
@@ -353,21 +354,21 @@ WebRequestQueue& Engine::webRequests() {
     return *_webRequests;
 }
 
-void Engine::StepWebRequests() {
+void Engine::StepWebRequests(EngineKey) {
     if (_webRequests) _webRequests->Step();
 }
 
-void Engine::RegisterAnimator(Animator* animator) {
+void Engine::RegisterAnimator(EngineKey, Animator* animator) {
     for (auto& ref : _animators)
         if (ref.Get() == animator) return;
     _animators.emplace_back(animator);
 }
 
-void Engine::UnregisterAnimator(Animator* animator) {
+void Engine::UnregisterAnimator(EngineKey, Animator* animator) {
     std::erase_if(_animators, [animator](const Ref<Animator>& ref) { return !ref || ref.Get() == animator; });
 }
 
-void Engine::StepAnimators() {
+void Engine::StepAnimators(EngineKey) {
     if (_animators.empty()) return;
     auto animators = _animators; // an animation event may enable or disable animators
     float scaled = static_cast<float>(_clock.state().delta), unscaled = static_cast<float>(_clock.state().unscaledDelta);
@@ -383,7 +384,7 @@ void Engine::StepAnimators() {
     std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
 }
 
-void Engine::StepAsyncOperations() {
+void Engine::StepAsyncOperations(EngineKey) {
     if (_operations.empty()) return;
     auto pending = _operations; // an operation may start others
     std::vector<AsyncOperation*> finished;
@@ -406,7 +407,7 @@ void Engine::StepAsyncOperations() {
     });
 }
 
-void Engine::StepEndOfFrame() {
+void Engine::StepEndOfFrame(EngineKey) {
     ++_clock.state().endOfFramePasses;
     _scheduler->ResumeEndOfFrame();
 }

@@ -93,6 +93,16 @@ struct ApplicationState {
 
 } // namespace detail
 
+namespace detail {
+struct EngineAccess;
+}
+
+// Opens the parts of a run to the engine's own code, which alone makes one (engine/EngineAccess.h).
+class EngineKey {
+    EngineKey() = default;
+    friend struct detail::EngineAccess;
+};
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -140,46 +150,43 @@ public:
 
     const EngineOptions& options() const { return _options; }
 
-    // --- engine internals, used by the engine's own classes ------------------------------------------
-
-    template <class T, class... Args>
-    T* CreateObject(Args&&... args) {
-        return _objects.Create<T>(std::forward<Args>(args)...);
-    }
-
-    // The parts of the run, each with its data and its frame systems.
-    ObjectRegistry& objects() { return _objects; }
-    Lifecycle& lifecycle() { return *_lifecycle; }
-    Hierarchy& hierarchy() { return *_hierarchy; }
-    SceneRegistry& scenes() { return *_scenes; }
-    Destruction& destruction() { return *_destruction; }
-    TemplateRegistry& templates() { return *_templates; }
-    Clock& clock() { return _clock; }
-
+    // Asynchronous operations (loads, package operations) advance in the frame loop's
+    // asynchronous-operation pass, from the next frame on.
     void StartOperation(std::shared_ptr<AsyncOperation> operation);
 
-    detail::TimeState& time() { return _clock.state(); }
-    detail::ApplicationState& app() { return _app; }
-    CoroutineScheduler& scheduler() { return *_scheduler; }
-    PlayerPrefsStore& prefs() { return *_prefs; }
-    ResourceStore& resources() { return *_resources; }
+    // --- the parts of the run, for the engine's own code (it holds the key) ------------------------
+
+    // Each part holds its data and runs its frame systems.
+    ObjectRegistry& objects(EngineKey) { return _objects; }
+    Lifecycle& lifecycle(EngineKey) { return *_lifecycle; }
+    Hierarchy& hierarchy(EngineKey) { return *_hierarchy; }
+    SceneRegistry& scenes(EngineKey) { return *_scenes; }
+    Destruction& destruction(EngineKey) { return *_destruction; }
+    TemplateRegistry& templates(EngineKey) { return *_templates; }
+    Clock& clock(EngineKey) { return _clock; }
+
+    detail::TimeState& time(EngineKey) { return _clock.state(); }
+    detail::ApplicationState& app(EngineKey) { return _app; }
+    CoroutineScheduler& scheduler(EngineKey) { return *_scheduler; }
+    PlayerPrefsStore& prefs(EngineKey) { return *_prefs; }
+    ResourceStore& resources(EngineKey) { return *_resources; }
     // The web-request worker, started with the first request of the run (refused once shut down).
-    WebRequestQueue& webRequests();
-    bool HasWebRequests() const { return _webRequests != nullptr; }
+    WebRequestQueue& webRequests(EngineKey);
+    bool HasWebRequests(EngineKey) const { return _webRequests != nullptr; }
     // Animators advanced by the frame loop's animator pass (enabled ones register themselves).
-    void RegisterAnimator(Animator* animator);
-    void UnregisterAnimator(Animator* animator);
-    std::shared_ptr<const PlayerLoopSystem> CurrentLoop() const { return _loop; }
-    void SetLoop(PlayerLoopSystem loop);
+    void RegisterAnimator(EngineKey, Animator* animator);
+    void UnregisterAnimator(EngineKey, Animator* animator);
+    std::shared_ptr<const PlayerLoopSystem> CurrentLoop(EngineKey) const { return _loop; }
+    void SetLoop(EngineKey, PlayerLoopSystem loop);
 
     // The systems of the default frame loop that the engine runs itself.
-    void StepFixedRoutines();
-    void StepRoutines();
-    void StepMainQueue();
-    void StepAnimators();
-    void StepWebRequests();
-    void StepAsyncOperations();
-    void StepEndOfFrame();
+    void StepFixedRoutines(EngineKey);
+    void StepRoutines(EngineKey);
+    void StepMainQueue(EngineKey);
+    void StepAnimators(EngineKey);
+    void StepWebRequests(EngineKey);
+    void StepAsyncOperations(EngineKey);
+    void StepEndOfFrame(EngineKey);
 
 private:
     void WalkLoop(const PlayerLoopSystem& system);

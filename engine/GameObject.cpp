@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Hierarchy.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
@@ -18,16 +19,16 @@ GameObject* ParentOf(const GameObject* object) {
 } // namespace detail
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return Engine::Current().hierarchy().NewGameObject(std::move(name), parent, false);
+    return Engine::Current().hierarchy(detail::Key()).NewGameObject(std::move(name), parent, false);
 }
 
 GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
-    return Engine::Current().hierarchy().NewGameObject(std::move(name), parent, true);
+    return Engine::Current().hierarchy(detail::Key()).NewGameObject(std::move(name), parent, true);
 }
 
 RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(_transform); }
 
-void GameObject::SetActive(bool active) { Engine::Current().hierarchy().SetActive(this, active); }
+void GameObject::SetActive(bool active) { Engine::Current().hierarchy(detail::Key()).SetActive(this, active); }
 
 engine::Scene GameObject::scene() const { return _scene ? engine::Scene(_scene->handle) : engine::Scene(); }
 

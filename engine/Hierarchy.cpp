@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/CoroutineScheduler.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Lifecycle.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/RectTransform.h"
@@ -16,7 +17,7 @@ namespace engine {
 
 GameObject* Hierarchy::NewGameObject(std::string name, Transform* parent, bool rect) {
     detail::AssertMainThread("GameObject::Create");
-    auto& objects = _engine.objects();
+    auto& objects = _engine.objects(detail::Key());
     auto* go = objects.Create<GameObject>();
     go->SetName(std::move(name));
     Transform* t = rect ? static_cast<Transform*>(objects.Create<RectTransform>()) : objects.Create<Transform>();
@@ -30,7 +31,7 @@ GameObject* Hierarchy::NewGameObject(std::string name, Transform* parent, bool r
         go->_scene = parent->gameObject()->_scene;
         go->_activeInHierarchy = parent->gameObject()->_activeInHierarchy && !parent->gameObject()->_destroying;
     } else {
-        auto* scene = _engine.scenes().SceneForNewRoot();
+        auto* scene = _engine.scenes(detail::Key()).SceneForNewRoot();
         go->_scene = scene;
         scene->roots.push_back(go);
         go->_activeInHierarchy = true;
@@ -48,7 +49,7 @@ void Hierarchy::RefreshActive(GameObject* go, std::vector<Ref<GameObject>>& on, 
 }
 
 void Hierarchy::ActivateTree(GameObject* go) {
-    auto& lifecycle = _engine.lifecycle();
+    auto& lifecycle = _engine.lifecycle(detail::Key());
     std::vector<Ref<Component>> components(go->_components.begin(), go->_components.end());
     for (auto& ref : components) {
         Component* c = ref.Get();
@@ -72,8 +73,8 @@ void Hierarchy::DeactivateTree(GameObject* go) {
         Component* c = ref.Get();
         if (!c) continue;
         if (go->_activeInHierarchy) return; // woken again by one of the callbacks
-        if (c->_enableDelivered) _engine.lifecycle().Disable(c);
-        if (ref) _engine.scheduler().StopAll(c);
+        if (c->_enableDelivered) _engine.lifecycle(detail::Key()).Disable(c);
+        if (ref) _engine.scheduler(detail::Key()).StopAll(c);
     }
 }
 
@@ -172,7 +173,7 @@ void Hierarchy::DontDestroyOnLoad(Object* object) {
         Console::LogWarning("DontDestroyOnLoad only works for root game objects or components on root game objects.");
         return;
     }
-    MoveToScene(go, _engine.scenes().PersistentScene());
+    MoveToScene(go, _engine.scenes(detail::Key()).PersistentScene());
 }
 
 void Hierarchy::MoveToScene(GameObject* root, detail::SceneData* scene) {

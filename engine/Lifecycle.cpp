@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Transform.h"
@@ -63,7 +64,7 @@ void Lifecycle::Attach(GameObject* go, std::unique_ptr<Component> component, con
     detail::AssertMainThread("AddComponent");
     if (!go) throw rt::ArgumentNullException("gameObject");
     Component* c = component.get();
-    _engine.objects().Adopt(std::move(component));
+    _engine.objects(detail::Key()).Adopt(std::move(component));
     c->_gameObject = go;
     c->_traits = traits;
     go->_components.push_back(c);
@@ -157,7 +158,7 @@ void Lifecycle::EndDeferredWake() {
 
 void Lifecycle::ForEachWokenActive(const std::function<void(Component*)>& call) {
     std::vector<Ref<Component>> targets;
-    for (GameObject* root : _engine.scenes().LoadedRootObjects()) {
+    for (GameObject* root : _engine.scenes(detail::Key()).LoadedRootObjects()) {
         std::function<void(GameObject*)> collect = [&](GameObject* o) {
             if (!o->_activeInHierarchy) return;
             for (Component* c : o->_components)

@@ -2,6 +2,7 @@
 
 #include "engine/Destruction.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Lifecycle.h"
 #include "engine/SceneRegistry.h"
 #include "engine/input/Input.h"
@@ -30,23 +31,21 @@ PlayerLoopSystem Empty() {
 }
 
 // The part of the running engine whose frame system a step runs.
-Engine& PartOf(Engine& engine, Engine*) { return engine; }
-Clock& PartOf(Engine& engine, Clock*) { return engine.clock(); }
-Destruction& PartOf(Engine& engine, Destruction*) { return engine.destruction(); }
-Lifecycle& PartOf(Engine& engine, Lifecycle*) { return engine.lifecycle(); }
-SceneRegistry& PartOf(Engine& engine, SceneRegistry*) { return engine.scenes(); }
+Clock& PartOf(Engine& engine, Clock*) { return engine.clock(detail::Key()); }
+Destruction& PartOf(Engine& engine, Destruction*) { return engine.destruction(detail::Key()); }
+Lifecycle& PartOf(Engine& engine, Lifecycle*) { return engine.lifecycle(detail::Key()); }
+SceneRegistry& PartOf(Engine& engine, SceneRegistry*) { return engine.scenes(detail::Key()); }
 
-template <class Method>
-struct PartOfMethod;
+// Runs one frame system of the running engine: a part's, or one the engine runs itself.
 template <class Part>
-struct PartOfMethod<void (Part::*)()> {
-    using type = Part;
-};
+void RunStep(void (Part::*step)()) {
+    (PartOf(Engine::Current(), static_cast<Part*>(nullptr)).*step)();
+}
+void RunStep(void (Engine::*step)(EngineKey)) { (Engine::Current().*step)(detail::Key()); }
 
 template <class Tag, auto Method>
 PlayerLoopSystem Step() {
-    using Part = typename PartOfMethod<decltype(Method)>::type;
-    return PlayerLoopSystem::Of<Tag>([] { (PartOf(Engine::Current(), static_cast<Part*>(nullptr)).*Method)(); });
+    return PlayerLoopSystem::Of<Tag>([] { RunStep(Method); });
 }
 
 } // namespace
@@ -61,7 +60,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
         Phase<EarlyUpdate>({
             PlayerLoopSystem::Of<EarlyUpdate::NextFrameCallbacks>([] { rt::RunFrameCallbacks(); }),
             PlayerLoopSystem::Of<EarlyUpdate::TimerUpdate>(
-                [] { rt::Timers().AdvanceTo(Engine::Current().time().unscaledTime * 1000.0); }),
+                [] { rt::Timers().AdvanceTo(Engine::Current().time(detail::Key()).unscaledTime * 1000.0); }),
             Empty<EarlyUpdate::InputEarlyUpdate>(),
             Empty<EarlyUpdate::XRUpdate>(),
             Empty<EarlyUpdate::ARCoreUpdate>(),
@@ -78,7 +77,7 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
                 Empty<FixedUpdate::XRFixedUpdate>(),
                 Step<FixedUpdate::DelayedScriptsFixedRate, &Engine::StepFixedRoutines>(),
             });
-            fixed.loopConditionFunction = [] { return Engine::Current().clock().FixedStepDue(); };
+            fixed.loopConditionFunction = [] { return Engine::Current().clock(detail::Key()).FixedStepDue(); };
             return fixed;
         }(),
         Phase<PreUpdate>({
@@ -119,11 +118,11 @@ PlayerLoopSystem PlayerLoop::GetDefaultPlayerLoop() {
     return root;
 }
 
-PlayerLoopSystem PlayerLoop::GetCurrentPlayerLoop() { return *Engine::Current().CurrentLoop(); }
+PlayerLoopSystem PlayerLoop::GetCurrentPlayerLoop() { return *Engine::Current().CurrentLoop(detail::Key()); }
 
 void PlayerLoop::SetPlayerLoop(const PlayerLoopSystem& loop) {
     detail::AssertMainThread("SetPlayerLoop");
-    Engine::Current().SetLoop(loop);
+    Engine::Current().SetLoop(detail::Key(), loop);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/PlayerPrefsStore.h"
 
 #include <nlohmann/json.hpp>
@@ -190,7 +191,7 @@ bool PlayerPrefsStore::Save() {
 namespace {
 PlayerPrefsStore& Store() {
     detail::AssertMainThread("PlayerPrefs");
-    return Engine::Current().prefs();
+    return Engine::Current().prefs(detail::Key());
 }
 } // namespace
 

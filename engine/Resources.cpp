@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/TemplateRegistry.h"
 #include "engine/ResourceStore.h"
 #include "runtime/Exceptions.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 ResourceStore& Store() {
     detail::AssertMainThread("Resources");
-    return Engine::Current().resources();
+    return Engine::Current().resources(detail::Key());
 }
 
 [[noreturn]] void Reject(const std::string& path, const std::string& reason) {
@@ -197,7 +198,7 @@ namespace engine {
 
 Prefab Resources::LoadTemplate(const std::string& path) {
     CheckShape(path);
-    return Engine::Current().templates().IsPrefabRegistered(path) ? Prefab(path) : Prefab();
+    return Engine::Current().templates(detail::Key()).IsPrefabRegistered(path) ? Prefab(path) : Prefab();
 }
 
 std::vector<Prefab> Resources::LoadAllTemplates(const std::string& folder) {
@@ -207,7 +208,7 @@ std::vector<Prefab> Resources::LoadAllTemplates(const std::string& folder) {
         prefix = folder + "/";
     }
     std::vector<Prefab> result;
-    for (const auto& name : Engine::Current().templates().PrefabNames())
+    for (const auto& name : Engine::Current().templates(detail::Key()).PrefabNames())
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) result.emplace_back(name);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "engine/SceneManager.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Hierarchy.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Transform.h"
@@ -19,7 +20,7 @@ public:
     bool Advance() override {
         SetProgress(0.9f);
         if (!allowSceneActivation()) return false;
-        Engine::Current().scenes().LoadSceneNow(_name, _mode);
+        Engine::Current().scenes(detail::Key()).LoadSceneNow(_name, _mode);
         return true;
     }
 
@@ -32,7 +33,7 @@ class SceneUnloadOperation final : public AsyncOperation {
 public:
     explicit SceneUnloadOperation(int handle) : _handle(handle) {}
     bool Advance() override {
-        auto& scenes = Engine::Current().scenes();
+        auto& scenes = Engine::Current().scenes(detail::Key());
         if (auto* scene = scenes.FindScene(_handle); scene && scene->isLoaded) scenes.UnloadSceneNow(scene);
         return true;
     }
@@ -45,18 +46,18 @@ private:
 // --- facade ------------------------------------------------------------------------------------------
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
-    Engine::Current().scenes().RegisterScene(name, std::move(builder));
+    Engine::Current().scenes(detail::Key()).RegisterScene(name, std::move(builder));
 }
 
-bool SceneManager::IsSceneRegistered(const std::string& name) { return Engine::Current().scenes().IsSceneRegistered(name); }
+bool SceneManager::IsSceneRegistered(const std::string& name) { return Engine::Current().scenes(detail::Key()).IsSceneRegistered(name); }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    Engine::Current().scenes().RequestSceneLoad(name, mode);
+    Engine::Current().scenes(detail::Key()).RequestSceneLoad(name, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto& engine = Engine::Current();
-    if (!engine.scenes().IsSceneRegistered(name)) {
+    if (!engine.scenes(detail::Key()).IsSceneRegistered(name)) {
         Console::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return nullptr;
     }
@@ -76,11 +77,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 }
 
 std::string SceneManager::GetSceneNameByBuildIndex(int buildIndex) {
-    return Engine::Current().scenes().SceneNameByBuildIndex(buildIndex);
+    return Engine::Current().scenes(detail::Key()).SceneNameByBuildIndex(buildIndex);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
-    auto* scene = Engine::Current().scenes().FindSceneByName(name);
+    auto* scene = Engine::Current().scenes(detail::Key()).FindSceneByName(name);
     if (!scene) {
         Console::LogError("Scene '" + name + "' cannot be unloaded because it is not loaded.");
         return nullptr;
@@ -90,7 +91,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     auto& engine = Engine::Current();
-    auto& scenes = engine.scenes();
+    auto& scenes = engine.scenes(detail::Key());
     auto* data = scenes.FindScene(scene.handle());
     if (!data || !data->isLoaded || data == scenes.PersistentScene()) {
         Console::LogError("Scene '" + (data ? data->name : std::string()) + "' cannot be unloaded because it is not a loaded scene.");
@@ -106,50 +107,50 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
 }
 
 Scene SceneManager::GetActiveScene() {
-    auto* scene = Engine::Current().scenes().ActiveScene();
+    auto* scene = Engine::Current().scenes(detail::Key()).ActiveScene();
     return scene ? Scene(scene->handle) : Scene();
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    auto& scenes = Engine::Current().scenes();
+    auto& scenes = Engine::Current().scenes(detail::Key());
     return scenes.SetActiveScene(scenes.FindScene(scene.handle()));
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    auto* scene = Engine::Current().scenes().FindSceneByName(name);
+    auto* scene = Engine::Current().scenes(detail::Key()).FindSceneByName(name);
     return scene ? Scene(scene->handle) : Scene();
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().scenes().LoadedScenes().size()); }
+int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().scenes(detail::Key()).LoadedScenes().size()); }
 
 Scene SceneManager::GetSceneAt(int index) {
-    auto& scenes = Engine::Current().scenes().LoadedScenes();
+    auto& scenes = Engine::Current().scenes(detail::Key()).LoadedScenes();
     if (index < 0 || index >= static_cast<int>(scenes.size())) throw rt::ArgumentOutOfRangeException("index");
     return Scene(scenes[static_cast<size_t>(index)]->handle);
 }
 
-Scene SceneManager::PersistentScene() { return Scene(Engine::Current().scenes().PersistentScene()->handle); }
+Scene SceneManager::PersistentScene() { return Scene(Engine::Current().scenes(detail::Key()).PersistentScene()->handle); }
 
 void SceneManager::MoveGameObjectToScene(GameObject* object, Scene scene) {
     auto& engine = Engine::Current();
-    auto* data = engine.scenes().FindScene(scene.handle());
+    auto* data = engine.scenes(detail::Key()).FindScene(scene.handle());
     if (!object || !data || !data->isLoaded) {
         Console::LogError("MoveGameObjectToScene needs an object and a loaded scene.");
         return;
     }
-    engine.hierarchy().MoveToScene(object, data);
+    engine.hierarchy(detail::Key()).MoveToScene(object, data);
 }
 
-rt::Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().scenes().sceneLoaded; }
-rt::Event<Scene>& SceneManager::sceneUnloaded() { return Engine::Current().scenes().sceneUnloaded; }
-rt::Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Engine::Current().scenes().activeSceneChanged; }
+rt::Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Engine::Current().scenes(detail::Key()).sceneLoaded; }
+rt::Event<Scene>& SceneManager::sceneUnloaded() { return Engine::Current().scenes(detail::Key()).sceneUnloaded; }
+rt::Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Engine::Current().scenes(detail::Key()).activeSceneChanged; }
 
 // --- Scene -------------------------------------------------------------------------------------------
 
 namespace {
 detail::SceneData* DataOf(int handle) {
     auto* engine = Engine::TryCurrent();
-    return engine ? engine->scenes().FindScene(handle) : nullptr;
+    return engine ? engine->scenes(detail::Key()).FindScene(handle) : nullptr;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/Destruction.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Lifecycle.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void SceneRegistry::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 
     auto* previousTarget = _buildTarget;
     _buildTarget = scene;
-    _engine.lifecycle().BeginDeferredWake();
+    _engine.lifecycle(detail::Key()).BeginDeferredWake();
     try {
         if (builder) builder(Scene(scene->handle));
     } catch (...) {
@@ -91,7 +92,7 @@ void SceneRegistry::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     _buildTarget = previousTarget;
     scene->isLoaded = true;
     int handle = scene->handle;
-    _engine.lifecycle().EndDeferredWake();
+    _engine.lifecycle(detail::Key()).EndDeferredWake();
     if (!FindScene(handle) || !FindScene(handle)->isLoaded) return; // unloaded by its own wakes
 
     try {
@@ -114,7 +115,7 @@ void SceneRegistry::UnloadSceneNow(detail::SceneData* scene) {
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
     if (it == _scenes.end()) return;
     auto roots = scene->roots;
-    for (auto r = roots.rbegin(); r != roots.rend(); ++r) _engine.destruction().DestroyImmediate(*r);
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) _engine.destruction(detail::Key()).DestroyImmediate(*r);
     // The wakes and destroys above may have changed the list.
     it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
     if (it == _scenes.end()) return;
@@ -166,12 +167,12 @@ void SceneRegistry::DestroyAllObjects() {
     while (!_scenes.empty()) {
         auto* scene = _scenes.back().get();
         auto roots = scene->roots;
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) _engine.destruction().DestroyImmediate(*it);
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) _engine.destruction(detail::Key()).DestroyImmediate(*it);
         _scenes.pop_back();
     }
     if (_persistent) {
         auto roots = _persistent->roots;
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) _engine.destruction().DestroyImmediate(*it);
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) _engine.destruction(detail::Key()).DestroyImmediate(*it);
     }
 }
 

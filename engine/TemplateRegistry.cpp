@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Lifecycle.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ GameObject* TemplateRegistry::Instantiate(const Prefab& prefab, Transform* paren
         return nullptr;
     }
     auto builder = it->second; // the builder may register templates itself
-    auto& lifecycle = _engine.lifecycle();
+    auto& lifecycle = _engine.lifecycle(detail::Key());
     lifecycle.BeginDeferredWake();
     GameObject* go = nullptr;
     try {

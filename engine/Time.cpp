@@ -1,6 +1,7 @@
 #include "engine/Time.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "runtime/Exceptions.h"
 
 #include <ctime>
@@ -8,7 +9,7 @@
 namespace engine {
 
 namespace {
-detail::TimeState& T() { return Engine::Current().time(); }
+detail::TimeState& T() { return Engine::Current().time(detail::Key()); }
 } // namespace
 
 float Time::deltaTime() { return static_cast<float>(T().inFixedStep ? T().fixedDelta : T().delta); }
@@ -53,15 +54,15 @@ double Time::realtimeSinceStartupAsDouble() {
 
 WallClock::TimePoint WallClock::UtcNow() {
     auto* engine = Engine::TryCurrent();
-    if (!engine || !engine->time().utcBase) return std::chrono::system_clock::now();
-    auto& t = engine->time();
+    if (!engine || !engine->time(detail::Key()).utcBase) return std::chrono::system_clock::now();
+    auto& t = engine->time(detail::Key());
     double elapsed = Time::realtimeSinceStartupAsDouble() - t.utcBaseClock;
     return *t.utcBase + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
 }
 
 std::chrono::seconds WallClock::LocalOffset() {
     auto* engine = Engine::TryCurrent();
-    if (engine && engine->time().localOffset) return *engine->time().localOffset;
+    if (engine && engine->time(detail::Key()).localOffset) return *engine->time(detail::Key()).localOffset;
     std::time_t now = std::chrono::system_clock::to_time_t(UtcNow());
     std::tm local{};
     localtime_r(&now, &local);

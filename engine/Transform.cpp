@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/Hierarchy.h"
 #include "runtime/Exceptions.h"
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    Engine::Current().hierarchy().SetParent(this, parent, worldPositionStays);
+    Engine::Current().hierarchy(detail::Key()).SetParent(this, parent, worldPositionStays);
 }
 
 Transform* Transform::root() const {

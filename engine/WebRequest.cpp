@@ -2,6 +2,7 @@
 
 #include "engine/DownloadHandlerBuffer.h"
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/WebRequestQueue.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
@@ -126,15 +127,15 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer->handlerOnWorker = _downloadHandler && _downloadHandler->ReceivesOnWorker();
     _transfer = transfer;
     auto operation = std::make_shared<WebRequestAsyncOperation>(shared_from_this());
-    operation->startFrame = engine.time().frameCount;
-    engine.webRequests().Start(operation);
+    operation->startFrame = engine.time(detail::Key()).frameCount;
+    engine.webRequests(detail::Key()).Start(operation);
     return operation;
 }
 
 void WebRequest::Abort() {
     if (!_sent || _done || !_transfer) return;
     _transfer->abort = true;
-    if (auto* engine = Engine::TryCurrent(); engine && engine->HasWebRequests()) engine->webRequests().Wake();
+    if (auto* engine = Engine::TryCurrent(); engine && engine->HasWebRequests(detail::Key())) engine->webRequests(detail::Key()).Wake();
 }
 
 void WebRequest::Dispose() {

@@ -1,13 +1,14 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 
 namespace engine {
 
 AudioMixer* AudioMixerGroup::audioMixer() const { return dynamic_cast<AudioMixer*>(_mixer.Get()); }
 
 AudioMixer* AudioMixer::Create(std::string name) {
-    auto* mixer = Engine::Current().CreateObject<AudioMixer>();
+    auto* mixer = Engine::Current().objects(detail::Key()).Create<AudioMixer>();
     mixer->SetName(std::move(name));
     return mixer;
 }
@@ -36,7 +37,7 @@ bool AudioMixer::ClearFloat(const std::string& name) {
 }
 
 AudioMixerGroup* AudioMixer::AddGroup(std::string name) {
-    auto* group = Engine::Current().CreateObject<AudioMixerGroup>();
+    auto* group = Engine::Current().objects(detail::Key()).Create<AudioMixerGroup>();
     group->SetName(std::move(name));
     group->_mixer = this;
     _groups.emplace_back(group);

@@ -1,16 +1,17 @@
 #include "engine/rendering/Material.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/rendering/Texture.h"
 #include "runtime/Exceptions.h"
 
 namespace engine {
 
-Material* Material::Create(std::string shaderName) { return Engine::Current().CreateObject<Material>(std::move(shaderName)); }
+Material* Material::Create(std::string shaderName) { return Engine::Current().objects(detail::Key()).Create<Material>(std::move(shaderName)); }
 
 Material* Material::Create(const Material* source) {
     if (!source) throw rt::ArgumentNullException("source");
-    auto* copy = Engine::Current().CreateObject<Material>(source->_shader);
+    auto* copy = Engine::Current().objects(detail::Key()).Create<Material>(source->_shader);
     copy->SetName(source->name());
     copy->_values = source->_values;
     return copy;

@@ -1,6 +1,7 @@
 #include "engine/rendering/RenderTexture.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/RunStatic.h"
 #include "engine/rendering/GraphicsFormats.h"
 #include "runtime/Exceptions.h"
@@ -22,7 +23,7 @@ RenderTexture::RenderTexture(int width, int height, GraphicsFormat format, int d
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffer, GraphicsFormat format, int antiAliasing) {
     if (width <= 0 || height <= 0)
         throw rt::ArgumentException("A render texture's size must be positive.", width <= 0 ? "width" : "height");
-    auto* texture = Engine::Current().CreateObject<RenderTexture>(width, height, format, depthBuffer, std::max(antiAliasing, 1));
+    auto* texture = Engine::Current().objects(detail::Key()).Create<RenderTexture>(width, height, format, depthBuffer, std::max(antiAliasing, 1));
     texture->SetName("TempBuffer");
     g_temporaries->emplace_back(texture);
     return texture;

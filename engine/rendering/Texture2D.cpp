@@ -1,6 +1,7 @@
 #include "engine/rendering/Texture2D.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/RunStatic.h"
 #include "runtime/Exceptions.h"
 
@@ -27,19 +28,19 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, GraphicsFormat
 
 Texture2D* Texture2D::Create(int width, int height, TextureFormat format, bool) {
     if (width <= 0 || height <= 0) throw rt::ArgumentException("Texture size must be positive.", width <= 0 ? "width" : "height");
-    return Engine::Current().CreateObject<Texture2D>(width, height, format, GraphicsFormatOf(format));
+    return Engine::Current().objects(detail::Key()).Create<Texture2D>(width, height, format, GraphicsFormatOf(format));
 }
 
 Texture2D* Texture2D::Create(int width, int height, GraphicsFormat format, TextureCreationFlags flags) {
     if (width <= 0 || height <= 0) throw rt::ArgumentException("Texture size must be positive.", width <= 0 ? "width" : "height");
-    auto* texture = Engine::Current().CreateObject<Texture2D>(width, height, TextureFormat::RGBA32, format);
+    auto* texture = Engine::Current().objects(detail::Key()).Create<Texture2D>(width, height, TextureFormat::RGBA32, format);
     if (!HasFlag(flags, TextureCreationFlags::DontUploadUponCreate)) texture->_gpu = texture->_cpu;
     return texture;
 }
 
 Texture2D* Texture2D::Duplicate() const {
     CheckReadable("Duplicate");
-    auto* copy = Engine::Current().CreateObject<Texture2D>(_width, _height, _format, _graphicsFormat);
+    auto* copy = Engine::Current().objects(detail::Key()).Create<Texture2D>(_width, _height, _format, _graphicsFormat);
     copy->_cpu = _cpu;
     copy->_gpu = _gpu;
     copy->_wrapMode = _wrapMode;

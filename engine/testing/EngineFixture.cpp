@@ -1,5 +1,7 @@
 #include "engine/testing/EngineFixture.h"
 
+#include "engine/EngineAccess.h"
+
 #include "runtime/Exceptions.h"
 
 #include <atomic>
@@ -119,7 +121,7 @@ void EngineFixture::Resume() {
 void EngineFixture::Focus(bool focused) { engine().NotifyFocus(focused); }
 
 void EngineFixture::Quit(int exitCode) {
-    engine().app().exitCode = exitCode;
+    engine().app(engine::detail::Key()).exitCode = exitCode;
     engine().PerformQuit();
 }
 

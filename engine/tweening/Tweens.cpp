@@ -1,6 +1,7 @@
 #include "engine/tweening/Tweens.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineAccess.h"
 #include "engine/RunStatic.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ int Tweens::TotalPlayingTweens() {
 }
 
 void Tweens::Update() {
-    auto& time = Engine::Current().time();
+    auto& time = Engine::Current().time(detail::Key());
     Update(time.delta, time.unscaledDelta);
 }
 
