@@ -21,10 +21,10 @@ struct ProgramRun {
     std::string log;     // standard error: the console
 };
 
-ProgramRun RunProgram(const fs::path& folder) {
+ProgramRun RunProgram(const fs::path& folder, const std::string& options = {}) {
     const fs::path data = folder / "data", log = folder / "console.log";
-    const std::string command =
-        std::string("'") + TESSARY_PROGRAM + "' --data '" + data.string() + "' 2>'" + log.string() + "'";
+    const std::string command = std::string("'") + TESSARY_PROGRAM + "' --data '" + data.string() + "' " + options +
+                                " 2>'" + log.string() + "'";
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -74,4 +74,25 @@ TEST(DevelopmentRunTest, TwoRunsOnTheFixedStepWriteTheSameLogApartFromTimesAndId
     std::error_code ec;
     fs::remove_all(firstFolder, ec);
     fs::remove_all(secondFolder, ec);
+}
+
+TEST(DevelopmentRunTest, WithoutTheSessionTheRunStopsAtTheTermsPopupUntilTheDataFolderHoldsAnAgreement) {
+    const auto folder = FreshFolder();
+    const std::string stopped = "the terms popup shows and nobody agrees without the development session; stopping here";
+    const auto fresh = RunProgram(folder, "--no-session");
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.log;
+    EXPECT_NE(fresh.session.find(stopped), std::string::npos) << fresh.session;
+    EXPECT_NE(fresh.log.find("FirstOpenTermsHandler: Terms not agreed to. Showing agreement."), std::string::npos);
+
+    // The session agrees as the player would; its agreement stays in the data folder.
+    const auto played = RunProgram(folder);
+    ASSERT_EQ(played.exitCode, 0) << played.log;
+    EXPECT_NE(played.session.find("pressed agree on the terms popup"), std::string::npos) << played.session;
+
+    const auto agreed = RunProgram(folder, "--no-session --frames 400");
+    EXPECT_EQ(agreed.exitCode, 0) << agreed.log;
+    EXPECT_EQ(agreed.session.find(stopped), std::string::npos) << agreed.session;
+    EXPECT_NE(agreed.log.find("FirstOpenTermsHandler: Terms already agreed to. Continue to game."), std::string::npos);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }

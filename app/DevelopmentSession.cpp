@@ -2,6 +2,7 @@
 
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
+#include "app/scenes/SplashScene.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -20,7 +21,6 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/General/UpgradeCheck.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
@@ -34,7 +34,6 @@ using VantorSDK::Scripts::Data::Cache::FileEntry;
 using VantorSDK::Scripts::Data::Cache::VantorCache;
 using VantorSDK::Scripts::Data::Model::UserAvatarList;
 using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
-using VantorSDK::Scripts::General::TermsAgreement;
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
 using VantorSDK::Scripts::Loading::SceneChecker;
 using Tessary::Scripts::GameState;
@@ -82,6 +81,11 @@ void DevelopmentSession::Start() {
 
 void DevelopmentSession::Update() {
     using VantorSDK::Scripts::Popups::AlertManager;
+    // The terms popup of the splash: agree once, as the player would.
+    if (!_outcome.agreedToTerms && scenes::PressTermsAgree()) {
+        _outcome.agreedToTerms = true;
+        Say("pressed agree on the terms popup");
+    }
     if (_outcome.upgradeRequired || !AlertManager::IsCreated()) return;
     auto alert = AlertManager::Instance()->CurrentAlert();
     if (!alert || alert->Title != "Upgrade Required") return;
@@ -144,8 +148,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->Say("created the development player");
         }
         if (!self) co_return;
-        auto* terms = TermsAgreement::Instance();
-        if (terms && !terms->HasAgreedToTerms()) terms->RecordTermsAgreement();
 
         bool signedIn = co_await WaitFrames([] { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); },
                                             self->stepFrameLimit);

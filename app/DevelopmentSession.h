@@ -1,6 +1,7 @@
 #pragma once
-// The development run's player: once the backend connection is ready it signs the development player
-// in (creating the account on the first run) and agrees to the terms as the player would. Then it goes
+// The development run's player: whenever the splash shows its terms popup it presses agree as the
+// player would (a data folder that holds a current agreement goes straight on). Once the backend
+// connection is ready it signs the development player in (creating the account on the first run). Then it goes
 // through the scenes as a player does: from the dashboard (after the first pass through "loading") it
 // presses Play, which leads through "loading" to the game; an automatic player (PlayBot) plays the
 // current level (or the one asked for) by tapping through the engine's input until it is won or lost;
@@ -44,6 +45,7 @@ public:
         std::vector<std::string> rewardDisplay;
         std::string error; // empty on success
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
+        bool agreedToTerms = false;   // the terms popup was shown and agree pressed
     };
 
     // Set by the scene builder.
@@ -69,7 +71,7 @@ public:
     std::function<void(const std::string&)> report;
 
     void Start() override;
-    // Presses the upgrade alert's button when it shows.
+    // Presses the terms popup's agree and the upgrade alert's button when they show.
     void Update() override;
     void OnDestroy() override;
     bool Finished() const { return _finished; }

@@ -153,6 +153,9 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     // Into the game through "loading" and back the same way.
     const std::vector<std::string> road = {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"};
     EXPECT_EQ(first.scenes, road);
+    // The first run shows the terms popup and the session agrees; the agreement stays for the next run.
+    EXPECT_TRUE(first.agreedToTerms);
+    EXPECT_TRUE(Logged("FirstOpenTermsHandler: OnAgreeButtonPressed()"));
 
     // The level's reward display, from the party-power panel to the slide-out, in the game's overlay.
     const std::vector<std::string> shown = {"party power: 5/5 before the level",
@@ -179,6 +182,7 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_EQ(*second.pointsAfter, 20);
     EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
     EXPECT_EQ(second.scenes, road);
+    EXPECT_FALSE(second.agreedToTerms); // straight on past the splash
     ASSERT_FALSE(second.rewardDisplay.empty());
     EXPECT_EQ(second.rewardDisplay.front(), "party power: 4/5 before the level");
 }

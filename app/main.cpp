@@ -4,8 +4,10 @@
 // current level, or the one --play names, played by an automatic player tapping through the engine's
 // input, on boards that follow --seed; a win with its reward display), Home, loading, dashboard,
 // showing the scenes, the level's moves, score, stars and outcome and the points before and after; then it fetches the first avatar through the media cache. The
-// development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. The console log
-// goes to stderr, the session's lines to stdout.
+// development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. On the splash the session
+// presses agree on the terms popup as the player would; the agreement, kept in the data folder's
+// preferences, lets the next run go straight on. The console log goes to stderr (whatever the engine's
+// logger switch says), the session's lines to stdout.
 #include "app/AddressableContent.h"
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
@@ -14,7 +16,9 @@
 #include "app/Registration.h"
 #include "app/Version.h"
 #include "app/scenes/SceneFlow.h"
+#include "app/scenes/SplashScene.h"
 #include "app/templates/AlertTemplate.h"
+#include "app/templates/OverlayTemplates.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -35,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -43,7 +48,8 @@ void Usage(std::FILE* out) {
                  "usage: tessary [options]\n"
                  "  --version        print the version and exit\n"
                  "  --frames N       at most N frames (default 36000); the session quits earlier when done\n"
-                 "  --no-session     only boot and run the frames, without the development session\n"
+                 "  --no-session     only boot and run the frames, without the development session; the run\n"
+                 "                   stops at the terms popup when the data folder holds no current agreement\n"
                  "  --play N         the displayed level the session plays (default: the current level); an\n"
                  "                   automatic player taps a block of the largest group until it is won or lost\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
@@ -75,6 +81,14 @@ long ParseCount(const char* option, const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's log is a console sink of its own: the engine's logger switch silences only the
+    // console's device output, not this.
+    engine::Console::SetStderrEnabled(false);
+    engine::Console::AddSink([terminal = ::isatty(STDERR_FILENO) == 1](const engine::ConsoleLine& line) {
+        std::string text = engine::Console::RenderMarkup(engine::Console::Format(line), terminal);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    });
     int frames = 36000;
     int playLevel = 0;
     int seed = app::DevelopmentSession::kDefaultSeed;
@@ -174,6 +188,7 @@ int main(int argc, char** argv) {
 
     app::templates::RegisterAlertTemplate();
     app::templates::RegisterRewardDisplayTemplates();
+    app::templates::RegisterOverlayTemplates();
     app::scenes::RegisterSceneFlow([&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
@@ -192,7 +207,14 @@ int main(int argc, char** argv) {
     for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);
     // On the fixed step a frame starts only once the backend answers and downloads in flight have
     // arrived, so frame limits are never used up while an answer is still on its way.
-    for (int i = 0; i < frames && !engine.HasQuit(); ++i) engine.RunFrames(1);
+    for (int i = 0; i < frames && !engine.HasQuit(); ++i) {
+        engine.RunFrames(1);
+        if (!session && app::scenes::ShowingTermsPopup()) {
+            std::printf("the terms popup shows and nobody agrees without the development session; stopping here\n");
+            engine::Console::Log("tessary stopped at the terms popup after frame " + std::to_string(engine::Time::frameCount()));
+            return 0;
+        }
+    }
     if (session && !engine.HasQuit()) {
         std::fprintf(stderr, "tessary: the development session did not finish within %d frames\n", frames);
         return 1;

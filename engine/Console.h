@@ -1,6 +1,8 @@
 #pragma once
-// The engine console: log, warning, error and exception lines. Lines go to stderr (unless switched off)
-// and to every sink; tests add a capture sink. Safe to call from any thread; sinks are called under the
+// The engine console: log, warning, error and exception lines. Lines go to the device output, stderr
+// (unless switched off there, or while the logger is off), and to every sink; tests add a capture sink.
+// Lines may carry colour markup ("<color=#0787FF>text</color>", "<color=red>"): the device output shows
+// it as terminal colours when stderr is a terminal and strips it otherwise; sinks get the line as logged. Safe to call from any thread; sinks are called under the
 // console's lock, one line at a time, so a sink must not log itself.
 #include <cstdint>
 #include <exception>
@@ -43,8 +45,15 @@ public:
     // Whether lines are also written to stderr (on by default).
     static void SetStderrEnabled(bool enabled);
     static bool StderrEnabled();
+    // The logger switch: while off, the device output is silent; sinks still get every line. On at the
+    // start of every engine run.
+    static void SetLogEnabled(bool enabled);
+    static bool LogEnabled();
     // "[Warning] text" and the like, as written to stderr.
     static std::string Format(const ConsoleLine& line);
+    // The text with its colour markup as terminal colours (terminal) or without it; markup that is not
+    // a known colour tag stays as written.
+    static std::string RenderMarkup(std::string_view text, bool terminal);
 };
 
 } // namespace engine

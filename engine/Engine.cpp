@@ -118,6 +118,8 @@ Engine::Engine(EngineOptions options)
         Console::LogException(error, nullptr, origin ? origin : "");
     });
     rt::SetDiagnosticHandler([](const std::string& line) { Console::Log(line); });
+    // Every run starts with the logger on; the splash decides for its run.
+    Console::SetLogEnabled(true);
     _app.reachability = _options.reachability;
     _app.persistentDataPath = _options.persistentDataPath.string();
     _app.temporaryCachePath = _options.temporaryCachePath.string();

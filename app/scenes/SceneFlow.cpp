@@ -2,7 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/scenes/DashboardStandIn.h"
-#include "app/scenes/SplashStandIn.h"
+#include "app/scenes/SplashScene.h"
 #include "app/templates/BoardTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
@@ -99,7 +99,7 @@ void BuildGame(engine::Scene scene) {
 
 void RegisterSceneFlow(std::function<void()> extraSplash) {
     engine::SceneManager::RegisterScene(Scenes::SPLASH_SCENE, [extraSplash](engine::Scene) {
-        engine::GameObject::Create("Splash")->AddComponent<SplashStandIn>();
+        BuildSplash();
         if (extraSplash) extraSplash();
     });
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
