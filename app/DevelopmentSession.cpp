@@ -60,13 +60,13 @@ void Press(const std::string& name) {
     button->Click();
 }
 
-bool IsUserNotFound(const std::exception_ptr& error) {
+bool HasAuthError(const std::exception_ptr& error, platform::backend::AuthError code) {
     const auto* failure = rt::ExceptionAs<platform::backend::FirebaseException>(error);
     if (!failure) {
         if (const auto* aggregate = rt::ExceptionAs<rt::AggregateException>(error))
             failure = rt::ExceptionAs<platform::backend::FirebaseException>(aggregate->InnerException());
     }
-    return failure && failure->ErrorCode() == static_cast<int>(platform::backend::AuthError::UserNotFound);
+    return failure && failure->ErrorCode() == static_cast<int>(code);
 }
 } // namespace
 
@@ -142,10 +142,19 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         auto signIn = auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
         auto signInOutcome = co_await rt::Settle(signIn);
         if (!signInOutcome) {
-            if (!IsUserNotFound(signInOutcome.Failure())) signInOutcome.ThrowIfFailed();
-            auto created = co_await auth->CreateUserWithEmailAndPasswordAsync(self->email, self->password);
-            (void)created;
-            self->Say("created the development player");
+            if (!HasAuthError(signInOutcome.Failure(), platform::backend::AuthError::UserNotFound))
+                signInOutcome.ThrowIfFailed();
+            auto create = auth->CreateUserWithEmailAndPasswordAsync(self->email, self->password);
+            auto created = co_await rt::Settle(create);
+            if (created) {
+                self->Say("created the development player");
+            } else {
+                // Another run on the same data folder created the player in the meantime: sign in as it.
+                if (!HasAuthError(created.Failure(), platform::backend::AuthError::EmailAlreadyInUse))
+                    created.ThrowIfFailed();
+                auto user = co_await auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
+                (void)user;
+            }
         }
         if (!self) co_return;
 

@@ -1,11 +1,13 @@
 #include "app/DevelopmentSession.h"
 
 #include "app/AddressableContent.h"
+#include "app/DevelopmentSettings.h"
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
 #include "engine/Application.h"
+#include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
 #include "platform/addressables/Addressables.h"
@@ -74,15 +76,17 @@ protected:
     }
 
     // One run of the program: a backend on the shared folder, an engine, the session until it is done.
-    app::DevelopmentSession::Outcome RunSession(bool restart, std::function<void()> afterBoot = {}) {
+    using Backend = platform::backend::DevelopmentBackend;
+    using BackendMaker = std::function<std::shared_ptr<Backend>(Backend::Options)>;
+    app::DevelopmentSession::Outcome RunSession(bool restart, std::function<void()> afterBoot = {},
+                                                BackendMaker make = {}) {
         platform::backend::FirebaseApp::ResetForTesting();
-        platform::backend::DevelopmentBackend::Options options;
-        options.DataFolder = backendFolder;
-        options.SigningKey = platform::deployment::DeploymentSettings::Current()->SigningKey();
-        options.Rules.PointsPerLevel = 10;
+        app::DevelopmentSettings settings;
+        settings.rules.PointsPerLevel = 10;
+        auto options = settings.BackendOptions(backendFolder, *platform::deployment::DeploymentSettings::Current());
         options.Avatars = host->Avatars();
         options.Rules.MinimumAppVersion = minimumAppVersion;
-        backend = std::make_shared<platform::backend::DevelopmentBackend>(options);
+        backend = make ? make(options) : std::make_shared<Backend>(options);
         platform::backend::FirebaseApp::Create(backend);
         if (restart) fx.Shutdown();
         fx.Create();
@@ -236,4 +240,37 @@ TEST_F(DevelopmentRoadTest, AnOutdatedVersionIsBlockedAndTheAlertsButtonQuitsToT
     EXPECT_TRUE(Logged("App Requires upgrade? True"));
     EXPECT_EQ(engine::Application::openedURLs(),
               std::vector<std::string>{VantorSDK::Scripts::Data::GameConfig::RateURL()});
+}
+
+// The backend reads the client's own wall clock: a run whose clock is set years ahead is not stale.
+TEST_F(DevelopmentRoadTest, ARunWhoseWallClockIsSetIsNotRefusedAsStale) {
+    auto outcome = RunSession(false, [] {
+        engine::WallClock::SetUtcNow(std::chrono::sys_days(std::chrono::year{2031} / 3 / 1) + std::chrono::hours(12));
+    });
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(*outcome.pointsAwarded, 10);
+}
+
+namespace {
+// A backend on a folder that another run shares: that run creates the same player just before this one.
+class BackendWithAnotherRun : public platform::backend::DevelopmentBackend {
+public:
+    explicit BackendWithAnotherRun(Options options) : DevelopmentBackend(options), _other(options) {}
+    rt::Task<Account> SignUp(std::string email, std::string password) override {
+        _other.SignUp(email, password).GetResult();
+        return DevelopmentBackend::SignUp(email, password);
+    }
+
+private:
+    DevelopmentBackend _other;
+};
+} // namespace
+
+TEST_F(DevelopmentRoadTest, TwoFirstRunsOnOneFolderPlayAsOnePlayer) {
+    auto outcome = RunSession(false, {}, [](Backend::Options options) {
+        return std::make_shared<BackendWithAnotherRun>(options);
+    });
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(*outcome.pointsAfter, 10);
+    EXPECT_EQ(backend->Store().LoadUsers().size(), 1u);
 }

@@ -1,9 +1,13 @@
 #include "app/DevelopmentSettings.h"
 
+#include "engine/Time.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
+#include "runtime/Text.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace app {
 namespace {
@@ -22,11 +26,28 @@ std::string Text(const Json& object, const char* key, const std::string& fallbac
     return value->get<std::string>();
 }
 
-double Number(const Json& object, const char* key, double fallback) {
+[[noreturn]] void OutOfRange(const char* key, const std::string& range) {
+    throw rt::FormatException(std::string("development setting '") + key + "' must be " + range);
+}
+
+double Number(const Json& object, const char* key, double fallback, double low, double high) {
     const Json* value = Find(object, key);
     if (!value) return fallback;
     if (!value->is_number()) throw rt::FormatException(std::string("development setting '") + key + "' must be a number");
-    return value->get<double>();
+    double number = value->get<double>();
+    if (!(number >= low && number <= high))
+        OutOfRange(key, "a number from " + rt::FormatDouble(low) + " to " + rt::FormatDouble(high));
+    return number;
+}
+
+template <class T>
+T Integer(const Json& object, const char* key, T fallback, T low, T high) {
+    const Json* value = Find(object, key);
+    if (!value) return fallback;
+    auto number = value->is_number() ? rt::JsonInteger<T>(*value) : std::nullopt;
+    if (!number || *number < low || *number > high)
+        OutOfRange(key, "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    return *number;
 }
 bool Flag(const Json& object, const char* key, bool fallback) {
     const Json* value = Find(object, key);
@@ -37,13 +58,21 @@ bool Flag(const Json& object, const char* key, bool fallback) {
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
+    using Rules = platform::backend::DevelopmentBackend::GameRules;
+    using Backend = platform::backend::DevelopmentBackend;
     DevelopmentSettings settings;
     Json document = Json::object();
     auto file = configDirectory / kFileName;
-    if (std::ifstream in(file); in) {
-        document = Json::parse(in, nullptr, false);
-        if (document.is_discarded() || !document.is_object())
-            throw rt::FormatException("development settings '" + file.string() + "' are not a JSON object");
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        rt::JsonReadError error;
+        auto parsed = rt::ParseJson(text.str(), &error);
+        if (!parsed && error.kind == rt::JsonReadError::Kind::NumberOutOfRange)
+            throw rt::FormatException("development setting '" + error.path + "' is out of range (in " + file.string() + ")");
+        if (!parsed) throw rt::FormatException("development settings '" + file.string() + "' are " + error.ToString());
+        if (!parsed->is_object()) throw rt::FormatException("development settings '" + file.string() + "' are not a JSON object");
+        document = std::move(*parsed);
     }
     static const Json empty = Json::object();
     const Json* user = Find(document, "developmentUser");
@@ -54,16 +83,37 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
 
     const Json* backend = Find(document, "backend");
     const Json& rules = backend ? *backend : empty;
-    settings.rules.PointsPerLevel = static_cast<int>(Number(rules, "pointsPerLevel", settings.rules.PointsPerLevel));
-    settings.rules.PeriodMaximum = static_cast<int>(Number(rules, "periodMaximum", settings.rules.PeriodMaximum));
-    settings.rules.PeriodLength = std::chrono::hours(static_cast<int>(Number(rules, "periodHours", 24)));
-    settings.rules.Multiplier = Number(rules, "multiplier", settings.rules.Multiplier);
-    settings.rules.MaxPartyPower = static_cast<int>(Number(rules, "maxPartyPower", settings.rules.MaxPartyPower));
-    settings.rules.MinimumAppVersion = Text(rules, "minimumAppVersion", settings.rules.MinimumAppVersion);
+    auto& r = settings.rules;
+    r.PointsPerLevel = Integer(rules, "pointsPerLevel", r.PointsPerLevel, 0, Rules::kMaxPointsPerLevel);
+    r.PeriodMaximum = Integer(rules, "periodMaximum", r.PeriodMaximum, 0, Rules::kMaxPeriodMaximum);
+    r.PeriodLength = std::chrono::hours(Integer(rules, "periodHours", 24, 1, Rules::kMaxPeriodHours));
+    r.Multiplier = Number(rules, "multiplier", r.Multiplier, 0, Rules::kMaxMultiplier);
+    if (Find(rules, "maxEarnedPointsPerCall"))
+        r.MaxEarnedPointsPerCall = Integer(rules, "maxEarnedPointsPerCall", 0, 0, Rules::kMaxPeriodMaximum);
+    r.MaxPartyPower = Integer(rules, "maxPartyPower", r.MaxPartyPower, 0, Rules::kMaxPeriodMaximum);
+    r.MinimumAppVersion = Text(rules, "minimumAppVersion", r.MinimumAppVersion);
+    settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
+        rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
+    settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,
+                                               Backend::kMinRequestBytes, Backend::kMaxRequestBytes);
 
     const Json* device = Find(document, "device");
     settings.physicalDevice = Flag(device ? *device : empty, "physical", settings.physicalDevice);
     return settings;
+}
+
+platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptions(
+    const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment) const {
+    platform::backend::DevelopmentBackend::Options options;
+    options.DataFolder = dataFolder;
+    options.SigningKey = deployment.SigningKey();
+    options.Auth.ProviderKey = deployment.ProviderKey();
+    // The client's own wall clock, so that a run whose clock is set is not refused as stale.
+    options.Auth.Now = [] { return engine::WallClock::UtcNow(); };
+    options.Rules = rules;
+    options.RequestWindow = requestWindow;
+    options.MaxRequestBytes = maxRequestBytes;
+    return options;
 }
 
 } // namespace app

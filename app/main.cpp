@@ -33,6 +33,7 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,7 @@ void Usage(std::FILE* out) {
                  "usage: tessary [options]\n"
                  "  --version        print the version and exit\n"
                  "  --frames N       at most N frames (default 36000); the session quits earlier when done\n"
+                 "  --timeout S      at most S seconds of wall-clock time for the whole run (default 60)\n"
                  "  --no-session     only boot and run the frames, without the development session; the run\n"
                  "                   stops at the terms popup when the data folder holds no current agreement\n"
                  "  --play N         the displayed level the session plays (default: the current level); an\n"
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     int frames = 36000;
     int playLevel = 0;
     int seed = app::DevelopmentSession::kDefaultSeed;
+    long timeoutSeconds = 60;
     bool session = true;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -122,6 +125,12 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--seed") {
             seed = static_cast<int>(ParseCount("--seed", value()));
+        } else if (arg == "--timeout") {
+            timeoutSeconds = ParseCount("--timeout", value());
+            if (timeoutSeconds < 1) {
+                std::fprintf(stderr, "tessary: --timeout needs at least 1 second\n");
+                return 2;
+            }
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--paced") {
@@ -142,6 +151,8 @@ int main(int argc, char** argv) {
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
     options.registration = &app::Register;
+    options.workWaitLimitSeconds = static_cast<double>(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
 
     using platform::deployment::DeploymentSettings;
     app::DevelopmentSettings development;
@@ -151,9 +162,7 @@ int main(int argc, char** argv) {
         auto deployment = DeploymentSettings::Current();
         auto folder = configDirectory.empty() ? deployment->SourceFile().parent_path() : configDirectory;
         development = app::DevelopmentSettings::Load(folder);
-        backendOptions.DataFolder = options.persistentDataPath / "backend";
-        backendOptions.SigningKey = deployment->SigningKey();
-        backendOptions.Rules = development.rules;
+        backendOptions = development.BackendOptions(options.persistentDataPath / "backend", *deployment);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;
@@ -189,9 +198,11 @@ int main(int argc, char** argv) {
     app::templates::RegisterAlertTemplate();
     app::templates::RegisterRewardDisplayTemplates();
     app::templates::RegisterOverlayTemplates();
+    engine::Ref<app::DevelopmentSession> running;
     app::scenes::RegisterSceneFlow([&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
+        running = engine::Ref<app::DevelopmentSession>(player);
         player->email = development.email;
         player->password = development.password;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
@@ -205,15 +216,31 @@ int main(int argc, char** argv) {
     engine.Boot("splash");
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
     for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);
-    // On the fixed step a frame starts only once the backend answers and downloads in flight have
-    // arrived, so frame limits are never used up while an answer is still on its way.
+    // On the fixed step a frame does not start while a backend answer or a download is still on its
+    // worker: the engine blocks until the work is handed back to the main thread, so nothing here spins
+    // and no frame limit is used up by a slow machine. The wall clock bounds the whole run: no wait for
+    // a worker outlasts what is left of it.
+    bool timedOut = false;
     for (int i = 0; i < frames && !engine.HasQuit(); ++i) {
+        const std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        engine.SetWorkWaitLimitSeconds(left.count());
         engine.RunFrames(1);
         if (!session && app::scenes::ShowingTermsPopup()) {
             std::printf("the terms popup shows and nobody agrees without the development session; stopping here\n");
             engine::Console::Log("tessary stopped at the terms popup after frame " + std::to_string(engine::Time::frameCount()));
             return 0;
         }
+    }
+    // The engine ends a run itself when one wait for a worker reaches the limit.
+    const bool finished = !session || (running && running->Finished());
+    if (timedOut || (!finished && std::chrono::steady_clock::now() >= deadline)) {
+        std::fprintf(stderr, "tessary: the run reached its limit of %ld s of wall-clock time (--timeout)\n",
+                     timeoutSeconds);
+        return 1;
     }
     if (session && !engine.HasQuit()) {
         std::fprintf(stderr, "tessary: the development session did not finish within %d frames\n", frames);

@@ -149,6 +149,9 @@ public:
     static void DefaultMainThreadQueuePump();
 
     const EngineOptions& options() const { return _options; }
+    // The longest wait for work in flight from the next frame on (a run with an overall deadline
+    // shortens it as the deadline nears).
+    void SetWorkWaitLimitSeconds(double seconds) { _options.workWaitLimitSeconds = seconds; }
 
     // Asynchronous operations (loads, package operations) advance in the frame loop's
     // asynchronous-operation pass, from the next frame on.

@@ -3,11 +3,10 @@
 namespace engine {
 
 nlohmann::json JsonUtility::Parse(std::string_view text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw rt::ArgumentException(std::string("JSON parse error: ") + e.what(), "json");
-    }
+    rt::JsonReadError error;
+    auto json = rt::ParseJson<nlohmann::json>(text, &error);
+    if (!json) throw rt::ArgumentException("JSON parse error: " + error.ToString(), "json");
+    return std::move(*json);
 }
 
 void JsonUtility::Mismatch(const char* expected) {

@@ -24,9 +24,11 @@
 // ("JSON parse error: …"); the record is then left as it was.
 #include "engine/ISerializationCallbackReceiver.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -122,6 +124,17 @@ private:
         }
     }
 
+    // A number for an integer field: a fraction is cut off as before, one outside the field's range is a
+    // mismatch (a plain cast would be undefined).
+    template <class T>
+    static T Integer(const nlohmann::json& json) {
+        if (!json.is_number()) Mismatch("a number");
+        auto whole = json.is_number_float() ? rt::IntegerFromDouble<T>(std::trunc(json.get<double>()))
+                                            : rt::JsonInteger<T>(json);
+        if (!whole) Mismatch("a number within the range of its field");
+        return *whole;
+    }
+
     // Reads what a record's text names into scratch values and drops them.
     template <class V>
     static void Check(const nlohmann::json& json, V& record) {
@@ -153,10 +166,12 @@ private:
             }
             value = std::move(list);
         } else if constexpr (std::is_enum_v<V>) {
-            value = static_cast<V>(json.get<std::underlying_type_t<V>>());
+            value = static_cast<V>(Integer<std::underlying_type_t<V>>(json));
         } else if constexpr (std::is_same_v<V, bool>) {
             if (!json.is_boolean()) Mismatch("a boolean");
             value = json.get<bool>();
+        } else if constexpr (std::is_integral_v<V>) {
+            value = Integer<V>(json);
         } else if constexpr (std::is_arithmetic_v<V>) {
             if (!json.is_number()) Mismatch("a number");
             value = json.get<V>();

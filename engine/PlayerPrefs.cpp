@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineAccess.h"
 #include "engine/PlayerPrefsStore.h"
+#include "runtime/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,14 +79,14 @@ void PlayerPrefsStore::EnsureLoaded() {
         Console::LogError("PlayerPrefs: the file " + file.string() + " could not be read.");
         return;
     }
-    nlohmann::json root = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        SetAside(root.is_discarded() ? "not valid JSON" : "not a JSON object");
+    auto root = rt::ParseJson<nlohmann::json>(buffer.str());
+    if (!root || !root->is_object()) {
+        SetAside(!root ? "not valid JSON" : "not a JSON object");
         _dirty = true;
         return;
     }
     int bad = 0;
-    for (auto& [key, entry] : root.items()) {
+    for (auto& [key, entry] : root->items()) {
         auto type = entry.is_object() ? entry.find("type") : entry.end();
         auto value = entry.is_object() ? entry.find("value") : entry.end();
         if (!entry.is_object() || type == entry.end() || value == entry.end() || !type->is_string()) {
@@ -94,7 +95,10 @@ void PlayerPrefsStore::EnsureLoaded() {
         }
         const std::string& kind = type->get_ref<const std::string&>();
         if (kind == "int" && value->is_number_integer()) {
-            _values[key] = value->get<int>();
+            if (auto number = rt::JsonInteger<int>(*value))
+                _values[key] = *number;
+            else
+                ++bad;
         } else if (kind == "float") {
             float f = 0;
             if (FloatFromJson(*value, f))

@@ -66,10 +66,14 @@ TEST(EnginePlayerPrefsTest, ADamagedFileIsReportedAndSetAsideNeverLost) {
         const char* content;
         bool keepsGood;
     };
+    const std::string deep = R"({"good": {"type": "int", "value": 5}, "deep": )" + std::string(100000, '[') + "}";
     for (Case c : {Case{"not JSON", "{\"level\": {\"type\": \"int\", \"val", false},
                    Case{"not an object", "[1, 2]", false},
                    Case{"one bad entry", R"({"good": {"type": "int", "value": 5}, "bad": {"type": "int", "value": "x"}})",
-                        true}}) {
+                        true},
+                   Case{"an int beyond 32 bits", R"({"good": {"type": "int", "value": 5}, "bad": {"type": "int", "value": 4294967301}})",
+                        true},
+                   Case{"nested too deep", deep.c_str(), false}}) {
         SCOPED_TRACE(c.name);
         EngineFixture fx;
         { std::ofstream(fx.DataPath() / "PlayerPrefs.json") << c.content; }

@@ -6,6 +6,7 @@
 #include "engine/TemplateRegistry.h"
 #include "engine/ResourceStore.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 #include "runtime/Text.h"
 
 #include <fstream>
@@ -128,11 +129,12 @@ Object* Resources::LoadObject(const std::string& path, const std::type_info& typ
     } else {
         std::string text;
         if (!ReadFile(FileFor(path, ".json"), text)) return nullptr;
-        nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
-        if (data.is_discarded()) {
+        auto parsed = rt::ParseJson<nlohmann::json>(text);
+        if (!parsed) {
             Console::LogError("Resources: the asset '" + path + "' is not valid JSON.");
             return nullptr;
         }
+        nlohmann::json data = std::move(*parsed);
         std::string typeName;
         if (data.is_object()) {
             if (auto t = data.find("$type"); t != data.end() && t->is_string()) typeName = t->get<std::string>();

@@ -67,6 +67,7 @@ TEST_F(EngineResourcesTest, JsonAssetsLoadByTypeOnceAndAgainAfterUnloading) {
     fx.WriteResource("Levels/Level_1.json", R"({"$type": "Game.Levels.LevelAsset", "moves": 25})");
     fx.WriteResource("Levels/Plain.json", R"({"moves": 3})");
     fx.WriteResource("Levels/Broken.json", R"({"moves": )");
+    fx.WriteResource("Levels/Deep.json", R"({"moves": 1, "x": )" + std::string(100000, '[') + "}");
 
     auto* level = Resources::Load<game::LevelAsset>("Levels/Level_1");
     ASSERT_NE(level, nullptr);
@@ -78,6 +79,8 @@ TEST_F(EngineResourcesTest, JsonAssetsLoadByTypeOnceAndAgainAfterUnloading) {
     EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Missing"), nullptr);
     EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Broken"), nullptr);
     EXPECT_TRUE(fx.HasLine(LogType::Error, "is not valid JSON"));
+    EXPECT_EQ(Resources::Load<game::LevelAsset>("Levels/Deep"), nullptr);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "'Levels/Deep' is not valid JSON"));
 
     Ref<game::LevelAsset> ref(level);
     Resources::UnloadAsset(level);

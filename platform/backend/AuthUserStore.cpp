@@ -50,7 +50,9 @@ bool HasProvider(const std::vector<IBackendTransport::ProviderRecord>& providers
 } // namespace
 
 AuthUserStore::AuthUserStore(IdTokenSigner signer, Options options)
-    : _signer(std::move(signer)), _options(std::move(options)) {}
+    : _signer(std::move(signer)),
+      _providerSigner(options.ProviderKey.empty() ? IdTokenSigner::WithRandomKey() : IdTokenSigner(options.ProviderKey)),
+      _options(std::move(options)) {}
 
 long long AuthUserStore::NowSeconds() const {
     auto now = _options.Now ? _options.Now() : std::chrono::system_clock::now();
@@ -72,15 +74,22 @@ bool AuthUserStore::IsValidEmail(const std::string& email) {
                         [](unsigned char c) { return c <= ' ' || c == '(' || c == ')' || c == ',' || c == ';'; });
 }
 
-std::string AuthUserStore::MakeProviderToken(const std::string& sub, const std::string& email,
-                                             const std::string& name, const std::string& rawNonce) {
-    nlohmann::ordered_json header = {{"alg", "none"}, {"typ", "JWT"}};
-    nlohmann::ordered_json payload = {{"sub", sub}};
+std::string AuthUserStore::ProviderIssuer(const std::string& providerId) {
+    return "https://accounts.provider.tessary.local/" + providerId;
+}
+
+std::string AuthUserStore::MakeProviderToken(const std::string& providerId, const std::string& sub,
+                                             const std::string& email, const std::string& name,
+                                             const std::string& rawNonce) const {
+    std::lock_guard lock(_mutex);
+    long long now = NowSeconds();
+    nlohmann::ordered_json payload = {{"iss", ProviderIssuer(providerId)}, {"aud", _options.ProjectId}, {"sub", sub}};
     if (!email.empty()) payload["email"] = email;
     if (!name.empty()) payload["name"] = name;
     if (!rawNonce.empty()) payload["nonce"] = Sha256Hex(rawNonce);
-    return Base64Url::Encode(header.dump()) + "." + Base64Url::Encode(payload.dump()) + "." +
-           Base64Url::Encode("unsigned");
+    payload["iat"] = now;
+    payload["exp"] = now + _options.ProviderTokenLifetime.count();
+    return _providerSigner.Sign(payload);
 }
 
 std::string AuthUserStore::NewUidLocked() const {
@@ -185,11 +194,15 @@ AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) 
 
 AuthUserStore::ProviderProfile AuthUserStore::ReadProviderToken(const Credential& credential) const {
     const std::string& token = credential.IdToken().empty() ? credential.AccessToken() : credential.IdToken();
-    auto payload = IdTokenSigner::DecodePayload(token);
-    if (!payload || !payload->is_object()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
-    ProviderProfile profile{TextClaim(*payload, "sub"), TextClaim(*payload, "email"), TextClaim(*payload, "name")};
+    // Nothing of the token is believed before its signature, issuer, audience and expiry hold.
+    auto check = _providerSigner.Verify(token, NowSeconds());
+    if (check.Status != IdTokenSigner::Check::Valid || TextClaim(check.Claims, "iss") != ProviderIssuer(credential.Provider()) ||
+        TextClaim(check.Claims, "aud") != _options.ProjectId)
+        Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
+    const auto& payload = check.Claims;
+    ProviderProfile profile{TextClaim(payload, "sub"), TextClaim(payload, "email"), TextClaim(payload, "name")};
     if (profile.Sub.empty()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
-    auto nonce = TextClaim(*payload, "nonce");
+    auto nonce = TextClaim(payload, "nonce");
     if (!nonce.empty() || !credential.RawNonce().empty()) {
         if (credential.RawNonce().empty() || Sha256Hex(credential.RawNonce()) != nonce)
             Fail(AuthError::InvalidCredential, "The nonce of the supplied credential does not match.");
@@ -420,12 +433,13 @@ std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
     std::vector<StoredUser> users;
     for (const auto& [uid, user] : _users)
         users.push_back({user.Uid, user.Email, user.DisplayName, user.Providers, user.PasswordSalt, user.PasswordHash,
-                         user.Disabled});
+                         user.Disabled, user.ValidSince, user.LastSignIn, user.ExtraClaims});
     return users;
 }
 
-void AuthUserStore::ImportUser(const StoredUser& stored) {
-    std::lock_guard lock(_mutex);
+namespace {
+template <class User>
+User FromStored(const AuthUserStore::StoredUser& stored) {
     User user;
     user.Uid = stored.Uid;
     user.Email = stored.Email;
@@ -434,7 +448,22 @@ void AuthUserStore::ImportUser(const StoredUser& stored) {
     user.PasswordSalt = stored.PasswordSalt;
     user.PasswordHash = stored.PasswordHash;
     user.Disabled = stored.Disabled;
-    _users[user.Uid] = std::move(user);
+    user.ValidSince = stored.ValidSince;
+    user.LastSignIn = stored.LastSignIn;
+    user.ExtraClaims = stored.ExtraClaims.is_object() ? stored.ExtraClaims : nlohmann::ordered_json::object();
+    return user;
+}
+} // namespace
+
+void AuthUserStore::ImportUser(const StoredUser& stored) {
+    std::lock_guard lock(_mutex);
+    _users[stored.Uid] = FromStored<User>(stored);
+}
+
+void AuthUserStore::ReplaceUsers(const std::vector<StoredUser>& users) {
+    std::lock_guard lock(_mutex);
+    _users.clear();
+    for (const auto& stored : users) _users[stored.Uid] = FromStored<User>(stored);
 }
 
 void AuthUserStore::DeleteUser(const std::string& uid) {

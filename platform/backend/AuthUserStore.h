@@ -3,10 +3,12 @@
 // methods, signed id tokens, refresh tokens and custom tokens, and the error codes a real service gives
 // (taken e-mail, wrong password, unknown e-mail, e-mail owned by another provider, ...).
 //
-// Provider tokens (Google id tokens, Facebook access tokens, Apple id tokens) are three-part tokens whose
-// payload names the provider account: "sub", optional "email" and "name", and for Apple optionally
-// "nonce" = lower-case hex SHA-256 of the raw nonce. MakeProviderToken builds one; the signature part is
-// not checked, since the provider stand-ins are local.
+// Provider tokens (Google id tokens, Facebook access tokens, Apple id tokens) are three-part tokens signed
+// with the provider key that the provider stand-ins share with this store (a secret of the deployment).
+// Their payload names the issuing provider ("iss"), this project ("aud"), the expiry ("exp") and the
+// provider account: "sub", optional "email" and "name", and for Apple optionally "nonce" = lower-case hex
+// SHA-256 of the raw nonce. Signature, issuer, audience and expiry are checked before any claim is read,
+// so an account is only ever joined by the e-mail of a verified token. MakeProviderToken builds one.
 //
 // Thread-safe. Operations throw FirebaseException with an AuthError code.
 #include "platform/backend/Credential.h"
@@ -39,6 +41,9 @@ public:
         // Providers whose e-mail addresses are trusted: signing in with one joins the account that
         // already owns the address instead of refusing with AccountExistsWithDifferentCredentials.
         std::vector<std::string> TrustedEmailProviders{"google.com"};
+        // The key provider tokens are signed with; empty: a fresh random key (tokens made by this store only).
+        std::string ProviderKey;
+        std::chrono::seconds ProviderTokenLifetime{3600};
     };
 
     // An account made by the backend side (seeding, tests). Uid empty: a new 28-character uid.
@@ -68,6 +73,10 @@ public:
         std::string PasswordSalt;
         std::string PasswordHash;
         bool Disabled = false;
+        long long ValidSince = 0; // tokens issued before this second are revoked
+        long long LastSignIn = 0; // seconds
+        nlohmann::ordered_json ExtraClaims = nlohmann::ordered_json::object();
+        friend bool operator==(const StoredUser&, const StoredUser&) = default;
     };
 
     AuthUserStore(IdTokenSigner signer, Options options);
@@ -90,6 +99,9 @@ public:
     // Every account, for a backend that keeps them across runs; and the way back in.
     std::vector<StoredUser> ExportUsers() const;
     void ImportUser(const StoredUser& user);
+    // Every account from now on is one of these (a backend whose accounts live elsewhere reloads them);
+    // refresh tokens issued so far stay.
+    void ReplaceUsers(const std::vector<StoredUser>& users);
     void DeleteUser(const std::string& uid);
     void SetDisabled(const std::string& uid, bool disabled);
     // Id and refresh tokens issued so far stop working.
@@ -110,8 +122,12 @@ public:
     void SetClock(Clock now);
     const std::string& ProjectId() const { return _options.ProjectId; }
 
-    static std::string MakeProviderToken(const std::string& sub, const std::string& email,
-                                         const std::string& name, const std::string& rawNonce = {});
+    // A token of the provider providerId ("google.com", "facebook.com", "apple.com") for its account sub,
+    // signed with the provider key, valid from now for the provider token lifetime.
+    std::string MakeProviderToken(const std::string& providerId, const std::string& sub, const std::string& email,
+                                  const std::string& name, const std::string& rawNonce = {}) const;
+    // The "iss" a provider's tokens carry.
+    static std::string ProviderIssuer(const std::string& providerId);
     static bool IsValidEmail(const std::string& email);
 
 private:
@@ -152,6 +168,7 @@ private:
     static bool CheckPassword(const User& user, const std::string& password);
 
     IdTokenSigner _signer;
+    IdTokenSigner _providerSigner;
     Options _options;
     mutable std::mutex _mutex;
     std::map<std::string, User> _users;

@@ -4,7 +4,10 @@
 #include "platform/backend/FacebookAuthProvider.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/GoogleAuthProvider.h"
+#include "platform/backend/Base64Url.h"
 #include "platform/backend/OAuthProvider.h"
+
+#include "runtime/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +30,15 @@ struct World {
     AuthUserStore::Options Options() {
         AuthUserStore::Options options;
         options.Now = [this] { return now; };
+        options.ProviderKey = "provider key of this deployment";
         return options;
     }
 
-    static Credential Google(const std::string& sub, const std::string& email) {
-        return GoogleAuthProvider::GetCredential(AuthUserStore::MakeProviderToken(sub, email, "G"), "");
+    Credential Google(const std::string& sub, const std::string& email) {
+        return GoogleAuthProvider::GetCredential(store.MakeProviderToken("google.com", sub, email, "G"), "");
     }
-    static Credential Facebook(const std::string& sub, const std::string& email) {
-        return FacebookAuthProvider::GetCredential(AuthUserStore::MakeProviderToken(sub, email, "F"));
+    Credential Facebook(const std::string& sub, const std::string& email) {
+        return FacebookAuthProvider::GetCredential(store.MakeProviderToken("facebook.com", sub, email, "F"));
     }
     static Credential Password(const std::string& email, const std::string& password) {
         return EmailAuthProvider::GetCredential(email, password);
@@ -67,17 +71,17 @@ TEST_F(AuthUserStoreTest, RefusalsCarryTheServiceErrorCodes) {
         {"sign-in with an unknown e-mail", [](auto& t) { t.store.SignInWithCredential(Password("nobody@example.com", "x")); }, AuthError::UserNotFound},
         {"password sign-in on a provider-only e-mail", [](auto& t) { t.store.SignInWithCredential(Password("fay@example.com", "guess")); }, AuthError::WrongPassword},
         {"sign-in without a password", [](auto& t) { t.store.SignInWithCredential(Password("pat@example.com", "")); }, AuthError::MissingPassword},
-        {"Facebook sign-in on an e-mail owned by the password account", [](auto& t) { t.store.SignInWithCredential(Facebook("f-2", "pat@example.com")); }, AuthError::AccountExistsWithDifferentCredentials},
+        {"Facebook sign-in on an e-mail owned by the password account", [](auto& t) { t.store.SignInWithCredential(t.Facebook("f-2", "pat@example.com")); }, AuthError::AccountExistsWithDifferentCredentials},
         {"a provider token that is not one", [](auto& t) { t.store.SignInWithCredential(GoogleAuthProvider::GetCredential("opaque", "")); }, AuthError::InvalidCredential},
         {"an empty credential", [](auto& t) { t.store.SignInWithCredential(Credential()); }, AuthError::InvalidCredential},
         {"Apple with the wrong raw nonce", [](auto& t) {
-             t.store.SignInWithCredential(OAuthProvider::GetCredential("apple.com", AuthUserStore::MakeProviderToken("a-1", "", "", "right nonce"), "wrong nonce", ""));
+             t.store.SignInWithCredential(OAuthProvider::GetCredential("apple.com", t.store.MakeProviderToken("apple.com", "a-1", "", "", "right nonce"), "wrong nonce", ""));
          }, AuthError::InvalidCredential},
         {"a forged custom token", [](auto& t) { t.store.SignInWithCustomToken(IdTokenSigner("other key").Sign(Json{{"aud", "tessary-dev/custom"}, {"uid", "x"}, {"exp", 2'000'000'000}})); }, AuthError::InvalidCustomToken},
         {"a custom token of another project", [](auto& t) { t.store.SignInWithCustomToken(t.store.CreateCustomToken("x", "other-project")); }, AuthError::CustomTokenMismatch},
         {"an id token used as a custom token", [](auto& t) { t.store.SignInWithCustomToken(t.TokenOf("pat@example.com", "Secret#123")); }, AuthError::InvalidCustomToken},
         {"linking a provider the account has", [](auto& t) { t.store.Link(t.TokenOf("pat@example.com", "Secret#123"), Password("pat@example.com", "Again#123")); }, AuthError::ProviderAlreadyLinked},
-        {"linking a credential of another account", [](auto& t) { t.store.Link(t.TokenOf("pat@example.com", "Secret#123"), Facebook("f-1", "fay@example.com")); }, AuthError::CredentialAlreadyInUse},
+        {"linking a credential of another account", [](auto& t) { t.store.Link(t.TokenOf("pat@example.com", "Secret#123"), t.Facebook("f-1", "fay@example.com")); }, AuthError::CredentialAlreadyInUse},
         {"unlinking a provider the account lacks", [](auto& t) { t.store.Unlink(t.TokenOf("pat@example.com", "Secret#123"), "apple.com"); }, AuthError::NoSuchProvider},
         {"re-authenticating as somebody else", [](auto& t) { t.store.Reauthenticate(t.googleUid, Password("pat@example.com", "Secret#123")); }, AuthError::UserMismatch},
         {"changing to a taken e-mail", [](auto& t) { t.store.UpdateEmail(t.TokenOf("pat@example.com", "Secret#123"), "fay@example.com"); }, AuthError::EmailAlreadyInUse},
@@ -137,6 +141,69 @@ TEST_F(AuthUserStoreTest, IdTokensNameTheAccountAndVerifyOnTheBackendSide) {
     EXPECT_THROW(store.RefreshIdToken(account.RefreshToken), FirebaseException);
 }
 
+// Google tokens are trusted with their e-mail address, so each of these would otherwise sign in as the
+// password account of pat@example.com.
+TEST_F(AuthUserStoreTest, ProviderTokensThatAreNotVerifiedSignNobodyIn) {
+    const Json claims = {{"iss", AuthUserStore::ProviderIssuer("google.com")}, {"aud", "tessary-dev"},
+                         {"sub", "g-evil"}, {"email", "pat@example.com"}, {"exp", 1'700'003'600}};
+    struct Case {
+        const char* what;
+        std::function<std::string(World&)> token;
+    };
+    const Case cases[] = {
+        {"self-made, unsigned",
+         [&](World&) {
+             return Base64Url::Encode(R"({"alg":"none","typ":"JWT"})") + "." + Base64Url::Encode(claims.dump()) + "." +
+                    Base64Url::Encode("unsigned");
+         }},
+        {"signed with another key", [&](World&) { return IdTokenSigner("attacker key").Sign(claims); }},
+        {"signed by the key of another deployment",
+         [&](World& t) {
+             auto options = t.Options();
+             options.ProviderKey = "another deployment's provider key";
+             return AuthUserStore(IdTokenSigner("k"), options).MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+         }},
+        {"a Facebook token shown as Google's",
+         [](World& t) { return t.store.MakeProviderToken("facebook.com", "g-evil", "pat@example.com", ""); }},
+        {"for another project",
+         [](World& t) {
+             auto options = t.Options();
+             options.ProjectId = "other-project";
+             return AuthUserStore(IdTokenSigner("k"), options).MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+         }},
+        {"expired",
+         [](World& t) {
+             auto token = t.store.MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+             t.now += 2h;
+             return token;
+         }},
+        {"an id token of the identity service", [](World& t) { return t.TokenOf("pat@example.com", "Secret#123"); }},
+        {"claims swapped under a valid signature",
+         [&](World& t) {
+             auto parts = rt::Split(t.store.MakeProviderToken("google.com", "g-1", "", ""), '.');
+             return parts[0] + "." + Base64Url::Encode(claims.dump()) + "." + parts[2];
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        auto token = c.token(fresh);
+        try {
+            fresh.store.SignInWithCredential(GoogleAuthProvider::GetCredential(token, ""));
+            ADD_FAILURE() << "signed in";
+        } catch (const FirebaseException& e) {
+            EXPECT_EQ(e.ErrorCode(), static_cast<int>(AuthError::InvalidCredential));
+        }
+        EXPECT_EQ(fresh.store.FindUser(fresh.passwordUid)->Providers.size(), 1u);
+        EXPECT_FALSE(fresh.store.FindUserByEmail("pat@example.com")->Providers.empty());
+    }
+    // The same claims, signed with the provider key: the trusted address joins the account.
+    World trusted;
+    auto joined = trusted.store.SignInWithCredential(
+        GoogleAuthProvider::GetCredential(trusted.store.MakeProviderToken("google.com", "g-evil", "pat@example.com", ""), ""));
+    EXPECT_EQ(joined.Uid, trusted.passwordUid);
+}
+
 TEST_F(AuthUserStoreTest, GoogleJoinsTheAccountOfItsAddressAndOthersCreateNewOnes) {
     auto joined = store.SignInWithCredential(Google("g-2", "Pat@Example.com"));
     EXPECT_EQ(joined.Uid, passwordUid);
@@ -153,7 +220,7 @@ TEST_F(AuthUserStoreTest, GoogleJoinsTheAccountOfItsAddressAndOthersCreateNewOne
     EXPECT_TRUE(store.FetchProviders("unknown@example.com").empty());
 
     auto apple = store.SignInWithCredential(OAuthProvider::GetCredential(
-        "apple.com", AuthUserStore::MakeProviderToken("a-1", "", "", "raw nonce"), "raw nonce", ""));
+        "apple.com", store.MakeProviderToken("apple.com", "a-1", "", "", "raw nonce"), "raw nonce", ""));
     EXPECT_TRUE(apple.IsNewUser);
     EXPECT_EQ(apple.Providers.at(0).ProviderId, "apple.com");
 }

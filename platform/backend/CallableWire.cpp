@@ -1,5 +1,7 @@
 #include "platform/backend/CallableWire.h"
 
+#include "runtime/Json.h"
+
 #include <cmath>
 
 namespace platform::backend {
@@ -45,10 +47,11 @@ std::string CallableWire::Wrap(const char* key, const nlohmann::ordered_json& va
 std::string CallableWire::EncodeRequest(const nlohmann::ordered_json& data) { return Wrap("data", data); }
 
 nlohmann::ordered_json CallableWire::DecodeRequest(const std::string& body) {
-    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
-    auto data = parsed.find("data");
-    if (data == parsed.end()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
+    // Outside text: nesting is limited before anything is built, so nothing deep is ever copied.
+    auto parsed = rt::ParseJson(body);
+    if (!parsed || !parsed->is_object()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
+    auto data = parsed->find("data");
+    if (data == parsed->end()) throw FunctionsException(FunctionsErrorCode::InvalidArgument, "Bad Request");
     return std::move(*data);
 }
 
@@ -66,11 +69,11 @@ std::string CallableWire::EncodeError(FunctionsErrorCode code, const std::string
 }
 
 nlohmann::ordered_json CallableWire::DecodeReply(const std::string& body) {
-    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    auto parsed = rt::ParseJson(body);
+    if (!parsed || !parsed->is_object())
         throw FunctionsException(FunctionsErrorCode::Internal, "Response is not valid JSON object.");
-    auto error = parsed.find("error");
-    if (error != parsed.end()) {
+    auto error = parsed->find("error");
+    if (error != parsed->end()) {
         if (!error->is_object()) throw FunctionsException(FunctionsErrorCode::Internal, "INTERNAL");
         auto code = FunctionsErrorCode::Internal;
         std::string status = "INTERNAL";
@@ -87,11 +90,11 @@ nlohmann::ordered_json CallableWire::DecodeReply(const std::string& body) {
         if (m != error->end() && m->is_string()) message = m->get<std::string>();
         nlohmann::ordered_json details;
         auto d = error->find("details");
-        if (d != error->end()) details = *d;
+        if (d != error->end()) details = std::move(*d);
         throw FunctionsException(code, std::move(message), std::move(details));
     }
-    auto result = parsed.find("result");
-    if (result == parsed.end())
+    auto result = parsed->find("result");
+    if (result == parsed->end())
         throw FunctionsException(FunctionsErrorCode::Internal, "Response is missing data field.");
     return std::move(*result);
 }

@@ -2,7 +2,8 @@
 // The wire form of callable functions, shared by the client and the backends:
 //   request  {"data": <value>}
 //   reply    {"result": <value>}  or  {"error": {"status": "NOT_FOUND", "message": "...", "details": ...}}
-// Values keep their key order; integers stay integers (64 bits), doubles stay doubles.
+// Values keep their key order; integers stay integers (64 bits), doubles stay doubles. Bodies are outside
+// text at both ends: one that nests deeper than rt::kJsonDepthLimit is refused like one that is not JSON.
 #include "platform/backend/FunctionsException.h"
 
 #include <nlohmann/json_fwd.hpp>

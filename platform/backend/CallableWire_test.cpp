@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace platform::backend {
 namespace {
@@ -25,6 +26,11 @@ Json NestedRequest() {
     return data;
 }
 
+// Nested lists; 70,000 of them are about 140 KB, refused before any value is built or copied.
+std::string DeepValue(int levels) {
+    return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
+
 TEST(CallableWire, RequestSurvivesTheWireUnchanged) {
     Json data = NestedRequest();
     const std::string body = CallableWire::EncodeRequest(data);
@@ -42,7 +48,9 @@ TEST(CallableWire, RequestSurvivesTheWireUnchanged) {
 }
 
 TEST(CallableWire, ResultSurvivesTheWireUnchanged) {
-    for (const Json& result : {Json(nullptr), NestedRequest(), Json("text"), Json(42), Json::array()}) {
+    // The deepest value the wire carries: 63 lists inside the {"result": ...} map.
+    Json deepest = Json::parse(DeepValue(63));
+    for (const Json& result : {Json(nullptr), NestedRequest(), Json("text"), Json(42), Json::array(), deepest}) {
         const std::string body = CallableWire::EncodeResult(result);
         EXPECT_EQ(body, Json::object({{"result", result}}).dump());
         Json decoded = CallableWire::DecodeReply(body);
@@ -64,10 +72,13 @@ TEST(CallableWire, ValuesJsonCannotCarryAreRefused) {
 }
 
 TEST(CallableWire, RequestsWithoutDataAreBadRequests) {
-    for (const char* body : {"", "not json", "[1]", "{\"other\": 1}"}) {
+    const std::string deep = "{\"data\": " + DeepValue(70000) + "}";
+    const std::string deepOther = "{\"other\": " + DeepValue(100) + ", \"data\": 1}";
+    for (const std::string& body : {std::string(), std::string("not json"), std::string("[1]"),
+                                    std::string("{\"other\": 1}"), deep, deepOther}) {
         try {
             CallableWire::DecodeRequest(body);
-            ADD_FAILURE() << body;
+            ADD_FAILURE() << body.substr(0, 40);
         } catch (const FunctionsException& e) {
             EXPECT_EQ(e.ErrorCode(), FunctionsErrorCode::InvalidArgument);
             EXPECT_EQ(e.Message(), "Bad Request");
@@ -94,8 +105,13 @@ TEST(CallableWire, ErrorRepliesBecomeFunctionsFailures) {
         {R"([1, 2])", FunctionsErrorCode::Internal, "Response is not valid JSON object."},
         {R"({"data": 1})", FunctionsErrorCode::Internal, "Response is missing data field."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+    const std::string deepResult = "{\"result\": " + DeepValue(70000) + "}";
+    const std::string deepError = "{\"error\": {\"status\": \"INTERNAL\", \"details\": " + DeepValue(65) + "}}";
+    std::vector<ErrorCase> all(std::begin(cases), std::end(cases));
+    all.push_back({deepResult.c_str(), FunctionsErrorCode::Internal, "Response is not valid JSON object."});
+    all.push_back({deepError.c_str(), FunctionsErrorCode::Internal, "Response is not valid JSON object."});
+    for (const auto& c : all) {
+        SCOPED_TRACE(std::string(c.body).substr(0, 60));
         try {
             CallableWire::DecodeReply(c.body);
             ADD_FAILURE() << "decoded";

@@ -4,12 +4,15 @@
 #include "platform/backend/FunctionsException.h"
 #include "platform/backend/RemoteConfigReply.h"
 #include "platform/backend/RequestSignature.h"
+#include "platform/backend/FirebaseException.h"
 #include "runtime/Crypto.h"
+#include "runtime/Json.h"
 #include "runtime/Text.h"
 
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 
@@ -37,13 +40,22 @@ Json UserToJson(const AuthUserStore::StoredUser& user) {
             {"providers", providers},
             {"passwordSalt", rt::Base64Encode(user.PasswordSalt)},
             {"passwordHash", rt::Base64Encode(user.PasswordHash)},
-            {"disabled", user.Disabled}};
+            {"disabled", user.Disabled},
+            {"validSince", user.ValidSince},
+            {"lastSignIn", user.LastSignIn},
+            {"extraClaims", user.ExtraClaims}};
 }
 
+// An account record of the store; nothing when it is not one.
 std::optional<AuthUserStore::StoredUser> UserFromJson(const Json& record) {
     auto text = [&](const char* key) -> std::string {
         auto it = record.find(key);
         return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    auto seconds = [&](const char* key) -> std::optional<long long> {
+        auto it = record.find(key);
+        if (it == record.end()) return 0;
+        return rt::JsonInteger<long long>(*it);
     };
     AuthUserStore::StoredUser user;
     user.Uid = text("uid");
@@ -53,6 +65,12 @@ std::optional<AuthUserStore::StoredUser> UserFromJson(const Json& record) {
     user.PasswordSalt = rt::Base64Decode(text("passwordSalt")).value_or("");
     user.PasswordHash = rt::Base64Decode(text("passwordHash")).value_or("");
     if (auto it = record.find("disabled"); it != record.end() && it->is_boolean()) user.Disabled = it->get<bool>();
+    auto validSince = seconds("validSince");
+    auto lastSignIn = seconds("lastSignIn");
+    if (!validSince || !lastSignIn) return std::nullopt;
+    user.ValidSince = *validSince;
+    user.LastSignIn = *lastSignIn;
+    if (auto it = record.find("extraClaims"); it != record.end() && it->is_object()) user.ExtraClaims = *it;
     if (auto it = record.find("providers"); it != record.end() && it->is_array()) {
         for (const auto& p : *it) {
             if (!p.is_object()) continue;
@@ -83,6 +101,16 @@ bool IsOlderVersion(const std::string& version, const std::string& minimum) {
     return false;
 }
 
+// 9999-12-31T23:59:59.999Z: the latest time a stored time may name.
+constexpr double kLatestTimeMs = 253402300799999.0;
+
+// A time the store keeps as a double, as whole milliseconds; a value out of range is a damaged record.
+std::int64_t StoredTimeMs(double ms) {
+    auto whole = ms >= 0 && ms <= kLatestTimeMs ? rt::IntegerFromDouble<std::int64_t>(std::trunc(ms)) : std::nullopt;
+    if (!whole) throw StorageException("a stored time of this account is out of range");
+    return *whole;
+}
+
 std::string IsoUtc(std::int64_t ms) {
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
@@ -96,12 +124,10 @@ std::string IsoUtc(std::int64_t ms) {
 
 DevelopmentBackend::DevelopmentBackend(Options options)
     : _options(std::move(options)),
-      _store(std::make_unique<DevelopmentStore>(_options.DataFolder.empty()
-                                                    ? std::filesystem::path()
-                                                    : _options.DataFolder / kDatabaseFileName)),
+      _store(std::make_unique<DevelopmentStore>(
+          _options.DataFolder.empty() ? std::filesystem::path() : _options.DataFolder / kDatabaseFileName,
+          _options.BusyTimeout)),
       _users(IdTokenSigner(_options.TokenKey.empty() ? RandomKey() : _options.TokenKey), _options.Auth) {
-    for (const auto& record : _store->LoadUsers())
-        if (auto user = UserFromJson(record)) _users.ImportUser(*user);
 
     auto bind = [this](auto member) {
         return [this, member](const Json& data, const std::optional<std::string>& uid) { return (this->*member)(data, uid); };
@@ -128,7 +154,7 @@ int DevelopmentBackend::GameRules::PointsOfOneLevel() const {
 }
 
 void DevelopmentBackend::SetFunction(const std::string& name, Function function) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_functionsMutex);
     _functions[name] = std::move(function);
 }
 
@@ -137,23 +163,53 @@ std::int64_t DevelopmentBackend::NowMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 }
 
-void DevelopmentBackend::SaveUsers() {
-    for (const auto& user : _users.ExportUsers()) _store->SaveUser(user.Uid, UserToJson(user));
+std::vector<AuthUserStore::StoredUser> DevelopmentBackend::LoadAccounts() {
+    std::vector<AuthUserStore::StoredUser> accounts;
+    for (const auto& record : _store->LoadUsers()) {
+        auto json = rt::ParseJson(record.Record);
+        auto user = json && json->is_object() ? UserFromJson(*json) : std::nullopt;
+        if (!user || user->Uid != record.Uid)
+            throw StorageException("the development store '" + _store->File().string() +
+                                   "' holds an account record that cannot be read; it was left as it is");
+        accounts.push_back(std::move(*user));
+    }
+    _users.ReplaceUsers(accounts);
+    return accounts;
 }
 
+void DevelopmentBackend::SaveAccounts(const std::vector<AuthUserStore::StoredUser>& loaded) {
+    for (const auto& user : _users.ExportUsers()) {
+        auto before = std::find_if(loaded.begin(), loaded.end(), [&](const auto& u) { return u.Uid == user.Uid; });
+        if (before == loaded.end() || !(*before == user))
+            _store->SaveUser({user.Uid, user.Email, UserToJson(user).dump()});
+    }
+}
+
+// Each identity operation reads the accounts, runs and writes back what it changed in one transaction.
+// A store that cannot be used is an identity failure that says so, not a network error.
 template <class F>
 auto DevelopmentBackend::Identity(F&& operation) -> rt::Task<decltype(operation())> {
     using T = decltype(operation());
     try {
         if constexpr (std::is_void_v<T>) {
-            operation();
-            SaveUsers();
+            _store->Transaction([&] {
+                auto loaded = LoadAccounts();
+                operation();
+                SaveAccounts(loaded);
+            });
             return rt::CompletedTask();
         } else {
-            T result = operation();
-            SaveUsers();
+            T result = _store->Transaction([&] {
+                auto loaded = LoadAccounts();
+                T value = operation();
+                SaveAccounts(loaded);
+                return value;
+            });
             return rt::FromResult(std::move(result));
         }
+    } catch (const StorageException& e) {
+        return rt::FromException<T>(
+            std::make_exception_ptr(FirebaseException(AuthError::Failure, e.Message(), std::current_exception())));
     } catch (...) {
         return rt::FromException<T>(std::current_exception());
     }
@@ -199,31 +255,70 @@ rt::Task<IBackendTransport::CallableReply> DevelopmentBackend::Call(CallableRequ
 
 std::string DevelopmentBackend::Handle(const CallableRequest& request) {
     try {
+        if (request.Body.size() > _options.MaxRequestBytes)
+            Refuse(FunctionsErrorCode::InvalidArgument,
+                   "The request is larger than " + std::to_string(_options.MaxRequestBytes) + " bytes.");
         Json data = CallableWire::DecodeRequest(request.Body);
-        std::optional<std::string> uid;
-        if (request.IdToken) {
-            uid = _users.VerifyIdToken(*request.IdToken);
-            if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The id token is not valid.");
-        }
-        // A request signed while its player was still signing in carries no uid in its signature but
-        // goes out with the new id token; the token alone says who calls.
-        bool signedForCaller = VerifySignature(data, uid, _options.SigningKey);
-        bool signedBeforeSignIn = !signedForCaller && uid && VerifySignature(data, std::nullopt, _options.SigningKey);
-        if (!signedForCaller && !signedBeforeSignIn)
-            Refuse(FunctionsErrorCode::PermissionDenied, "The request signature is not valid.");
-        Function function;
-        {
-            std::lock_guard lock(_mutex);
-            auto it = _functions.find(request.FunctionName);
-            if (it == _functions.end()) Refuse(FunctionsErrorCode::NotFound, "NOT_FOUND");
-            function = it->second;
-        }
-        return CallableWire::EncodeResult(function(data, uid));
+        Json result = _store->Transaction([&] { return Dispatch(request, data); });
+        return CallableWire::EncodeResult(result);
     } catch (const FunctionsException& e) {
         return CallableWire::EncodeError(e.ErrorCode(), e.Message(), e.Details());
+    } catch (const StorageException& e) {
+        return CallableWire::EncodeError(FunctionsErrorCode::Internal, e.Message());
     } catch (const std::exception&) {
         return CallableWire::EncodeError(FunctionsErrorCode::Internal, "INTERNAL");
     }
+}
+
+// Inside the call's transaction: who calls, whether the request is theirs, fresh and new, then the function.
+Json DevelopmentBackend::Dispatch(const CallableRequest& request, const Json& data) {
+    LoadAccounts();
+    std::optional<std::string> uid;
+    if (request.IdToken) {
+        uid = _users.VerifyIdToken(*request.IdToken);
+        if (!uid) Refuse(FunctionsErrorCode::Unauthenticated, "The id token is not valid.");
+    }
+    // A request signed while its player was still signing in carries no uid in its signature but
+    // goes out with the new id token; the token alone says who calls.
+    bool signedForCaller = VerifySignature(data, uid, _options.SigningKey);
+    bool signedBeforeSignIn = !signedForCaller && uid && VerifySignature(data, std::nullopt, _options.SigningKey);
+    if (!signedForCaller && !signedBeforeSignIn)
+        Refuse(FunctionsErrorCode::PermissionDenied, "The request signature is not valid.");
+
+    const std::int64_t now = NowMs();
+    const std::int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(_options.RequestWindow).count();
+    const std::int64_t sentAt = RequestTimeMs(data);
+    if (sentAt < now - window || sentAt > now + window)
+        Refuse(FunctionsErrorCode::PermissionDenied, "The request time lies outside the accepted window.");
+
+    Function function;
+    {
+        std::lock_guard lock(_functionsMutex);
+        auto it = _functions.find(request.FunctionName);
+        if (it == _functions.end()) Refuse(FunctionsErrorCode::NotFound, "NOT_FOUND");
+        function = it->second;
+    }
+    // The function name is not signed, so a "sig" is spent per function: calls without data to different
+    // functions may share one.
+    if (!_store->UseSignature(request.FunctionName, data.find("sig")->get<std::string>(), sentAt + window, now))
+        Refuse(FunctionsErrorCode::PermissionDenied, "The request was already accepted.");
+    return function(data, uid);
+}
+
+// "currenttimeutc": milliseconds since 1970 as the client's number text (or a number).
+std::int64_t DevelopmentBackend::RequestTimeMs(const Json& data) const {
+    auto it = data.find("currenttimeutc");
+    std::optional<double> ms;
+    if (it != data.end() && it->is_number()) ms = it->get<double>();
+    if (it != data.end() && it->is_string()) {
+        const auto& text = it->get_ref<const std::string&>();
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) ms = value;
+    }
+    auto whole = ms ? rt::IntegerFromDouble<std::int64_t>(std::trunc(*ms)) : std::nullopt;
+    if (!whole) Refuse(FunctionsErrorCode::InvalidArgument, "currenttimeutc must be a time in milliseconds");
+    return *whole;
 }
 
 rt::Task<IBackendTransport::RemoteConfigReply> DevelopmentBackend::FetchRemoteConfig() {
@@ -280,7 +375,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"vantorPoints", balance.Points},
         {"vantorPointsBTCValue", rt::Format("{:.8f}", static_cast<double>(balance.Points) * rules.BtcPerPoint)},
         {"vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint)},
-        {"termsAgreedAt", terms ? static_cast<std::int64_t>(terms->AgreedAtMs) : 0},
+        {"termsAgreedAt", terms ? StoredTimeMs(terms->AgreedAtMs) : 0},
         {"termsVersion", terms ? terms->Version : std::string()},
         {"isRatingAvailable", false},
         {"followNetwork", ""},
@@ -310,16 +405,19 @@ Json DevelopmentBackend::LevelComplete(const Json& data, const std::optional<std
     std::string caller = RequireSignedIn(uid);
     const auto& rules = _options.Rules;
     int points = rules.PointsOfOneLevel();
-    // The battle form names its own points; the period maximum applies all the same.
+    // The battle form names its own points, at most the bound per call; the period maximum applies all the same.
     if (auto earned = data.find("earnedVantorPoints"); earned != data.end()) {
-        if (!earned->is_number_integer() || earned->get<std::int64_t>() < 0)
-            Refuse(FunctionsErrorCode::InvalidArgument, "earnedVantorPoints must be a whole number of points");
-        points = static_cast<int>(std::min<std::int64_t>(earned->get<std::int64_t>(), rules.PeriodMaximum));
+        const int bound = rules.MaxEarnedPointsPerCall.value_or(points);
+        auto named = earned->is_number_integer() ? rt::JsonInteger<int>(*earned) : std::nullopt;
+        if (!named || *named < 0 || *named > bound)
+            Refuse(FunctionsErrorCode::InvalidArgument,
+                   "earnedVantorPoints must be a whole number of points from 0 to " + std::to_string(bound));
+        points = *named;
     }
-    std::lock_guard lock(_mutex);
     return AwardLevel(caller, points);
 }
 
+// Read, added and written back inside the call's transaction: no other call (or process) comes between.
 Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
     const auto& rules = _options.Rules;
     auto balance = BalanceOf(caller);
@@ -350,7 +448,10 @@ Json DevelopmentBackend::TermsAgreement(const Json& data, const std::optional<st
     auto version = data.find("termsAgreedVersion");
     if (at == data.end() || !at->is_number() || version == data.end() || !version->is_string())
         Refuse(FunctionsErrorCode::InvalidArgument, "termsAgreedAt and termsAgreedVersion are required");
-    _store->SaveTerms(caller, {at->get<double>(), version->get<std::string>()});
+    const double agreedAt = at->get<double>();
+    if (!(agreedAt >= 0 && agreedAt <= kLatestTimeMs))
+        Refuse(FunctionsErrorCode::InvalidArgument, "termsAgreedAt must be a time in milliseconds");
+    _store->SaveTerms(caller, {agreedAt, version->get<std::string>()});
     return {{"success", true}};
 }
 

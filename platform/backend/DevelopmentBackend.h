@@ -3,9 +3,15 @@
 // configuration that the program runs against, with users, balances and terms kept in SQLite under a
 // data folder, so that a later run sees the points of an earlier one.
 //
-// Every call is checked the way the real backend checks it: the caller is the account of the id token
-// (never the uid the request claims), and the request signature "sig" must match the request, that
-// account and the signing key.
+// Every call is checked the way the real backend checks it: the body is at most MaxRequestBytes; the caller
+// is the account of the id token (never the uid the request claims); the request signature "sig" must
+// match the request, that account and the signing key; its "currenttimeutc" must lie within
+// RequestWindow of the backend's clock; and a function accepts one "sig" only once while it lies inside
+// that window (the signatures accepted are kept in the store until then).
+//
+// Each identity operation and each call runs in one store transaction that reads the accounts from the
+// store first, so several backends (processes) on one data folder share one truth: balances are never
+// lost between them and an e-mail address names one account.
 #include "platform/backend/AuthUserStore.h"
 #include "platform/backend/DevelopmentStore.h"
 #include "platform/backend/IBackendTransport.h"
@@ -15,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +31,18 @@ namespace platform::backend {
 class DevelopmentBackend : public IBackendTransport {
 public:
     struct GameRules {
+        // The sane ranges the settings are held to.
+        static constexpr int kMaxPointsPerLevel = 1'000'000;
+        static constexpr int kMaxPeriodMaximum = 1'000'000'000;
+        static constexpr int kMaxPeriodHours = 24 * 366;
+        static constexpr double kMaxMultiplier = 1000.0;
+
         int PointsPerLevel = 10;
         int PeriodMaximum = 500;                 // points one player may earn per reward period
         std::chrono::hours PeriodLength{24};
         double Multiplier = 1.0;
+        // The most points one battle report may name; empty: the points of one level.
+        std::optional<int> MaxEarnedPointsPerCall;
         double UsdPerPoint = 0.0001;
         double BtcPerPoint = 0.000000002;
         std::string MinimumAppVersion = "0.0.0"; // older app versions must upgrade
@@ -49,18 +65,26 @@ public:
         std::filesystem::path DataFolder;         // empty: nothing is kept after the run
         std::string SigningKey;                   // the request signature key, shared with the app
         std::string TokenKey;                     // the id-token key; empty: a fresh random key per run
-        AuthUserStore::Options Auth;
+        AuthUserStore::Options Auth;              // Auth.Now is the backend's clock (the client's wall clock)
         GameRules Rules;
+        std::chrono::seconds RequestWindow{300};  // how far "currenttimeutc" may lie from the clock
+        size_t MaxRequestBytes = 1 << 20;
+        std::chrono::milliseconds BusyTimeout{30000}; // how long a call waits for another process's transaction
         nlohmann::ordered_json RemoteConfigValues = nlohmann::ordered_json::object();
         // The catalogue "vantorsdk-listAvatars" answers with, categories in order of first appearance;
         // empty: a placeholder catalogue whose addresses lead nowhere.
         std::vector<Avatar> Avatars;
     };
+    static constexpr std::int64_t kMaxRequestWindowSeconds = 24 * 3600;
+    static constexpr size_t kMinRequestBytes = 1024;
+    static constexpr size_t kMaxRequestBytes = 64u << 20;
 
     static constexpr const char* kDatabaseFileName = "devbackend.sqlite3";
 
     explicit DevelopmentBackend(Options options);
 
+    // The accounts as the last operation read them from the store (changes made here directly are not
+    // written to the store; the next operation reads the store again).
     AuthUserStore& Users() { return _users; }
     DevelopmentStore& Store() { return *_store; }
     const Options& options() const { return _options; }
@@ -101,7 +125,12 @@ public:
 private:
     template <class F>
     auto Identity(F&& operation) -> rt::Task<decltype(operation())>;
-    void SaveUsers();
+    // Inside a store transaction: the accounts as the store holds them now.
+    std::vector<AuthUserStore::StoredUser> LoadAccounts();
+    // Writes back the accounts the operation changed.
+    void SaveAccounts(const std::vector<AuthUserStore::StoredUser>& loaded);
+    nlohmann::ordered_json Dispatch(const CallableRequest& request, const nlohmann::ordered_json& data);
+    std::int64_t RequestTimeMs(const nlohmann::ordered_json& data) const;
     std::int64_t NowMs() const;
     // The caller of a function that needs one; refused as unauthenticated without.
     static std::string RequireSignedIn(const std::optional<std::string>& uid);
@@ -113,7 +142,7 @@ private:
     nlohmann::ordered_json LevelComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // The award of a finished level: points added to the caller's balance up to the period maximum while
     // the period's party power lasts (one per rewarded level); the reward configuration with the level
-    // keys. The caller holds _mutex.
+    // keys. Inside the call's transaction.
     nlohmann::ordered_json AwardLevel(const std::string& caller, int points);
     // "startBattle" and "endBattle" (DevelopmentBattles.cpp).
     nlohmann::ordered_json StartBattle(const nlohmann::ordered_json& data,
@@ -128,7 +157,7 @@ private:
     Options _options;
     std::unique_ptr<DevelopmentStore> _store;
     AuthUserStore _users;
-    std::mutex _mutex; // balances: one level report at a time
+    std::mutex _functionsMutex;
     std::map<std::string, Function> _functions;
 };
 

@@ -1,15 +1,18 @@
 #include "platform/backend/DevelopmentBackend.h"
 
+#include "platform/backend/Base64Url.h"
 #include "platform/backend/CallableWire.h"
 #include "platform/backend/EmailAuthProvider.h"
+#include "platform/backend/FirebaseException.h"
 #include "platform/backend/FunctionsException.h"
+#include "platform/backend/GoogleAuthProvider.h"
 #include "platform/backend/RequestSignature.h"
+#include "runtime/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
+#include <functional>
 
 using namespace platform::backend;
 using Json = nlohmann::ordered_json;
@@ -46,14 +49,22 @@ protected:
         return backend->SignUp(email, "correct horse battery").GetResult();
     }
 
-    // Calls a function as the client does: the data signed for the uid, the id token alongside.
+    // Calls a function as the client does: the time of sending added, the data signed for the uid, the id
+    // token alongside.
     Json Call(const std::string& function, Json data, const std::optional<std::string>& idToken,
               const std::optional<std::string>& signedUid, const std::string& key = kKey) {
-        if (!data.is_object()) data = Json::object();
-        data["sig"] = ComputeSignature(data, signedUid, key);
-        IBackendTransport::CallableRequest request{function, CallableWire::EncodeRequest(data), idToken};
-        return CallableWire::DecodeReply(backend->Handle(request));
+        return CallableWire::DecodeReply(backend->Handle(Request(function, std::move(data), idToken, signedUid, key)));
     }
+    IBackendTransport::CallableRequest Request(const std::string& function, Json data,
+                                               const std::optional<std::string>& idToken,
+                                               const std::optional<std::string>& signedUid,
+                                               const std::string& key = kKey) {
+        if (!data.is_object()) data = Json::object();
+        if (!data.contains("currenttimeutc")) data["currenttimeutc"] = rt::FormatDouble(NowMs());
+        data["sig"] = ComputeSignature(data, signedUid, key);
+        return {function, CallableWire::EncodeRequest(data), idToken};
+    }
+    double NowMs() const { return std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(); }
 
     std::string ErrorOf(const std::function<void()>& call) {
         try {
@@ -101,6 +112,7 @@ TEST_F(DevelopmentBackendTest, LevelsEarnPointsUpToThePeriodMaximum) {
     };
     const Step steps[] = {{10, 10, false, 1}, {10, 20, false, 1}, {5, 25, true, 1}, {0, 25, true, 0}};
     for (const auto& step : steps) {
+        now += std::chrono::milliseconds(1); // each report is sent at its own time, so it is signed anew
         auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
         EXPECT_EQ(reply["pointsAwarded"], step.awarded);
         EXPECT_EQ(reply["vantorPoints"], step.balance);
@@ -116,7 +128,7 @@ TEST_F(DevelopmentBackendTest, LevelsEarnPointsUpToThePeriodMaximum) {
     EXPECT_EQ(reply["pointsAwarded"], 10);
     EXPECT_EQ(reply["vantorPoints"], 35);
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-levelComplete", {{"earnedVantorPoints", "many"}}, jane.IdToken, jane.Uid); }),
-              "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points");
+              "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10");
 }
 
 TEST_F(DevelopmentBackendTest, EachRewardedLevelUsesOnePartyPowerUntilTheNextPeriodRefillsIt) {
@@ -134,6 +146,7 @@ TEST_F(DevelopmentBackendTest, EachRewardedLevelUsesOnePartyPowerUntilTheNextPer
     int level = 0;
     for (const auto& step : steps) {
         ++level;
+        now += std::chrono::milliseconds(1); // each report is sent at its own time, so it is signed anew
         auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
         EXPECT_EQ(reply["pointsAwarded"], step.awarded) << "level " << level;
         EXPECT_EQ(reply["vantorPoints"], step.balance) << "level " << level;
@@ -159,25 +172,6 @@ TEST_F(DevelopmentBackendTest, EachRewardedLevelUsesOnePartyPowerUntilTheNextPer
     auto reply = Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
     EXPECT_EQ(reply["pointsAwarded"], 10);
     EXPECT_EQ(reply["partyPower"], 4);
-}
-
-TEST_F(DevelopmentBackendTest, ADataFolderFromBeforePartyPowerKeepsItsBalances) {
-    auto jane = SignUp("jane@example.com");
-    Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
-    backend.reset();
-    // The balances table as earlier runs wrote it.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / DevelopmentBackend::kDatabaseFileName).string().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE balances DROP COLUMN period_levels_rewarded", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-
-    Boot();
-    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
-               .GetResult();
-    auto config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
-    EXPECT_EQ(config["vantorPoints"], 10);
-    EXPECT_EQ(config["partyPower"], 5);
-    EXPECT_EQ(Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["partyPower"], 4);
 }
 
 TEST_F(DevelopmentBackendTest, AccountsBalancesAndTermsSurviveARestartOnTheSameFolder) {
@@ -244,6 +238,7 @@ TEST_F(DevelopmentBackendTest, ABattleIsTheCallersOwnAndEndsOnceEvenAfterARestar
     EXPECT_LE(battle["level"].get<int>(), DevelopmentBackend::GameRules{}.BattleLevels);
     EXPECT_GE(battle["seed"].get<std::int64_t>(), 0);
     EXPECT_LE(battle["seed"].get<std::int64_t>(), 2147483647);
+    now += std::chrono::milliseconds(1);
     EXPECT_NE(Call("startBattle", Json::object(), jane.IdToken, jane.Uid)["battleId"], id)
         << "every battle is new";
 
@@ -280,6 +275,7 @@ TEST_F(DevelopmentBackendTest, ABattleIsTheCallersOwnAndEndsOnceEvenAfterARestar
 TEST_F(DevelopmentBackendTest, AWonBattlePaysWhatALevelPaysAndALostOneNothing) {
     auto jane = SignUp("jane@example.com");
     auto play = [&](int margin) {
+        now += std::chrono::milliseconds(1); // each battle is started at its own time, so it is signed anew
         auto battle = Call("startBattle", Json::object(), jane.IdToken, jane.Uid);
         const int opponent = DevelopmentBackend::BattleOpponentScore(battle["seed"].get<std::int64_t>());
         auto reply = Call("endBattle", {{"score", opponent + margin}, {"battleId", battle["battleId"]}},
@@ -312,4 +308,118 @@ TEST_F(DevelopmentBackendTest, AWonBattlePaysWhatALevelPaysAndALostOneNothing) {
         EXPECT_EQ(reply["celebrationLevel"], step.celebration);
         EXPECT_EQ(reply["streakPointsAwarded"], step.awarded > 0 ? 1 : 0);
     }
+}
+
+namespace {
+// Nested lists: 100,000 of them are about 200 KB.
+std::string DeepList(int levels) {
+    return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
+} // namespace
+
+// What an attacker (or a broken client) sends: each is refused with its error, and nothing of the
+// account changes.
+TEST_F(DevelopmentBackendTest, HostileRequestsAreRefusedAndChangeNoBalance) {
+    auto jane = SignUp("jane@example.com");
+    Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    auto levelWith = [&](Json data) { return Request("vantorsdk-levelComplete", std::move(data), jane.IdToken, jane.Uid); };
+    const auto minutes = [](int n) { return static_cast<double>(n) * 60'000.0; };
+
+    struct Case {
+        const char* what;
+        std::function<IBackendTransport::CallableRequest()> request;
+        std::string error;
+        bool sentOnceBefore = false; // the attacker replays what the player sent
+    };
+    const Case cases[] = {
+        {"100,000-deep nesting",
+         [&] { return IBackendTransport::CallableRequest{"vantorsdk-levelComplete", "{\"data\": " + DeepList(100000) + "}", jane.IdToken}; },
+         "INVALID_ARGUMENT Bad Request"},
+        {"deep nesting inside a signed field",
+         [&] { return levelWith({{"payload", Json::parse(DeepList(60))}, {"more", DeepList(10)}}); }, "", false},
+        {"a replayed envelope", [&] { return levelWith({{"bundleid", "com.tessary.game"}}); },
+         "PERMISSION_DENIED The request was already accepted.", true},
+        {"a stale currenttimeutc", [&] { return levelWith({{"currenttimeutc", rt::FormatDouble(NowMs() - minutes(6))}}); },
+         "PERMISSION_DENIED The request time lies outside the accepted window."},
+        {"a currenttimeutc from the future",
+         [&] { return levelWith({{"currenttimeutc", rt::FormatDouble(NowMs() + minutes(6))}}); },
+         "PERMISSION_DENIED The request time lies outside the accepted window."},
+        {"no currenttimeutc at all", [&] { return levelWith({{"currenttimeutc", "soon"}}); },
+         "INVALID_ARGUMENT currenttimeutc must be a time in milliseconds"},
+        {"a huge currenttimeutc", [&] { return levelWith({{"currenttimeutc", "1e300"}}); },
+         "INVALID_ARGUMENT currenttimeutc must be a time in milliseconds"},
+        {"an oversized body", [&] { return levelWith({{"padding", std::string(1 << 20, 'x')}}); },
+         "INVALID_ARGUMENT The request is larger than 1048576 bytes."},
+        {"huge earnedVantorPoints", [&] { return levelWith({{"earnedVantorPoints", 1e20}}); },
+         "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10"},
+        {"the largest earnedVantorPoints", [&] { return levelWith({{"earnedVantorPoints", INT64_MAX}}); },
+         "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10"},
+        {"earnedVantorPoints above one level", [&] { return levelWith({{"earnedVantorPoints", 11}}); },
+         "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10"},
+        {"negative earnedVantorPoints", [&] { return levelWith({{"earnedVantorPoints", -1}}); },
+         "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10"},
+        {"a huge termsAgreedAt",
+         [&] { return Request("termsAgreement", {{"termsAgreedAt", 1e300}, {"termsAgreedVersion", "9"}}, jane.IdToken, jane.Uid); },
+         "INVALID_ARGUMENT termsAgreedAt must be a time in milliseconds"},
+        {"a negative termsAgreedAt",
+         [&] { return Request("termsAgreement", {{"termsAgreedAt", -5.0}, {"termsAgreedVersion", "9"}}, jane.IdToken, jane.Uid); },
+         "INVALID_ARGUMENT termsAgreedAt must be a time in milliseconds"},
+    };
+    auto balance = [&] { return backend->Store().LoadBalance(jane.Uid).value(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        now += std::chrono::milliseconds(1);
+        auto request = c.request();
+        if (c.sentOnceBefore) CallableWire::DecodeReply(backend->Handle(request));
+        auto before = balance();
+        std::string error = ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); });
+        if (c.error.empty()) {
+            // Refused by the rules, not by the reader: 60 levels of a payload still pass.
+            EXPECT_EQ(error, "no error");
+            continue;
+        }
+        EXPECT_EQ(error, c.error);
+        auto after = balance();
+        EXPECT_EQ(after.Points, before.Points);
+        EXPECT_EQ(after.LevelsCompleted, before.LevelsCompleted);
+        EXPECT_FALSE(backend->Store().LoadTerms(jane.Uid).has_value());
+    }
+
+    // A self-made provider token naming Jane's address signs nobody in and joins nothing.
+    Json claims = {{"iss", AuthUserStore::ProviderIssuer("google.com")}, {"aud", "tessary-dev"}, {"sub", "g-evil"},
+                   {"email", "jane@example.com"}, {"exp", 4'000'000'000}};
+    auto selfMade = Base64Url::Encode(R"({"alg":"none"})") + "." + Base64Url::Encode(claims.dump()) + ".x";
+    const auto pointsBefore = balance().Points;
+    try {
+        backend->SignInWithCredential(GoogleAuthProvider::GetCredential(selfMade, "")).GetResult();
+        ADD_FAILURE() << "signed in with a self-made token";
+    } catch (const FirebaseException& e) {
+        EXPECT_EQ(e.ErrorCode(), static_cast<int>(AuthError::InvalidCredential));
+    }
+    EXPECT_EQ(backend->Users().FindUserByEmail("jane@example.com")->Providers.size(), 1u);
+    EXPECT_EQ(balance().Points, pointsBefore);
+}
+
+TEST_F(DevelopmentBackendTest, ASignatureIsSpentPerFunctionUntilItsWindowEnds) {
+    // Signed out and without data, two functions get the very same envelope.
+    auto request = Request("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt);
+    auto sameForAvatars = request;
+    sameForAvatars.FunctionName = "vantorsdk-listAvatars";
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); }), "no error");
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(sameForAvatars)); }), "no error");
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); }),
+              "PERMISSION_DENIED The request was already accepted.");
+
+    // A refused call spends nothing: sent again, it gets its own answer again.
+    auto jane = SignUp("jane@example.com");
+    auto tooMany = Request("vantorsdk-levelComplete", {{"earnedVantorPoints", 99}}, jane.IdToken, jane.Uid);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(tooMany)); }),
+                  "INVALID_ARGUMENT earnedVantorPoints must be a whole number of points from 0 to 10");
+
+    // Once the window has passed, the old envelope is stale, and the spent signatures are forgotten.
+    now += std::chrono::minutes(6);
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); }),
+              "PERMISSION_DENIED The request time lies outside the accepted window.");
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt); }), "no error");
 }

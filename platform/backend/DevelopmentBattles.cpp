@@ -74,8 +74,8 @@ Json DevelopmentBackend::EndBattle(const Json& data, const std::optional<std::st
     Json level;
     DevelopmentStore::Battle battle;
     {
-        // One end per battle: the check, the end and the award are one step for every caller.
-        std::lock_guard lock(_mutex);
+        // One end per battle: the check, the end and the award are one step of the call's transaction, for
+        // every caller of every process.
         auto stored = _store->LoadBattle(id->get<std::string>());
         // Somebody else's battle is as unknown to the caller as one that never was.
         if (!stored || stored->Uid != caller)

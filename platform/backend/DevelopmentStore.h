@@ -1,9 +1,21 @@
 #pragma once
-// The development backend's storage: users, balances, terms, reported remote configuration and battles
-// in one SQLite file. Every statement is prepared with bound parameters; no text from a request ever becomes
-// SQL.
+// The development backend's storage: users, balances, terms, reported remote configuration, battles
+// and the request signatures already accepted, in one SQLite file that several processes may share. Every
+// statement is prepared with bound parameters; no text from a request ever becomes SQL.
+//
+// Every read-modify-write runs inside Transaction(): one BEGIN IMMEDIATE transaction (the write lock is
+// taken first, waiting up to the busy timeout for another process to finish), committed when the work
+// returns and rolled back when it throws. Threads of one process take turns on the store's connection.
+//
+// The file carries a schema version. A new store is made only where no file exists (built aside and
+// moved into place, so that no process ever sees half a store); an existing file that is empty, is not
+// a database, lacks a table or has another version is refused with a StorageException naming the file,
+// and nothing is written to it.
+#include "runtime/Exceptions.h"
+
 #include <nlohmann/json_fwd.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -15,8 +27,18 @@ struct sqlite3;
 
 namespace platform::backend {
 
+// The store cannot be made, read or written (a folder without write access, a damaged file, a full
+// disk). The message names the file or folder.
+class StorageException : public rt::IOException {
+public:
+    using rt::IOException::IOException;
+    std::string TypeFullName() const override { return "Tessary.Backend.StorageException"; }
+};
+
 class DevelopmentStore {
 public:
+    static constexpr int kSchemaVersion = 1;
+
     struct Balance {
         std::int64_t Points = 0;
         std::int64_t PeriodPoints = 0;
@@ -44,16 +66,49 @@ public:
         bool DidWin = false;
         std::int64_t EndedAtMs = 0;
     };
+    struct UserRecord {
+        std::string Uid;
+        std::string Email;  // "" when the account has none
+        std::string Record; // the user store's record, as JSON text
+    };
 
     // An empty path keeps everything in memory.
-    explicit DevelopmentStore(const std::filesystem::path& file);
+    explicit DevelopmentStore(const std::filesystem::path& file,
+                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(30));
     ~DevelopmentStore();
     DevelopmentStore(const DevelopmentStore&) = delete;
     DevelopmentStore& operator=(const DevelopmentStore&) = delete;
 
-    // Users as JSON records (the user store's own form).
-    std::vector<nlohmann::ordered_json> LoadUsers();
-    void SaveUser(const std::string& uid, const nlohmann::ordered_json& record);
+    const std::filesystem::path& File() const { return _file; }
+
+    // Runs work in one transaction; a transaction begun inside it (same thread) joins it.
+    template <class F> auto Transaction(F&& work) -> decltype(work()) {
+        std::lock_guard lock(_mutex);
+        if (_depth > 0) return work();
+        Begin();
+        struct Guard {
+            DevelopmentStore& store;
+            bool done = false;
+            ~Guard() {
+                if (!done) store.Rollback();
+            }
+        } guard{*this};
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            Commit();
+            guard.done = true;
+        } else {
+            auto result = work();
+            Commit();
+            guard.done = true;
+            return result;
+        }
+    }
+
+    // Accounts in the user store's own record form.
+    std::vector<UserRecord> LoadUsers();
+    // Inserts or replaces; e-mail addresses are unique without regard to case.
+    void SaveUser(const UserRecord& user);
 
     std::optional<Balance> LoadBalance(const std::string& uid);
     void SaveBalance(const std::string& uid, const Balance& balance);
@@ -65,11 +120,31 @@ public:
     // Inserts or replaces the battle of that id.
     void SaveBattle(const Battle& battle);
 
+    // Records that function accepted a request signed "sig", kept until expiresMs; false when it already
+    // had (and that record has not expired by nowMs). Expired records are dropped.
+    bool UseSignature(const std::string& function, const std::string& sig, std::int64_t expiresMs,
+                      std::int64_t nowMs);
+
 private:
+    void Open(int flags);
+    void CreateNew();
+    void CheckExisting();
+    void CreateSchema();
     void Execute(const char* sql);
-    bool HasColumn(const char* table, const char* column);
-    std::mutex _mutex;
+    void Begin();
+    void Commit();
+    void Rollback();
+    [[noreturn]] void Damaged(const std::string& why) const;
+    std::string Failure(const std::string& what) const;
+
+    std::filesystem::path _file;
+    std::string _name; // what messages call the store
+    std::chrono::milliseconds _busyTimeout;
+    std::recursive_mutex _mutex;
+    int _depth = 0;
     sqlite3* _db = nullptr;
+
+    friend class StoreStatement;
 };
 
 } // namespace platform::backend

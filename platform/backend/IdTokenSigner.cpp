@@ -2,6 +2,7 @@
 
 #include "platform/backend/Base64Url.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 #include "runtime/Text.h"
 
 #include <openssl/crypto.h>
@@ -45,12 +46,12 @@ IdTokenSigner::Verification IdTokenSigner::Verify(const std::string& token, long
     auto payload = Base64Url::Decode(parts[1]);
     auto signature = Base64Url::Decode(parts[2]);
     if (!header || !payload || !signature) return result;
-    auto claims = nlohmann::ordered_json::parse(*payload, nullptr, false);
-    auto head = nlohmann::ordered_json::parse(*header, nullptr, false);
-    if (claims.is_discarded() || !claims.is_object() || head.is_discarded() || !head.is_object()) return result;
-    auto alg = head.find("alg");
-    if (alg == head.end() || *alg != "HS256") return result;
-    result.Claims = std::move(claims);
+    auto claims = rt::ParseJson(*payload);
+    auto head = rt::ParseJson(*header);
+    if (!claims || !claims->is_object() || !head || !head->is_object()) return result;
+    auto alg = head->find("alg");
+    if (alg == head->end() || *alg != "HS256") return result;
+    result.Claims = std::move(*claims);
     std::string expected = Mac(parts[0] + "." + parts[1]);
     if (signature->size() != expected.size() ||
         CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
@@ -71,9 +72,7 @@ std::optional<nlohmann::ordered_json> IdTokenSigner::DecodePayload(const std::st
     if (parts.size() != 3) return std::nullopt;
     auto payload = Base64Url::Decode(parts[1]);
     if (!payload) return std::nullopt;
-    auto claims = nlohmann::ordered_json::parse(*payload, nullptr, false);
-    if (claims.is_discarded()) return std::nullopt;
-    return claims;
+    return rt::ParseJson(*payload);
 }
 
 } // namespace platform::backend

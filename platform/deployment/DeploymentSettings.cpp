@@ -1,6 +1,7 @@
 #include "platform/deployment/DeploymentSettings.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,13 +40,19 @@ Json ReadJsonFile(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in.good() && !in.eof()) throw rt::IOException("cannot read deployment settings file " + file.string());
-    try {
-        return Json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message gives the position only, never the text around it.
-        throw rt::FormatException("deployment settings file " + file.string() + " is not valid JSON (byte " +
-                                  std::to_string(e.byte) + ")");
+    rt::JsonReadError error;
+    auto document = rt::ParseJson<Json>(text.str(), &error);
+    if (document) return std::move(*document);
+    // Messages give the position or the setting, never the text around it.
+    switch (error.kind) {
+    case rt::JsonReadError::Kind::NumberOutOfRange:
+        throw rt::FormatException("deployment setting '" + error.path + "' is out of range (in " + file.string() + ")");
+    case rt::JsonReadError::Kind::TooDeep:
+        throw rt::FormatException("deployment settings file " + file.string() + " is " + error.message);
+    case rt::JsonReadError::Kind::Syntax: break;
     }
+    throw rt::FormatException("deployment settings file " + file.string() + " is not valid JSON (byte " +
+                              std::to_string(error.byte) + ")");
 }
 
 [[noreturn]] void Malformed(const std::string& setting, const std::string& why) {
@@ -68,12 +75,13 @@ std::optional<T> Optional(const Json& object, const std::string& key, const std:
     if (it == object.end() || it->is_null()) return std::nullopt;
     if constexpr (std::is_same_v<T, bool>) {
         if (!it->is_boolean()) Malformed(where + key, "must be true or false");
+        return it->get<bool>();
     } else {
         if (!it->is_number_integer()) Malformed(where + key, "must be an integer");
-        auto value = it->get<long long>();
-        if (value < INT32_MIN || value > INT32_MAX) Malformed(where + key, "is out of range");
+        auto value = rt::JsonInteger<T>(*it);
+        if (!value) Malformed(where + key, "is out of range");
+        return value;
     }
-    return it->get<T>();
 }
 
 const Json& Object(const Json& document, const std::string& key) {
@@ -154,6 +162,9 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
     settings._signingKey = Text(document, "signingKey", "", true);
     if (settings._signingKey.size() != 18 || !AllOf(settings._signingKey, IsUpper))
         Malformed("signingKey", "must be 18 upper-case ASCII letters");
+    settings._providerKey = Text(document, "providerKey", "");
+    if (!settings._providerKey.empty() && settings._providerKey.size() < 32)
+        Malformed("providerKey", "must be at least 32 characters");
 
     if (auto it = document.find("unreleasedAppIds"); it != document.end() && !it->is_null()) {
         if (!it->is_array()) Malformed("unreleasedAppIds", "must be a list");

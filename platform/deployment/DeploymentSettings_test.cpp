@@ -131,6 +131,14 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
          "deployment setting 'apps.com.example.one.numLevels' must be an integer", nullptr},
         {R"({"apps": {"com.example.one": {"title": null}}})", "deployment setting 'apps.com.example.one.title' is missing",
          nullptr},
+        {R"({"apps": {"com.example.one": {"numLevels": 1e309}}})",
+         "deployment setting 'apps.com.example.one.numLevels' is out of range", nullptr},
+        {R"({"apps": {"com.example.one": {"numLevels": 1e20}}})",
+         "deployment setting 'apps.com.example.one.numLevels' must be an integer", nullptr},
+        {R"({"apps": {"com.example.one": {"levelOffset": 18446744073709551615}}})",
+         "deployment setting 'apps.com.example.one.levelOffset' is out of range", nullptr},
+        {R"({"providerKey": "too-short-provider-key"})", "deployment setting 'providerKey' must be at least 32 characters",
+         "too-short-provider-key"},
     };
     for (const auto& c : cases) {
         auto message = LoadFailure(c.overrideText);
@@ -140,6 +148,7 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
         }
     }
     EXPECT_NE(LoadFailure("{ not json").find("is not valid JSON"), std::string::npos);
+    EXPECT_NE(LoadFailure(std::string(100000, '[')).find("is nested deeper than 64 levels"), std::string::npos);
     EXPECT_THROW(DeploymentSettings::Load({_dir / "absent", {}}), rt::FileNotFoundException);
     EXPECT_THROW(DeploymentSettings::Load({_dir / "config", _dir / "absent.json"}), rt::FileNotFoundException);
 }
@@ -154,4 +163,5 @@ TEST_F(DeploymentSettingsTest, TheProjectsOwnConfigFolderIsFoundAndHoldsTheEngin
     EXPECT_FALSE(settings.MaxSdkKey(row->publisher).empty());
     EXPECT_FALSE(settings.AdjustAppToken(row->bundleId).empty());
     EXPECT_EQ(settings.SigningKey().size(), 18u);
+    EXPECT_GE(settings.ProviderKey().size(), 32u);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Console.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 #include "runtime/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -32,14 +33,18 @@ std::string PartAt(const std::vector<std::string>& parts, size_t index) {
 } // namespace
 
 Version Version::FromJson(const std::string& json) {
-    auto data = nlohmann::json::parse(json, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) throw rt::FormatException("The version record is not a JSON object.");
+    auto data = rt::ParseJson<nlohmann::json>(json);
+    if (!data || !data->is_object()) throw rt::FormatException("The version record is not a JSON object.");
     Version version;
-    try {
-        if (auto it = data.find("SDKversion"); it != data.end() && !it->is_null()) version.SDKversion = it->get<std::string>();
-        if (auto it = data.find("buildNumber"); it != data.end() && !it->is_null()) version.buildNumber = it->get<std::int32_t>();
-    } catch (const nlohmann::json::exception& e) {
-        throw rt::FormatException(std::string("The version record has a member of the wrong kind: ") + e.what());
+    if (auto it = data->find("SDKversion"); it != data->end() && !it->is_null()) {
+        if (!it->is_string()) throw rt::FormatException("The version record's SDKversion is not a text.");
+        version.SDKversion = it->get<std::string>();
+    }
+    if (auto it = data->find("buildNumber"); it != data->end() && !it->is_null()) {
+        // A number the field cannot hold (1e20, 1.5) is a format error, never a wrapped or undefined value.
+        auto number = it->is_number() ? rt::JsonInteger<std::int32_t>(*it) : std::nullopt;
+        if (!number) throw rt::FormatException("The version record's buildNumber is not a whole 32-bit number.");
+        version.buildNumber = *number;
     }
     return version;
 }

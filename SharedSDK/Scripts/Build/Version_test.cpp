@@ -68,7 +68,13 @@ TEST(VersionRecordTest, ReadsItsJsonForm) {
     EXPECT_EQ(version.buildNumber, 412);
     EXPECT_EQ(Version::FromJson("{}").buildNumber, 0);
     EXPECT_THROW(Version::FromJson("[1]"), rt::FormatException);
-    EXPECT_THROW(Version::FromJson(R"({"buildNumber": "x"})"), rt::FormatException);
+    for (const char* bad : {R"({"buildNumber": "x"})", R"({"buildNumber": 1e20})", R"({"buildNumber": 2147483648})",
+                            R"({"buildNumber": 1.5})", R"({"SDKversion": 3})", R"({"buildNumber": 1e309})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Version::FromJson(bad), rt::FormatException);
+    }
+    EXPECT_EQ(Version::FromJson(R"({"buildNumber": 7.0})").buildNumber, 7);
+    EXPECT_THROW(Version::FromJson(std::string(100000, '[')), rt::FormatException);
 }
 
 } // namespace

@@ -92,6 +92,8 @@ TEST_F(ObjectExtensionsTest, PartialLoadsKeepOrZeroTheFieldsNotNamed) {
         {R"({"events":["a","b"],"done":false,"unknown":1})", {7, "keep", false, 0.5f, Stage::Sent, {"a", "b"}, {4}, 99},
          {0, "", false, 0, Stage::None, {"a", "b"}, {0}, 0}},
         {R"({"inner":{}})", kept, {}},
+        // A fraction in an integer field is cut off.
+        {R"({"sent":3.9})", {3, "keep", true, 0.5f, Stage::Sent, {"x"}, {4}, 99}, {3, "", false, 0, Stage::None, {}, {0}, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -118,16 +120,24 @@ TEST_F(ObjectExtensionsTest, NothingStoredLoadsNothing) {
 }
 
 TEST_F(ObjectExtensionsTest, TextThatCannotBeReadFailsAndChangesNothing) {
-    const char* texts[] = {
+    const std::string texts[] = {
         "not json",
         R"({"sent":5,"last":)",
         R"({"sent":5,"last":7})",          // a later field of the wrong kind
         R"({"sent":5,"inner":{"count":"x"}})",
         R"({"sent":5,"events":"x"})",
         R"([1,2])",
+        // Numbers that do not fit their integer field.
+        R"({"sent":1e20})",
+        R"({"sent":-3000000000})",
+        R"({"inner":{"count":1e300}})",
+        R"({"stage":1e20})",
+        R"({"stage":"sent"})",
+        // Nesting far deeper than any record: refused before it is built.
+        R"({"sent":5,"events":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
         engine::PlayerPrefs::SetString("bad", text);
         Progress object = Sample(), value = Sample();
         EXPECT_THROW(ObjectExtensions::LoadFromPrefs(&object, "bad"), rt::ArgumentException);

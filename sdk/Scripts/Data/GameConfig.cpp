@@ -6,6 +6,7 @@
 #include "engine/ScriptableObject.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,11 +20,9 @@ void LogError(const std::string& text) { engine::Console::LogError("GameConfig: 
 nlohmann::json VersionRecord() {
     auto* asset = engine::Resources::Load<engine::TextAsset>(GameConfig::kVersionResource);
     if (!asset) throw rt::InvalidOperationException("the text resource 'VantorSDK_version' is missing");
-    try {
-        return nlohmann::json::parse(asset->text());
-    } catch (const nlohmann::json::exception&) {
-        throw rt::FormatException("the text resource 'VantorSDK_version' is not valid JSON");
-    }
+    auto record = rt::ParseJson<nlohmann::json>(asset->text());
+    if (!record) throw rt::FormatException("the text resource 'VantorSDK_version' is not valid JSON");
+    return std::move(*record);
 }
 } // namespace
 
@@ -118,9 +117,9 @@ void GameConfig::ErrorCheck() {
 int GameConfig::BuildNumber() {
     auto record = VersionRecord();
     auto it = record.find("buildNumber");
-    if (it == record.end() || !it->is_number_integer())
-        throw rt::FormatException("'VantorSDK_version' has no integer 'buildNumber'");
-    return it->get<int>();
+    auto number = it != record.end() && it->is_number_integer() ? rt::JsonInteger<int>(*it) : std::nullopt;
+    if (!number) throw rt::FormatException("'VantorSDK_version' has no integer 'buildNumber'");
+    return *number;
 }
 
 std::string GameConfig::SDKversion() {

@@ -4,6 +4,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "runtime/Crypto.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Json.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
@@ -57,11 +58,10 @@ nlohmann::ordered_json FirebaseUserExtensions::GetJwtPayload(const std::string& 
     while (payload.size() % 4 != 0) payload += '=';
     auto bytes = rt::Base64Decode(payload);
     if (!bytes) throw rt::FormatException("The JWT payload is not valid base64url text.");
-    try {
-        return nlohmann::ordered_json::parse(*bytes);
-    } catch (const nlohmann::json::exception& e) {
-        throw rt::FormatException(std::string("The JWT payload is not valid JSON: ") + e.what());
-    }
+    rt::JsonReadError error;
+    auto claims = rt::ParseJson(*bytes, &error);
+    if (!claims) throw rt::FormatException("The JWT payload is not valid JSON: " + error.ToString());
+    return std::move(*claims);
 }
 
 bool FirebaseUserExtensions::DecodeUserIdFromJwt(const std::string& idToken, std::optional<std::string>& userId) {

@@ -57,6 +57,12 @@ TEST(FirebaseUserExtensionsTest, JwtPayloadDecodingAndItsFailures) {
     }
     EXPECT_THROW(FirebaseUserExtensions::GetJwtPayload(""), rt::ArgumentNullException);
     EXPECT_THROW(FirebaseUserExtensions::GetJwtPayload("h.abcde.s"), rt::FormatException); // length 5: remainder 1
+    try {
+        FirebaseUserExtensions::GetJwtPayload(Token(std::string(100000, '[')));
+        FAIL();
+    } catch (const rt::FormatException& e) {
+        EXPECT_EQ(e.Message().rfind("The JWT payload is not valid JSON: nested deeper than 64 levels", 0), 0u);
+    }
 }
 
 TEST(FirebaseUserExtensionsTest, DecodedUidPrefersUserIdThenSubject) {

@@ -164,8 +164,9 @@ rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode
 template <class TResponseType, class TResultType, class TResponseCode, class TData>
 rt::Task<std::shared_ptr<Data::Model::IServerResponse<TResultType, TResponseCode>>>
 FirebaseManager::CallHttpsFunctionAsync(std::string functionName, TData data) {
+    // The map becomes the request's Json where the call is instantiated (Json is only declared here).
     return detail::TypedReply<TResponseType, TResultType, TResponseCode>(
-        CallHttpsFunctionAsync(std::move(functionName), Json(std::move(data))));
+        CallHttpsFunctionAsync(std::move(functionName), std::move(data)));
 }
 
 template <class TResponseType, class TResultType, class TResponseCode>

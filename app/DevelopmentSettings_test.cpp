@@ -1,0 +1,82 @@
+#include "app/DevelopmentSettings.h"
+
+#include "runtime/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+class DevelopmentSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("devsettings-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    app::DevelopmentSettings LoadBackend(const std::string& backend) {
+        std::ofstream(folder / app::DevelopmentSettings::kFileName) << R"({"backend": )" + backend + "}";
+        return app::DevelopmentSettings::Load(folder);
+    }
+    std::string Failure(const std::string& backend) {
+        try {
+            LoadBackend(backend);
+        } catch (const rt::FormatException& e) {
+            return e.Message();
+        }
+        return "<no failure>";
+    }
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
+    auto settings = LoadBackend(R"({"pointsPerLevel": 25, "periodMaximum": 1000, "periodHours": 12, "multiplier": 1.5,
+        "maxEarnedPointsPerCall": 40, "requestWindowSeconds": 60, "maxRequestBytes": 4096})");
+    EXPECT_EQ(settings.rules.PointsPerLevel, 25);
+    EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
+    EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
+    EXPECT_EQ(settings.rules.PointsOfOneLevel(), 38); // 37.5 rounds away from zero
+    EXPECT_EQ(settings.rules.MaxEarnedPointsPerCall, 40);
+    EXPECT_EQ(settings.requestWindow, std::chrono::seconds(60));
+    EXPECT_EQ(settings.maxRequestBytes, 4096u);
+
+    auto defaults = LoadBackend("{}");
+    EXPECT_EQ(defaults.rules.PointsOfOneLevel(), 10);
+    EXPECT_FALSE(defaults.rules.MaxEarnedPointsPerCall.has_value()); // the points of one level
+    EXPECT_EQ(defaults.requestWindow, std::chrono::minutes(5));
+    EXPECT_EQ(defaults.maxRequestBytes, 1u << 20);
+}
+
+TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
+    struct Case {
+        const char* backend;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"pointsPerLevel": 1e20})", "development setting 'pointsPerLevel' must be a whole number from 0 to 1000000"},
+        {R"({"pointsPerLevel": -1})", "development setting 'pointsPerLevel' must be a whole number from 0 to 1000000"},
+        {R"({"pointsPerLevel": 10.5})", "development setting 'pointsPerLevel' must be a whole number from 0 to 1000000"},
+        {R"({"pointsPerLevel": "ten"})", "development setting 'pointsPerLevel' must be a whole number from 0 to 1000000"},
+        {R"({"periodMaximum": 18446744073709551615})",
+         "development setting 'periodMaximum' must be a whole number from 0 to 1000000000"},
+        {R"({"periodHours": 0})", "development setting 'periodHours' must be a whole number from 1 to 8784"},
+        {R"({"multiplier": -1})", "development setting 'multiplier' must be a number from 0 to 1000"},
+        {R"({"multiplier": 1e309})", "development setting 'backend.multiplier' is out of range"},
+        {R"({"maxEarnedPointsPerCall": -5})",
+         "development setting 'maxEarnedPointsPerCall' must be a whole number from 0 to 1000000000"},
+        {R"({"requestWindowSeconds": 0})", "development setting 'requestWindowSeconds' must be a whole number from 1 to 86400"},
+        {R"({"maxRequestBytes": 100})",
+         "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backend);
+        EXPECT_EQ(Failure(c.backend).rfind(c.message, 0), 0u) << Failure(c.backend);
+    }
+    EXPECT_NE(Failure(std::string(100000, '[')).find("nested deeper than 64 levels"), std::string::npos);
+}
