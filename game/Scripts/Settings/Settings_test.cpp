@@ -79,6 +79,13 @@ TEST_F(SettingsTest, TheFallCurveMustBePositiveOverTheFallTimes) {
     // Repeating a positive span is fine too.
     EXPECT_NE(Read<KVGameSettings>(R"({"fallingCurve": {"postWrapMode": "Loop",
         "keys": [{"time": 0, "value": 4}, {"time": 0.5, "value": 6}]}})"), nullptr);
+    // A wrap mode that is no name, or a number past an int's range (4294967298 is not PingPong), is refused.
+    for (const char* mode : {"true", "4294967298", "1.5"}) {
+        const std::string json = std::string(R"({"fallingCurve": {"postWrapMode": )") + mode +
+                                 R"(, "keys": [{"time": 0, "value": 4}]}})";
+        EXPECT_EQ(Read<KVGameSettings>(json.c_str()), nullptr) << json;
+        EXPECT_TRUE(fx.HasLine(LogType::Exception, "a curve whose wrap modes are Clamp, Loop or PingPong")) << json;
+    }
 
     for (const char* json : {
              R"({})", // the built-in curve is 0 everywhere

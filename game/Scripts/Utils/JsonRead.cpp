@@ -1,5 +1,10 @@
 #include "game/Scripts/Utils/JsonRead.h"
 
+#include "runtime/Json.h"
+
+#include <optional>
+#include <utility>
+
 namespace Tessary::Scripts::Utils {
 
 namespace {
@@ -8,9 +13,16 @@ const nlohmann::json& EmptyArray() {
     return empty;
 }
 
-engine::WrapMode ReadWrap(const nlohmann::json& v) {
-    if (v.is_number_integer()) return static_cast<engine::WrapMode>(v.get<int>());
-    std::string name = v.get<std::string>();
+// A whole number that fits an int; anything else (a fraction, or a number that would wrap) is empty.
+std::optional<int> WholeInt(const nlohmann::json& v) {
+    return v.is_number_integer() ? rt::JsonInteger<int>(v) : std::nullopt;
+}
+
+// A mode's number or name; empty for anything else.
+std::optional<engine::WrapMode> ReadWrap(const nlohmann::json& v) {
+    if (auto mode = WholeInt(v)) return static_cast<engine::WrapMode>(*mode);
+    if (!v.is_string()) return std::nullopt;
+    const auto& name = v.get_ref<const std::string&>();
     if (name == "Loop") return engine::WrapMode::Loop;
     if (name == "PingPong") return engine::WrapMode::PingPong;
     return engine::WrapMode::Clamp;
@@ -25,7 +37,7 @@ void JsonRead::Fail(const std::string& key, const char* expected) const {
 void JsonRead::Int(const char* key, int& value) const {
     if (!Has(key)) return;
     const auto& v = At(key);
-    if (v.is_number_integer()) value = v.get<int>();
+    if (auto n = WholeInt(v)) value = *n;
     else if (v.is_boolean()) value = v.get<bool>() ? 1 : 0;
     else Fail(key, "a whole number");
 }
@@ -41,7 +53,7 @@ void JsonRead::Bool(const char* key, bool& value) const {
     if (!Has(key)) return;
     const auto& v = At(key);
     if (v.is_boolean()) value = v.get<bool>();
-    else if (v.is_number_integer()) value = v.get<int>() != 0;
+    else if (auto n = WholeInt(v)) value = *n != 0;
     else Fail(key, "true or false");
 }
 
@@ -61,11 +73,16 @@ void JsonRead::Template(const char* key, engine::Prefab& value) const {
 void JsonRead::Ints2(const char* key, engine::Vector2Int& value) const {
     if (!Has(key)) return;
     const auto& v = At(key);
-    if (v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer())
-        value = {v[0].get<int>(), v[1].get<int>()};
-    else if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number_integer() && v["y"].is_number_integer())
-        value = {v["x"].get<int>(), v["y"].get<int>()};
-    else Fail(key, "two whole numbers");
+    std::optional<int> x, y;
+    if (v.is_array() && v.size() == 2) {
+        x = WholeInt(v[0]);
+        y = WholeInt(v[1]);
+    } else if (v.is_object() && v.contains("x") && v.contains("y")) {
+        x = WholeInt(v["x"]);
+        y = WholeInt(v["y"]);
+    }
+    if (!x || !y) Fail(key, "two whole numbers");
+    value = {*x, *y};
 }
 
 void JsonRead::Floats2(const char* key, engine::Vector2& value) const {
@@ -84,8 +101,9 @@ void JsonRead::Ints(const char* key, std::vector<int>& value) const {
     if (!v.is_array()) Fail(key, "a list of whole numbers");
     std::vector<int> result;
     for (const auto& e : v) {
-        if (!e.is_number_integer()) Fail(key, "a list of whole numbers");
-        result.push_back(e.get<int>());
+        auto n = WholeInt(e);
+        if (!n) Fail(key, "a list of whole numbers");
+        result.push_back(*n);
     }
     value = std::move(result);
 }
@@ -105,11 +123,11 @@ void JsonRead::Curve(const char* key, engine::AnimationCurve& value) const {
         keys.push_back(frame);
     }
     engine::AnimationCurve curve(std::move(keys));
-    try {
-        if (v.contains("preWrapMode")) curve.preWrapMode = ReadWrap(v["preWrapMode"]);
-        if (v.contains("postWrapMode")) curve.postWrapMode = ReadWrap(v["postWrapMode"]);
-    } catch (const nlohmann::json::exception&) {
-        Fail(key, "a curve whose wrap modes are Clamp, Loop or PingPong");
+    for (auto [name, mode] : {std::pair{"preWrapMode", &curve.preWrapMode}, std::pair{"postWrapMode", &curve.postWrapMode}}) {
+        if (!v.contains(name)) continue;
+        auto read = ReadWrap(v[name]);
+        if (!read) Fail(key, "a curve whose wrap modes are Clamp, Loop or PingPong");
+        *mode = *read;
     }
     value = std::move(curve);
 }

@@ -85,6 +85,12 @@ TEST_F(LevelTest, ABoardWhoseCellsDoNotMatchItsSizeDoesNotLoad) {
                   "Level 3: 3 cell records for a 2 × 2 board (4 expected)."},
              Case{R"({"num": 4, "size": {"x": 0, "y": 5}})", "Level 4: the board must be at least 1 × 1, not 0 × 5."},
              Case{R"({"num": 5, "moves": "ten"})", "Level: \"moves\" must be a whole number."},
+             // Whole numbers past an int's range are refused, not wrapped (4294967306 would be 10).
+             Case{R"({"num": 7, "moves": 4294967306})", "Level: \"moves\" must be a whole number."},
+             Case{R"({"num": 8, "size": [4294967297, 1], "Blocks": [{"type": 1}]})",
+                  "Level: \"size\" must be two whole numbers."},
+             Case{R"({"num": 9, "size": [1, 1], "stars": [100, -4294967096], "Blocks": [{"type": 1}]})",
+                  "Level: \"stars\" must be a list of whole numbers."},
              Case{R"({"num": 6, "size": [1, 1], "Blocks": [{"type": 7}]})",
                   "Level 6 cell 0: \"type\" must be 0 (None), 1 (Square), 2 (Item) or 3 (Overlap)."}}) {
         fx.ClearLines();
