@@ -43,7 +43,9 @@ protected:
         options.SigningKey = kKey;
         options.TokenKey = "token-key-for-tests";
         options.Auth.Now = [this] { return now; };
+        // Neither the period's points nor its party power may stop a level from counting here.
         options.Rules.PeriodMaximum = 1'000'000;
+        options.Rules.MaxPartyPower = 1'000'000;
         return options;
     }
 
