@@ -14,6 +14,10 @@ points=${POINTS_PER_LEVEL:-10}
 [ -x "$tessary" ] || { echo "stress: no tessary at $tessary (build it first: TARGETS=tessary bash scripts/build build)"; exit 2; }
 
 work=$(mktemp -d)
+# The project's configuration, with a period large enough for every run's level to count.
+cp -r "$root/config" "$work/config"
+sed -i -e "s/\"maxPartyPower\": [0-9]*/\"maxPartyPower\": $runs/" \
+    -e "s/\"periodMaximum\": [0-9]*/\"periodMaximum\": $((runs * points))/" "$work/config/development.json"
 busy=()
 stop() {
     for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
@@ -28,7 +32,7 @@ done
 
 run() {
     local n=$1
-    if "$tessary" --data "$work/data" >"$work/run-$n.out" 2>"$work/run-$n.err"; then
+    if "$tessary" --config "$work/config" --data "$work/data" >"$work/run-$n.out" 2>"$work/run-$n.err"; then
         echo ok >"$work/run-$n.status"
     else
         echo "failed ($?)" >"$work/run-$n.status"
@@ -59,7 +63,7 @@ for n in $(seq "$runs"); do
 done
 
 # One more run reads the balance all the others left.
-"$tessary" --data "$work/data" >"$work/final.out" 2>"$work/final.err"
+"$tessary" --config "$work/config" --data "$work/data" >"$work/final.out" 2>"$work/final.err"
 balance=$(sed -n 's/^points before the level: //p' "$work/final.out")
 expected=$((runs * points))
 echo "stress: $successes of $runs runs succeeded; balance $balance, expected $expected"
