@@ -15,6 +15,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
 #include "sdk/Scripts/Constants/Scenes.h"
+#include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
@@ -29,6 +30,7 @@
 
 namespace app {
 
+using VantorSDK::Scripts::Dashboard::PlayHandler;
 using VantorSDK::Scripts::Data::UserDataManager;
 using VantorSDK::Scripts::Data::Cache::FileEntry;
 using VantorSDK::Scripts::Data::Cache::VantorCache;
@@ -76,6 +78,9 @@ void DevelopmentSession::Start() {
     engine::SceneManager::sceneLoaded() +=
         rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
     OnSceneLoaded(engine::SceneManager::GetActiveScene(), engine::LoadSceneMode::Single);
+    PlayHandler::PostAdWatch += rt::Delegate<>::Member<&DevelopmentSession::OnPostAdWatch>(this);
+    PlayHandler::OnAdDismissed += rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
+    PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
     _run = Run(engine::Ref<DevelopmentSession>(this));
 }
 
@@ -102,6 +107,15 @@ void DevelopmentSession::Update() {
 void DevelopmentSession::OnDestroy() {
     engine::SceneManager::sceneLoaded() -=
         rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
+    PlayHandler::PostAdWatch -= rt::Delegate<>::Member<&DevelopmentSession::OnPostAdWatch>(this);
+    PlayHandler::OnAdDismissed -= rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
+    PlayHandler::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
+}
+
+void DevelopmentSession::OnAdvertStepEnded(const std::string& outcome) {
+    const std::string step = engine::SceneManager::GetActiveScene().name() + ": " + outcome;
+    _outcome.advertSteps.push_back(step);
+    Say("advert step in " + step);
 }
 
 void DevelopmentSession::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {

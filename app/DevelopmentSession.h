@@ -43,6 +43,8 @@ public:
         std::vector<std::string> scenes; // every scene loaded, in order
         // What the reward display showed, in order (RewardDisplayReport's lines).
         std::vector<std::string> rewardDisplay;
+        // How each advert step before play ended, with the active scene ("game: play goes on").
+        std::vector<std::string> advertSteps;
         std::string error; // empty on success
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
         bool agreedToTerms = false;   // the terms popup was shown and agree pressed
@@ -83,6 +85,10 @@ private:
     void Say(const std::string& line) const;
 
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+    void OnAdvertStepEnded(const std::string& outcome);
+    void OnPostAdWatch() { OnAdvertStepEnded("play goes on"); }
+    void OnAdDismissed() { OnAdvertStepEnded("dismissed"); }
+    void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }
 
     rt::Task<void> _run;
     Outcome _outcome;

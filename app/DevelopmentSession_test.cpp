@@ -160,6 +160,9 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     // The first run shows the terms popup and the session agrees; the agreement stays for the next run.
     EXPECT_TRUE(first.agreedToTerms);
     EXPECT_TRUE(Logged("FirstOpenTermsHandler: OnAgreeButtonPressed()"));
+    // The loading screen's advert step once the game scene is active: no advert is shown here, so play
+    // goes on at once.
+    EXPECT_EQ(first.advertSteps, std::vector<std::string>{"game: play goes on"});
 
     // The level's reward display, from the party-power panel to the slide-out, in the game's overlay.
     const std::vector<std::string> shown = {"party power: 5/5 before the level",

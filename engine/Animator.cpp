@@ -151,10 +151,52 @@ bool Animator::HasState(int layer, const std::string& stateName) const {
 }
 
 void Animator::Enter(Layer& layer, int state, float normalizedTime) {
+    if (layer.entered && layer.current >= 0) {
+        layer.entered = false;
+        TellStateBehaviours(static_cast<size_t>(&layer - _layers.data()), StateCall::Exit);
+    }
     layer.current = state;
     layer.normalizedTime = normalizedTime;
     layer.fromStart = normalizedTime <= 0;
     ++layer.entries;
+}
+
+void Animator::AttachStateBehaviour(int layer, const std::string& stateName,
+                                    std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (layer < 0 || layer >= layerCount()) throw rt::ArgumentOutOfRangeException("layer");
+    auto& l = _layers[static_cast<size_t>(layer)];
+    const int state = FindState(l, stateName);
+    if (state < 0) throw rt::ArgumentOutOfRangeException("stateName", "no state " + stateName);
+    if (!behaviour) throw rt::ArgumentNullException("behaviour");
+    l.states[static_cast<size_t>(state)].behaviours.push_back(std::move(behaviour));
+}
+
+bool Animator::TellStateBehaviours(size_t layerIndex, StateCall call) {
+    auto& layer = _layers[layerIndex];
+    if (layer.current < 0) return true;
+    // A copy: a behaviour may change the animator's set-up.
+    const auto behaviours = layer.states[static_cast<size_t>(layer.current)].behaviours;
+    if (behaviours.empty()) return true;
+    Ref<Animator> self(this);
+    const long long entries = layer.entries;
+    const auto info = GetCurrentAnimatorStateInfo(static_cast<int>(layerIndex));
+    for (const auto& behaviour : behaviours) {
+        switch (call) {
+        case StateCall::Enter: behaviour->OnStateEnter(*this, info, static_cast<int>(layerIndex)); break;
+        case StateCall::Update: behaviour->OnStateUpdate(*this, info, static_cast<int>(layerIndex)); break;
+        case StateCall::Exit: behaviour->OnStateExit(*this, info, static_cast<int>(layerIndex)); break;
+        }
+        if (!self) return false;
+        if (call != StateCall::Exit && _layers[layerIndex].entries != entries) return false;
+    }
+    return true;
+}
+
+bool Animator::DeliverEnter(size_t layerIndex) {
+    auto& layer = _layers[layerIndex];
+    if (layer.entered || layer.current < 0) return true;
+    layer.entered = true;
+    return TellStateBehaviours(layerIndex, StateCall::Enter);
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -308,6 +350,10 @@ void Animator::Advance(float deltaTime) {
     for (size_t i = 0; i < _layers.size(); ++i) {
         if (_layers[i].current < 0) continue;
         TakeTransition(i, false);
+        if (!DeliverEnter(i)) {
+            if (!self) return;
+            continue;
+        }
 
         const auto& state = _layers[i].states[static_cast<size_t>(_layers[i].current)];
         const float length = state.length;
@@ -336,7 +382,11 @@ void Animator::Advance(float deltaTime) {
         if (!self) return;
         if (!unchanged) continue;
         Sample(_layers[i]);
-        if (_layers[i].normalizedTime >= 1.0f) TakeTransition(i, true);
+        if (!TellStateBehaviours(i, StateCall::Update)) {
+            if (!self) return;
+            continue;
+        }
+        if (_layers[i].normalizedTime >= 1.0f && TakeTransition(i, true) && !DeliverEnter(i) && !self) return;
     }
 }
 

@@ -24,9 +24,11 @@
 #include "engine/AnimatorClipInfo.h"
 #include "engine/AnimatorStateInfo.h"
 #include "engine/Component.h"
+#include "engine/StateMachineBehaviour.h"
 #include "runtime/Event.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +118,18 @@ public:
     void SetInteger(const std::string& name, int value) { _ints[name] = value; }
     int GetInteger(const std::string& name) const;
 
+    // --- state behaviours ----------------------------------------------------------------------------
+    // Attaches a behaviour to a state of a layer (told its enter, updates and exit; see
+    // StateMachineBehaviour.h); the animator owns it. An unknown layer or state: ArgumentOutOfRangeException.
+    template <class T, class... Args>
+    T* AddStateBehaviour(int layer, const std::string& stateName, Args&&... args) {
+        auto behaviour = std::make_shared<T>(std::forward<Args>(args)...);
+        T* added = behaviour.get();
+        AttachStateBehaviour(layer, stateName, std::move(behaviour));
+        return added;
+    }
+    void AttachStateBehaviour(int layer, const std::string& stateName, std::shared_ptr<StateMachineBehaviour> behaviour);
+
     // --- animation events ----------------------------------------------------------------------------
     // Raised for every event a clip reaches and every FireEvent, before the handlers run.
     rt::Event<std::string> animationEvent;
@@ -136,6 +150,7 @@ private:
         std::vector<Ref<AnimationClip>> clips;
         float length = 0;
         bool loop = false;
+        std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
     };
     struct Transition {
         std::string from, to;
@@ -150,6 +165,7 @@ private:
         int current = -1;
         float normalizedTime = 0;
         bool fromStart = true; // the events at the state's time 0 are still due
+        bool entered = false;  // the current state's behaviours were told its enter
         long long entries = 0; // counts state changes, so that an event handler's Play is noticed
     };
 
@@ -164,6 +180,12 @@ private:
     // handler changed the layer's state or destroyed this animator.
     bool FireEvents(size_t layerIndex, float from, float to, bool includeFrom);
     void Sample(const Layer& layer) const;
+    enum class StateCall { Enter, Update, Exit };
+    // Tells the behaviours of the layer's current state; false when one of them changed the layer's state
+    // or destroyed this animator.
+    bool TellStateBehaviours(size_t layerIndex, StateCall call);
+    // The current state's enter, unless it was told already; false as above.
+    bool DeliverEnter(size_t layerIndex);
 
     std::vector<Layer> _layers;
     std::set<std::string> _triggers;

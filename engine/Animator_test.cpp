@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,64 @@ TEST_F(EngineAnimatorTest, RebindPutsEveryLayerBackToItsFirstStateWithoutPending
     EXPECT_TRUE(state.IsName("Open"));
     EXPECT_FLOAT_EQ(state.normalizedTime, 0.0f);
     EXPECT_FALSE(animator->GetTrigger("pending"));
+}
+
+// Records every call it is told, as "<call> <state> <normalized time rounded to 0.1>".
+struct RecordingBehaviour : StateMachineBehaviour {
+    explicit RecordingBehaviour(std::vector<std::string>* calls) : calls(calls) {}
+    void OnStateEnter(Animator&, const AnimatorStateInfo& state, int) override { calls->push_back("enter " + state.name); }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& state, int) override {
+        if (state.normalizedTime >= 1.0f) calls->push_back("played " + state.name);
+        ++updates;
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& state, int) override { calls->push_back("exit " + state.name); }
+    std::vector<std::string>* calls;
+    int updates = 0;
+};
+
+TEST_F(EngineAnimatorTest, StateBehavioursAreToldEnterUpdatesAndExitOfTheirOwnState) {
+    std::vector<std::string> calls;
+    auto* onOpen = animator->AddStateBehaviour<RecordingBehaviour>(base, "Open", &calls);
+    animator->AddStateBehaviour<RecordingBehaviour>(base, "Close", &calls);
+    EXPECT_TRUE(calls.empty()); // nothing before the first advance
+
+    fx.Frames(31, 1.0 / 60.0); // Open plays through (0.5 s) and the end transition to Idle is taken
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsName("Idle"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter Open", "played Open", "exit Open"}));
+    EXPECT_EQ(onOpen->updates, 30);
+
+    calls.clear();
+    animator->SetTrigger("close");
+    fx.Frame(1.0 / 60.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter Close"}));
+    animator->Play("Open");
+    fx.Frame(1.0 / 60.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter Close", "exit Close", "enter Open"}));
+
+    // A state whose enter was never told has no exit either.
+    calls.clear();
+    animator->Play("Close");
+    animator->Play("Idle");
+    fx.Frame(1.0 / 60.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"exit Open"}));
+
+    EXPECT_THROW(animator->AddStateBehaviour<RecordingBehaviour>(base, "Missing", &calls), rt::ArgumentOutOfRangeException);
+    EXPECT_THROW(animator->AddStateBehaviour<RecordingBehaviour>(7, "Open", &calls), rt::ArgumentOutOfRangeException);
+}
+
+TEST_F(EngineAnimatorTest, ABehaviourThatDeactivatesItsObjectStopsTheAnimatorWithoutHarm) {
+    struct Deactivate : StateMachineBehaviour {
+        void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int) override {
+            if (state.normalizedTime >= 0.5f) animator.gameObject()->SetActive(false);
+        }
+    };
+    animator->AddStateBehaviour<Deactivate>(base, "Open");
+    fx.Frames(20, 1.0 / 60.0);
+    EXPECT_FALSE(go->activeSelf());
+    const float stopped = animator->GetCurrentAnimatorStateInfo(base).normalizedTime;
+    EXPECT_NEAR(stopped, 0.5f, 0.04f);
+    fx.Frames(5, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(base).normalizedTime, stopped);
 }
 
 } // namespace

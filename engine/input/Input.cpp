@@ -34,6 +34,8 @@ struct State {
     std::map<int, Pointer> pointers;
     Vector2 mouse;
     std::set<KeyCode> keysHeld, keysDown, keysUp;
+    Vector3 acceleration;
+    bool gyroSupported = false;
 };
 // One per run.
 RunStatic<State> g_state;
@@ -44,6 +46,11 @@ const Pointer* Mouse() {
     return it == S().pointers.end() ? nullptr : &it->second;
 }
 } // namespace
+
+Vector3 Input::acceleration() { return S().acceleration; }
+bool Input::gyroSupported() { return S().gyroSupported; }
+void Input::SetAcceleration(Vector3 acceleration) { S().acceleration = acceleration; }
+void Input::SetGyroSupported(bool supported) { S().gyroSupported = supported; }
 
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
 

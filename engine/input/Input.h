@@ -50,6 +50,13 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
 
+    // The device's acceleration in g (gravity included; zero on a host without a sensor) and whether it
+    // has a gyroscope (a host has none). Tests and the headless player set both; they hold until set again.
+    static Vector3 acceleration();
+    static bool gyroSupported();
+    static void SetAcceleration(Vector3 acceleration);
+    static void SetGyroSupported(bool supported);
+
     // The pointers touched by this frame's input step, and those held down.
     static std::vector<PointerFrame> PointerFrames();
 

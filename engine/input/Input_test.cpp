@@ -166,4 +166,17 @@ TEST_F(InputTest, MouseTouchesAndKeysKeepTheirFrameState) {
     EXPECT_THROW(Input::GetTouch(0), rt::ArgumentOutOfRangeException);
 }
 
+TEST_F(InputTest, TheMotionSensorHoldsWhatWasSetForTheRunOnly) {
+    EXPECT_FALSE(Input::gyroSupported()); // a host has no gyroscope
+    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, 0));
+    Input::SetGyroSupported(true);
+    Input::SetAcceleration({0, -1, 0});
+    fx.Frames(2);
+    EXPECT_TRUE(Input::gyroSupported());
+    EXPECT_EQ(Input::acceleration(), Vector3(0, -1, 0));
+    fx.Restart();
+    EXPECT_FALSE(Input::gyroSupported());
+    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, 0));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -171,9 +172,24 @@ void ParticleSystem::Finish() {
     }
 }
 
-void ParticleSystem::SimulateCollision(GameObject* other) {
+void ParticleSystem::SimulateCollision(GameObject* other, std::vector<ParticleCollisionEvent> events) {
     if (!collision.enabled || !collision.sendCollisionMessages) return;
+    if (events.empty()) events.push_back({{}, {}, other ? other->GetComponent<Collider2D>() : nullptr});
+    // Kept for the message only; a nested collision replaces them and the outer ones come back after.
+    auto outerOther = std::exchange(_collisionOther, other);
+    auto outerEvents = std::exchange(_collisionEvents, std::move(events));
+    Ref<ParticleSystem> self(this);
     Notify([other](ParticleSystemMessages& m) { m.OnParticleCollision(other); });
+    if (!self) return;
+    _collisionOther = outerOther;
+    _collisionEvents = std::move(outerEvents);
+}
+
+int ParticleSystem::GetCollisionEvents(const GameObject* other, std::vector<ParticleCollisionEvent>& events) const {
+    events.clear();
+    if (!other || other != _collisionOther) return 0;
+    events = _collisionEvents;
+    return static_cast<int>(events.size());
 }
 
 void ParticleSystem::SimulateTrigger() {

@@ -4,7 +4,8 @@
 // unless it loops. When it has stopped and its last particle has died, its stop action runs: nothing,
 // disable or destroy its object, or a callback — OnParticleSystemStopped on the components of its object
 // that implement ParticleSystemMessages. Collisions come from SimulateCollision (tests and effects):
-// with collision messages on, the components of its object get OnParticleCollision with the other object.
+// with collision messages on, the components of its object get OnParticleCollision with the other object,
+// and may read that collision's events (GetCollisionEvents) while the message runs.
 //
 // Trigger colliders: with the trigger module on, particles that come inside one of its 2D colliders
 // "enter" it; OnParticleTrigger then reaches the components of the object, which may read the entering
@@ -38,6 +39,13 @@ enum class ParticleSystemStopAction { None = 0, Disable = 1, Destroy = 2, Callba
 enum class ParticleSystemStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
 enum class ParticleSystemTriggerEventType { Inside = 0, Outside = 1, Enter = 2, Exit = 3 };
+
+// One particle's hit: where, and the collider it hit (null when the other object has none).
+struct ParticleCollisionEvent {
+    Vector3 intersection;
+    Vector3 velocity;
+    Collider2D* colliderComponent = nullptr;
+};
 
 class ParticleSystem : public Component {
 public:
@@ -126,8 +134,12 @@ public:
     // the list leaves out die. Nothing at any other time.
     void SetTriggerParticles(ParticleSystemTriggerEventType type, const std::vector<Particle>& list);
 
-    // A particle hit another object (tests and effects drive this).
-    void SimulateCollision(GameObject* other);
+    // Particles hit another object (tests and effects drive this): the given events, or without any one
+    // event on the other object's first 2D collider.
+    void SimulateCollision(GameObject* other, std::vector<ParticleCollisionEvent> events = {});
+    // While OnParticleCollision runs: the collision's events with that object into events (cleared
+    // first); the number. None at any other time or for another object.
+    int GetCollisionEvents(const GameObject* other, std::vector<ParticleCollisionEvent>& events) const;
     void SimulateTrigger();
 
     void OnEnable() override;
@@ -149,6 +161,8 @@ private:
     void Notify(F&& call);
 
     std::vector<Particle> _particles;
+    const GameObject* _collisionOther = nullptr;
+    std::vector<ParticleCollisionEvent> _collisionEvents;
     bool _playing = false, _paused = false, _emitting = false;
     float _time = 0;
     float _emitDebt = 0;

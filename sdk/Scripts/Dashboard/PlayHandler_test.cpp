@@ -1,6 +1,15 @@
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 
+#include "engine/Console.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "platform/android/AndroidNative.h"
+#include "platform/android/ScriptedAndroidNative.h"
+#include "platform/backend/FirebaseAnalytics.h"
+#include "sdk/Scripts/Dashboard/iOSEntryPopup.h"
+#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
@@ -10,6 +19,7 @@
 
 using namespace VantorSDK::Scripts;
 using Dashboard::PlayHandler;
+using Dashboard::iOSEntryPopup;
 using Game::PlatformGameManager;
 using Game::PlatformGameState;
 using Integrations::Ad::AdMediator;
@@ -89,3 +99,238 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     fx.Frames(5 * 60 + 2);
     EXPECT_FALSE(mediator->WasWatchingAd()); // 5 s after the advert ended
 }
+
+namespace {
+
+using Ending = AdMediator::AdEndingForTesting;
+
+// The advert step, heard through every outcome event and the app-status plugin's lines, in order.
+class PlayHandlerEndingTest : public PlayHandlerTest {
+protected:
+    void SetUp() override {
+        PlayHandlerTest::SetUp();
+        platform::android::AndroidNative::Install(native);
+    }
+    void TearDown() override {
+        platform::android::AndroidNative::ResetForTesting();
+        PlayHandlerTest::TearDown();
+    }
+    void Start(const char* scene, bool fromDashboard) {
+        fx.Shutdown();
+        BootIn(scene);
+        play->PostAdWatchFromDashboard = fromDashboard;
+        game = engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
+        game->SetGameStatus(PlatformGameState::Playing);
+        PlayHandler::OnAdDismissed += rt::Delegate<>([this] {
+            engine::Console::Log(std::string("heard: OnAdDismissed while ") + rt::EnumToString(game->GameStatus()));
+        });
+        PlayHandler::PostAdWatch += rt::Delegate<>([] { engine::Console::Log("heard: PostAdWatch"); });
+        PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>([] { engine::Console::Log("heard: OnAdCallbacksTimedOut"); });
+        _from = fx.Messages().size();
+    }
+    // What was heard since Start, in order, with the app-status plugin's stop.
+    std::vector<std::string> Heard() const {
+        std::vector<std::string> heard;
+        const auto messages = fx.Messages();
+        for (size_t i = _from; i < messages.size(); ++i) {
+            if (auto at = messages[i].find("heard: "); at != std::string::npos) heard.push_back(messages[i].substr(at + 7));
+            if (messages[i].find("AppStatusPlugin: Listening [False]") != std::string::npos) heard.push_back("Listen(False)");
+        }
+        return heard;
+    }
+    size_t _from = 0;
+    std::shared_ptr<platform::android::ScriptedAndroidNative> native =
+        std::make_shared<platform::android::ScriptedAndroidNative>();
+    PlatformGameManager* game = nullptr;
+};
+
+struct SceneCase {
+    const char* scene;
+    bool fromDashboard;
+    bool goesOn; // PostAdWatch is raised where the step ends so that play goes on
+};
+const SceneCase kScenes[] = {{"loading", false, true}, {"game1", false, true}, {"dashboard", false, false}, {"dashboard", true, true}};
+
+std::string Trace(const SceneCase& c) { return std::string(c.scene) + (c.fromDashboard ? " (post from dashboard)" : ""); }
+std::vector<std::string> Then(bool goesOn, std::vector<std::string> before = {}) {
+    if (goesOn) before.push_back("PostAdWatch");
+    return before;
+}
+
+TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
+    for (const auto& c : kScenes) {
+        SCOPED_TRACE(Trace(c));
+
+        // Not shown.
+        Start(c.scene, c.fromDashboard);
+        play->ShowAd();
+        EXPECT_EQ(Heard(), Then(c.goesOn));
+
+        // Watched: the outcome comes in the next frame.
+        Start(c.scene, c.fromDashboard);
+        AdMediator::ScriptAdEndingForTesting(Ending::Watched);
+        play->ShowAd();
+        EXPECT_TRUE(PlayHandler::WaitingForAdCallback());
+        EXPECT_TRUE(play->IsTimingOutAd());
+        fx.Frames(2);
+        EXPECT_EQ(Heard(), Then(c.goesOn));
+        EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
+        EXPECT_FALSE(play->IsTimingOutAd());
+
+        // Dismissed: the game is paused before it is told; play does not go on by itself.
+        Start(c.scene, c.fromDashboard);
+        AdMediator::ScriptAdEndingForTesting(Ending::Dismissed);
+        play->ShowAd();
+        fx.Frames(2);
+        EXPECT_EQ(Heard(), std::vector<std::string>{"OnAdDismissed while Pause"});
+        EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
+        fx.Frames(2);
+        EXPECT_FALSE(play->IsTimingOutAd()); // the time-out saw the cleared flag and ended quietly
+        fx.Frames(320);
+        EXPECT_EQ(Heard().size(), 1u);
+
+        // ShowAd throws: logged, then the step ends as not shown.
+        Start(c.scene, c.fromDashboard);
+        AdMediator::ScriptAdEndingForTesting(Ending::Throws);
+        play->ShowAd();
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "PlayHandler: Exception while showing ad!"));
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Exception, "scripted advert failure") ||
+                    fx.HasLine(engine::LogType::Error, "scripted advert failure"));
+        EXPECT_EQ(Heard(), Then(c.goesOn));
+        EXPECT_EQ(AdMediator::AdWatchComplete->Count(), 1u); // only the empty handler
+    }
+}
+
+TEST_F(PlayHandlerEndingTest, WithoutAnyCallbackTheStepTimesOutAfterFiveSecondsOfGameTime) {
+    for (const auto& c : kScenes) {
+        SCOPED_TRACE(Trace(c));
+        Start(c.scene, c.fromDashboard);
+        AdMediator::ScriptAdEndingForTesting(Ending::Held);
+        auto* mediator = AdMediator::Instance();
+        play->ShowAd();
+        ASSERT_TRUE(PlayHandler::WaitingForAdCallback());
+
+        // While the game's time stands still the time-out does not advance.
+        engine::Time::SetTimeScale(0);
+        fx.Frames(600);
+        EXPECT_TRUE(Heard().empty());
+        engine::Time::SetTimeScale(1);
+        fx.Frames(295);
+        EXPECT_TRUE(Heard().empty());
+        ASSERT_TRUE(RunUntil([&] { return !Heard().empty(); }, 10));
+        EXPECT_EQ(Heard(), Then(c.goesOn, {"Listen(False)", "OnAdCallbacksTimedOut"}));
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "AdNotWatchedTimer: Timed out waiting for ad dismiss event in 5.0"));
+        EXPECT_EQ(mediator->AdCallbacksTimedOutForTesting(), 1);
+        EXPECT_FALSE(mediator->IsAdOnScreenForTesting());
+        EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
+        EXPECT_FALSE(play->IsTimingOutAd());
+        EXPECT_EQ(AdMediator::AdWatchComplete->Count(), 1u);
+    }
+}
+
+TEST_F(PlayHandlerEndingTest, WithoutAnAdvertServiceTheStepEndsAsNotShown) {
+    for (const auto& c : kScenes) {
+        SCOPED_TRACE(Trace(c));
+        Start(c.scene, c.fromDashboard);
+        engine::Object::DestroyImmediate(AdMediator::Instance()->gameObject());
+        auto* other = engine::GameObject::Create("Other Entry")->AddComponent<PlayHandler>();
+        other->PostAdWatchFromDashboard = c.fromDashboard;
+        other->ShowAd();
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "PlayHandler: AdMediator is null!"));
+        EXPECT_EQ(Heard(), Then(c.goesOn));
+        EXPECT_EQ(AdMediator::AdWatchComplete->Count(), 1u);
+    }
+}
+
+TEST_F(PlayHandlerEndingTest, ThePopupsButtonsPlayOrCloseAndTheSceneStartIsReported) {
+    Start("game", false);
+    auto* button = engine::GameObject::CreateUI("Play Button")->AddComponent<engine::Button>();
+    play->buttons[1] = button;
+    auto* popup = engine::GameObject::Create("Popup");
+    play->PlayPopup = popup;
+    int dismissed = 0;
+    PlayHandler::OnDismissPopup += rt::Delegate<>([&] { ++dismissed; });
+
+    play->OnWatchAdButtonPressed();
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(Heard(), std::vector<std::string>{"PostAdWatch"}); // in a game scene the advert step ran
+    play->OnClosePopupButtonPressed();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(popup->activeSelf());
+    play->ToggleButtons(true);
+    EXPECT_TRUE(button->interactable());
+
+    // Once the backend connection is ready: "game_scene_start" with the displayed level, or the wins.
+    VantorSDK::Scripts::Data::GameConfig::SetHasLevels(true);
+    VantorSDK::Scripts::Helper::DisplayLevelManager::SetCurrentLevel(12);
+    auto* entry = engine::GameObject::Create("Scene Entry")->AddComponent<PlayHandler>();
+    (void)entry;
+    ASSERT_TRUE(RunUntil([] {
+        for (const auto& record : platform::backend::FirebaseAnalytics::Events())
+            if (record.Name == "game_scene_start") return true;
+        return false;
+    }));
+    bool reported = false;
+    for (const auto& record : platform::backend::FirebaseAnalytics::Events())
+        if (record.Name == "game_scene_start" && record.Parameters.size() == 1 &&
+            record.Parameters[0].Name == "current_level" &&
+            std::get<std::int64_t>(record.Parameters[0].Value) == 12)
+            reported = true;
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(PlayHandlerEndingTest, AReusedGameSceneMakesItsButtonsInteractiveWhenALevelStarts) {
+    Start("game", false);
+    auto* object = engine::GameObject::Create("Reused Entry");
+    object->SetActive(false);
+    auto* reused = object->AddComponent<PlayHandler>();
+    reused->gameSceneIsReused = true;
+    auto* button = engine::GameObject::CreateUI("Retry")->AddComponent<engine::Button>();
+    reused->interactiveButtons = {button, nullptr};
+    object->SetActive(true);
+    button->SetInteractable(false);
+    PlatformGameManager::OnGameStart->Raise();
+    EXPECT_TRUE(button->interactable());
+    object->SetActive(false);
+    button->SetInteractable(false);
+    PlatformGameManager::OnGameStart->Raise();
+    EXPECT_FALSE(button->interactable());
+}
+
+TEST_F(PlayHandlerTest, ThePlayChoicePopupSlidesUpWhileItsBackgroundFadesIn) {
+    BootIn("dashboard");
+    auto* root = engine::GameObject::CreateUI("Popup");
+    root->SetActive(false);
+    auto* popup = root->AddComponent<iOSEntryPopup>();
+    auto* tab = engine::GameObject::CreateUI("Tab", root->transform())->rectTransform();
+    tab->SetSizeDelta({300, 190});
+    tab->SetLocalPosition({5, 100, 0});
+    auto* fade = engine::GameObject::CreateUI("Fade", root->transform())->AddComponent<engine::Image>();
+    fade->SetColor({0, 0, 0, 0.8f});
+    popup->PopupTab = tab;
+    popup->BackgroundFade = fade;
+
+    // Frames of 1/16 s: p = 4t, s = 3p² − 2p³; the tab starts 190 / 1.9 = 100 below its resting height.
+    struct Step {
+        float s;
+    };
+    const Step steps[] = {{0.0f}, {0.15625f}, {0.5f}, {0.84375f}, {1.0f}, {1.0f}};
+    root->SetActive(true);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) fx.Frame(0.0625);
+        EXPECT_NEAR(tab->localPosition().y, 100 * steps[i].s, 1e-3);
+        EXPECT_NEAR(fade->color().a, 0.8f * steps[i].s, 1e-4);
+        EXPECT_FLOAT_EQ(tab->localPosition().x, 5);
+    }
+    EXPECT_TRUE(popup->ValuesSet());
+    EXPECT_FLOAT_EQ(popup->PopupTabHeight(), 100);
+    // Shown again: it starts from the remembered values, not from where the last slide left them.
+    popup->ShowPopup();
+    EXPECT_NEAR(tab->localPosition().y, 0, 1e-3);
+    fx.Frames(6, 0.0625);
+    EXPECT_NEAR(tab->localPosition().y, 100, 1e-3);
+    EXPECT_NEAR(fade->color().a, 0.8f, 1e-4);
+}
+
+} // namespace

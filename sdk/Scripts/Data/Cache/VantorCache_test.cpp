@@ -1,11 +1,13 @@
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/testing/ImageFixtures.h"
 #include "engine/testing/LoopbackHttpServer.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/Data/Cache/DownloadHandlerFileHash.h"
+#include "sdk/Scripts/Extensions/YieldInstructions/WaitForTextureDownload.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -521,6 +523,47 @@ TEST_F(VantorCacheTest, TexturesDecodeFromTheCachedFile) {
     std::thread([&] { offMain = VantorCache::DownloadTextureAsync(Url("face.png")); }).join();
     ASSERT_TRUE(offMain.IsFaulted());
     EXPECT_EQ(rt::ExceptionMessage(offMain.Exception()->InnerExceptions().front()), "must be executed on main thread");
+}
+
+namespace {
+class RoutineHost : public engine::Component {};
+
+// Waits on the texture download and hands over the wait once the routine goes on.
+engine::Routine WaitForTexture(std::string url, bool markNonReadable,
+                               std::shared_ptr<std::shared_ptr<VantorSDK::Scripts::Extensions::YieldInstructions::WaitForTextureDownload>> out) {
+    auto wait = std::make_shared<VantorSDK::Scripts::Extensions::YieldInstructions::WaitForTextureDownload>(url, markNonReadable);
+    co_yield wait;
+    *out = wait;
+}
+} // namespace
+
+TEST_F(VantorCacheTest, ARoutineWaitsForATextureDownloadAndGetsTheTextureOrTheFailure) {
+    Serve("badge.png", engine::testing::EncodePng(3, 5));
+    StartCache();
+    auto* host = engine::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    using Wait = VantorSDK::Scripts::Extensions::YieldInstructions::WaitForTextureDownload;
+    struct Case {
+        const char* name;
+        bool markNonReadable;
+        bool found;
+    };
+    for (const Case c : {Case{"badge.png", true, true}, Case{"badge.png", false, true}, Case{"absent.png", true, false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.markNonReadable ? " non-readable" : " readable"));
+        auto done = std::make_shared<std::shared_ptr<Wait>>();
+        host->StartCoroutine(WaitForTexture(Url(c.name), c.markNonReadable, done));
+        ASSERT_TRUE(engine::testing::PumpFramesUntil(fx, [&] { return *done != nullptr; }));
+        const auto& wait = **done;
+        EXPECT_EQ(wait.Success(), c.found);
+        if (!c.found) {
+            EXPECT_THROW(wait.Result(), rt::AggregateException);
+            continue;
+        }
+        engine::Texture2D* texture = wait.Result();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), 3);
+        EXPECT_EQ(texture->height(), 5);
+        EXPECT_EQ(texture->isReadable(), !c.markNonReadable);
+    }
 }
 
 TEST_F(VantorCacheTest, ACorruptImageIsFetchedOnceMoreUnlessItIsHashNamedOrRetryIsOff) {

@@ -1,6 +1,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include "SharedSDK/Scripts/Extensions/StringExtensions.h"
+#include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -63,13 +64,21 @@ bool AdMediator::ShowAd() {
         policy->DeductFreePlay();
         return false;
     }
-    if (!_showAdsForTesting || _adOnScreen) return false;
+    const AdEndingForTesting ending = _endingForTesting;
+    if (ending == AdEndingForTesting::Throws) throw rt::InvalidOperationException("scripted advert failure");
+    if (ending == AdEndingForTesting::NotShown || _adOnScreen) return false;
     _adOnScreen = true;
     _adFinished = false;
     _wasWatchingAd = true;
     CancelInvoke("ClearWasWatchingAd");
+    if (ending == AdEndingForTesting::Watched || ending == AdEndingForTesting::Dismissed) {
+        _scriptedWatched = ending == AdEndingForTesting::Watched;
+        Invoke<&AdMediator::EndScriptedAd>(0.0f);
+    }
     return true;
 }
+
+void AdMediator::EndScriptedAd() { EndAdForTesting(_scriptedWatched); }
 
 bool AdMediator::EndAdForTesting(bool watched) {
     if (!_adOnScreen) return false;
@@ -86,7 +95,11 @@ bool AdMediator::EndAdForTesting(bool watched) {
     return true;
 }
 
-void AdMediator::ShowAdsForTesting(bool show) { _showAdsForTesting = show; }
+void AdMediator::ShowAdsForTesting(bool show) {
+    _endingForTesting = show ? AdEndingForTesting::Held : AdEndingForTesting::NotShown;
+}
+
+void AdMediator::ScriptAdEndingForTesting(AdEndingForTesting ending) { _endingForTesting = ending; }
 
 void AdMediator::ShowBanner() {
     auto* policy = GameConfiguration();
@@ -109,6 +122,7 @@ void AdMediator::DismissBanner() {
 void AdMediator::OnAdCallbacksTimedOut() {
     // The watch timers belong to the advert controllers, which come with the mediation SDK; a stand-in
     // advert still on screen is over for the play entry.
+    ++_adCallbacksTimedOut;
     _adOnScreen = false;
 }
 

@@ -87,13 +87,20 @@ public:
     IGameConfiguration* GameConfiguration() const { return _mediatorConfigObject ? _mediatorConfig : nullptr; }
 
     // --- stand-in adverts for tests ------------------------------------------------------------------
-    // While on, ShowAd shows an advert (answers true) that stays until EndAdForTesting.
+    // How the next adverts end: not shown (ShowAd answers false; the default), held on screen until
+    // EndAdForTesting (no answer ever unless the test ends it), watched or dismissed (the outcome comes
+    // on the main thread in the next frame), or ShowAd throws.
+    enum class AdEndingForTesting { NotShown, Held, Watched, Dismissed, Throws };
+    static void ScriptAdEndingForTesting(AdEndingForTesting ending);
+    // Held adverts on (true) or none shown (false).
     static void ShowAdsForTesting(bool show);
     // Ends the advert on screen as watched (AdWatchComplete) or dismissed (AdWatchDismissed); false when
     // none is on screen.
     bool EndAdForTesting(bool watched);
     bool IsAdOnScreenForTesting() const { return _adOnScreen; }
     int ShowAdCallsForTesting() const { return _showAdCalls; }
+    // How often the play entry told that no advert callback came in time.
+    int AdCallbacksTimedOutForTesting() const { return _adCallbacksTimedOut; }
 
     void Start() override;
     void OnDestroy() override;
@@ -101,6 +108,7 @@ public:
 private:
     static rt::Task<void> StartUp(engine::Ref<AdMediator> self);
     void OnAdCallbacksTimedOut();
+    void EndScriptedAd();
 
     bool _ready = false;
     bool _adFinished = true;
@@ -108,10 +116,12 @@ private:
     bool _bannerVisible = false;
     bool _adOnScreen = false;
     int _showAdCalls = 0;
+    int _adCallbacksTimedOut = 0;
+    bool _scriptedWatched = false;
     IGameConfiguration* _mediatorConfig = nullptr;
     engine::Ref<engine::Component> _mediatorConfigObject;
     rt::Task<void> _startUp;
-    static inline engine::RunStatic<bool> _showAdsForTesting;
+    static inline engine::RunStatic<AdEndingForTesting> _endingForTesting{AdEndingForTesting::NotShown};
 };
 
 } // namespace VantorSDK::Scripts::Integrations::Ad

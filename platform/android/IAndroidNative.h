@@ -1,0 +1,51 @@
+#pragma once
+// The native side of the app's Android part, as the system calls it through the Java bridge: the
+// player's activity, the app-status library (com.vantor.appstatuslibrary.AppStatusClass: created with
+// the activity, then static start, stop and went-home calls), the platform's API level and runtime
+// permissions. Every call may fail (it throws, as the bridge raises Java exceptions). Main thread only.
+//
+// Implementations: HostAndroidNative (this host, which has no Android system: the app-status library
+// works in-process and never sees the user leave; the API level is unknown; every permission is
+// granted; the default) and ScriptedAndroidNative (test controls). AndroidNative reaches whichever is
+// installed.
+#include <functional>
+#include <string>
+
+namespace platform::android {
+
+// A handle to a Java object: its class and an identity (0: none).
+struct JavaObject {
+    std::string className;
+    long id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class IAndroidNative {
+public:
+    static constexpr const char* kAppStatusClass = "com.vantor.appstatuslibrary.AppStatusClass";
+
+    virtual ~IAndroidNative() = default;
+
+    // The engine player class's static currentActivity.
+    virtual JavaObject CurrentActivity() = 0;
+    // A new AppStatusClass for the activity.
+    virtual JavaObject CreateAppStatus(const JavaObject& activity) = 0;
+    // The class's static methods.
+    virtual void StartListening() = 0;
+    virtual void StopListening() = 0;
+    virtual bool CheckIfUserWentHome() = 0;
+
+    // android.os.Build$VERSION.SDK_INT.
+    virtual int SdkInt() = 0;
+
+    struct PermissionCallbacks {
+        std::function<void(const std::string&)> granted;
+        std::function<void(const std::string&)> denied;
+        std::function<void(const std::string&)> deniedAndDontAskAgain;
+    };
+    virtual bool HasPermission(const std::string& permission) = 0;
+    // Asks the player; the platform later calls one of the callbacks on the main thread.
+    virtual void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) = 0;
+};
+
+} // namespace platform::android

@@ -1,0 +1,16 @@
+#include "sdk/Scripts/Android/EditorTestLabManager.h"
+
+#include "engine/Console.h"
+
+namespace VantorSDK::Scripts::Android {
+
+void EditorTestLabManager::NotifyHarnessTestIsComplete() {
+    engine::Console::Log("[EditorTestLabManager] test harness complete");
+    ++_editorPauses;
+}
+
+void EditorTestLabManager::LogToResults(const std::string& text) {
+    engine::Console::Log("[EditorTestLabManager:Results] " + text);
+}
+
+} // namespace VantorSDK::Scripts::Android
