@@ -1,6 +1,5 @@
 #include "sdk/Scripts/Battle/BattleModeManager.h"
 
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FunctionsException.h"
@@ -11,10 +10,10 @@
 #include "sdk/Scripts/Battle/GameController.h"
 #include "sdk/Scripts/Battle/PostBattleDialogController.h"
 #include "sdk/Scripts/Battle/PreBattleDialogController.h"
-#include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
+#include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Popups/Alert.h"
 
@@ -32,9 +31,6 @@ Logging::LogPrefixer& Logger() {
 
 constexpr const char* kSomethingHasGoneWrong = "Something has gone wrong! Please try again.";
 
-bool LoadingSceneIsOpen() {
-    return engine::SceneManager::GetSceneByName(Constants::Scenes::LOADING_SCENE).isLoaded();
-}
 } // namespace
 
 void BattleModeManager::Start() {
@@ -175,7 +171,7 @@ void BattleModeManager::ReturnToDashboard() {
 }
 
 engine::Routine BattleModeManager::ReturnToDashboardRoutine(engine::Ref<BattleModeManager> self) {
-    while (LoadingSceneIsOpen())
+    while (Loading::SceneChecker::IsLoading())
         co_yield nullptr;
     if (self) self->RequireGameController().ToDashboard();
 }
