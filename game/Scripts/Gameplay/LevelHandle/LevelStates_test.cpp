@@ -344,6 +344,7 @@ TEST_F(LevelCourseTest, WinningTheLastAuthoredLevelCountsOncePerWin) {
         int added;
     };
     const int last = VantorSDK::Scripts::Data::GameConfig::NumLevels();
+    ASSERT_EQ(last, 300) << "the game's authored level count";
     int expected = 0;
     for (const Case& c : {Case{1, 0}, Case{last, 1}, Case{last, 1}, Case{last - 1, 0}}) {
         SCOPED_TRACE(c.level);
