@@ -13,6 +13,9 @@ namespace app {
 namespace {
 using Json = nlohmann::ordered_json;
 
+// The highest level a battle may be played on.
+constexpr int kMaxBattleLevels = 1'000'000;
+
 const Json* Find(const Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
@@ -91,6 +94,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     if (Find(rules, "maxEarnedPointsPerCall"))
         r.MaxEarnedPointsPerCall = Integer(rules, "maxEarnedPointsPerCall", 0, 0, Rules::kMaxPeriodMaximum);
     r.MaxPartyPower = Integer(rules, "maxPartyPower", r.MaxPartyPower, 0, Rules::kMaxPeriodMaximum);
+    r.BattleLevels = Integer(rules, "battleLevels", r.BattleLevels, 1, kMaxBattleLevels);
     r.MinimumAppVersion = Text(rules, "minimumAppVersion", r.MinimumAppVersion);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
