@@ -20,6 +20,7 @@
 #include "runtime/TypeName.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,53 @@ public:
     // The colours not to give a new block next to the item (see the "randomizeBlockSpawn" setting).
     std::vector<int> GetExceptColors(const Item* item) const;
 
+    // --- area operations --------------------------------------------------------------------------------
+    // Each destroys the explodable items it takes through DestroyItemStart (so the once-per-move guard
+    // holds and an unfired bonus fires instead of vanishing) and shows the taken items' summed score once
+    // with the level manager's score pop, unless said otherwise. Cells outside the board are ignored.
+    //
+    // The shake of the main camera the operations start: duration 0.2 s, strength (1, 1, 1), randomness
+    // 180, vibrato the given count. shakes counts the shakes started; lastShakeVibrato is the last count.
+    static constexpr float kShakeDuration = 0.2f;
+    static constexpr float kShakeRandomness = 180;
+    int shakes = 0;
+    int lastShakeVibrato = 0;
+    void Shake(int vibrato);
+
+    // The row / column, except itemExcept; no score pop.
+    void DestroyRow(int row, Item* itemExcept);
+    void DestroyColumn(int col, Item* itemExcept);
+    // The bomb: the 3 × 3 square around it, the bomb excluded (during the end-of-level cascade bonus items
+    // there are left to fire on their own); an overlay on a cell the bomb cannot take is finished off
+    // (not on a "Toy"); then the bomb itself is finished off. Shake 10, pop at the bomb.
+    void DestroyAround(Item* item);
+    // Every matchable item of the item's colour, then the item itself; pop at the item.
+    void DestroyColor(Item* item);
+    // Columns item1.x − 1 and item1.x and rows item1.y − 1 and item1.y, whole length. Shake 25, pop at
+    // item1, then callback.
+    void DestroyBombRocket(Item* item1, Item* item2, std::function<void()> callback);
+    // The animated form: item2 moves onto item1 in `time`, both go back to the pool, and a copy of the
+    // "DoubleBonusPrefabs/RocketBomb" effect at item1's cell takes over the pair and the callback.
+    void DestroyBombRocket(Item* item1, Item* item2, std::function<void()> callback, float time);
+    // Column item1.x and its neighbour toward item2 (right when item2 lies at or below and at or right
+    // of item1, else left), rows item1.y and item1.y + 1; the pair excluded. Pop at item1, then callback.
+    void DestroyRocketRocket(Item* item1, Item* item2, std::function<void()> callback);
+    // The box of side 2·radius + 1 around pos, the pair excluded (other bonuses there fire). Marks both
+    // bonuses fired first; shake 25, pop at the cell, then callback.
+    void DestroyBombBomb(int radius, engine::Vector2Int pos, Item* item1, Item* item2, std::function<void()> callback);
+    // The items of columns pos.x − 1, pos.x, pos.x + 1 (rows pos.y + 1, pos.y, pos.y − 1 for the
+    // vertical one); an outside column (row) folds onto pos's own; no item twice.
+    std::vector<Item*> GetDoubleRocketLaunchHorizontal(engine::Vector2Int pos) const;
+    std::vector<Item*> GetDoubleRocketLaunchVertical(engine::Vector2Int pos) const;
+    // A routine: every matchable block without a bonus of the pinwheel's colour becomes a copy of the
+    // second bonus (queued to fire in this move) and is destroyed; 0.2 s later the copies are destroyed
+    // (so they fire), their score shown at the pinwheel, the second bonus destroyed, callback.
+    void DestroyPinWheel(Item* pinWheelBonus, Item* secondBonus, std::function<void()> callback);
+    // A routine: finishes off the second bonus and the pinwheel, fires the listed bonuses 0.5 s apart,
+    // waits for every fired one to report, shows sc at the board, callback.
+    void PinwheelEffectFinish(std::function<void()> callback, std::vector<Item*> list2, int sc, Item* item,
+                              Item* secondBonus);
+
     // Developer autoplay: a move every 0.5 s while on. The level's settings switch it on only outside
     // production builds.
     bool AI() const { return ai; }
@@ -169,6 +217,16 @@ private:
     engine::Routine CheckNoMatch();
     engine::Routine BreakUpGroups(int maxMatches);
     engine::Routine AIPlay();
+    engine::Routine BombRocketRoutine(engine::Ref<Item> item1, engine::Ref<Item> item2, std::function<void()> callback,
+                                      float time);
+    engine::Routine PinWheelRoutine(engine::Ref<Item> pinWheel, engine::Ref<Item> second, std::function<void()> callback);
+    engine::Routine PinwheelFinishRoutine(std::function<void()> callback, std::vector<engine::Ref<Item>> list, int sc,
+                                          engine::Ref<Item> pinWheel, engine::Ref<Item> second);
+    // Destroys the explodable items among taken (skipping any gone meanwhile); their summed score.
+    int DestroyTaken(const std::vector<Item*>& taken);
+    // The distinct items of the cells, in order; cells outside the board are skipped.
+    std::vector<Item*> ItemsOfCells(const std::vector<engine::Vector2Int>& cells) const;
+    void ShowScore(int score, engine::Vector3 position) const;
     void PlaceEditorBlocks();
     void MarkBottomSquares();
     void StopLoops();
