@@ -91,7 +91,9 @@ TEST_F(AndroidBridgeTest, AFailingNativeSideKeepsTheStateAndCountsAsGoneHome) {
         fx.Boot();
         auto* plugin = Plugin();
         EXPECT_EQ(plugin->HasNativePlugin(), c.startSource == nullptr);
-        if (c.startSource) EXPECT_GE(Errors(c.startSource), 1u);
+        if (c.startSource) {
+            EXPECT_GE(Errors(c.startSource), 1u);
+        }
 
         plugin->Listen(true);
         EXPECT_FALSE(plugin->IsListening()); // kept

@@ -106,8 +106,10 @@ TEST_F(GyroShakeTest, ItRunsOnlyWithAGyroscopeAndWhereItsConditionsAllow) {
         BootDevice(c.gyro);
         auto* shake = Place(c.permitted);
         EXPECT_EQ(shake->enabled(), c.enabled);
-        if (*c.line) EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line) || fx.HasLine(engine::LogType::Warning, c.line) ||
-                                 fx.HasLine(engine::LogType::Error, c.line));
+        if (*c.line) {
+            EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line) || fx.HasLine(engine::LogType::Warning, c.line) ||
+                        fx.HasLine(engine::LogType::Error, c.line));
+        }
         fx.Frames(60);
         Jolt();
         EXPECT_EQ(GyroShake::ToggleState(), c.enabled);
