@@ -263,7 +263,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->Say(std::string(self->_outcome.won ? "level won: " : "level lost: ") +
                   std::to_string(result->PointsAwarded) + " points awarded");
 
-        if (display) {
+        // A level that earns nothing (the period's party power used up) has nothing to count up: the points
+        // display stays as it is, so there is no slide to wait for.
+        if (display && result->PointsAwarded == 0) self->_outcome.rewardDisplay = display->Lines();
+        if (display && result->PointsAwarded > 0) {
             // Named before the await: a temporary holding a handle inside the operand would be
             // destroyed twice by this compiler.
             std::function<bool()> atRest = [display] { return display && display->Rested(); };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ protected:
         platform::backend::FirebaseApp::ResetForTesting();
         app::DevelopmentSettings settings;
         settings.rules.PointsPerLevel = 10;
+        if (maxPartyPower) settings.rules.MaxPartyPower = *maxPartyPower;
         auto options = settings.BackendOptions(backendFolder, *platform::deployment::DeploymentSettings::Current());
         options.Avatars = host->Avatars();
         options.Rules.MinimumAppVersion = minimumAppVersion;
@@ -109,6 +111,7 @@ protected:
     }
 
     std::string minimumAppVersion = "0.0.0";
+    std::optional<int> maxPartyPower;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
@@ -192,6 +195,20 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_FALSE(second.agreedToTerms); // straight on past the splash
     ASSERT_FALSE(second.rewardDisplay.empty());
     EXPECT_EQ(second.rewardDisplay.front(), "party power: 4/5 before the level");
+}
+
+// Once the period's party power is used up a won level earns nothing; the run still goes home and ends well.
+TEST_F(DevelopmentRoadTest, ALevelThatEarnsNothingStillEndsTheRunWell) {
+    maxPartyPower = 1;
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    EXPECT_EQ(*first.pointsAwarded, 10);
+    auto second = RunSession(true);
+    ASSERT_EQ(second.error, "");
+    ASSERT_TRUE(second.won && second.pointsAwarded && second.pointsAfter);
+    EXPECT_EQ(*second.pointsAwarded, 0);
+    EXPECT_EQ(*second.pointsAfter, 10);
+    EXPECT_EQ(second.scenes.back(), "dashboard");
 }
 
 TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {
