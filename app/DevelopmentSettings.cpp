@@ -95,6 +95,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         r.MaxEarnedPointsPerCall = Integer(rules, "maxEarnedPointsPerCall", 0, 0, Rules::kMaxPeriodMaximum);
     r.MaxPartyPower = Integer(rules, "maxPartyPower", r.MaxPartyPower, 0, Rules::kMaxPeriodMaximum);
     r.BattleLevels = Integer(rules, "battleLevels", r.BattleLevels, 1, kMaxBattleLevels);
+    r.MinCashoutPoints = Integer(rules, "minCashoutPoints", r.MinCashoutPoints, 0, Rules::kMaxPeriodMaximum);
     r.MinimumAppVersion = Text(rules, "minimumAppVersion", r.MinimumAppVersion);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));

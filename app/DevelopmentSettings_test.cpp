@@ -37,7 +37,8 @@ protected:
 
 TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     auto settings = LoadBackend(R"({"pointsPerLevel": 25, "periodMaximum": 1000, "periodHours": 12, "multiplier": 1.5,
-        "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "requestWindowSeconds": 60, "maxRequestBytes": 4096})");
+        "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "minCashoutPoints": 200, "requestWindowSeconds": 60,
+        "maxRequestBytes": 4096})");
     EXPECT_EQ(settings.rules.PointsPerLevel, 25);
     EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
     EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
@@ -45,6 +46,7 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.MaxEarnedPointsPerCall, 40);
     EXPECT_EQ(settings.rules.MaxPartyPower, 3);
     EXPECT_EQ(settings.rules.BattleLevels, 30);
+    EXPECT_EQ(settings.rules.MinCashoutPoints, 200);
     EXPECT_EQ(settings.requestWindow, std::chrono::seconds(60));
     EXPECT_EQ(settings.maxRequestBytes, 4096u);
 
@@ -53,6 +55,7 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_FALSE(defaults.rules.MaxEarnedPointsPerCall.has_value()); // the points of one level
     EXPECT_EQ(defaults.rules.MaxPartyPower, 5);
     EXPECT_EQ(defaults.rules.BattleLevels, 50);
+    EXPECT_EQ(defaults.rules.MinCashoutPoints, 1000);
     EXPECT_EQ(defaults.requestWindow, std::chrono::minutes(5));
     EXPECT_EQ(defaults.maxRequestBytes, 1u << 20);
 }
@@ -77,6 +80,8 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
         {R"({"maxPartyPower": -1})", "development setting 'maxPartyPower' must be a whole number from 0 to 1000000000"},
         {R"({"maxPartyPower": 2.5})", "development setting 'maxPartyPower' must be a whole number from 0 to 1000000000"},
         {R"({"battleLevels": 0})", "development setting 'battleLevels' must be a whole number from 1 to 1000000"},
+        {R"({"minCashoutPoints": -1})",
+         "development setting 'minCashoutPoints' must be a whole number from 0 to 1000000000"},
         {R"({"requestWindowSeconds": 0})", "development setting 'requestWindowSeconds' must be a whole number from 1 to 86400"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},

@@ -142,6 +142,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["requiresUpgrade"] = bind(&DevelopmentBackend::RequiresUpgrade);
     _functions["startBattle"] = bind(&DevelopmentBackend::StartBattle);
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
+    _functions["cashoutConfig"] = bind(&DevelopmentBackend::CashoutConfig);
 }
 
 std::string DevelopmentBackend::RequireSignedIn(const std::optional<std::string>& uid) {
@@ -499,6 +500,27 @@ Json DevelopmentBackend::RequiresUpgrade(const Json& data, const std::optional<s
     if (version == data.end() || !version->is_string())
         Refuse(FunctionsErrorCode::InvalidArgument, "appVersion is required");
     return {{"requiresUpgrade", IsOlderVersion(version->get<std::string>(), _options.Rules.MinimumAppVersion)}};
+}
+
+Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::string>& uid) {
+    const std::string caller = RequireSignedIn(uid);
+    const auto& rules = _options.Rules;
+    const bool available = BalanceOf(caller).Points >= rules.MinCashoutPoints;
+    // The rates go out as doubles whatever their value: the client refuses a whole number there.
+    return {
+        {"isCashoutAvailable", available},
+        {"nextCashoutAvailableAt", 0},
+        {"unavailableCashoutCode", available ? "NONE" : "BELOW_MINIMUM_POINTS"},
+        {"minRequiredPoints", rules.MinCashoutPoints},
+        {"exchangeRate", static_cast<double>(rules.UsdPerPoint)},
+        {"bitcoinExchangeRate", static_cast<double>(rules.BtcPerPoint)},
+        {"currencies", Json::object()},
+        {"platforms", Json::object()},
+        {"lastCashoutEmails", Json::object()},
+        {"lightningWalletRecs", Json::object()},
+        {"lightningWalletWhitelist", Json::object()},
+        {"pendingReviewMessage", ""},
+    };
 }
 
 } // namespace platform::backend

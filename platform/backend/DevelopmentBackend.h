@@ -48,6 +48,7 @@ public:
         std::string MinimumAppVersion = "0.0.0"; // older app versions must upgrade
         int MaxPartyPower = 5;                   // rewarded levels per reward period
         int BattleLevels = 50; // a battle is played on a level from 1 to this
+        int MinCashoutPoints = 1000;             // the least balance a cash-out is offered from
 
         // PointsPerLevel times Multiplier, rounded.
         int PointsOfOneLevel() const;
@@ -153,6 +154,9 @@ private:
     nlohmann::ordered_json RecordRemoteConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json ListAvatars(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json RequiresUpgrade(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The caller's cash-out state: offered from MinCashoutPoints upwards. No cash-out is made here, so the
+    // reply never names a last one.
+    nlohmann::ordered_json CashoutConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 
     Options _options;
     std::unique_ptr<DevelopmentStore> _store;

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    void Boot(std::vector<DevelopmentBackend::Avatar> avatars = {}, int periodMaximum = 25) {
+    void Boot(std::vector<DevelopmentBackend::Avatar> avatars = {}, int periodMaximum = 25, int minCashoutPoints = 1000) {
         backend.reset();
         DevelopmentBackend::Options options;
         options.Avatars = std::move(avatars);
@@ -42,6 +42,7 @@ protected:
         options.Auth.Now = [this] { return now; };
         options.Rules.PointsPerLevel = 10;
         options.Rules.PeriodMaximum = periodMaximum;
+        options.Rules.MinCashoutPoints = minCashoutPoints;
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -222,6 +223,38 @@ TEST_F(DevelopmentBackendTest, SignedOutReadsAndTheOtherFunctions) {
         EXPECT_EQ(Call("requiresUpgrade", {{"appVersion", c.version}}, std::nullopt, std::nullopt)["requiresUpgrade"], c.upgrade);
     EXPECT_EQ(ErrorOf([&] { Call("requiresUpgrade", Json::object(), std::nullopt, std::nullopt); }),
               "INVALID_ARGUMENT appVersion is required");
+}
+
+TEST_F(DevelopmentBackendTest, CashOutIsOfferedFromTheMinimumBalanceToSignedInCallersOnly) {
+    Boot({}, 1000, 20);
+    EXPECT_EQ(ErrorOf([&] { Call("cashoutConfig", Json::object(), std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+    auto jane = SignUp("jane@example.com");
+    struct Case {
+        int balance;
+        bool available;
+        const char* code;
+    };
+    // Each level earns 10: the balance goes 0, 10, 20, 30 against a minimum of 20.
+    const Case cases[] = {{0, false, "BELOW_MINIMUM_POINTS"}, {10, false, "BELOW_MINIMUM_POINTS"}, {20, true, "NONE"}, {30, true, "NONE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.balance);
+        now += std::chrono::milliseconds(1);
+        auto config = Call("cashoutConfig", Json::object(), jane.IdToken, jane.Uid);
+        EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["vantorPoints"], c.balance);
+        EXPECT_EQ(config["isCashoutAvailable"], c.available);
+        EXPECT_EQ(config["unavailableCashoutCode"], c.code);
+        EXPECT_EQ(config["minRequiredPoints"], 20);
+        EXPECT_EQ(config["nextCashoutAvailableAt"], 0);
+        // Every key the client reads, the rates as doubles; no last cash-out before one was made.
+        for (const char* key : {"currencies", "platforms", "lastCashoutEmails", "lightningWalletRecs", "lightningWalletWhitelist"})
+            EXPECT_TRUE(config[key].is_object()) << key;
+        EXPECT_TRUE(config["exchangeRate"].is_number_float());
+        EXPECT_TRUE(config["bitcoinExchangeRate"].is_number_float());
+        EXPECT_TRUE(config["pendingReviewMessage"].is_string());
+        EXPECT_FALSE(config.contains("lastCashout"));
+        Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    }
 }
 
 TEST_F(DevelopmentBackendTest, ABattleIsTheCallersOwnAndEndsOnceEvenAfterARestart) {

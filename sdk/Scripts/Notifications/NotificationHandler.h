@@ -1,10 +1,12 @@
 #pragma once
 // The notification service: launch notifications, the local-notification table and incoming push
 // messages. Created when the local-notification manager wakes; it creates NotificationEventManager in
-// turn. So far it holds the notification records the push-notification processor hands on.
+// turn. So far it holds the notification records the push-notification processor hands on and
+// schedules the local notifications of its fixed table on the timer channel.
 #include "runtime/Enum.h"
 #include "sdk/Scripts/General/Singleton.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +43,14 @@ public:
     // The record of a notification that arrived while the app runs.
     static LaunchDataPtr CreateBackgroundNotificationData(NotificationId id, std::string title, bool isLocal,
                                                           PayloadMap payload);
+
+    static constexpr const char* kCHANNEL_ID = "timer_channel0";
+
+    // Schedules the table's notification for id which at the local time when on the timer channel,
+    // replacing one of the same id still pending. An id without a table row is logged and skipped.
+    // payloadIos is what an iOS notification would carry; this build has no use for it.
+    void SendNotification(NotificationId which, std::chrono::system_clock::time_point when,
+                          const std::string& payloadIos = {});
 
     void Awake() override;
 };
