@@ -1,0 +1,30 @@
+#pragma once
+// Cross promotion of the maker's other games, as far as it is built: the more-games panel's builder
+// (nothing to build yet, so a start is over at once and counted), the carousel that is shown or hidden,
+// and the service that would fetch the promotion list.
+#include "engine/Component.h"
+#include "runtime/TypeName.h"
+#include "sdk/Scripts/General/Singleton.h"
+
+namespace VantorSDK::Scripts::CrossPromotion {
+
+class VantorGamesHandler : public engine::Component {
+public:
+    void Initialize() { ++initializations; }
+    int initializations = 0;
+};
+
+class CrossPromotionContainer : public engine::Component {
+public:
+    void Show(bool active) { shown = active; }
+    bool shown = false;
+};
+
+class CrossPromotionCheck : public General::Singleton<CrossPromotionCheck> {};
+
+} // namespace VantorSDK::Scripts::CrossPromotion
+
+RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::VantorGamesHandler, "VantorSDK.Scripts.CrossPromotion.VantorGamesHandler")
+RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer,
+             "VantorSDK.Scripts.CrossPromotion.CrossPromotionContainer")
+RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::CrossPromotionCheck, "VantorSDK.Scripts.CrossPromotion.CrossPromotionCheck")
