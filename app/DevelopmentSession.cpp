@@ -1,5 +1,6 @@
 #include "app/DevelopmentSession.h"
 
+#include "app/DashboardReader.h"
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
 #include "app/scenes/SplashScene.h"
@@ -15,6 +16,7 @@
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
 #include "sdk/Scripts/Constants/Scenes.h"
+#include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
@@ -30,6 +32,7 @@
 
 namespace app {
 
+using VantorSDK::Scripts::Dashboard::DashboardManager;
 using VantorSDK::Scripts::Dashboard::PlayHandler;
 using VantorSDK::Scripts::Data::UserDataManager;
 using VantorSDK::Scripts::Data::Cache::FileEntry;
@@ -62,6 +65,15 @@ void Press(const std::string& name) {
     button->Click();
 }
 
+// The balance the open dashboard shows a signed-in player once its set-up is over; none before.
+std::optional<int> ShownPoints() {
+    auto* dashboard = DashboardManager::Instance();
+    if (!dashboard || !dashboard->IsSubscribed() || !dashboard->userRewardConfig) return std::nullopt;
+    auto state = DashboardReader::Read();
+    if (!state || state->layout != "signed in" || state->points.empty()) return std::nullopt;
+    return dashboard->userRewardConfig->VantorPoints;
+}
+
 bool HasAuthError(const std::exception_ptr& error, platform::backend::AuthError code) {
     const auto* failure = rt::ExceptionAs<platform::backend::FirebaseException>(error);
     if (!failure) {
@@ -81,6 +93,7 @@ void DevelopmentSession::Start() {
     PlayHandler::PostAdWatch += rt::Delegate<>::Member<&DevelopmentSession::OnPostAdWatch>(this);
     PlayHandler::OnAdDismissed += rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
     PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
+    DashboardManager::OnUIConfigured += rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
     _run = Run(engine::Ref<DevelopmentSession>(this));
 }
 
@@ -110,6 +123,15 @@ void DevelopmentSession::OnDestroy() {
     PlayHandler::PostAdWatch -= rt::Delegate<>::Member<&DevelopmentSession::OnPostAdWatch>(this);
     PlayHandler::OnAdDismissed -= rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
     PlayHandler::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
+    DashboardManager::OnUIConfigured -= rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
+}
+
+void DevelopmentSession::OnDashboardConfigured() {
+    auto state = DashboardReader::Read();
+    if (!state) return;
+    ++_dashboardSetups;
+    _outcome.dashboard.push_back(state->Line());
+    Say("dashboard: " + state->Line());
 }
 
 void DevelopmentSession::OnAdvertStepEnded(const std::string& outcome) {
@@ -141,6 +163,15 @@ void DevelopmentSession::Finish(std::string error) {
 }
 
 rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
+    if (!self->signIn) {
+        // The signed-out dashboard, once it has laid itself out.
+        std::function<bool()> laidOut = [self] { return self && self->_dashboardSetups > 0; };
+        rt::Task<bool> waiting = WaitFrames(std::move(laidOut), self->stepFrameLimit);
+        bool shown = co_await waiting;
+        if (!self) co_return;
+        self->Finish(shown ? std::string() : "the dashboard did not lay itself out");
+        co_return;
+    }
     if (self->email.empty() || self->password.empty()) {
         self->Finish("no development player in the settings (developmentUser.email and .password)");
         co_return;
@@ -183,16 +214,30 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!self) co_return;
         if (!onDashboard) throw rt::TimeoutException("the dashboard did not come up");
 
-        auto* udm = UserDataManager::Instance();
-        auto before = co_await udm->GetUserRewardConfig(true, nullptr);
+        // The dashboard shows the signed-in player's figures once a set-up after the sign-in is over.
+        std::optional<int> before;
+        rt::Task<bool> showing = WaitFrames(
+            [&before] {
+                before = ShownPoints();
+                return before.has_value();
+            },
+            self->stepFrameLimit);
+        bool shown = co_await showing;
         if (!self) co_return;
-        if (!before) throw rt::InvalidOperationException("no reward configuration came back");
-        self->_outcome.pointsBefore = before->VantorPoints;
-        self->Say("points before the level: " + std::to_string(before->VantorPoints));
+        if (!shown) throw rt::TimeoutException("the dashboard did not show the player's points");
+        self->_outcome.pointsBefore = *before;
+        self->Say("points before the level: " + std::to_string(*before));
 
         if (self->playLevel > 0) DisplayLevelManager::SetCurrentLevel(self->playLevel);
         const int level = DisplayLevelManager::currentLevel();
         self->_outcome.level = level;
+        // Once the period's maximum is earned the dashboard shows a countdown instead of Play: nothing to press.
+        if (auto state = DashboardReader::Read(); state && state->playLock) {
+            self->_outcome.playLocked = *state->playLock;
+            self->Say("play is locked for " + *state->playLock + ": the period's maximum is earned");
+            self->Finish(std::string());
+            co_return;
+        }
         Press("Play Button");
         bool playing = co_await WaitFrames(
             [] {
@@ -281,10 +326,18 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
         if (!self) co_return;
         if (!back) throw rt::TimeoutException("the way back did not reach the dashboard");
-        const auto& after = UserDataManager::Instance()->UserRewardConfig;
-        if (!after) throw rt::InvalidOperationException("no reward configuration after the level");
-        self->_outcome.pointsAfter = after->VantorPoints;
-        self->Say("points after the level: " + std::to_string(after->VantorPoints));
+        std::optional<int> after;
+        rt::Task<bool> showingAfter = WaitFrames(
+            [&after] {
+                after = ShownPoints();
+                return after.has_value();
+            },
+            self->stepFrameLimit);
+        bool shownAfter = co_await showingAfter;
+        if (!self) co_return;
+        if (!shownAfter) throw rt::TimeoutException("the dashboard did not show the points after the level");
+        self->_outcome.pointsAfter = *after;
+        self->Say("points after the level: " + std::to_string(*after));
 
         if (self->fetchAvatar) {
             auto listing = UserAvatarList::DownloadAsync();

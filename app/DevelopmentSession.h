@@ -2,13 +2,15 @@
 // The development run's player: whenever the splash shows its terms popup it presses agree as the
 // player would (a data folder that holds a current agreement goes straight on). Once the backend
 // connection is ready it signs the development player in (creating the account on the first run). Then it goes
-// through the scenes as a player does: from the dashboard (after the first pass through "loading") it
-// presses Play, which leads through "loading" to the game; an automatic player (PlayBot) plays the
+// through the scenes as a player does: the dashboard (after the first pass through "loading") lays itself
+// out for the signed-in player, and the session reports what it shows after every set-up; it presses
+// Play, which leads through the terms gate and "loading" to the game; an automatic player (PlayBot) plays the
 // current level (or the one asked for) by tapping through the engine's input until it is won or lost;
 // the SDK reports either outcome to the backend, and the session follows the level's reward display in
-// the game's overlay until it rests. It presses Home and comes back through "loading" to the dashboard.
-// It reports every scene that loads, the moves, score, stars and outcome of the level and the points
-// before and after. The game scene's boards follow the seed, set when the scene loads. Then it fetches
+// the game's overlay until it rests. It presses Home and comes back through "loading" to the dashboard,
+// which shows the level result's balance. It reports every scene that loads, the moves, score, stars and
+// outcome of the level and the points the dashboard shows before and after. Without signing in it only
+// reports the signed-out dashboard and ends. The game scene's boards follow the seed, set when the scene loads. Then it fetches
 // the first avatar of the catalogue through the media cache and reports its size and whether the cache
 // already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
 // application. The session's object stays across the scenes. Whenever the upgrade alert shows, it
@@ -45,6 +47,11 @@ public:
         std::vector<std::string> rewardDisplay;
         // How each advert step before play ended, with the active scene ("game: play goes on").
         std::vector<std::string> advertSteps;
+        // What the dashboard showed at the end of each of its set-ups (DashboardState::Line).
+        std::vector<std::string> dashboard;
+        // The countdown the dashboard showed instead of Play (the period's maximum earned); then no level
+        // is played.
+        std::optional<std::string> playLocked;
         std::string error; // empty on success
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
         bool agreedToTerms = false;   // the terms popup was shown and agree pressed
@@ -54,6 +61,8 @@ public:
     std::string email;
     std::string password;
     bool quitWhenDone = true;
+    // Whether to sign the development player in (else the session ends at the signed-out dashboard).
+    bool signIn = true;
     // Whether to fetch the first avatar after the level (the media host serves the catalogue's pictures).
     bool fetchAvatar = true;
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
@@ -89,10 +98,12 @@ private:
     void OnPostAdWatch() { OnAdvertStepEnded("play goes on"); }
     void OnAdDismissed() { OnAdvertStepEnded("dismissed"); }
     void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }
+    void OnDashboardConfigured();
 
     rt::Task<void> _run;
     Outcome _outcome;
     bool _finished = false;
+    int _dashboardSetups = 0;
 };
 
 } // namespace app

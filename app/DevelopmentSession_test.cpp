@@ -20,6 +20,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ protected:
     using Backend = platform::backend::DevelopmentBackend;
     using BackendMaker = std::function<std::shared_ptr<Backend>(Backend::Options)>;
     app::DevelopmentSession::Outcome RunSession(bool restart, std::function<void()> afterBoot = {},
-                                                BackendMaker make = {}) {
+                                                BackendMaker make = {}, bool signIn = true) {
         platform::backend::FirebaseApp::ResetForTesting();
         app::DevelopmentSettings settings;
         settings.rules.PointsPerLevel = 10;
@@ -94,11 +95,13 @@ protected:
         fx.Create();
         app::templates::RegisterAlertTemplate(); // the program's templates belong to each engine
         // The program's scenes, the session placed in the splash as the program places it.
-        app::scenes::RegisterSceneFlow([this] {
+        const bool signInNow = signIn;
+        app::scenes::RegisterSceneFlow([this, signInNow] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
             session->email = "road@tessary.test";
             session->password = "road-test-password";
             session->quitWhenDone = false;
+            session->signIn = signInNow;
         });
         fx.engine().Boot("splash");
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
@@ -143,7 +146,9 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     auto start = std::find(events.begin(), events.end(), "fetch-reward");
     ASSERT_NE(start, events.end());
     EXPECT_EQ(std::vector<std::string>(start, events.end()),
-              (std::vector<std::string>{"fetch-reward", "complete(10)", "updated(10)"}));
+              (std::vector<std::string>{"fetch-reward", "complete(10)", "updated(10)",
+                                        // the dashboard's fetch when the player is back on it
+                                        "updated(10)"}));
     EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 1);
 
     ASSERT_EQ(first.error, "");
@@ -190,6 +195,13 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     ASSERT_EQ(second.error, "");
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
+    // What the dashboard showed: 0 before the first level, 10 after it and before the second, 20 after.
+    const std::string layout = "signed in, points {}, party power {}, multiplier none, cash-out not enough points, "
+                              "play button watch advert, notifications 1, 2";
+    EXPECT_EQ(first.dashboard.front(), fmt::format(fmt::runtime(layout), 0, "5/5"));
+    EXPECT_EQ(first.dashboard.back(), fmt::format(fmt::runtime(layout), 10, "4/5"));
+    EXPECT_EQ(second.dashboard.front(), fmt::format(fmt::runtime(layout), 10, "4/5"));
+    EXPECT_EQ(second.dashboard.back(), fmt::format(fmt::runtime(layout), 20, "3/5"));
     EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
     EXPECT_EQ(second.scenes, road);
     EXPECT_FALSE(second.agreedToTerms); // straight on past the splash
@@ -197,17 +209,28 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_EQ(second.rewardDisplay.front(), "party power: 4/5 before the level");
 }
 
-// Once the period's party power is used up a won level earns nothing; the run still goes home and ends well.
-TEST_F(DevelopmentRoadTest, ALevelThatEarnsNothingStillEndsTheRunWell) {
+TEST_F(DevelopmentRoadTest, WithoutSigningInTheDashboardShowsTheSignedOutLayout) {
+    auto outcome = RunSession(false, {}, {}, false);
+    ASSERT_EQ(outcome.error, "");
+    ASSERT_FALSE(outcome.dashboard.empty());
+    EXPECT_EQ(outcome.dashboard.back(),
+              "signed out, multiplier none, cash-out sign in, play button watch advert, notifications 1");
+    EXPECT_FALSE(outcome.pointsBefore.has_value());
+}
+
+// Once the period's party power is used up the dashboard locks Play until the period ends; the run
+// reports the countdown and still ends well.
+TEST_F(DevelopmentRoadTest, APeriodWithoutPartyPowerLeftLocksPlayAndStillEndsTheRunWell) {
     maxPartyPower = 1;
     auto first = RunSession(false);
     ASSERT_EQ(first.error, "");
     EXPECT_EQ(*first.pointsAwarded, 10);
     auto second = RunSession(true);
     ASSERT_EQ(second.error, "");
-    ASSERT_TRUE(second.won && second.pointsAwarded && second.pointsAfter);
-    EXPECT_EQ(*second.pointsAwarded, 0);
-    EXPECT_EQ(*second.pointsAfter, 10);
+    ASSERT_TRUE(second.playLocked.has_value());
+    EXPECT_FALSE(second.playLocked->empty());
+    EXPECT_FALSE(second.pointsAwarded.has_value());
+    EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(second.scenes.back(), "dashboard");
 }
 

@@ -1,7 +1,7 @@
 #include "app/scenes/SceneFlow.h"
 
 #include "app/GameScene.h"
-#include "app/scenes/DashboardStandIn.h"
+#include "app/scenes/DashboardScene.h"
 #include "app/scenes/SplashScene.h"
 #include "app/templates/BoardTemplates.h"
 #include "engine/Animation.h"
@@ -67,16 +67,6 @@ void BuildLoading() {
     handler->Background = background;
     handler->CloudAnimation = clouds;
     handler->view = view;
-}
-
-void BuildDashboard() {
-    auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
-    play->Loader = Loader("Loading Loader", Scenes::LOADING_SCENE);
-    auto* button = engine::GameObject::CreateUI("Play Button")->AddComponent<engine::Button>();
-    button->onClick += rt::Delegate<>([entry = engine::Ref<PlayHandler>(play)] {
-        if (entry) entry->PrePlay();
-    });
-    engine::GameObject::Create("Dashboard")->AddComponent<DashboardStandIn>();
 }
 
 void BuildGame(engine::Scene scene) {

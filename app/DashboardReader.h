@@ -1,0 +1,31 @@
+#pragma once
+// Reads what the dashboard shows from its scene objects (texts and which objects are active): the
+// layout, points, party power, multiplier, cash-out state, play button and its lock, and the pending
+// local notifications. For tests and for the program's report.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct DashboardState {
+    std::string layout;                    // "signed in" or "signed out"
+    std::string points;                    // the points text; empty while the box is hidden
+    std::string partyPower;                // "4/5"; empty while the bar is hidden
+    std::optional<std::string> multiplier; // "2x" while the widget shows
+    // "sign in", "available", "not enough points", "processing", "completed", "waiting 3h " or "none".
+    std::string cashOut;
+    std::string playButton;                // "watch advert", "free" or "none"
+    std::optional<std::string> playLock;   // the countdown while the play button is locked
+    std::vector<int> notifications;        // ids of the pending local notifications, in order
+
+    std::string Line() const;
+};
+
+class DashboardReader {
+public:
+    // The open dashboard's state; none when no dashboard is open.
+    static std::optional<DashboardState> Read();
+};
+
+} // namespace app

@@ -1,0 +1,140 @@
+#include "app/scenes/DashboardScene.h"
+
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/GameObject.h"
+#include "engine/rendering/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "platform/navigation/SceneLoader.h"
+#include "platform/navigation/View.h"
+#include "sdk/Scripts/Account/AccountSettings.h"
+#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Constants/Scenes.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Effects/ButtonShine.h"
+#include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
+#include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
+#include "sdk/Scripts/UI/UIController.h"
+
+namespace app::scenes {
+
+using VantorSDK::Scripts::Dashboard::DashboardManager;
+
+namespace {
+
+engine::GameObject* Object(const char* name, engine::GameObject* parent, bool active = true) {
+    auto* object = engine::GameObject::CreateUI(name, parent->transform());
+    object->SetActive(active);
+    return object;
+}
+
+engine::TextLabel* Text(const char* name, engine::GameObject* parent) {
+    return Object(name, parent)->AddComponent<engine::TextLabel>();
+}
+
+// A button whose press calls the dashboard's handler.
+engine::GameObject* Button(const char* name, engine::GameObject* parent, DashboardManager* dashboard,
+                           void (DashboardManager::*handler)(), bool active = true) {
+    auto* object = Object(name, parent, active);
+    auto* button = object->AddComponent<engine::Button>();
+    button->onClick += rt::Delegate<>([target = engine::Ref<DashboardManager>(dashboard), handler] {
+        if (target) (target.Get()->*handler)();
+    });
+    return object;
+}
+
+platform::navigation::View* View(const char* name, engine::GameObject* parent) {
+    auto* view = Object(name, parent)->AddComponent<platform::navigation::View>();
+    view->category = "Vantor";
+    view->viewName = name;
+    return view;
+}
+
+} // namespace
+
+void BuildDashboard() {
+    auto* canvas = engine::GameObject::CreateUI("Dashboard Canvas");
+    auto* root = engine::GameObject::Create("Dashboard");
+    auto* d = root->AddComponent<DashboardManager>();
+
+    auto* ui = engine::GameObject::Create("UI Controller")->AddComponent<VantorSDK::Scripts::UI::UIController>();
+    ui->Dashboard = View("Dashboard View", canvas);
+    ui->Background = View("Background View", canvas);
+    ui->Account = View("Account View", canvas);
+    ui->Auth = View("Auth View", canvas);
+    ui->Verification = View("Verification View", canvas);
+    ui->CashOut = View("Cash Out View", canvas);
+    auto* view = ui->Dashboard->gameObject();
+
+    // Points, party power and multiplier.
+    d->LoyaltyPoints = Object("Loyalty Points", view);
+    d->LoyaltyPointsTotal = Text("Loyalty Points Total", d->LoyaltyPoints.Get());
+    d->StaminaBar = Object("Stamina Bar", view);
+    auto* stamina = d->StaminaBar->AddComponent<engine::Animation>();
+    stamina->AddClip(engine::AnimationClip::Create("Stamina Pulse", 0.5f), "Stamina Pulse");
+    d->StaminaTotal = Text("Stamina Total", d->StaminaBar.Get());
+    d->Multiplier = Object("Multiplier", view);
+    d->MultiplierAmount = Text("Multiplier Amount", d->Multiplier.Get());
+    d->MultiplierTimer = Text("Multiplier Timer", d->Multiplier.Get());
+
+    // Signed-in and signed-out buttons.
+    d->SignedInButtonContainer = Object("Signed In Buttons", view);
+    Button("Account Settings Button", d->SignedInButtonContainer.Get(), d, &DashboardManager::OnAccountSettingsButtonPressed);
+    d->settingsButtonAvatar =
+        Object("Settings Avatar", d->SignedInButtonContainer.Get())->AddComponent<VantorSDK::Scripts::Account::Profile::UserAvatarHandler>();
+    d->SignedOutButtonContainer = Object("Signed Out Buttons", view);
+    Button("Sign In Button", d->SignedOutButtonContainer.Get(), d, &DashboardManager::OnAuthButtonPressed);
+
+    // The cash-out slot.
+    auto* cashout = Object("Cash Out", view);
+    d->SignedInCashoutButtonPlaceholder = Object("Cash Out Placeholder", cashout);
+    d->CashOutAuthButton = Button("Cash Out Auth Button", cashout, d, &DashboardManager::OnAuthButtonPressed, false);
+    d->CashOutButtons = {Button("Cash Out Button", cashout, d, &DashboardManager::OnCashoutButtonPressed, false)};
+    auto* unavailable = Button("Cash Out Unavailable Button", cashout, d, &DashboardManager::OnCashoutButtonPressed, false);
+    unavailable->AddComponent<engine::Image>();
+    unavailable->AddComponent<VantorSDK::Scripts::Effects::ButtonShine>();
+    d->CashOutUnavailableButtons = {unavailable};
+    d->CashOutNotEnoughPoints = {Object("Not Enough Points", unavailable, false)};
+    d->CashOutProcessing = {Object("Cash Out Processing", unavailable, false)};
+    d->CashOutComplete = {Object("Cash Out Complete", unavailable, false)};
+    d->CashOutPendingReview = {Object("Cash Out Pending Review", unavailable, false)};
+    auto* timers = Object("Cash Out Timer", unavailable, false);
+    d->CashOutTimers = {timers};
+    d->CashOutResetTime = {Text("Cash Out Reset Time", timers)};
+    d->CashOutGreenBG = engine::Sprite::Create("Cash Out Green", {1, 1});
+    d->CashOutGrayBG = engine::Sprite::Create("Cash Out Gray", {1, 1});
+
+    // Play: the two variants, the countdown that stands in for them, the play entry and its loader.
+    d->PlayButtonAd = Button("Play Button", view, d, &DashboardManager::OnPlayButtonPressed);
+    d->PlayButtonFree = Button("Play Button Free", view, d, &DashboardManager::OnPlayButtonPressed, false);
+    d->PlayResetTimer = Object("Play Reset Timer", view, false);
+    d->TimerText = Text("Play Reset Timer Text", d->PlayResetTimer.Get());
+    auto* loader = engine::GameObject::Create("Loading Loader")->AddComponent<platform::navigation::SceneLoader>();
+    loader->sceneName = Constants::Scenes::LOADING_SCENE;
+    d->Loader = loader;
+    d->playHandler = engine::GameObject::Create("Play Entry")->AddComponent<VantorSDK::Scripts::Dashboard::PlayHandler>();
+
+    // More games and the promotion carousel.
+    d->CrossPromotionPanel = Object("More Games Panel", view, false);
+    d->vantorGamesHandler = d->CrossPromotionPanel->AddComponent<VantorSDK::Scripts::CrossPromotion::VantorGamesHandler>();
+    d->CrossPromotionContainer = Object("Cross Promotion", view);
+    d->crossPromotionContainerScript =
+        d->CrossPromotionContainer->AddComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();
+
+    d->StagingLabel = Object("Staging Label", view, false);
+    Text("Staging Label Text", d->StagingLabel.Get());
+    d->VersionText = Text("Version Text", view);
+
+    d->accountSettings = ui->Account->gameObject()->AddComponent<VantorSDK::Scripts::Account::AccountSettings>();
+    Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
+
+    auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();
+    levels->levelChangerContainer = Object("Level Changer Container", levels->gameObject(), false);
+    levels->levelDisplayText = Text("Level Changer Text", levels->levelChangerContainer.Get());
+}
+
+} // namespace app::scenes
