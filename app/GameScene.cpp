@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/templates/BoardTemplates.h"
+#include "app/templates/EffectTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
@@ -35,6 +36,7 @@ void GameScene::Build(engine::Scene) {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
 
     auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    manager->winTrail = engine::Prefab(templates::EffectTemplates::kTrail);
     auto* pool = GameObject::Create("ObjectPooler")->AddComponent<Pool::ObjectPooler>();
     (void)pool;
 
@@ -90,6 +92,7 @@ std::string GameScene::HintSprite(int bonusNum, int color) {
 
 void GameScene::Register() {
     templates::RegisterBoardTemplates();
+    templates::EffectTemplates::Register();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }
 

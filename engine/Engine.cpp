@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Animator.h"
+#include "engine/TimelinePlayer.h"
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/CoroutineScheduler.h"
@@ -201,6 +202,7 @@ void Engine::Shutdown() {
     _prefs->Save();
     _webRequests.reset(); // running transfers are aborted and the worker joined; their requests never complete
     _animators.clear();
+    _timelines.clear();
     _operations.clear();
     _objects.Clear();
     rt::MainQueue().Clear();
@@ -370,20 +372,45 @@ void Engine::UnregisterAnimator(EngineKey, Animator* animator) {
     std::erase_if(_animators, [animator](const Ref<Animator>& ref) { return !ref || ref.Get() == animator; });
 }
 
+void Engine::RegisterTimeline(EngineKey, TimelinePlayer* timeline) {
+    for (auto& ref : _timelines)
+        if (ref.Get() == timeline) return;
+    _timelines.emplace_back(timeline);
+}
+
+void Engine::UnregisterTimeline(EngineKey, TimelinePlayer* timeline) {
+    std::erase_if(_timelines, [timeline](const Ref<TimelinePlayer>& ref) { return !ref || ref.Get() == timeline; });
+}
+
 void Engine::StepAnimators(EngineKey) {
-    if (_animators.empty()) return;
-    auto animators = _animators; // an animation event may enable or disable animators
+    if (_animators.empty() && _timelines.empty()) return;
     float scaled = static_cast<float>(_clock.state().delta), unscaled = static_cast<float>(_clock.state().unscaledDelta);
-    for (auto& ref : animators) {
-        Animator* animator = ref.Get();
-        if (!animator || !animator->isActiveAndEnabled()) continue;
-        try {
-            animator->Advance(animator->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
-        } catch (...) {
-            Console::LogException(std::current_exception(), animator, "Animator");
+    if (!_animators.empty()) {
+        auto animators = _animators; // an animation event may enable or disable animators
+        for (auto& ref : animators) {
+            Animator* animator = ref.Get();
+            if (!animator || !animator->isActiveAndEnabled()) continue;
+            try {
+                animator->Advance(animator->updateMode() == Animator::UpdateMode::UnscaledTime ? unscaled : scaled);
+            } catch (...) {
+                Console::LogException(std::current_exception(), animator, "Animator");
+            }
         }
+        std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
     }
-    std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
+    if (!_timelines.empty()) {
+        auto timelines = _timelines; // a marker's reaction may spawn or remove timelines
+        for (auto& ref : timelines) {
+            TimelinePlayer* timeline = ref.Get();
+            if (!timeline || !timeline->isActiveAndEnabled()) continue;
+            try {
+                timeline->Advance(scaled);
+            } catch (...) {
+                Console::LogException(std::current_exception(), timeline, "TimelinePlayer");
+            }
+        }
+        std::erase_if(_timelines, [](const Ref<TimelinePlayer>& ref) { return !ref; });
+    }
 }
 
 void Engine::StepAsyncOperations(EngineKey) {

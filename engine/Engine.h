@@ -35,6 +35,7 @@
 namespace engine {
 
 class Animator;
+class TimelinePlayer;
 class AsyncOperation;
 class Component;
 class CoroutineScheduler;
@@ -179,6 +180,9 @@ public:
     // Animators advanced by the frame loop's animator pass (enabled ones register themselves).
     void RegisterAnimator(EngineKey, Animator* animator);
     void UnregisterAnimator(EngineKey, Animator* animator);
+    // Timeline players, advanced in the same pass after the animators (enabled ones register themselves).
+    void RegisterTimeline(EngineKey, TimelinePlayer* timeline);
+    void UnregisterTimeline(EngineKey, TimelinePlayer* timeline);
     std::shared_ptr<const PlayerLoopSystem> CurrentLoop(EngineKey) const { return _loop; }
     void SetLoop(EngineKey, PlayerLoopSystem loop);
 
@@ -220,6 +224,7 @@ private:
     std::unique_ptr<ResourceStore> _resources;
     std::unique_ptr<WebRequestQueue> _webRequests;
     std::vector<Ref<Animator>> _animators;
+    std::vector<Ref<TimelinePlayer>> _timelines;
     std::shared_ptr<const PlayerLoopSystem> _loop;
     std::function<void()> _mainQueuePump;
 };

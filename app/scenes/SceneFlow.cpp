@@ -4,6 +4,7 @@
 #include "app/scenes/DashboardScene.h"
 #include "app/scenes/SplashScene.h"
 #include "app/templates/BoardTemplates.h"
+#include "app/templates/EffectTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -95,6 +96,7 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
     if (!engine::Prefab::IsRegistered(GameScene::kBlockTemplate)) templates::RegisterBoardTemplates();
+    if (!engine::Prefab::IsRegistered(templates::EffectTemplates::kRocketEffect)) templates::EffectTemplates::Register();
     engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 
