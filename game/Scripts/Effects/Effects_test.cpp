@@ -1,6 +1,6 @@
-// The bonus effect objects on small fixed boards: what a rocket head hits and how often, what it does to
-// the rockets and columns it crosses, the effect object's signals and its one completion report, the
-// lightning bolt's ends and the trail's arrival.
+// The bonus effect objects on small fixed boards: what a rocket head hits and how often (and a rider's
+// test of its own way), what it does to the rockets and columns it crosses, the effect object's signals
+// and its one completion report, the lightning bolt's ends and the trail's arrival.
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -9,6 +9,7 @@
 #include "engine/rendering/LineRenderer.h"
 #include "game/Scripts/Effects/BonusRocketEffectData.h"
 #include "game/Scripts/Effects/Lightning.h"
+#include "game/Scripts/Effects/RocketFix.h"
 #include "game/Scripts/Effects/RocketTrigger.h"
 #include "game/Scripts/Effects/TrailEffect.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
@@ -30,6 +31,7 @@ using engine::Vector2Int;
 using engine::Vector3;
 using Scripts::Effects::BonusRocketEffectData;
 using Scripts::Effects::Lightning;
+using Scripts::Effects::RocketFix;
 using Scripts::Effects::RocketTrigger;
 using Scripts::Effects::TrailEffect;
 using Scripts::Items::Rocket;
@@ -276,6 +278,38 @@ TEST_F(EffectsTest, APairHandsTheEffectItsBonusesCellAndCallback) {
     effect->OnFinishedRow();
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "BonusRocketEFfectData: Finish Row"));
+}
+
+TEST_F(EffectsTest, ARocketFixTestsOnlyEachFramesOwnWayForItsHead) {
+    Start({"012", "120", "201"});
+    auto* sturdy = dynamic_cast<SturdyItem*>(Replace({0, 1}, "Sturdy"));
+    ASSERT_NE(sturdy, nullptr);
+    auto* effect = Effect({0, 1}, {{1, 0}});
+    RocketTrigger* head = Head(effect);
+    // The head itself waits off the board (its own cast meets nothing); the rider carries its test.
+    head->transform()->SetPosition({-50, -50, 0});
+    head->StartTrigger(effect);
+    auto* rider = engine::GameObject::Create("Rider");
+    rider->transform()->SetPosition(field->GetWorldPosition({0, 1}));
+    rider->SetActive(false);
+    auto* fix = rider->AddComponent<RocketFix>();
+    fix->rocketTrigger = head;
+    rider->SetActive(true);
+    const Vector3 start = field->GetWorldPosition({0, 1});
+    EXPECT_TRUE(fx.HasLine(LogType::Log, "Rocket Fix: " + Vector2{start.x, start.y}.ToString()));
+    auto ride = [&](Vector2Int cell) {
+        rider->transform()->SetPosition(field->GetWorldPosition(cell));
+        fx.Frame();
+    };
+    ride({1, 1});
+    EXPECT_EQ(sturdy->hits, 1);
+    EXPECT_EQ(At(1, 1), nullptr);
+    // A fresh hit map: a cast of the whole way would hit the sturdy item again; the rider's does not.
+    head->StartTrigger(effect);
+    ride({2, 1});
+    EXPECT_EQ(sturdy->hits, 1);
+    EXPECT_EQ(At(2, 1), nullptr);
+    EXPECT_EQ(fix->lastPosition, (Vector2{field->GetWorldPosition({2, 1}).x, field->GetWorldPosition({2, 1}).y}));
 }
 
 TEST_F(EffectsTest, ALightningBoltEndsExactlyAtItsTwoPointsAndGoesAfterHalfASecond) {
