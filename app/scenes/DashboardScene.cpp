@@ -13,6 +13,7 @@
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/Dashboard/DashboardDisplays.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
@@ -73,6 +74,10 @@ void BuildDashboard() {
     // Points, party power and multiplier.
     d->LoyaltyPoints = Object("Loyalty Points", view);
     d->LoyaltyPointsTotal = Text("Loyalty Points Total", d->LoyaltyPoints.Get());
+    // The points box is also the display the points-gift window counts up into, with its coin icon.
+    auto* points = d->LoyaltyPoints->AddComponent<VantorSDK::Scripts::Dashboard::VantorPointsDashboardDisplay>();
+    points->pointsText = d->LoyaltyPointsTotal;
+    points->VantorCoin = Object("Vantor Coin", d->LoyaltyPoints.Get())->rectTransform();
     d->StaminaBar = Object("Stamina Bar", view);
     auto* stamina = d->StaminaBar->AddComponent<engine::Animation>();
     stamina->AddClip(engine::AnimationClip::Create("Stamina Pulse", 0.5f), "Stamina Pulse");

@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FirebaseUser.h"
@@ -157,6 +158,14 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
             if (auto* label = self->StagingLabel->GetComponentInChildren<engine::TextLabel>()) {
                 label->SetText(SharedSDK::Scripts::Build::EnvironmentHelper::StagingLabelText());
                 label->raycastTarget = false;
+                // The label has no size of its own to shrink to here: its text is kept whole.
+                bool emulated = false;
+                try {
+                    emulated = !platform::ads::AdMediationSdk::IsPhysicalDevice();
+                } catch (const std::exception& e) {
+                    ULog::LogWarning(std::string("DashboardManager: device query failed: ") + e.what());
+                }
+                if (emulated) label->SetColor({0, 0, 1, 1});
             }
         }
     }
