@@ -4,6 +4,7 @@
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
 #include "app/scenes/SplashScene.h"
+#include "app/templates/PopupTemplates.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -12,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "platform/backend/FirebaseAuth.h"
 #include "platform/backend/FirebaseException.h"
@@ -72,6 +74,22 @@ std::optional<int> ShownPoints() {
     auto state = DashboardReader::Read();
     if (!state || state->layout != "signed in" || state->points.empty()) return std::nullopt;
     return dashboard->userRewardConfig->VantorPoints;
+}
+
+// The level's final menu shows (the win menu, or the lose menu) and is not hiding.
+bool MenuShowing(bool won) {
+    auto* popups = Tessary::Scripts::GameGUI::PopupManager::Instance();
+    return popups && (won ? popups->win.IsActive() : popups->lose.IsActive());
+}
+
+// Presses a button of the level's final menu.
+void PressInMenu(bool won, const char* name) {
+    auto* popups = Tessary::Scripts::GameGUI::PopupManager::Instance();
+    auto* menu = popups ? (won ? popups->win.Get() : popups->lose.Get()) : nullptr;
+    engine::Transform* found = menu ? menu->transform()->Find(name) : nullptr;
+    auto* button = found ? found->GetComponent<engine::Button>() : nullptr;
+    if (!button) throw rt::InvalidOperationException(std::string("no button '") + name + "' on the level's menu");
+    button->Click();
 }
 
 bool HasAuthError(const std::exception_ptr& error, platform::backend::AuthError code) {
@@ -229,7 +247,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->Say("points before the level: " + std::to_string(*before));
 
         if (self->playLevel > 0) DisplayLevelManager::SetCurrentLevel(self->playLevel);
-        const int level = DisplayLevelManager::currentLevel();
+        int level = DisplayLevelManager::currentLevel();
         self->_outcome.level = level;
         // Once the period's maximum is earned the dashboard shows a countdown instead of Play: nothing to press.
         if (auto state = DashboardReader::Read(); state && state->playLock) {
@@ -239,6 +257,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             co_return;
         }
         Press("Play Button");
+        engine::Ref<RewardDisplayReport> display;
+        // One level after the other while the range goes on; the last one ends on the dashboard.
+        for (;;) {
+        self->_outcome.level = level;
         bool playing = co_await WaitFrames(
             [] {
                 auto* current = LevelManager::Instance();
@@ -249,12 +271,15 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!playing) throw rt::TimeoutException("the game did not start");
         self->Say("playing level " + std::to_string(level));
 
-        // The game's reward display overlay comes up with the level.
-        engine::Ref<RewardDisplayReport> display;
+        // The game's reward display overlay comes up with the first level and stays across the scenes.
         if (self->showRewardDisplay) {
-            if (!engine::Prefab::IsRegistered(templates::kRewardDisplayTemplate)) templates::RegisterRewardDisplayTemplates();
-            if (!templates::CreateRewardDisplay())
-                throw rt::InvalidOperationException("the reward display overlay could not be created");
+            if (!display) {
+                if (!engine::Prefab::IsRegistered(templates::kRewardDisplayTemplate)) templates::RegisterRewardDisplayTemplates();
+                if (!templates::CreateRewardDisplay())
+                    throw rt::InvalidOperationException("the reward display overlay could not be created");
+            } else {
+                engine::Object::Destroy(display.Get());
+            }
             display = engine::Ref<RewardDisplayReport>(self->gameObject()->AddComponent<RewardDisplayReport>());
             display->say = [self](const std::string& line) {
                 if (self) self->Say("reward display: " + line);
@@ -271,15 +296,21 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             result = std::move(r);
         });
         UserDataManager::OnLevelComplete += handler;
-        // The player's taps, through the engine's input.
+        // The player's taps, through the engine's input; it also answers the out-of-moves offer.
         engine::Ref<PlayBot> bot(self->gameObject()->AddComponent<PlayBot>());
+        bot->say = [self](const std::string& line) {
+            if (self) self->Say(line);
+        };
         bool ended = co_await WaitFrames(
             [] {
                 auto* current = LevelManager::Instance();
                 return !current || current->GameState() == GameState::Win || current->GameState() == GameState::GameOver;
             },
             self->levelFrameLimit);
-        if (bot) engine::Object::Destroy(bot.Get());
+        if (bot) {
+            self->_outcome.continues = bot->continues;
+            engine::Object::Destroy(bot.Get());
+        }
         if (!self) {
             UserDataManager::OnLevelComplete -= handler;
             co_return;
@@ -291,7 +322,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         }
         self->_outcome.won = played->GameState() == GameState::Win;
         self->_outcome.movesLeft = self->_outcome.won ? played->movesBeforePreWin : played->MovesLeft();
-        self->_outcome.moves = (played->level ? played->level->moves : 0) - self->_outcome.movesLeft;
+        self->_outcome.moves = played->moveCounter;
         self->_outcome.score = played->score ? played->score->value : 0;
         self->_outcome.stars = played->Stars();
         self->Say("played level " + std::to_string(level) + ": " + (self->_outcome.won ? "won" : "lost") + " after " +
@@ -322,7 +353,34 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             if (!rested) throw rt::TimeoutException("the reward display did not come to rest");
         }
 
-        Press("Home Button");
+        // The level's menu: the win menu's Next while the range goes on, else its Home (or the lose
+        // menu's), as the player would.
+        self->_outcome.levelsPlayed.push_back(level);
+        const bool next = self->_outcome.won && level < self->lastLevel;
+        std::function<bool()> menuUp = [won = self->_outcome.won] { return MenuShowing(won); };
+        auto menuWait = WaitFrames(std::move(menuUp), self->stepFrameLimit);
+        bool menuShows = co_await menuWait;
+        if (!self) co_return;
+        if (!menuShows) throw rt::TimeoutException(self->_outcome.won ? "the win menu did not show" : "the lose menu did not show");
+        self->Say(std::string("pressing ") + (next ? "Next" : "Home") + " on the " + (self->_outcome.won ? "win" : "lose") + " menu");
+        PressInMenu(self->_outcome.won, next ? templates::kNextButton : templates::kHomeButton);
+        if (!next) break;
+        // The next level's scene replaces this one, unless the period's maximum is reached: then the
+        // SDK's game handler leads back to the dashboard instead.
+        std::function<bool()> moved = [played = engine::Ref<LevelManager>(played)] {
+            return !played && (OnDashboard() || (LevelManager::Instance() && !SceneChecker::IsLoading()));
+        };
+        auto moving = WaitFrames(std::move(moved), self->stepFrameLimit);
+        bool movedOn = co_await moving;
+        if (!self) co_return;
+        if (!movedOn) throw rt::TimeoutException("neither the next level nor the dashboard came up");
+        if (OnDashboard()) {
+            self->Say("the period's maximum is reached: Next led back to the dashboard");
+            break;
+        }
+        level = DisplayLevelManager::currentLevel();
+        }
+
         bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
         if (!self) co_return;
         if (!back) throw rt::TimeoutException("the way back did not reach the dashboard");

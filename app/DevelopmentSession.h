@@ -7,10 +7,13 @@
 // Play, which leads through the terms gate and "loading" to the game; an automatic player (PlayBot) plays the
 // current level (or the one asked for) by tapping through the engine's input until it is won or lost;
 // the SDK reports either outcome to the backend, and the session follows the level's reward display in
-// the game's overlay until it rests. It presses Home and comes back through "loading" to the dashboard,
-// which shows the level result's balance. It reports every scene that loads, the moves, score, stars and
-// outcome of the level and the points the dashboard shows before and after. Without signing in it only
-// reports the signed-out dashboard and ends. The game scene's boards follow the seed, set when the scene loads. Then it fetches
+// the game's overlay until it rests. Out of moves, the automatic player continues once through the
+// advert gate, then cancels. After a won level below the range's last the session presses the win
+// menu's Next and follows the next level; otherwise it presses the menu's Home and comes back through
+// "loading" to the dashboard, which shows the level result's balance. It reports every scene that loads,
+// the moves, score, stars and outcome of the level and the points the dashboard shows before and after.
+// Without signing in it only reports the signed-out dashboard and ends. The game scene's boards follow
+// the seed, set when the scene loads. Then it fetches
 // the first avatar of the catalogue through the media cache and reports its size and whether the cache
 // already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
 // application. The session's object stays across the scenes. Whenever the upgrade alert shows, it
@@ -39,10 +42,12 @@ public:
         std::optional<int> level;      // the displayed level played
         bool won = false;              // the level was won (else lost)
         int moves = 0;                 // moves spent by the player's taps
+        int continues = 0;             // out-of-moves offers continued through the advert gate
         int movesLeft = 0;             // moves left when the level ended (a win's cascade spends them)
         int score = 0;
         int stars = 0;
         std::vector<std::string> scenes; // every scene loaded, in order
+        std::vector<int> levelsPlayed;   // the displayed levels played, in order
         // What the reward display showed, in order (RewardDisplayReport's lines).
         std::vector<std::string> rewardDisplay;
         // How each advert step before play ended, with the active scene ("game: play goes on").
@@ -69,6 +74,8 @@ public:
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
     int playLevel = 0;
+    // The last displayed level of a range: after a won level below it the win menu's Next plays on.
+    int lastLevel = 0;
     // The seed of the game scene's random numbers (boards, colours, the cascade).
     int seed = kDefaultSeed;
     static constexpr int kDefaultSeed = 1;

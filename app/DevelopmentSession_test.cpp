@@ -234,6 +234,37 @@ TEST_F(DevelopmentRoadTest, APeriodWithoutPartyPowerLeftLocksPlayAndStillEndsThe
     EXPECT_EQ(second.scenes.back(), "dashboard");
 }
 
+// A range of levels: after a won level below the last the win menu's Next plays the next one in a fresh
+// game scene, through the advert gate; with the period's maximum reached Next leads to the dashboard.
+TEST_F(DevelopmentRoadTest, ARangeGoesOnThroughNextUntilItsLastLevelOrThePeriodsMaximum) {
+    struct Case {
+        const char* name;
+        int maxPartyPower;
+        std::vector<int> played;
+        std::vector<std::string> scenes;
+        int pointsAfter;
+    };
+    for (const Case& c : {Case{"range of two", 5, {1, 2},
+                               {"splash", "loading", "dashboard", "loading", "game", "game", "loading", "dashboard"}, 20},
+                          Case{"period maximum after the first", 1, {1},
+                               {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"}, 10}}) {
+        SCOPED_TRACE(c.name);
+        // A fresh player for each case.
+        backendFolder = fx.DataPath() / ("backend " + std::string(c.name));
+        maxPartyPower = c.maxPartyPower;
+        auto outcome = RunSession(c.maxPartyPower == 1, [this] {
+            session->playLevel = 1;
+            session->lastLevel = 2;
+        });
+        ASSERT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.levelsPlayed, c.played);
+        EXPECT_EQ(outcome.scenes, c.scenes);
+        ASSERT_TRUE(outcome.pointsAfter);
+        EXPECT_EQ(*outcome.pointsAfter, c.pointsAfter);
+        EXPECT_EQ(Logged("the period's maximum is reached: Next led back to the dashboard"), c.played.size() == 1);
+    }
+}
+
 TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {
     ASSERT_EQ(host->Avatars().size(), 2u);
     EXPECT_EQ(host->Avatars().front().Category, "Animals");

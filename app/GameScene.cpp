@@ -2,6 +2,7 @@
 
 #include "app/templates/BoardTemplates.h"
 #include "app/templates/EffectTemplates.h"
+#include "app/templates/PopupTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
@@ -9,8 +10,10 @@
 #include "engine/input/GraphicRaycaster.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
+#include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
@@ -54,21 +57,26 @@ void GameScene::Build(engine::Scene) {
     regenText->SetActive(false);
     manager->regenText = regenText;
 
-    // The popups are scene objects, shown by switching them on.
+    // The popups are templates the manager copies under itself when it shows one, in front of the fader.
     auto* popupRoot = GameObject::CreateUI("Popups", canvas->transform());
     auto* popups = popupRoot->AddComponent<GameGUI::PopupManager>();
-    auto popup = [popupRoot]<class T = GameGUI::Popup>(const char* name) {
-        auto* object = GameObject::CreateUI(name, popupRoot->transform());
-        object->SetActive(false);
-        return object->AddComponent<T>();
-    };
-    popups->play2 = popup("Play");
-    popups->preComplete = popup.operator()<GameGUI::PreComplete>("PreComplete");
-    popups->win = popup("MenuComplete");
-    popups->lose = popup("MenuFailed");
+    auto* fader = GameObject::CreateUI("Fader", popupRoot->transform())->AddComponent<engine::Image>();
+    fader->SetColor({0, 0, 0, 0});
+    fader->gameObject()->SetActive(false);
+    popups->fader = fader;
+    auto* unmask = GameObject::CreateUI("Unmask", fader->transform());
+    unmask->SetActive(false);
+    popups->unmask = unmask->GetComponent<engine::RectTransform>();
+    popups->play2 = engine::Prefab(templates::kPlayPopup);
+    popups->preComplete = engine::Prefab(templates::kPreCompletePopup);
+    popups->win = engine::Prefab(templates::kWinPopup);
+    popups->outOfMoves = engine::Prefab(templates::kOutOfMovesPopup);
+    popups->lose = engine::Prefab(templates::kLosePopup);
     auto* blocker = GameObject::CreateUI("ActivityBlocker", popupRoot->transform());
     blocker->SetActive(false);
     popups->activityBlocker = blocker;
+    // The buttons that go through the SDK's advert gate.
+    GameObject::Create("KVGameHandler")->AddComponent<GameGUI::KVGameHandler>();
     manager->popupManager = popups;
 
     // The board sits a little below the middle, under the targets and counters.
@@ -93,6 +101,7 @@ std::string GameScene::HintSprite(int bonusNum, int color) {
 void GameScene::Register() {
     templates::RegisterBoardTemplates();
     templates::EffectTemplates::Register();
+    templates::RegisterPopupTemplates();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }
 

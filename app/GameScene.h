@@ -1,7 +1,8 @@
 #pragma once
 // The "game" scene as the editor set it up for the board: the camera with its handler, the level manager
 // with its score and moves counters, the game manager, the object pool, the board and its pivot, the
-// popups with the activity blocker, the target widgets' container, the tutorial manager, the
+// popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
+// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial manager, the
 // regeneration banner, the interface's event system and canvas. The level manager starts the displayed
 // level with the scene. The templates the board and its pool use are in app/templates/BoardTemplates;
 // their paths are here.

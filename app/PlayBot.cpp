@@ -1,6 +1,10 @@
 #include "app/PlayBot.h"
 
+#include "app/templates/PopupTemplates.h"
+#include "engine/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -14,8 +18,28 @@ namespace {
 constexpr int kRefusedAfterFrames = 30;
 } // namespace
 
+bool PlayBot::AnswerOutOfMoves() {
+    auto* popups = Tessary::Scripts::GameGUI::PopupManager::Instance();
+    auto* offer = popups ? popups->outOfMoves.Get() : nullptr;
+    if (!offer || !offer->IsActive()) {
+        _answeredOffer = nullptr;
+        return false;
+    }
+    if (_answeredOffer == offer) return true;
+    const bool first = continues == 0;
+    engine::Transform* found = offer->transform()->Find(first ? templates::kContinueButton : templates::kCancelButton);
+    auto* button = found ? found->GetComponent<engine::Button>() : nullptr;
+    if (!button) return true;
+    _answeredOffer = offer;
+    ++(first ? continues : cancels);
+    if (say) say(first ? "out of moves: pressed Continue (through the advert gate)" : "out of moves: pressed Cancel");
+    button->Click();
+    return true;
+}
+
 void PlayBot::Update() {
     using Tessary::Scripts::GameState;
+    if (AnswerOutOfMoves()) return;
     auto* levelManager = Tessary::Scripts::LevelManager::Instance();
     auto* field = Tessary::Scripts::LevelHandle::Field::Instance();
     if (!levelManager || !field || !levelManager->levelLoaded) return;

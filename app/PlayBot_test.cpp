@@ -7,6 +7,8 @@
 #include "engine/Random.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@ namespace {
 using engine::LogType;
 using Tessary::Scripts::GameState;
 using Tessary::Scripts::LevelManager;
+using VantorSDK::Scripts::Dashboard::PlayHandler;
+using VantorSDK::Scripts::Game::GameHandler;
 using VantorSDK::Scripts::Game::PlatformGameManager;
 
 struct PlayedCase {
@@ -46,6 +50,9 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
     fx.Boot(
         [&](engine::Scene scene) {
             engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
+            // The SDK's side of the game scene, whose advert gate the out-of-moves offer goes through.
+            auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
+            engine::GameObject::Create("Game Handler")->AddComponent<GameHandler>()->playHandler = play;
             app::GameScene::Build(scene);
             engine::Random::InitState(static_cast<int>(c.seed));
         },
@@ -78,6 +85,10 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
         EXPECT_EQ(engine::PlayerPrefs::GetInt("Level.001.Score", -1), manager->score->value);
     } else {
         EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  GameOver"));
+        // Out of moves it continued once through the advert gate, then cancelled: one loss.
+        EXPECT_EQ(bot->continues, 1);
+        EXPECT_EQ(bot->cancels, 1);
+        EXPECT_TRUE(fx.HasLine(LogType::Log, "KVGameHandler: OnWatchedAdContinue"));
         EXPECT_EQ(lifecycle, (std::vector<std::string>{"loaded", "start", "playing", "lose"}));
         EXPECT_EQ(engine::PlayerPrefs::GetInt("Level.001.StarsCount", -1), -1);
         EXPECT_EQ(manager->MovesLeft(), 0);

@@ -1,7 +1,7 @@
 // tessary: boots the engine headless against the in-process development backend, runs the SDK's
 // start-up (the trimmed frame loop, the "boot" content group), and plays the development session through
 // the scenes: splash, loading, dashboard (which runs the forced upgrade check), loading, game (the
-// current level, or the one --play names, played by an automatic player tapping through the engine's
+// current level, or the levels --play names, played by an automatic player tapping through the engine's
 // input, on boards that follow --seed; a win with its reward display), Home, loading, dashboard,
 // showing the scenes, the level's moves, score, stars and outcome and the points before and after; then it fetches the first avatar through the media cache. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. On the splash the session
@@ -52,8 +52,10 @@ void Usage(std::FILE* out) {
                  "  --timeout S      at most S seconds of wall-clock time for the whole run (default 60)\n"
                  "  --no-session     only boot and run the frames, without the development session; the run\n"
                  "                   stops at the terms popup when the data folder holds no current agreement\n"
-                 "  --play N         the displayed level the session plays (default: the current level); an\n"
-                 "                   automatic player taps a block of the largest group until it is won or lost\n"
+                 "  --play N[-M]     the displayed level the session plays (default: the current level), or a\n"
+                 "                   range: after a won level below M it presses Next; an automatic player taps\n"
+                 "                   a block of the largest group until the level is won or lost, and out of\n"
+                 "                   moves continues once through the advert gate, then cancels\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     });
     int frames = 36000;
     int playLevel = 0;
+    int lastLevel = 0;
     int seed = app::DevelopmentSession::kDefaultSeed;
     long timeoutSeconds = 60;
     bool session = true;
@@ -118,9 +121,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames") {
             frames = static_cast<int>(ParseCount("--frames", value()));
         } else if (arg == "--play") {
-            playLevel = static_cast<int>(ParseCount("--play", value()));
-            if (playLevel < 1) {
-                std::fprintf(stderr, "tessary: --play needs a level of 1 or more\n");
+            // N, or a range N-M.
+            std::string text = value();
+            const auto dash = text.find('-');
+            playLevel = static_cast<int>(ParseCount("--play", text.substr(0, dash).c_str()));
+            lastLevel = dash == std::string::npos ? playLevel
+                                                  : static_cast<int>(ParseCount("--play", text.substr(dash + 1).c_str()));
+            if (playLevel < 1 || lastLevel < playLevel) {
+                std::fprintf(stderr, "tessary: --play needs a level of 1 or more, or a range N-M with M at least N\n");
                 return 2;
             }
         } else if (arg == "--seed") {
@@ -207,6 +215,7 @@ int main(int argc, char** argv) {
         player->password = development.password;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
         player->playLevel = playLevel;
+        player->lastLevel = lastLevel;
         player->seed = seed;
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

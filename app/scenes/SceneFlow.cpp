@@ -5,6 +5,7 @@
 #include "app/scenes/SplashScene.h"
 #include "app/templates/BoardTemplates.h"
 #include "app/templates/EffectTemplates.h"
+#include "app/templates/PopupTemplates.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -97,6 +98,7 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
     if (!engine::Prefab::IsRegistered(GameScene::kBlockTemplate)) templates::RegisterBoardTemplates();
     if (!engine::Prefab::IsRegistered(templates::EffectTemplates::kRocketEffect)) templates::EffectTemplates::Register();
+    if (!engine::Prefab::IsRegistered(templates::kPlayPopup)) templates::RegisterPopupTemplates();
     engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 

@@ -64,6 +64,8 @@ struct BoardOptions {
         "fallingCurve": {"keys": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}})";
     std::string debugSettings = R"({"AI": false, "enableShortcuts": false})";
     bool managerStarts = false;
+    // The first scene's name (the SDK's play entry tells game scenes by theirs).
+    std::string sceneName = "first";
     std::string poolSettings = R"({"itemsToPool": [
         {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 40, "shouldExpand": true},
         {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 2, "shouldExpand": true},
@@ -123,7 +125,7 @@ public:
             field->fieldPivot = pivot->transform();
             field->squarePrefab = engine::Prefab("Square");
             levelManager->field = field;
-        });
+        }, options.sceneName);
     }
 
     // A level record from rows of characters (see above).

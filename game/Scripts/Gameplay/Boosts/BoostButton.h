@@ -1,8 +1,12 @@
 #pragma once
-// An in-level booster button. Here the least the level needs of it: its type and count, whether it is
-// selected (armed), unselecting it (which empties the game manager's armed lists) and giving counts back.
-// Storing the count and the button's look come with the boosters themselves.
+// A booster button. Here the least the level and its menus need of it: its type, its count (stored
+// under the type's name whenever it changes), how many items a pre-level choice places, whether it is
+// selected (armed), unselecting it (which empties the game manager's armed lists), giving counts back,
+// and the icon the win menu shows when it rewards the button. The button's look and arming come with
+// the boosters themselves.
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
 #include "game/Scripts/Gameplay/Boosts/BoostType.h"
 #include "runtime/TypeName.h"
 
@@ -12,9 +16,14 @@ class BoostButton : public engine::Component {
 public:
     BoostType boostType = BoostType::None;
     int count = 0;
+    // Copies of the type a pre-level choice adds to the game manager's list.
+    int countItems = 3;
     bool selected = false;
+    engine::Ref<engine::Image> icon;
 
-    void IncrementBoostCount(int n) { count += n; }
+    // Sets the count and stores it under the type's name.
+    void SetCount(int value);
+    void IncrementBoostCount(int n) { SetCount(count + n); }
     void Unselect();
 };
 

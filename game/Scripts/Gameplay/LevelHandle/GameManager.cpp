@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 
 namespace Tessary::Scripts {
@@ -16,6 +17,16 @@ void GameManager::Awake() {
     _instance = this;
     engine::Object::DontDestroyOnLoad(gameObject());
     if (totalLevels == 0) totalLevels = VantorSDK::Scripts::Data::GameConfig::NumLevels();
+}
+
+int GameManager::GetCoins() const { return engine::PlayerPrefs::GetInt(kCoins, 0); }
+
+bool GameManager::Purchasing(int price) {
+    const int coins = GetCoins();
+    if (price < 0 || coins < price) return false;
+    engine::PlayerPrefs::SetInt(kCoins, coins - price);
+    engine::PlayerPrefs::Save();
+    return true;
 }
 
 } // namespace Tessary::Scripts

@@ -32,6 +32,12 @@ public:
     // The authored level count; editor-set, else the game's configured count.
     int totalLevels = 0;
 
+    // The game template's coins (the preference "coins"; this game's flow earns none).
+    static constexpr const char* kCoins = "coins";
+    int GetCoins() const;
+    // Spends price coins when there are enough; true on success.
+    bool Purchasing(int price);
+
     PlayerPrefsMapProgressManager& MapProgressManager() { return _mapProgressManager; }
 
     void Awake() override;

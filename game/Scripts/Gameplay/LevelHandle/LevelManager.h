@@ -175,8 +175,8 @@ public:
     void DelayedCall(float seconds, std::function<void()> callback);
     // Regen at once when no group, no bonus on the board and Playing.
     void CheckNoMatches();
-    // Late in every frame: in Playing, all targets met sets PreWin; none met and no moves left sets
-    // GameOver. Waits while a target is flying and targets remain. A level without target trackers is
+    // Late in every frame: in Playing, all targets met sets PreWin; targets open and no moves left sets
+    // Prefailed (the out-of-moves offer, whose Cancel sets GameOver). Waits while a target is flying and targets remain. A level without target trackers is
     // not won by them.
     void CheckMovesAndTargets();
     void UpdateTargets();

@@ -170,6 +170,8 @@ void LevelManager::EnterState(Scripts::GameState state) {
     }
     case GameState::Prefailed:
         WinLoseEvent->Raise(points, Stars(), MovesLeft(), true);
+        // The out-of-moves offer: Continue plays on, Cancel ends the level through GameOver.
+        if (popupManager) popupManager->Show("outOfMoves");
         break;
     case GameState::PreWin:
         if (popupManager) popupManager->SetActivityBlocker(true);
@@ -226,7 +228,7 @@ void LevelManager::CheckMovesAndTargets() {
     if (MovesLeft() > 0) return;
     const int cap = gameSettings ? gameSettings->failAttempts : 0;
     if (failAttempts < cap) ++failAttempts;
-    SetGameState(Scripts::GameState::GameOver);
+    SetGameState(Scripts::GameState::Prefailed);
 }
 
 void LevelManager::CheckNoMatches() {
@@ -387,9 +389,8 @@ void LevelManager::SetGameover() {
 
 void LevelManager::ShowTargets() {
     VantorSDK::Scripts::Dashboard::PlayHandler::PostAdWatch -= rt::Delegate<>::Member<&LevelManager::ShowTargets>(this);
-    auto* popup = popupManager ? popupManager->play2.Get() : nullptr;
-    if (!popup) return;
-    popup->Show([self = engine::Ref<LevelManager>(this)] {
+    if (!popupManager) return;
+    popupManager->Show("play2", [self = engine::Ref<LevelManager>(this)] {
         if (self) self->SetGameState(Scripts::GameState::CameraAnimation);
     });
 }

@@ -3,12 +3,13 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/input/Input.h"
 #include "game/Scripts/Camera/CameraHandler.h"
+#include "game/Scripts/GameGUI/Popups/OutOfMoves.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
-#include "game/Scripts/testing/BoardFixture.h"
+#include "game/Scripts/testing/LevelCourseFixture.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
@@ -27,154 +28,7 @@ namespace {
 
 using engine::LogType;
 using engine::PlayerPrefs;
-using Scripts::BoostType;
-using Scripts::GameManager;
-using Scripts::GameGUI::Popup;
-using Scripts::GameGUI::PopupManager;
-using Scripts::Items::BonusItem;
-using Scripts::Items::BonusItemTypes;
-using VantorSDK::Scripts::Game::PlatformGameManager;
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
-
-constexpr int kFramesPerSecond = 60;
-int FramesFor(double seconds) { return static_cast<int>(seconds * kFramesPerSecond) + 2; }
-
-// A bonus of the test board that counts how many bonuses were on the board each time one was fired.
-class CountingBonus : public BonusItem {
-public:
-    static inline std::vector<int> firedWithOnBoard;
-    void ActivateBonus(bool byTouch, std::function<void()> callback) override {
-        firedWithOnBoard.push_back(static_cast<int>(engine::Object::FindObjectsOfType<BonusItem>().size()));
-        BonusItem::ActivateBonus(byTouch, std::move(callback));
-    }
-};
-
-// The lifecycle events, in the order they were raised.
-class LifecycleLog {
-public:
-    LifecycleLog() {
-        Watch(PlatformGameManager::OnGameLoaded, "loaded");
-        Watch(PlatformGameManager::OnGameStart, "start");
-        Watch(PlatformGameManager::OnGamePlaying, "playing");
-        Watch(PlatformGameManager::OnGamePause, "pause");
-        Watch(PlatformGameManager::OnGameComplete, "complete");
-        Watch(PlatformGameManager::OnGameWin, "win");
-        Watch(PlatformGameManager::OnGameLose, "lose");
-    }
-    std::vector<std::string> events;
-
-private:
-    template <class Event>
-    void Watch(Event& event, const char* name) {
-        *event += rt::Delegate<>([this, name] { events.emplace_back(name); });
-    }
-};
-
-struct CourseOptions {
-    // Rows of the level record "Levels/Level_1" (see BoardFixture).
-    std::vector<std::string> rows{"00112", "00112", "22330", "22330", "11003"};
-    int moves = 20;
-    int colors = 4;
-    // The target: this many blocks of colour 0; none without.
-    int targetCount = 3;
-    std::string gameSettings{};
-    // Pre-level boosters chosen before the level.
-    std::vector<BoostType> boosters{};
-};
-
-class LevelCourseTest : public ::testing::Test, public BoardFixture {
-protected:
-    PopupManager* popups = nullptr;
-    GameManager* gameManager = nullptr;
-    engine::GameObject* blocker = nullptr;
-
-    static std::string LevelRecord(const CourseOptions& course) {
-        std::string extra = R"(, "stars": [100, 200, 300])";
-        if (course.targetCount > 0)
-            extra += R"(, "targets": [{"index": 0, "target": "Targets/Color0", "count": {"values": [)" +
-                     std::to_string(course.targetCount) + "]}}]";
-        std::string json = LevelJson(course.rows, course.colors, 0, extra);
-        const std::string moves = R"("moves": 20)";
-        json.replace(json.find(moves), moves.size(), R"("moves": )" + std::to_string(course.moves));
-        return json;
-    }
-
-    // The game scene as the program builds it, around the board: lifecycle contract, popups, targets,
-    // camera hand-over and tutorial start.
-    void Start(const CourseOptions& course = {}) {
-        CountingBonus::firedWithOnBoard.clear();
-        fx.WriteResource("Levels/Level_1.json", LevelRecord(course));
-        extraTemplates = [] {
-            for (auto [name, type] : {std::pair{"Blocks/Rocket", BonusItemTypes::Rocket},
-                                      std::pair{"Blocks/Bomb", BonusItemTypes::Bomb},
-                                      std::pair{"Blocks/Pinwheel", BonusItemTypes::Pinwheel}}) {
-                const std::string objectName = std::string(name).substr(7);
-                engine::Prefab::Register(name, [objectName, type](engine::Transform* parent) {
-                    auto* root = engine::GameObject::Create(objectName, parent);
-                    auto* bonus = root->AddComponent<CountingBonus>();
-                    bonus->type = type;
-                    bonus->canBePooled = true;
-                    return root;
-                });
-            }
-        };
-        sceneExtras = [this, course] {
-            engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
-            gameManager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-            gameManager->boostTypes = course.boosters;
-            auto* popupObject = engine::GameObject::Create("Popups");
-            popups = popupObject->AddComponent<PopupManager>();
-            auto popup = [popupObject]<class T>(const char* name, T*) {
-                auto* object = engine::GameObject::Create(name, popupObject->transform());
-                object->SetActive(false);
-                return object->AddComponent<T>();
-            };
-            popups->play2 = popup("play2", static_cast<Popup*>(nullptr));
-            popups->win = popup("win", static_cast<Popup*>(nullptr));
-            popups->lose = popup("lose", static_cast<Popup*>(nullptr));
-            popups->preComplete = popup("preComplete", static_cast<Scripts::GameGUI::PreComplete*>(nullptr));
-            blocker = engine::GameObject::Create("ActivityBlocker", popupObject->transform());
-            blocker->SetActive(false);
-            popups->activityBlocker = blocker;
-            engine::GameObject::Create("Targets")->AddComponent<Scripts::GameGUI::TargetContainer>();
-            engine::GameObject::Create("Camera")->AddComponent<Scripts::Camera::CameraHandler>();
-            engine::GameObject::Create("Tutorials")->AddComponent<Scripts::GameGUI::TutorialManager>();
-        };
-        BoardOptions options;
-        options.managerStarts = true;
-        options.poolSettings = R"({"itemsToPool": [
-            {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 40, "shouldExpand": true},
-            {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 2, "shouldExpand": true},
-            {"objectToPool": "Blocks/Bomb", "poolName": "Bonuses", "amountToPool": 2, "shouldExpand": true},
-            {"objectToPool": "Blocks/Pinwheel", "poolName": "Bonuses", "amountToPool": 2, "shouldExpand": true}]})";
-        if (!course.gameSettings.empty()) options.gameSettings = course.gameSettings;
-        Boot(options);
-        // Watched from the boot on: the level manager starts with the first frame.
-        lifecycle.emplace();
-        fx.Frame();
-    }
-    std::optional<LifecycleLog> lifecycle;
-
-    GameState State() const { return levelManager->GameState(); }
-    bool RunUntilState(GameState state, double seconds) {
-        return fx.RunUntil([&] { return State() == state; }, FramesFor(seconds));
-    }
-    // Destroys n blocks of colour 0 as a move would, without a move.
-    void CollectColor0(int n) {
-        for (int y = 0; y < field->size.y && n > 0; ++y)
-            for (int x = 0; x < field->size.x && n > 0; ++x)
-                if (Item* item = At(x, y); item && item->Color() == 0) {
-                    item->DestroyItemStart();
-                    --n;
-                }
-    }
-    int BonusesOnBoard() const {
-        int n = 0;
-        for (const auto& entry : field->items)
-            if (entry && entry->bonus) ++n;
-        return n;
-    }
-};
 
 // --- loading ---------------------------------------------------------------------------------------------
 
@@ -186,7 +40,7 @@ TEST_F(LevelCourseTest, TheSceneStartLoadsTheDisplayedLevelAndHandsOverToPlayThr
     EXPECT_EQ(moves->value, 20);
     ASSERT_EQ(levelManager->targetObjects.size(), 1u);
     EXPECT_EQ(levelManager->targetObjects[0]->count, 3);
-    EXPECT_TRUE(popups->play2->IsActive()); // the start popup of Prepare
+    EXPECT_TRUE(popups->play2.IsActive()); // the start popup of Prepare
     ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
     EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  PrepareTutorial"));
     EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing"}));
@@ -272,9 +126,9 @@ TEST_F(LevelCourseTest, MetTargetsWinThroughTheCascadeWithCompleteStrictlyBefore
     EXPECT_TRUE(blocker->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("win", 0), 1);
     EXPECT_TRUE(gameManager->win);
-    ASSERT_TRUE(fx.RunUntil([&] { return popups->preComplete->IsActive(); }, FramesFor(1)));
+    ASSERT_TRUE(fx.RunUntil([&] { return popups->preComplete.IsActive(); }, FramesFor(1)));
     ASSERT_TRUE(RunUntilState(GameState::PreWinAnimation, 2.1));
-    EXPECT_FALSE(popups->preComplete->IsActive());
+    EXPECT_FALSE(popups->preComplete.IsActive());
     EXPECT_EQ(levelManager->movesBeforePreWin, 3);
     ASSERT_TRUE(RunUntilState(GameState::Win, 10));
     EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  Win"));
@@ -285,11 +139,11 @@ TEST_F(LevelCourseTest, MetTargetsWinThroughTheCascadeWithCompleteStrictlyBefore
     EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing", "complete", "win"}));
     EXPECT_EQ(PlayerPrefs::GetInt("Level.001.StarsCount", -1), stars);
     EXPECT_EQ(PlayerPrefs::GetInt("Level.001.Score", -1), points);
-    EXPECT_TRUE(popups->win->IsActive());
+    EXPECT_TRUE(popups->win.IsActive());
     EXPECT_FALSE(blocker->activeSelf());
 }
 
-TEST_F(LevelCourseTest, RunningOutOfMovesLosesOnceNothingFalls) {
+TEST_F(LevelCourseTest, RunningOutOfMovesOffersToContinueOnceNothingFallsAndCancelLoses) {
     Start({.moves = 1});
     ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
     // A bottom block goes: the column falls and refills; meanwhile the last move is spent.
@@ -299,10 +153,17 @@ TEST_F(LevelCourseTest, RunningOutOfMovesLosesOnceNothingFalls) {
     fx.Frame();
     ASSERT_FALSE(Settled());
     EXPECT_EQ(State(), GameState::Playing);
-    ASSERT_TRUE(fx.RunUntil([&] { return State() == GameState::GameOver; }, FramesFor(3)));
-    EXPECT_TRUE(Settled()) << "the loss came while items fell";
+    ASSERT_TRUE(fx.RunUntil([&] { return State() == GameState::Prefailed; }, FramesFor(3)));
+    EXPECT_TRUE(Settled()) << "the offer came while items fell";
+    EXPECT_TRUE(popups->outOfMoves.IsActive());
+    EXPECT_FALSE(popups->lose.IsActive());
+    auto* offer = dynamic_cast<Scripts::GameGUI::OutOfMoves*>(popups->outOfMoves.Get());
+    ASSERT_NE(offer, nullptr);
+    offer->CancelContinue();
+    fx.Frames(FramesFor(1.1));
+    EXPECT_EQ(State(), GameState::GameOver);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "Lost level: 1  score "));
-    EXPECT_TRUE(popups->lose->IsActive());
+    EXPECT_TRUE(popups->lose.IsActive());
     EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing", "lose"}));
 }
 
@@ -331,7 +192,7 @@ TEST_F(LevelCourseTest, LossesAreCountedUpToTheSettingsCap) {
         moves->SetValue(0);
         levelManager->SetGameState(GameState::Playing);
         fx.Frame();
-        EXPECT_EQ(State(), GameState::GameOver);
+        EXPECT_EQ(State(), GameState::Prefailed);
         counted.push_back(levelManager->failAttempts);
     }
     EXPECT_EQ(counted, (std::vector<int>{1, 2, 2}));
