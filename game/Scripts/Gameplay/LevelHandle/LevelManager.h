@@ -176,7 +176,7 @@ public:
     // Regen at once when no group, no bonus on the board and Playing.
     void CheckNoMatches();
     // Late in every frame: in Playing, all targets met sets PreWin; targets open and no moves left sets
-    // Prefailed (the out-of-moves offer, whose Cancel sets GameOver). Waits while a target is flying and targets remain. A level without target trackers is
+    // Prefailed (the out-of-moves offer, whose Cancel sets GameOver; without an offer to show, GameOver). Waits while a target is flying and targets remain. A level without target trackers is
     // not won by them.
     void CheckMovesAndTargets();
     void UpdateTargets();

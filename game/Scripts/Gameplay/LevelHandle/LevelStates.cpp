@@ -170,8 +170,9 @@ void LevelManager::EnterState(Scripts::GameState state) {
     }
     case GameState::Prefailed:
         WinLoseEvent->Raise(points, Stars(), MovesLeft(), true);
-        // The out-of-moves offer: Continue plays on, Cancel ends the level through GameOver.
-        if (popupManager) popupManager->Show("outOfMoves");
+        // The out-of-moves offer: Continue plays on, Cancel ends the level through GameOver. A scene
+        // without the offer has nobody to answer it: the level is lost at once.
+        if (!popupManager || !popupManager->Show("outOfMoves")) SetGameState(GameState::GameOver);
         break;
     case GameState::PreWin:
         if (popupManager) popupManager->SetActivityBlocker(true);

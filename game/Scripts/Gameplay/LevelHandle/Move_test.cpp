@@ -377,9 +377,10 @@ TEST_F(MoveTest, TheMovesCounterGatesEveryMoveAndNeverGoesBelowZero) {
     EXPECT_EQ(moves->value, 0);
     EXPECT_EQ(levelManager->moveCounter, 1);
     const int scored = score->value;
-    // With no move left a tap on a group does nothing beyond its report. (The level manager has offered
-    // to continue meanwhile; put back in play, the tap itself still makes no move.)
-    EXPECT_EQ(levelManager->GameState(), GameState::Prefailed);
+    // With no move left a tap on a group does nothing beyond its report. (The level manager has ended
+    // the level meanwhile, having no out-of-moves offer to show; put back in play, the tap itself still
+    // makes no move.)
+    EXPECT_EQ(levelManager->GameState(), GameState::GameOver);
     levelManager->SetGameState(GameState::Playing);
     Item* other = At(2, 2);
     Tap(other);
