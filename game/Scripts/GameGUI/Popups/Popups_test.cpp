@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
 #include "game/Scripts/GameGUI/Popups/MenuComplete.h"
+#include "game/Scripts/GameGUI/Popups/TemplatePopups.h"
 #include "game/Scripts/testing/LevelCourseFixture.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/GameHandler.h"
@@ -334,6 +335,51 @@ TEST_F(PopupFlowTest, TheBackKeyGoesToTheLastPopupElseInPlayToTheLeavePromptElse
         fx.Frames(FramesFor(1.1));
         EXPECT_EQ(State(), c.after);
         fx.Shutdown();
+    }
+}
+
+// --- the template's shops ---------------------------------------------------------------------------------
+
+TEST_F(PopupFlowTest, TheTemplatesShopsListPacksLargestFirstAndGiveCoinsAndLives) {
+    using Scripts::GameGUI::LifeShop;
+    using Scripts::GameGUI::ShopPopup;
+    fx.WriteResource("Settings/ShopSettings.json", R"({"coinsProducts": [
+        {"count": 100, "price": 0.99}, {"count": 1000, "price": 4.99}, {"count": 500, "price": 2.99}]})");
+    ShopPopup* shop = nullptr;
+    LifeShop* lives = nullptr;
+    StartFlow({.gameSettings = R"({"failAttempts": 1, "coinsReward": 15, "CapOfLife": 5, "refillLifeCost": 30,
+        "fallingCurve": {"keys": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}})",
+               .extras = [&] {
+                   shop = engine::GameObject::Create("CoinShop", popups->transform())->AddComponent<ShopPopup>();
+                   lives = engine::GameObject::Create("LifeShop", popups->transform())->AddComponent<LifeShop>();
+               }});
+    std::vector<int> counts;
+    for (const auto& product : shop->products) counts.push_back(product.count);
+    EXPECT_EQ(counts, (std::vector<int>{1000, 500, 100}));
+    PlayerPrefs::SetInt("coins", 20);
+    shop->OnRewarded();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 35);
+
+    struct Case {
+        const char* name;
+        int coins;
+        bool byAdvert;
+        int coinsAfter, livesAfter;
+        bool open;
+    };
+    for (const Case& c : {Case{"too few coins", 29, false, 29, 1, true}, Case{"for coins", 35, false, 5, 5, false},
+                          Case{"by advert", 3, true, 3, 5, false}}) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt("coins", c.coins);
+        PlayerPrefs::SetInt("life", 1);
+        auto* shopObject = engine::GameObject::Create(std::string("LifeShop ") + c.name, popups->transform());
+        lives = shopObject->AddComponent<LifeShop>();
+        lives->Show();
+        if (c.byAdvert) lives->OnRewarded();
+        else lives->BuyLife();
+        EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), c.coinsAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt("life", 0), c.livesAfter);
+        EXPECT_EQ(lives->IsActive(), c.open);
     }
 }
 
