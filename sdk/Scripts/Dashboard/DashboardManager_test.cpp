@@ -10,7 +10,10 @@
 #include "platform/navigation/GameEventMessage.h"
 #include "platform/navigation/SceneLoader.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "engine/Application.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
+#include "sdk/Scripts/Account/AuthHandler.h"
+#include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
@@ -539,4 +542,34 @@ TEST_F(DashboardTest, ACashOutPressAnswersAPendingReviewFirstAndAMissingEmailWit
     EXPECT_EQ(alert->Message, "Please connect an email to your Vantor account in order to cash out.");
     alert->PositiveButton->Handler();
     EXPECT_EQ(UI::UIController::Instance()->GetCurrentView(), UI::UIController::View::Account);
+}
+
+TEST_F(DashboardTest, SigningInAndOutLaysTheDashboardOutAgainAndACompletedSignInIsAnnounced) {
+    auto* d = Open(false);
+    EXPECT_TRUE(d->SignedOutButtonContainer->activeSelf());
+    int signedIn = 0;
+    DashboardManager::OnUserSignedIn += rt::Delegate<>([&signedIn] { ++signedIn; }, "test");
+    Account::CredentialHandler::OnAuthComplete->Raise("uid-1");
+    Account::AuthHandler::OnAuthComplete->Raise("uid-1");
+    EXPECT_EQ(signedIn, 2);
+
+    SignIn(FirebaseScripts::FirebaseManager::Instance());
+    EXPECT_TRUE(RunUntil([&] { return d->SignedInButtonContainer->activeSelf() && configured == 2; }));
+    EXPECT_FALSE(d->SignedOutButtonContainer->activeSelf());
+    EXPECT_EQ(d->LoyaltyPointsTotal->text(), "120");
+    EXPECT_EQ(backend->CallsTo("cashoutConfig").size(), 1u);
+    EXPECT_EQ(platform::notifications::LocalNotifications::Pending().size(), 2u); // the party-power one joined
+
+    Data::UserDataManager::Instance()->SignoutUser();
+    EXPECT_TRUE(RunUntil([&] { return d->SignedOutButtonContainer->activeSelf() && configured == 3; }));
+    EXPECT_FALSE(d->SignedInButtonContainer->activeSelf());
+    EXPECT_EQ(d->userRewardConfig, nullptr);
+}
+
+TEST_F(DashboardTest, InsideTheWalletAppThePlayButtonAndItsTimerAreDestroyedAfterTheSetUp) {
+    auto* d = Open(true, true, [] { DashboardManager::WalletAppBundleIds->push_back(engine::Application::identifier()); });
+    fx.Frame();
+    EXPECT_FALSE(d->PlayButton);
+    EXPECT_FALSE(d->PlayResetTimer);
+    EXPECT_EQ(configured, 1);
 }
