@@ -5,6 +5,7 @@
 #include "app/templates/PopupTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/GraphicRaycaster.h"
@@ -34,7 +35,7 @@ void GameScene::Build(engine::Scene) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(9);
-    cameraObject->AddComponent<Camera::CameraHandler>();
+    auto* cameraHandler = cameraObject->AddComponent<Camera::CameraHandler>();
     // Kept across scene loads; the copy of a later visit removes itself.
     GameObject::Create("GameManager")->AddComponent<GameManager>();
 
@@ -47,6 +48,13 @@ void GameScene::Build(engine::Scene) {
     auto* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::GraphicRaycaster>();
+    // The board's part of the screen: below the targets and counters, above the boosters.
+    auto* fieldArea = static_cast<engine::RectTransform*>(GameObject::CreateUI("FieldArea", canvas->transform())->transform());
+    fieldArea->SetAnchorMin({0, 0});
+    fieldArea->SetAnchorMax({1, 1});
+    fieldArea->SetSizeDelta({0, -kFieldAreaMargins});
+    fieldArea->SetAnchoredPosition({0, -kFieldAreaDrop});
+    cameraHandler->rect = fieldArea;
     auto* score = GameObject::CreateUI("Score", canvas->transform())->AddComponent<GameGUI::GUICounter>();
     manager->score = score;
     auto* moves = GameObject::CreateUI("Moves", canvas->transform())->AddComponent<GameGUI::GUICounter>();
@@ -86,6 +94,7 @@ void GameScene::Build(engine::Scene) {
     field->fieldPivot = pivot->transform();
     field->squarePrefab = engine::Prefab(kSquareTemplate);
     manager->field = field;
+    cameraHandler->field = field;
 }
 
 std::string GameScene::HintSprite(int bonusNum, int color) {

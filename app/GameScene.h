@@ -32,6 +32,11 @@ public:
     static constexpr const char* kBombTemplate = "Blocks/Bomb";
     static constexpr const char* kPinwheelTemplate = "Blocks/Pinwheel";
 
+    // The board area the camera fits the board into: the canvas less these units of height, its centre
+    // kFieldAreaDrop units below the canvas's middle.
+    static constexpr float kFieldAreaMargins = 600;
+    static constexpr float kFieldAreaDrop = 100;
+
     // The scene's objects.
     static void Build(engine::Scene scene);
     // The board's templates and the scene's builder under "game" (once per engine, before its boot).

@@ -157,6 +157,8 @@ protected:
     std::optional<LifecycleLog> lifecycle;
 
     GameState State() const { return levelManager->GameState(); }
+    // From the scene's start to play: the camera's pan onto the board (4 s) and a little.
+    static constexpr double kToPlay = 5;
     bool RunUntilState(GameState state, double seconds) {
         return fx.RunUntil([&] { return State() == state; }, FramesFor(seconds));
     }

@@ -57,7 +57,7 @@ protected:
         };
         Start(course);
         engine::SceneManager::RegisterScene("game", [this](engine::Scene) { ++gameLoads; });
-        ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+        ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     }
     // Out of moves with the target open: the offer shows.
     OutOfMoves* RunOutOfMoves() {

@@ -160,7 +160,7 @@ public:
     // holds and an unfired bonus fires instead of vanishing) and shows the taken items' summed score once
     // with the level manager's score pop, unless said otherwise. Cells outside the board are ignored.
     //
-    // The shake of the main camera the operations start: duration 0.2 s, strength (1, 1, 1), randomness
+    // The camera handler's shake the operations start: duration 0.2 s, strength (1, 1, 1), randomness
     // 180, vibrato the given count. shakes counts the shakes started; lastShakeVibrato is the last count.
     static constexpr float kShakeDuration = 0.2f;
     static constexpr float kShakeRandomness = 180;

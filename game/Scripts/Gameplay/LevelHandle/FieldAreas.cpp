@@ -3,8 +3,8 @@
 #include "engine/Console.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
-#include "engine/rendering/Camera.h"
 #include "engine/tweening/Tweens.h"
+#include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/DoubleBonusEffect.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -26,9 +26,8 @@ bool Present(const Items::Item* item) { return item && item->gameObject()->activ
 void Field::Shake(int vibrato) {
     ++shakes;
     lastShakeVibrato = vibrato;
-    if (engine::Camera* camera = engine::Camera::main())
-        engine::Tweens::ShakePosition(camera->transform(), kShakeDuration, engine::Vector3::one(), vibrato,
-                                      kShakeRandomness);
+    if (auto* handler = Camera::CameraHandler::Instance())
+        handler->Shake(kShakeDuration, engine::Vector3::one(), vibrato, static_cast<int>(kShakeRandomness));
 }
 
 std::vector<Field::Item*> Field::ItemsOfCells(const std::vector<engine::Vector2Int>& cells) const {

@@ -2,6 +2,7 @@
 // included), what it scores and shows, the camera shakes, and the timed pinwheel sequences.
 #include "engine/rendering/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/DoubleBonusEffect.h"
 #include "game/Scripts/testing/BoardFixture.h"
 
@@ -337,12 +338,16 @@ TEST_F(FieldAreasTest, AnimatedRocketAndBombHandsThePairToItsEffectOrEndsThePair
     }
 }
 
-TEST_F(FieldAreasTest, AShakeMovesTheMainCameraAndReturnsItToItsPlace) {
+TEST_F(FieldAreasTest, AShakeMovesTheCameraAndReturnsItToItsRestPlace) {
     Start(kBoard);
     auto* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    const engine::Vector3 home = camera->transform()->position();
+    auto* handler = cameraObject->AddComponent<Scripts::Camera::CameraHandler>();
+    // The camera pans onto the loaded board first and rests there.
+    fx.Frames(FramesFor(4.1));
+    const engine::Vector3 home = handler->savepos;
+    ASSERT_EQ(camera->transform()->position(), home);
     field->DestroyAround(At(1, 1));
     fx.Frames(3);
     EXPECT_NE(camera->transform()->position(), home);

@@ -41,7 +41,7 @@ TEST_F(LevelCourseTest, TheSceneStartLoadsTheDisplayedLevelAndHandsOverToPlayThr
     ASSERT_EQ(levelManager->targetObjects.size(), 1u);
     EXPECT_EQ(levelManager->targetObjects[0]->count, 3);
     EXPECT_TRUE(popups->play2.IsActive()); // the start popup of Prepare
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  PrepareTutorial"));
     EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing"}));
     EXPECT_EQ(PlatformGameManager::Instance()->GameStatus(), VantorSDK::Scripts::Game::PlatformGameState::Playing);
@@ -118,7 +118,7 @@ TEST(LevelCourseStartTest, TheStartPlaysTheDisplayedTestOrRestartedLevel) {
 
 TEST_F(LevelCourseTest, MetTargetsWinThroughTheCascadeWithCompleteStrictlyBeforeWin) {
     Start({.moves = 3});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     CollectColor0(3);
     EXPECT_TRUE(levelManager->targetObjects[0]->done);
     fx.Frame();
@@ -145,7 +145,7 @@ TEST_F(LevelCourseTest, MetTargetsWinThroughTheCascadeWithCompleteStrictlyBefore
 
 TEST_F(LevelCourseTest, RunningOutOfMovesOffersToContinueOnceNothingFallsAndCancelLoses) {
     Start({.moves = 1});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     // A bottom block goes: the column falls and refills; meanwhile the last move is spent.
     At(2, 4)->DestroyItemStart();
     ASSERT_TRUE(fx.RunUntil([&] { return !Settled(); }, FramesFor(0.5)));
@@ -169,7 +169,7 @@ TEST_F(LevelCourseTest, RunningOutOfMovesOffersToContinueOnceNothingFallsAndCanc
 
 TEST_F(LevelCourseTest, AFlyingTargetHoldsOnlyAnUnfinishedLevel) {
     Start({.moves = 5});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     auto* flying = engine::GameObject::Create("target_sprite");
     flying->SetTag("AnimatedTarget");
     // Out of moves with the target unmet: the flight is awaited.
@@ -186,7 +186,7 @@ TEST_F(LevelCourseTest, AFlyingTargetHoldsOnlyAnUnfinishedLevel) {
 TEST_F(LevelCourseTest, LossesAreCountedUpToTheSettingsCap) {
     Start({.gameSettings = R"({"failAttempts": 2,
         "fallingCurve": {"keys": [{"time": 0, "value": 10}, {"time": 1, "value": 10}]}})"});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     std::vector<int> counted;
     for (int loss = 0; loss < 3; ++loss) {
         moves->SetValue(0);
@@ -265,7 +265,7 @@ class LevelCascadePassesTest : public LevelCourseTest, public ::testing::WithPar
 TEST_P(LevelCascadePassesTest, TheCascadeConvertsFiveToTenBlocksAPassUntilNoMoveIsLeft) {
     const CascadeCase& c = GetParam();
     Start({.rows = std::vector<std::string>(6, "012301"), .moves = c.moves});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     levelManager->SetGameState(GameState::PreWinAnimation);
     ASSERT_TRUE(RunUntilState(GameState::Win, 60));
     EXPECT_EQ(moves->value, 0);
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(MovesLeft, LevelCascadePassesTest,
 
 TEST_F(LevelCourseTest, ACascadeWithNoPlainBlockLeftSpendsTheMovesAndWins) {
     Start({.rows = {"RRR", "RRR"}, .moves = 4, .targetCount = 0});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     levelManager->SetGameState(GameState::PreWinAnimation);
     ASSERT_TRUE(RunUntilState(GameState::Win, 5));
     EXPECT_EQ(moves->value, 0);
@@ -298,7 +298,7 @@ TEST_F(LevelCourseTest, ACascadeWithNoPlainBlockLeftSpendsTheMovesAndWins) {
 
 TEST_F(LevelCourseTest, PreLevelBoostersArePlacedOnTheFirstPlayingOnlyNotAfterARegeneration) {
     Start({.boosters = {BoostType::Bomb, BoostType::Rocket}});
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     fx.Frames(FramesFor(0.5));
     EXPECT_EQ(BonusesOnBoard(), 2);
     EXPECT_TRUE(gameManager->boostTypes.empty());
@@ -338,7 +338,7 @@ TEST_F(LevelCourseTest, LeavingAsksWithTheLeaveGameAlert) {
 
 TEST_F(LevelCourseTest, DeveloperShortcutsDoNothingInAProductionBuildEvenWhenSwitchedOn) {
     Start();
-    ASSERT_TRUE(RunUntilState(GameState::Playing, 1));
+    ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     levelManager->DebugSettings->enableShortcuts = true;
     levelManager->DebugSettings->Win = engine::KeyCode::W;
     levelManager->DebugSettings->Lose = engine::KeyCode::L;
