@@ -3,15 +3,18 @@
 #include "app/templates/BoardTemplates.h"
 #include "app/templates/EffectTemplates.h"
 #include "app/templates/PopupTemplates.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/GraphicRaycaster.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
@@ -22,6 +25,8 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Sound/SoundBase.h"
+#include "game/Scripts/Sound/SoundMute.h"
 
 namespace app {
 
@@ -38,6 +43,7 @@ void GameScene::Build(engine::Scene) {
     auto* cameraHandler = cameraObject->AddComponent<Camera::CameraHandler>();
     // Kept across scene loads; the copy of a later visit removes itself.
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    BuildSound();
 
     auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     manager->winTrail = engine::Prefab(templates::EffectTemplates::kTrail);
@@ -87,6 +93,17 @@ void GameScene::Build(engine::Scene) {
     GameObject::Create("KVGameHandler")->AddComponent<GameGUI::KVGameHandler>();
     manager->popupManager = popups;
 
+    // The settings toggles for the music and the sound effects.
+    auto* settings = GameObject::CreateUI("Settings", canvas->transform());
+    for (bool music : {true, false}) {
+        auto* object = GameObject::CreateUI(music ? "MusicToggle" : "SoundToggle", settings->transform());
+        object->AddComponent<engine::Toggle>();
+        auto* mute = object->AddComponent<Sound::SoundMute>();
+        mute->Music = music;
+        mute->SoundEffect = !music;
+        mute->canvasRenderer = object->AddComponent<engine::Image>();
+    }
+
     // The board sits a little below the middle, under the targets and counters.
     auto* pivot = GameObject::Create("FieldPivot");
     pivot->transform()->SetPosition({0, -0.5f, 0});
@@ -95,6 +112,26 @@ void GameScene::Build(engine::Scene) {
     field->squarePrefab = engine::Prefab(kSquareTemplate);
     manager->field = field;
     cameraHandler->field = field;
+}
+
+void GameScene::BuildSound() {
+    using namespace Tessary::Scripts::Sound;
+    using engine::GameObject;
+    // One sound service for the whole run, made on the first visit with its mixer and clips.
+    if (!SoundBase::Instance()) {
+        auto* object = GameObject::Create("SoundBase");
+        auto* sound = object->AddComponent<SoundBase>();
+        sound->_soundAudioSource = object->AddComponent<engine::AudioSource>();
+        sound->_prioritySoundAudioSource = object->AddComponent<engine::AudioSource>();
+        auto* mixer = engine::AudioMixer::Create("GameMixer");
+        mixer->ExposeParameter(SoundBase::kSoundVolume);
+        mixer->ExposeParameter(SoundBase::kMusicVolume);
+        sound->audioMixer = mixer;
+        sound->audioMixerMusic = mixer;
+        if (auto* table = engine::Resources::Load<SoundProfiles>(SoundProfiles::kPath)) sound->LoadProfiles(*table);
+        else engine::Console::LogError(std::string("GameScene: the sound table ") + SoundProfiles::kPath + " could not be read.");
+    }
+    GameObject::Create("GameSoundHandler")->AddComponent<GameSoundHandler>();
 }
 
 std::string GameScene::HintSprite(int bonusNum, int color) {

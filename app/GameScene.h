@@ -2,10 +2,11 @@
 // The "game" scene as the editor set it up for the board: the camera with its handler, the level manager
 // with its score and moves counters, the game manager, the object pool, the board and its pivot, the
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
-// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial manager, the
-// regeneration banner, the interface's event system and canvas. The level manager starts the displayed
-// level with the scene. The templates the board and its pool use are in app/templates/BoardTemplates;
-// their paths are here.
+// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial
+// manager, the regeneration banner, the interface's event system and canvas with the board area and the
+// music and sound toggles, and (on the first visit) the sound service. The level manager starts the
+// displayed level with the scene. The templates the board and its pool use are in
+// app/templates/BoardTemplates; their paths are here.
 #include "engine/Scene.h"
 
 #include <array>
@@ -41,6 +42,10 @@ public:
     static void Build(engine::Scene scene);
     // The board's templates and the scene's builder under "game" (once per engine, before its boot).
     static void Register();
+
+private:
+    // The sound service (first visit only) and the handler that re-applies the interface-sound mute.
+    static void BuildSound();
 };
 
 } // namespace app

@@ -148,10 +148,10 @@ TEST_F(CameraHandlerTest, ASecondShakeStartsFromTheRestPlaceAndEveryShakeEndsThe
 }
 
 TEST_F(CameraHandlerTest, ASecondHandlerRemovesItselfAndTheNextLevelPansAgain) {
-    auto* extra = engine::GameObject::Create("Other Camera")->AddComponent<CameraHandler>();
+    engine::Ref<CameraHandler> extra(engine::GameObject::Create("Other Camera")->AddComponent<CameraHandler>());
     Run(1);
     EXPECT_EQ(CameraHandler::Instance(), handler);
-    EXPECT_FALSE(static_cast<bool>(engine::Ref<CameraHandler>(extra)));
+    EXPECT_FALSE(extra);
 
     LoadAndPan();
     prepareTutorialAt = -1;

@@ -14,6 +14,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
@@ -242,6 +243,7 @@ void LevelManager::ShowScorePop(int score, engine::Vector3 position) {
     }
     if (auto* text = pop->GetComponentInChildren<engine::TextLabel>(true)) text->SetText(std::to_string(score));
     pop->transform()->SetPosition(position);
+    if (auto* sound = Sound::SoundBase::Instance()) sound->PlayLimitSound(sound->itemExplosion.Get());
 }
 
 void LevelManager::FinishDestroy() {

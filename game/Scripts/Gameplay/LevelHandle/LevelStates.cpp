@@ -21,6 +21,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Game/GameHandler.h"
@@ -305,6 +306,7 @@ engine::Routine LevelManager::PreWinCascade() {
 engine::Routine LevelManager::Regenerate() {
     if (regenText) regenText->SetActive(true);
     co_yield engine::WaitForSeconds(3);
+    if (auto* sound = Sound::SoundBase::Instance()) sound->PlayOneShot(sound->noMatch.Get());
     std::vector<engine::Ref<Items::Item>> blocks;
     if (field)
         for (const auto& entry : field->items) {
