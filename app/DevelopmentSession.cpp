@@ -309,6 +309,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->levelFrameLimit);
         if (bot) {
             self->_outcome.continues = bot->continues;
+            self->_outcome.moves = bot->movesMade;
             engine::Object::Destroy(bot.Get());
         }
         if (!self) {
@@ -322,7 +323,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         }
         self->_outcome.won = played->GameState() == GameState::Win;
         self->_outcome.movesLeft = self->_outcome.won ? played->movesBeforePreWin : played->MovesLeft();
-        self->_outcome.moves = played->moveCounter;
         self->_outcome.score = played->score ? played->score->value : 0;
         self->_outcome.stars = played->Stars();
         self->Say("played level " + std::to_string(level) + ": " + (self->_outcome.won ? "won" : "lost") + " after " +

@@ -1,38 +1,69 @@
 #pragma once
 // The automatic player of a level: it plays like a person at the screen, through the engine's input.
 // Whenever the level is in play, nothing falls and the last tap's move is over, it taps (a press and a
-// release at the block's place on the screen) a cell of the largest group the board recorded this
-// frame; the tap then takes the player's road (the block's collider, the item's checks, the level
-// manager's move). It never calls into the level itself, so it earns only what those taps earn.
-// It answers the out-of-moves offer as a player would: the first time it presses Continue (through the
-// advert gate), the next time Cancel.
+// release at the item's place on the screen) a standing bonus (one touching another bonus first, so
+// the pair fires), else a cell of the largest group the board recorded this frame; the tap then takes
+// the player's road (the item's collider, its checks, the level manager's move). It never calls into
+// the level itself, so it earns only what those taps earn. It tells each bonus that forms on the board
+// and each that fires. It answers the out-of-moves offer as a player would: the first time it presses
+// Continue (through the advert gate), the next time Cancel.
 #include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
 #include "runtime/TypeName.h"
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace Tessary::Scripts::Items {
+class BonusItem;
+}
 
 namespace app {
 
 class PlayBot : public engine::Component {
 public:
-    // Taps made so far.
+    // Taps made so far, and how many of them were on a bonus.
     int taps = 0;
+    int bonusTaps = 0;
+    // Taps on a group the level took as a move (a tapped bonus spends no move).
+    int movesMade = 0;
+    // Bonuses seen forming on the board, and firing (or leaving the board, which only firing does).
+    int bonusesFormed = 0;
+    int bonusesFired = 0;
     // Out-of-moves offers continued and cancelled.
     int continues = 0;
     int cancels = 0;
-    // Told what the player pressed.
+    // Told what the player pressed and the bonuses: "bonus formed: Rocket at (3, 4)", "bonus fired: Rocket
+    // at (3, 4)".
     std::function<void(const std::string&)> say;
 
     void Update() override;
 
 private:
+    struct Watched {
+        engine::Ref<Tessary::Scripts::Items::BonusItem> bonus;
+        // The bonus's pool use when it was seen forming.
+        unsigned use = 0;
+        std::string kind;
+        engine::Vector2Int cell;
+        bool fired = false;
+    };
     // Presses a button of the out-of-moves offer when it shows; true when the bot is busy with it.
     bool AnswerOutOfMoves();
+    void WatchBonuses();
+    void Say(const std::string& line) const {
+        if (say) say(line);
+    }
 
-    // The move count when the last tap was made; no tap until the level's moves have moved past it.
+    std::vector<Watched> _watched;
+    // The move counts when the last tap was made: the tap was taken once moves have moved past the
+    // first, and its move is over once finished moves have moved past the second.
     int _tappedAtMove = -1;
+    int _finishedAtTap = 0;
     int _waitFrames = 0;
+    bool _onGroup = false;
     // The offer already answered (it stays on screen while it hides).
     const void* _answeredOffer = nullptr;
 };

@@ -9,7 +9,9 @@
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
-#include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Bomb.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Pinwheel.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
@@ -21,7 +23,6 @@
 
 #include <array>
 #include <string>
-#include <tuple>
 
 namespace app::templates {
 
@@ -108,24 +109,45 @@ void RegisterBoardTemplates() {
         root->AddComponent<Items::ItemTypeChanger>();
         return root;
     });
-    // The bonus items as the board needs them (their effects come with the bonus kinds): tappable, drawn
-    // by their kind's sprite, pooled by the last part of the path.
-    for (auto [path, sprite, type] : {std::tuple{GameScene::kRocketTemplate, "bonus_rocket", Items::BonusItemTypes::Rocket},
-                                      std::tuple{GameScene::kBombTemplate, "bonus_bomb", Items::BonusItemTypes::Bomb},
-                                      std::tuple{GameScene::kPinwheelTemplate, "bonus_pinwheel", Items::BonusItemTypes::Pinwheel}}) {
-        const std::string name = std::string(path).substr(std::string(path).rfind('/') + 1);
-        engine::Prefab::Register(path, [name, sprite, type](Transform* parent) {
-            auto* root = GameObject::Create(name, parent);
-            root->AddComponent<engine::SortingGroup>();
-            root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
-            SpriteObject("Sprite", sprite, root->transform());
-            auto* bonus = root->AddComponent<Items::BonusItem>();
-            bonus->type = type;
-            bonus->canBePooled = true;
-            bonus->score = 100;
-            return root;
-        });
-    }
+    // The bonus items: tappable, drawn by their kind's sprite (the pinwheel's turns and shows the colour of
+    // the group that formed it), pooled by the last part of the path.
+    auto bonusRoot = [](const char* name, Transform* parent) {
+        auto* root = GameObject::Create(name, parent);
+        root->AddComponent<engine::SortingGroup>();
+        root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+        return root;
+    };
+    engine::Prefab::Register(GameScene::kRocketTemplate, [bonusRoot](Transform* parent) {
+        auto* root = bonusRoot("Rocket", parent);
+        SpriteObject("Sprite", "bonus_rocket", root->transform());
+        auto* rocket = root->AddComponent<Items::Rocket>();
+        rocket->canBePooled = true;
+        rocket->score = 100;
+        return root;
+    });
+    engine::Prefab::Register(GameScene::kBombTemplate, [bonusRoot](Transform* parent) {
+        auto* root = bonusRoot("Bomb", parent);
+        SpriteObject("Sprite", "bonus_bomb", root->transform());
+        auto* bomb = root->AddComponent<Items::Bomb>();
+        bomb->canBePooled = true;
+        bomb->score = 100;
+        return root;
+    });
+    engine::Prefab::Register(GameScene::kPinwheelTemplate, [bonusRoot](Transform* parent) {
+        auto* root = bonusRoot("Pinwheel", parent);
+        auto* sprites = GameObject::Create("Sprites", root->transform());
+        auto* renderer = sprites->AddComponent<engine::SpriteRenderer>();
+        auto* color = sprites->AddComponent<Items::ColorComponent>();
+        color->spriteRenderer = renderer;
+        // "bonus_pinwheel_red" and so on, in the blocks' colour order.
+        for (const char* id : GameScene::kBlockSprites)
+            color->Sprites.emplace_back(engine::SpriteCatalog::Get("bonus_pinwheel_" + std::string(id).substr(5)));
+        auto* pinwheel = root->AddComponent<Items::Pinwheel>();
+        pinwheel->canBePooled = true;
+        pinwheel->score = 100;
+        pinwheel->rotateSpeed = 2;
+        return root;
+    });
     engine::Prefab::Register(GameScene::kBlockEffectTemplate, [](Transform* parent) {
         auto* root = GameObject::Create("BlockExplosion", parent);
         auto* particles = root->AddComponent<engine::ParticleSystem>();

@@ -10,13 +10,16 @@
 //   '0'-'5' a block of that colour placed in the editor  '*' a wildcard block placed in the editor
 //   'B' a fixed box placed in the editor                 'G' a glass overlay over the cell's block
 //   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
-//   'R' a rocket (a bonus item) placed in the editor
+//   'R' a rocket (a bonus item) placed in the editor   'O' a bomb   'P' a pinwheel of colour 0
 //   'D' an item that leaves the board when it lands on the bottom row
 // The pool also holds the bonus items the default bonus table forms ("Blocks/Rocket", "Blocks/Bomb",
-// "Blocks/Pinwheel") and the move's "Score" pop.
+// "Blocks/Pinwheel"), the move's "Score" pop and the pinwheel's "firework" burst.
 #include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/input/EventSystem.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/SortingGroup.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
@@ -24,6 +27,9 @@
 #include "engine/ui/TextLabel.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Bomb.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Pinwheel.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
@@ -75,6 +81,7 @@ struct BoardOptions {
         {"objectToPool": "Blocks/Bomb", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Pinwheel", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Prefabs/firework", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Ingredient", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
 };
@@ -146,6 +153,8 @@ public:
                 else if (c == 'G') blocks += R"({"type": 3, "block": "Blocks/GlassSquare"})";
                 else if (c == 'W') blocks += R"({"type": 2, "block": "Blocks/Wide", "color": 1})";
                 else if (c == 'R') blocks += R"({"type": 2, "block": "Blocks/Rocket"})";
+                else if (c == 'O') blocks += R"({"type": 2, "block": "Blocks/Bomb"})";
+                else if (c == 'P') blocks += R"({"type": 2, "block": "Blocks/Pinwheel", "color": 0})";
                 else if (c == 'D') blocks += R"({"type": 2, "block": "Blocks/Ingredient"})";
                 else ADD_FAILURE() << "unknown cell '" << c << "'";
             }
@@ -198,6 +207,16 @@ public:
             for (int x = 0; x < static_cast<int>(rows[y].size()); ++x)
                 if (rows[y][x] >= '0' && rows[y][x] <= '9')
                     if (Item* item = At(x, y)) item->SetColor(rows[y][x] - '0');
+    }
+    // A main camera on which one world unit is 100 pixels, centred on the board's centre, and an event
+    // system: taps queued at world positions reach the items' colliders.
+    void AddTapInput() {
+        engine::Screen::SetResolution(1000, 2000);
+        auto* camera = engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->transform()->SetPosition({0, 0, -10});
+        camera->AddComponent<engine::Camera>()->SetOrthographicSize(10);
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     }
     bool Settled() const { return field->ItemsDoneFalling(); }
     // Frames through two refill ticks, each followed by the falls it started.
@@ -280,24 +299,33 @@ private:
         engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
             auto* root = Block("Rocket", parent, false);
             root->SetTag("Untagged");
-            auto* rocket = root->AddComponent<Scripts::Items::BonusItem>();
-            rocket->type = Scripts::Items::BonusItemTypes::Rocket;
+            auto* rocket = root->AddComponent<Scripts::Items::Rocket>();
             rocket->canBePooled = true;
             return root;
         });
-        for (auto [path, name, type] : {std::tuple{"Blocks/Bomb", "Bomb", Scripts::Items::BonusItemTypes::Bomb},
-                                        std::tuple{"Blocks/Pinwheel", "Pinwheel", Scripts::Items::BonusItemTypes::Pinwheel}})
-            engine::Prefab::Register(path, [name, type](engine::Transform* parent) {
-                // A pinwheel shows the colour of the group that formed it.
-                auto* root = Block(name, parent, type == Scripts::Items::BonusItemTypes::Pinwheel);
-                root->SetTag("Untagged");
-                auto* bonus = root->AddComponent<Scripts::Items::BonusItem>();
-                bonus->type = type;
-                bonus->canBePooled = true;
-                if (auto* color = root->GetComponentInChildren<Scripts::Items::ColorComponent>())
-                    color->RandomColorOnAwake = false;
-                return root;
-            });
+        engine::Prefab::Register("Blocks/Bomb", [](engine::Transform* parent) {
+            auto* root = Block("Bomb", parent, false);
+            root->SetTag("Untagged");
+            root->AddComponent<Scripts::Items::Bomb>()->canBePooled = true;
+            return root;
+        });
+        engine::Prefab::Register("Blocks/Pinwheel", [](engine::Transform* parent) {
+            // A pinwheel shows the colour of the group that formed it.
+            auto* root = Block("Pinwheel", parent, true);
+            root->SetTag("Untagged");
+            root->AddComponent<Scripts::Items::Pinwheel>()->canBePooled = true;
+            if (auto* color = root->GetComponentInChildren<Scripts::Items::ColorComponent>())
+                color->RandomColorOnAwake = false;
+            return root;
+        });
+        engine::Prefab::Register("Prefabs/firework", [](engine::Transform* parent) {
+            auto* root = engine::GameObject::Create("firework", parent);
+            auto* particles = root->AddComponent<engine::ParticleSystem>();
+            particles->main.loop = false;
+            particles->main.duration = 0.5f;
+            particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
+            return root;
+        });
         engine::Prefab::Register("Prefabs/Score", [](engine::Transform* parent) {
             auto* root = engine::GameObject::CreateUI("Score", parent);
             root->AddComponent<engine::TextLabel>();

@@ -15,7 +15,7 @@ Item* ItemTypeChanger::SetType(const std::string& name, bool hideInstantly) {
     const int color = item->Color();
     const int index = item->index;
     const engine::Vector2Int pos = item->pos;
-    item->DestroyObstaclesAround();
+    if (name != kJellyItem) item->DestroyObstaclesAround();
     if (hideInstantly) item->PutBackIntoPool();
     else item->DestroyItemStart(true, 0, true, "", false);
     Item* created = field->CreateItem(name, index, pos);

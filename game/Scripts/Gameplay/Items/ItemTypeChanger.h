@@ -16,6 +16,11 @@ public:
     static constexpr const char* kRocket = "Rocket";
     static constexpr const char* kBomb = "Bomb";
     static constexpr const char* kPinwheel = "Pinwheel";
+    // The pool's template names of the other items a block can become.
+    static constexpr const char* kIngredient = "Ingredient";
+    static constexpr const char* kIngredientBig = "IngredientBig";
+    static constexpr const char* kBallItem = "BallItem";
+    static constexpr const char* kJellyItem = "JellySpreading";
 
     // Its own item, found when created.
     Item* item = nullptr;
@@ -25,10 +30,15 @@ public:
     Item* SetRocket(bool hideInstantly) { return SetType(kRocket, hideInstantly); }
     Item* SetBomb(bool hideInstantly) { return SetType(kBomb, hideInstantly); }
     Item* SetPinwheel(bool hideInstantly) { return SetType(kPinwheel, hideInstantly); }
-    // Hits the obstacles around the block, takes the block away (at once to the pool with hideInstantly,
-    // else by a destruction without score or effect) and creates the item of that template name in its
-    // cell; a new pinwheel takes the block's colour. The new item, or null when the board or the pool
-    // has none.
+    Item* SetIngredient(bool hideInstantly = false) { return SetType(kIngredient, hideInstantly); }
+    Item* SetIngredientBig(bool hideInstantly = false) { return SetType(kIngredientBig, hideInstantly); }
+    Item* SetBallItem(bool hideInstantly = false) { return SetType(kBallItem, hideInstantly); }
+    // The jelly spreads over the block: the obstacles around are not hit.
+    Item* SetJellyItem(bool hideInstantly = false) { return SetType(kJellyItem, hideInstantly); }
+    // Hits the obstacles around the block (not for the jelly), takes the block away (at once to the pool
+    // with hideInstantly, else by a destruction without score or effect) and creates the item of that
+    // template name in its cell; a new pinwheel takes the block's colour. The new item, or null when the
+    // board or the pool has none.
     Item* SetType(const std::string& name, bool hideInstantly);
 };
 

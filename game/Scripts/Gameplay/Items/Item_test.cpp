@@ -197,18 +197,25 @@ TEST_F(ItemTest, ABlockUnderAnOverlayDamagesItAndStaysUnlessTheOverlayGoesWithIt
     EXPECT_FALSE(covered->gameObject()->activeSelf());
 }
 
-TEST_F(ItemTest, ABonusThatHasNotFiredIsNotRemovedByADestruction) {
-    Load({"R0"});
+TEST_F(ItemTest, ABonusThatHasNotFiredFiresInsteadOfBeingRemovedAndOneThatHasIsLeftAlone) {
+    Load({"R0", "R1"});
     Item* rocket = At(0, 0);
     ASSERT_NE(rocket->bonus, nullptr);
     EXPECT_EQ(rocket->bonus, rocket);
+    // Firing (its row) is what takes it off the board.
+    static_cast<Tessary::Scripts::Items::Rocket*>(rocket)->SetHorizontal(true);
     rocket->DestroyItemStart();
-    EXPECT_EQ(At(0, 0), rocket);
-    EXPECT_TRUE(rocket->gameObject()->activeSelf());
-    rocket->bonus->activated = true;
-    levelManager->moveCounter = 1;
-    rocket->DestroyItemStart();
+    EXPECT_TRUE(rocket->bonus->activated);
     EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(At(1, 0), nullptr);
+    EXPECT_FALSE(rocket->gameObject()->activeSelf());
+
+    Item* fired = At(0, 1);
+    fired->bonus->activated = true;
+    levelManager->moveCounter = 5;
+    fired->DestroyItemStart();
+    EXPECT_EQ(At(0, 1), fired);
+    EXPECT_TRUE(fired->gameObject()->activeSelf());
 }
 
 struct ObstacleCase {

@@ -234,7 +234,12 @@ engine::Routine Field::PinWheelRoutine(engine::Ref<Item> pinWheel, engine::Ref<I
     for (const auto& ref : held)
         if (ref) alive.push_back(ref.Get());
     ShowScore(DestroyTaken(alive), where);
-    if (Present(second.Get())) second->DestroyItemStart(false, 0, false, "", false);
+    // The pair's own second bonus has fired with it: a destruction leaves a fired bonus alone, so it is
+    // finished off.
+    if (Present(second.Get())) {
+        if (second->bonus && second->bonus->activated) second->DestroyItemFinish();
+        else second->DestroyItemStart(false, 0, false, "", false);
+    }
     if (callback) callback();
 }
 

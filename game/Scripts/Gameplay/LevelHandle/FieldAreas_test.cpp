@@ -45,9 +45,12 @@ public:
         levelManager->moveCounter = 1;
     }
     std::string PopText() const {
-        // The pool's "Score" pop is the only text of the board's scene.
-        auto* text = engine::Object::FindObjectOfType<engine::TextLabel>();
-        return text ? text->text() : "";
+        // The pool's "Score" pops are the only texts of the board's scene; they stay up, so the pop shown
+        // last is the newest copy (a bonus fired by the operation shows its own pop before it).
+        engine::TextLabel* last = nullptr;
+        for (auto* text : engine::Object::FindObjectsOfType<engine::TextLabel>())
+            if (!last || text->GetInstanceID() > last->GetInstanceID()) last = text;
+        return last ? last->text() : "";
     }
     static std::vector<Vector2Int> Cells(const std::vector<Item*>& list) {
         std::vector<Vector2Int> cells;
@@ -145,16 +148,18 @@ TEST_F(FieldAreasTest, DuringTheEndOfLevelCascadeABombSparesTheBonusesAroundIt) 
         bool rocketTaken;
         const char* pop;
     };
-    for (const Case& c : {Case{GameState::Playing, true, "800"}, Case{GameState::PreWinAnimation, false, "700"}}) {
+    // Playing: (2, 0) goes with the rocket's row before the bomb reaches it; the cascade: the rocket stays.
+    for (const Case& c : {Case{GameState::Playing, true, "700"}, Case{GameState::PreWinAnimation, false, "700"}}) {
         SCOPED_TRACE(static_cast<int>(c.state));
         AreaBoard board;
         board.Start({"0R2", "123", "230"});
         board.levelManager->gameState = c.state;
-        auto* rocket = dynamic_cast<BonusItem*>(board.At(1, 0));
+        auto* rocket = dynamic_cast<Scripts::Items::Rocket*>(board.At(1, 0));
         ASSERT_NE(rocket, nullptr);
-        // A bonus that has fired is removed like any item.
-        rocket->activated = true;
+        // Taken, the rocket fires (its row lies inside the square) and leaves the board.
+        rocket->SetHorizontal(true);
         board.field->DestroyAround(board.At(1, 1));
+        EXPECT_EQ(rocket->activated, c.rocketTaken);
         EXPECT_EQ(board.At(1, 0) == nullptr, c.rocketTaken);
         EXPECT_EQ(board.PopText(), c.pop);
     }

@@ -78,13 +78,7 @@ public:
             });
         };
         Boot(options);
-        // One world unit is 100 pixels; the board's centre is the screen's centre.
-        engine::Screen::SetResolution(1000, 2000);
-        auto* camera = engine::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->transform()->SetPosition({0, 0, -10});
-        camera->AddComponent<engine::Camera>()->SetOrthographicSize(10);
-        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        AddTapInput();
         canvas = engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<engine::Canvas>();
         canvas->AddComponent<engine::GraphicRaycaster>();
