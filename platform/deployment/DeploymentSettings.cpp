@@ -84,6 +84,19 @@ std::optional<T> Optional(const Json& object, const std::string& key, const std:
     }
 }
 
+// A list of texts; absent or null: empty.
+std::vector<std::string> TextList(const Json& document, const char* key) {
+    std::vector<std::string> texts;
+    auto it = document.find(key);
+    if (it == document.end() || it->is_null()) return texts;
+    if (!it->is_array()) Malformed(key, "must be a list");
+    for (const auto& text : *it) {
+        if (!text.is_string()) Malformed(key, "must hold texts");
+        texts.push_back(text.get<std::string>());
+    }
+    return texts;
+}
+
 const Json& Object(const Json& document, const std::string& key) {
     auto it = document.find(key);
     if (it == document.end()) Malformed(key, "is missing");
@@ -166,13 +179,8 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
     if (!settings._providerKey.empty() && settings._providerKey.size() < 32)
         Malformed("providerKey", "must be at least 32 characters");
 
-    if (auto it = document.find("unreleasedAppIds"); it != document.end() && !it->is_null()) {
-        if (!it->is_array()) Malformed("unreleasedAppIds", "must be a list");
-        for (const auto& id : *it) {
-            if (!id.is_string()) Malformed("unreleasedAppIds", "must hold texts");
-            settings._unreleased.push_back(id.get<std::string>());
-        }
-    }
+    settings._unreleased = TextList(document, "unreleasedAppIds");
+    settings._walletAppIds = TextList(document, "walletAppIds");
 
     for (const auto& [label, row] : Object(document, "publishers").items()) {
         const std::string where = "publishers." + label + ".";

@@ -88,6 +88,8 @@ public:
     const PublisherRow* FindPublisher(const std::string& label) const;
     // Identifiers of apps not yet in a store.
     const std::vector<std::string>& UnreleasedAppIds() const { return _unreleased; }
+    // Bundle identifiers of the maker's wallet app (its dashboard has no play button).
+    const std::vector<std::string>& WalletAppIds() const { return _walletAppIds; }
 
     // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
     const std::string& SigningKey() const { return _signingKey; }
@@ -106,6 +108,7 @@ private:
     std::vector<AppRow> _apps;
     std::vector<PublisherRow> _publishers;
     std::vector<std::string> _unreleased;
+    std::vector<std::string> _walletAppIds;
     std::string _signingKey;
     std::string _providerKey;
     std::map<std::string, std::string> _adjustTokens;

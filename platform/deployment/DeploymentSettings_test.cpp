@@ -16,6 +16,7 @@ namespace {
 const char* kBase = R"({
   "signingKey": "ABCDEFGHIJKLMNOPQR",
   "unreleasedAppIds": ["com.example.next"],
+  "walletAppIds": ["com.example.wallet", "com.example.wallet.beta"],
   "publishers": {
     "Vantor": {"supportUrl": "https://v.example/help", "termsUrl": "https://v.example/terms",
                "maxSdkKey": "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"},
@@ -79,6 +80,7 @@ TEST_F(DeploymentSettingsTest, RowsPublishersAndSecretsLoadFromTheConfigFolder) 
     EXPECT_EQ(settings.FindApp("com.example.absent"), nullptr);
     EXPECT_EQ(settings.FindPublisher("Vantor")->termsUrl, "https://v.example/terms");
     EXPECT_EQ(settings.UnreleasedAppIds(), std::vector<std::string>{"com.example.next"});
+    EXPECT_EQ(settings.WalletAppIds(), (std::vector<std::string>{"com.example.wallet", "com.example.wallet.beta"}));
     EXPECT_EQ(settings.SigningKey(), "ABCDEFGHIJKLMNOPQR");
     EXPECT_EQ(settings.AdjustAppToken("com.example.one"), "abcdef123456");
     EXPECT_EQ(settings.AdjustAppToken("com.example.two"), "");
@@ -137,6 +139,8 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
          "deployment setting 'apps.com.example.one.numLevels' must be an integer", nullptr},
         {R"({"apps": {"com.example.one": {"levelOffset": 18446744073709551615}}})",
          "deployment setting 'apps.com.example.one.levelOffset' is out of range", nullptr},
+        {R"({"walletAppIds": "com.example.wallet"})", "deployment setting 'walletAppIds' must be a list", nullptr},
+        {R"({"walletAppIds": [7]})", "deployment setting 'walletAppIds' must hold texts", nullptr},
         {R"({"providerKey": "too-short-provider-key"})", "deployment setting 'providerKey' must be at least 32 characters",
          "too-short-provider-key"},
     };

@@ -12,6 +12,7 @@
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FirebaseUser.h"
 #include "platform/backend/FunctionsException.h"
+#include "platform/deployment/DeploymentSettings.h"
 #include "platform/navigation/SceneLoader.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
@@ -131,7 +132,14 @@ void DashboardManager::Awake() {
 }
 
 bool DashboardManager::IsWalletApp() {
-    const auto& ids = *WalletAppBundleIds;
+    std::shared_ptr<const platform::deployment::DeploymentSettings> settings;
+    try {
+        settings = platform::deployment::DeploymentSettings::Current();
+    } catch (const std::exception& e) {
+        ULog::LogWarning(std::string("DashboardManager: no deployment settings: ") + e.what());
+    }
+    if (!settings) return false;
+    const auto& ids = settings->WalletAppIds();
     return std::find(ids.begin(), ids.end(), engine::Application::identifier()) != ids.end();
 }
 

@@ -71,9 +71,6 @@ public:
     static constexpr float kLOADING_RELEASE_WAIT_SECONDS = 8.0f;
     static constexpr int kMAX_LOADING_RETRIES = 2;
 
-    // The bundle identifiers of the maker's wallet app, where the dashboard has no play button.
-    static inline engine::RunStatic<std::vector<std::string>> WalletAppBundleIds{
-        std::vector<std::string>{"com.vantor.wallet", "com.vantor.wallet.staging"}};
 
     // A sign-in flow reported completion.
     static inline engine::RunStatic<DashboardUIEvent> OnUserSignedIn{engine::kPrepared, &General::WithEmptyHandler};
@@ -207,6 +204,7 @@ public:
 
     // Milliseconds since 1970-01-01 UTC as the wall clock's local time.
     static std::chrono::system_clock::time_point ToLocalTime(std::int64_t unixMs);
+    // The application is the maker's wallet app (its bundle identifiers are deployment settings).
     static bool IsWalletApp();
 
 private:

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace VantorSDK::Scripts;
 using Dashboard::DashboardManager;
@@ -567,7 +568,14 @@ TEST_F(DashboardTest, SigningInAndOutLaysTheDashboardOutAgainAndACompletedSignIn
 }
 
 TEST_F(DashboardTest, InsideTheWalletAppThePlayButtonAndItsTimerAreDestroyedAfterTheSetUp) {
-    auto* d = Open(true, true, [] { DashboardManager::WalletAppBundleIds->push_back(engine::Application::identifier()); });
+    auto* d = Open(true, true, [this] {
+        auto overrideFile = fx.DataPath() / "deployment-wallet.json";
+        std::ofstream(overrideFile) << R"({"signingKey": ")" << kSigningKey << R"(", "walletAppIds": [")"
+                                    << engine::Application::identifier() << R"("]})";
+        platform::deployment::DeploymentSettings::Sources sources;
+        sources.overrideFile = overrideFile;
+        platform::deployment::DeploymentSettings::Configure(sources);
+    });
     fx.Frame();
     EXPECT_FALSE(d->PlayButton);
     EXPECT_FALSE(d->PlayResetTimer);
