@@ -246,7 +246,7 @@ TEST_F(PopupFlowTest, TheWinMenuShowsTheEarnedStarsAndAThreeStarWinRewardsAnOpen
                 engine::GameObject::Create("lock", buttonObject->transform())->SetActive(c.locked[i]);
                 auto* button = buttonObject->AddComponent<BoostButton>();
                 button->boostType = static_cast<BoostType>(3 + i);
-                button->count = 2;
+                button->SetCount(2); // stored: an enabled button reads its count from the store
                 buttons.push_back(button);
             }
         }});

@@ -9,6 +9,7 @@
 #include "engine/YieldInstruction.h"
 #include "engine/tweening/Tweens.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -119,8 +120,10 @@ void LevelManager::ActivateItem(Items::Item* item) {
     if (!tapped) return;
     lastTouchPosition = item->transform()->position();
     if (auto* gameManager = GameManager::Instance(); gameManager && !gameManager->boostTypesGame.empty()) {
-        // The armed booster is spent on this item without a move (what it does comes with the boosters).
+        // The first armed booster is spent on this item without a move.
+        const BoostType armed = gameManager->boostTypesGame.front();
         gameManager->boostTypesGame.clear();
+        Boosts::BoostButton::ProceedBoost(armed, item);
         return;
     }
     if (moves && moves->value > 0) StartCoroutine(ActivateItemAndMatch(tapped));
