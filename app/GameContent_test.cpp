@@ -2,11 +2,15 @@
 // level loaded into the "game" scene.
 #include "app/GameScene.h"
 
+#include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/ui/Button.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
+#include "game/Scripts/Gameplay/Boosts/BoostSettings.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/Level.h"
@@ -238,6 +242,67 @@ TEST_F(GameContentTest, TheGameScenesBlocksShowTheirBonusHintAndTakeTaps) {
     EXPECT_EQ(manager->moveAfterCounter, 1);
     EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
     for (const auto& line : fx.Messages(LogType::Error)) EXPECT_EQ(line.find("pool"), std::string::npos) << line;
+}
+
+// The game scene's booster panel as the program builds it: the four in-level buttons with their locks
+// and the authored settings; a click arms the torpedo, which locks the others, and the next tap on the
+// board sends the torpedo's template along the tapped row.
+TEST_F(GameContentTest, TheGameScenesBoosterPanelArmsATorpedoThatSweepsTheTappedRow) {
+    engine::PlayerPrefs::SetInt("Torpedo", 2);
+    fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    fx.Frame();
+    auto* settings = Boosts::BoostSettings::Load();
+    ASSERT_NE(settings, nullptr);
+    for (int type = 0; type <= static_cast<int>(BoostType::Random); ++type)
+        EXPECT_NE(settings->Find(static_cast<BoostType>(type)), nullptr) << type;
+    auto* manager = LevelManager::Instance();
+    ASSERT_EQ(manager->boosters.size(), app::GameScene::kInLevelBoosters.size());
+    const auto tagged = engine::GameObject::FindGameObjectsWithTag("Booster");
+    EXPECT_EQ(tagged.size(), app::GameScene::kInLevelBoosters.size());
+    for (auto* object : tagged) {
+        auto* lock = object->transform()->Find("lock");
+        ASSERT_NE(lock, nullptr) << object->name();
+        EXPECT_FALSE(lock->gameObject()->activeSelf()) << object->name() << " opens at level 1";
+    }
+    auto* shuffle = engine::GameObject::Find(Boosts::BoostButton::kShuffleButton);
+    ASSERT_NE(shuffle, nullptr);
+    EXPECT_EQ(shuffle->GetComponent<Boosts::BoostButton>()->boostType, BoostType::Random);
+
+    auto* field = LevelHandle::Field::Instance();
+    Level* level = Resources::Load<Level>(Level::PathFor(1));
+    ASSERT_NE(level, nullptr);
+    manager->level = level;
+    manager->moves->SetValue(level->moves);
+    field->ResetField();
+    field->LoadLevel(level);
+    manager->levelLoaded = true;
+    manager->SetGameState(GameState::Playing);
+    fx.Frame();
+
+    Boosts::BoostButton* torpedo = nullptr;
+    for (auto& button : manager->boosters)
+        if (button->boostType == BoostType::Torpedo) torpedo = button.Get();
+    ASSERT_NE(torpedo, nullptr);
+    EXPECT_EQ(torpedo->count, 2);
+    EXPECT_TRUE(torpedo->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(torpedo->selected);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Torpedo", -1), 1);
+    for (auto& button : manager->boosters)
+        if (button.Get() != torpedo) EXPECT_TRUE(button->IsLocked()) << button->name();
+
+    std::vector<std::string> hit(static_cast<size_t>(level->size.y), std::string(static_cast<size_t>(level->size.x), '.'));
+    for (int y = 0; y < level->size.y; ++y)
+        for (int x = 0; x < level->size.x; ++x)
+            field->GetItem(x, y)->OnDestroyEvent += rt::Delegate<>([&hit, x, y] { hit[y][x] = 'X'; });
+    engine::Input::QueueWorldTap(field->GetItem(1, 2)->transform()->position());
+    fx.Frames(2);
+    EXPECT_EQ(manager->moves->value, level->moves) << "a booster spends no move";
+    fx.Frames(90);
+    for (int y = 0; y < level->size.y; ++y)
+        EXPECT_EQ(hit[y], std::string(static_cast<size_t>(level->size.x), y == 2 ? 'X' : '.')) << "row " << y;
+    EXPECT_EQ(engine::GameObject::Find("rocket_booster(Clone)"), nullptr) << "removed after its run";
+    for (auto& button : manager->boosters) EXPECT_FALSE(button->IsLocked()) << button->name();
+    EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/templates/BoardTemplates.h"
+#include "app/templates/BoosterTemplates.h"
 #include "app/templates/EffectTemplates.h"
 #include "app/templates/PopupTemplates.h"
 #include "engine/Console.h"
@@ -12,8 +13,12 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/GraphicRaycaster.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/SpriteCatalog.h"
+#include "engine/rendering/SortingLayer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
@@ -21,6 +26,8 @@
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
+#include "game/Scripts/Gameplay/Boosts/BoostPanel.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -92,6 +99,7 @@ void GameScene::Build(engine::Scene) {
     // The buttons that go through the SDK's advert gate.
     GameObject::Create("KVGameHandler")->AddComponent<GameGUI::KVGameHandler>();
     manager->popupManager = popups;
+    BuildBoosters(canvas->transform(), manager);
 
     // The settings toggles for the music and the sound effects.
     auto* settings = GameObject::CreateUI("Settings", canvas->transform());
@@ -112,6 +120,44 @@ void GameScene::Build(engine::Scene) {
     field->squarePrefab = engine::Prefab(kSquareTemplate);
     manager->field = field;
     cameraHandler->field = field;
+}
+
+void GameScene::BuildBoosters(engine::Transform* canvas, Tessary::Scripts::LevelManager* manager) {
+    using namespace Tessary::Scripts::Boosts;
+    using engine::GameObject;
+    // The pot flies above the popups during a tutorial.
+    engine::SortingLayer::Define("Popups");
+    auto* panel = GameObject::CreateUI("Boosters", canvas)->AddComponent<BoostPanel>();
+    int n = 0;
+    for (auto [type, iconName] : kInLevelBoosters) {
+        auto* object = GameObject::CreateUI("booster_button " + std::to_string(++n), panel->transform());
+        // Set up before it wakes: an enabled button reads its type's stored count.
+        object->SetActive(false);
+        object->SetTag("Booster");
+        auto* button = object->AddComponent<BoostButton>();
+        button->boostType = type;
+        auto* icon = GameObject::CreateUI("icon", object->transform())->AddComponent<engine::Image>();
+        icon->SetSprite(engine::SpriteCatalog::Get(iconName));
+        button->icon = icon;
+        button->guiCounter = GameObject::CreateUI("count", object->transform())->AddComponent<engine::TextLabel>();
+        auto* lock = GameObject::CreateUI("lock", object->transform());
+        lock->SetActive(false);
+        button->lockObject = lock;
+        engine::Ref<BoostButton> held(button);
+        engine::Ref<BoostPanel> heldPanel(panel);
+        object->AddComponent<engine::Button>()->onClick += rt::Delegate<>([held] {
+            if (held) held->SpendBoostGame();
+        });
+        button->OnSelected += rt::Delegate<>([heldPanel] {
+            if (heldPanel) heldPanel->Selected();
+        });
+        button->OnUnSelected += rt::Delegate<>([heldPanel] {
+            if (heldPanel) heldPanel->UnSelected();
+        });
+        panel->buttons.emplace_back(button);
+        manager->boosters.emplace_back(button);
+        object->SetActive(true);
+    }
 }
 
 void GameScene::BuildSound() {
@@ -147,6 +193,7 @@ std::string GameScene::HintSprite(int bonusNum, int color) {
 void GameScene::Register() {
     templates::RegisterBoardTemplates();
     templates::EffectTemplates::Register();
+    templates::BoosterTemplates::Register();
     templates::RegisterPopupTemplates();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }

@@ -4,13 +4,22 @@
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
 // themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial
 // manager, the regeneration banner, the interface's event system and canvas with the board area and the
-// music and sound toggles, and (on the first visit) the sound service. The level manager starts the
+// music and sound toggles, the in-level booster panel, and (on the first visit) the sound service. The level manager starts the
 // displayed level with the scene. The templates the board and its pool use are in
 // app/templates/BoardTemplates; their paths are here.
 #include "engine/Scene.h"
+#include "game/Scripts/Gameplay/Boosts/BoostType.h"
 
 #include <array>
 #include <string>
+#include <utility>
+
+namespace engine {
+class Transform;
+}
+namespace Tessary::Scripts {
+class LevelManager;
+}
 
 namespace app {
 
@@ -32,6 +41,12 @@ public:
     static constexpr const char* kRocketTemplate = "Blocks/Rocket";
     static constexpr const char* kBombTemplate = "Blocks/Bomb";
     static constexpr const char* kPinwheelTemplate = "Blocks/Pinwheel";
+    // The in-level boosters' buttons, in panel order ("booster_button 1" to 4), with their icons.
+    static constexpr std::array<std::pair<Tessary::Scripts::BoostType, const char*>, 4> kInLevelBoosters{
+        {{Tessary::Scripts::BoostType::Hammer, "booster_hammer"},
+         {Tessary::Scripts::BoostType::Torpedo, "booster_torpedo"},
+         {Tessary::Scripts::BoostType::Pot, "booster_pot"},
+         {Tessary::Scripts::BoostType::Random, "booster_shuffle"}}};
 
     // The board area the camera fits the board into: the canvas less these units of height, its centre
     // kFieldAreaDrop units below the canvas's middle.
@@ -46,6 +61,9 @@ public:
 private:
     // The sound service (first visit only) and the handler that re-applies the interface-sound mute.
     static void BuildSound();
+    // The panel under the board: one button per in-level booster, tagged "Booster", each with its icon,
+    // count and "lock" child; the shuffle's is "booster_button 4".
+    static void BuildBoosters(engine::Transform* canvas, Tessary::Scripts::LevelManager* manager);
 };
 
 } // namespace app
