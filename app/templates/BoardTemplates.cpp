@@ -1,6 +1,7 @@
 #include "app/templates/BoardTemplates.h"
 
 #include "app/GameScene.h"
+#include "app/templates/EffectTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/particles/ParticleSystem.h"
@@ -146,6 +147,7 @@ void RegisterBoardTemplates() {
         pinwheel->canBePooled = true;
         pinwheel->score = 100;
         pinwheel->rotateSpeed = 2;
+        pinwheel->LightningPrefab = engine::Prefab(EffectTemplates::kLightning);
         return root;
     });
     engine::Prefab::Register(GameScene::kBlockEffectTemplate, [](Transform* parent) {

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/tweening/Tweens.h"
+#include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/DoubleBonusEffect.h"
@@ -135,6 +136,8 @@ engine::Routine Field::BombRocketRoutine(engine::Ref<Item> item1, engine::Ref<It
                                          std::function<void()> callback, float time) {
     const engine::Vector3 where = item1->transform()->position();
     const engine::Vector2Int cell = item1->pos;
+    // Taps wait while the pair plays.
+    if (auto* popups = GameGUI::PopupManager::Instance()) popups->SetActivityBlocker(true);
     engine::Tweens::Move(item2->transform(), where, time);
     co_yield engine::WaitForSeconds(time);
     if (item1) item1->PutBackIntoPool();
@@ -153,6 +156,7 @@ engine::Routine Field::BombRocketRoutine(engine::Ref<Item> item1, engine::Ref<It
         if (callback) callback();
     }
     co_yield engine::WaitForSeconds(2 * time);
+    if (auto* popups = GameGUI::PopupManager::Instance()) popups->SetActivityBlocker(false);
 }
 
 void Field::DestroyRocketRocket(Item* item1, Item* item2, std::function<void()> callback) {

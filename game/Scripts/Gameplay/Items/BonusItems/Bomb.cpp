@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/SignalReceiver.h"
 #include "engine/Transform.h"
 #include "engine/tweening/Tweens.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -53,6 +54,19 @@ engine::Routine Bomb::BombBombRoutine(engine::Ref<BonusItem> second, std::functi
         BonusItem* b = second && second->enableCount() == secondUse ? second.Get() : nullptr;
         field->DestroyBombBomb(3, cell, a, b, callback);
     };
+    engine::Prefab effectTemplate = engine::Resources::LoadTemplate(kBombBombEffect);
+    engine::GameObject* object = effectTemplate ? engine::Object::Instantiate(effectTemplate) : nullptr;
+    auto* receiver = object ? object->GetComponent<engine::SignalReceiver>() : nullptr;
+    if (receiver) {
+        object->transform()->SetPosition(where);
+        receiver->SetReaction(kBlastReaction, std::move(blast));
+        if (second) second->PutBackIntoPool();
+        PutBackIntoPool();
+        co_return;
+    }
+    // Without its effect the pair still blasts, at once, so the move is not left waiting.
+    engine::Console::LogError(std::string("Bomb: the effect ") + kBombBombEffect + " does not exist; the pair blasts at once.");
+    if (object) engine::Object::Destroy(object);
     if (second) second->PutBackIntoPool();
     PutBackIntoPool();
     blast();

@@ -8,6 +8,7 @@
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Sound/SoundBase.h"
 
 namespace Tessary::Scripts::Items {
 
@@ -154,7 +155,8 @@ void BonusItem::ActivateDoubleBonus(Item* secondBonus, std::function<void()> cal
 }
 
 void BonusItem::PlayActivationSound() {
-    // The priority sound source comes with the game's sound service; until then the clip is only carried.
+    if (!activateSound) return;
+    if (auto* sound = Sound::SoundBase::Instance()) sound->PlayOneShotPriority(activateSound.Get());
 }
 
 std::function<bool(const Item*)> BonusItem::NotAnyIsBonus(const Item* first, const Item* second) {

@@ -1,7 +1,9 @@
 // The bonus items on small fixed boards: what each bonus and each pair clears (edges, corners, sturdy
 // items, the end-of-level cascade), the pair rules and the tapped bonus's partner, the pinwheel's
 // sequences, the look restored when a bonus comes out of the pool, the block's type changes, and a chain
-// of bonuses set off by one tap.
+// of bonuses set off by one tap. The board here has none of the game's effect templates, so a rocket
+// clears its line and a pair its cross at once, as they do when an effect is missing; the sweeps of the
+// effects themselves are tested with the game's templates.
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -10,7 +12,7 @@
 #include "game/Scripts/Gameplay/Items/BonusItems/Pinwheel.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/Gameplay/Items/ItemTypeChanger.h"
-#include "game/Scripts/testing/BoardFixture.h"
+#include "game/Scripts/testing/BonusBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -39,54 +41,6 @@ size_t Count(const engine::testing::EngineFixture& fx, const std::string& line) 
     const auto messages = fx.Messages(LogType::Log);
     return static_cast<size_t>(std::count(messages.begin(), messages.end(), line));
 }
-
-class BonusBoard : public BoardFixture {
-public:
-    int callbacks = 0;
-    std::map<std::pair<int, int>, engine::Ref<Item>> originals;
-    std::vector<std::string> drawn;
-    engine::GameObject* blocker = nullptr;
-
-    std::function<void()> Callback() {
-        return [this] { ++callbacks; };
-    }
-    // Boots with a popup manager whose activity blocker the bonuses switch, loads the rows and notes
-    // which item stands where. With frozen the refill holds, so the board shows what was cleared.
-    void Start(const std::vector<std::string>& rows, bool frozen = true, const BoardOptions& options = {}) {
-        sceneExtras = [this] {
-            auto* popups = engine::GameObject::Create("Popups")->AddComponent<Scripts::GameGUI::PopupManager>();
-            blocker = engine::GameObject::Create("Blocker");
-            blocker->SetActive(false);
-            popups->activityBlocker = blocker;
-        };
-        Boot(options);
-        Load(rows);
-        drawn = rows;
-        levelManager->gameState = GameState::Playing;
-        levelManager->bonusAppearAnimate = frozen;
-        for (int y = 0; y < field->size.y; ++y)
-            for (int x = 0; x < field->size.x; ++x) originals[{x, y}] = engine::Ref<Item>(At(x, y));
-    }
-    template <class T>
-    T* Bonus(int x, int y) {
-        auto* bonus = dynamic_cast<T*>(At(x, y));
-        EXPECT_NE(bonus, nullptr) << "no such bonus at " << x << ", " << y;
-        return bonus;
-    }
-    // The drawn board with '.' where the item first placed there has gone.
-    std::vector<std::string> Left() const {
-        std::vector<std::string> rows = drawn;
-        for (const auto& [cell, item] : originals) {
-            const bool stays = item && item->gameObject()->activeInHierarchy() && At(cell.first, cell.second) == item.Get();
-            if (!stays) rows[static_cast<size_t>(cell.second)][static_cast<size_t>(cell.first)] = '.';
-        }
-        return rows;
-    }
-    // Frames until the callback count reaches n (at most the given seconds).
-    bool RunUntilCalledBack(int n = 1, double seconds = 10) {
-        return fx.RunUntil([this, n] { return callbacks >= n; }, FramesFor(seconds));
-    }
-};
 
 class BonusItemsTest : public ::testing::Test, public BonusBoard {};
 

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/tweening/Tweens.h"
+#include "game/Scripts/Effects/Lightning.h"
 #include "game/Scripts/Effects/TrailEffect.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Gameplay/Items/ItemTypeChanger.h"
@@ -11,6 +12,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "runtime/Enum.h"
 
 #include <algorithm>
@@ -58,10 +60,14 @@ void Firework(const Pinwheel* pinwheel) {
     burst->transform()->SetPosition(pinwheel->transform()->position());
 }
 
-void CreateLightning(const Pinwheel* pinwheel, engine::Vector3, engine::Vector3) {
+// A bolt from the template, at the world origin without rotation: it draws in world coordinates.
+void CreateLightning(const Pinwheel* pinwheel, engine::Vector3 from, engine::Vector3 to) {
     if (!pinwheel->LightningPrefab) return;
-    engine::GameObject* bolt = engine::Object::Instantiate(pinwheel->LightningPrefab);
-    if (bolt) bolt->transform()->SetPosition({});
+    engine::GameObject* object = engine::Object::Instantiate(pinwheel->LightningPrefab);
+    if (!object) return;
+    object->transform()->SetPosition({});
+    object->transform()->SetRotation(engine::Quaternion::identity());
+    if (auto* bolt = object->GetComponent<Effects::Lightning>()) bolt->SetLight(from, to);
 }
 
 // One struck block: a bolt and 0.1 s, then its points and its destruction; with a second bonus a copy of
@@ -189,7 +195,8 @@ engine::Routine FiringRoutine(std::shared_ptr<Firing> firing, float meetTime) {
         for (BonusItem* one : {static_cast<BonusItem*>(pinwheel), second})
             if (auto* look = dynamic_cast<Pinwheel*>(one); look && look->sprite) look->sprite->SetActive(false);
     }
-    if (pinwheel->spawnSound) pinwheel->spawnSound->Play();
+    if (auto* sound = Sound::SoundBase::Instance(); sound && pinwheel->spawnSound && sound->pinWheelSound.size() > 1)
+        pinwheel->spawnSound->PlayOneShot(sound->pinWheelSound[1].Get());
     firing->score = 0;
     if (pinwheel->sortingGroup) {
         pinwheel->sortingGroup->SetSortingOrder(1000);
