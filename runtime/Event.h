@@ -7,7 +7,8 @@
 //
 // Event rules: adding the same handler twice keeps two entries; removing takes out the last entry equal to
 // the handler; removing an absent handler does nothing; raising calls a snapshot of the list taken when
-// the raise starts; raising with no handler does nothing. A handler's failure leaves the raise.
+// the raise starts (without a lock: every change publishes a new list); raising with no handler does
+// nothing. A handler's failure leaves the raise.
 //
 // A handler bound to an object that has a liveness slot (an engine object: a member function of it, or a
 // keyed lambda with it as the target) holds the slot: once the object is destroyed the handler is
@@ -131,25 +132,29 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    ~Event() {
+        delete _list.load(std::memory_order_relaxed);
+        for (const List* list : _retired) delete list;
+    }
 
     void Add(Handler handler) {
         if (!handler) return;
         std::lock_guard lock(_mutex);
-        auto next = std::make_shared<List>(_list ? *_list : List{});
+        const List* current = _list.load(std::memory_order_relaxed);
+        auto next = std::make_unique<List>(current ? *current : List{});
         next->push_back(std::move(handler));
-        _list = std::move(next);
-        _any.store(true, std::memory_order_release);
+        Publish(next.release());
     }
 
     void Remove(const Handler& handler) {
         std::lock_guard lock(_mutex);
-        if (!_list) return;
-        for (auto i = _list->size(); i-- > 0;) {
-            if ((*_list)[i] == handler) {
-                auto next = std::make_shared<List>(*_list);
+        const List* current = _list.load(std::memory_order_relaxed);
+        if (!current) return;
+        for (auto i = current->size(); i-- > 0;) {
+            if ((*current)[i] == handler) {
+                auto next = std::make_unique<List>(*current);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = next->empty() ? nullptr : std::move(next);
-                _any.store(_list != nullptr, std::memory_order_release);
+                Publish(next->empty() ? nullptr : next.release());
                 return;
             }
         }
@@ -165,15 +170,20 @@ public:
     }
 
     void Raise(Args... args) const {
-        auto snapshot = Snapshot();
-        if (!snapshot) return;
+        // An event without handlers answers at once (raised every frame by many objects); a handler
+        // added meanwhile is one the raise's snapshot would not have held either.
+        if (!_list.load(std::memory_order_acquire)) return;
         bool dead = false;
-        for (const auto& handler : *snapshot) {
-            if (!handler.IsAlive()) {
-                dead = true;
-                continue;
+        {
+            Reader reader(*this);
+            if (!reader.list) return;
+            for (const auto& handler : *reader.list) {
+                if (!handler.IsAlive()) {
+                    dead = true;
+                    continue;
+                }
+                handler(args...);
             }
-            handler(args...);
         }
         if (dead) Prune();
     }
@@ -181,29 +191,70 @@ public:
 
     // The handlers in call order.
     List GetInvocationList() const {
-        auto snapshot = Snapshot();
-        return snapshot ? *snapshot : List{};
+        Reader reader(*this);
+        return reader.list ? *reader.list : List{};
     }
     size_t Count() const {
-        auto snapshot = Snapshot();
-        return snapshot ? snapshot->size() : 0;
+        Reader reader(*this);
+        return reader.list ? reader.list->size() : 0;
     }
     bool Empty() const { return Count() == 0; }
     void Clear() {
         std::lock_guard lock(_mutex);
-        _list.reset();
-        _any.store(false, std::memory_order_release);
+        Publish(nullptr);
     }
 
 private:
+    // A raise reads the list it found at its start without a lock: every change publishes a new list, and
+    // a replaced list is freed only once no reader is counted (the readers that may still hold it are).
+    // A reader counts itself before it loads the list, and a change publishes before it looks at the
+    // count; both in one total order, so either the change sees the reader or the reader sees the new list.
+    struct Reader {
+        explicit Reader(const Event& e) : event(e) {
+            event._readers.fetch_add(1, std::memory_order_seq_cst);
+            list = event._list.load(std::memory_order_seq_cst);
+        }
+        ~Reader() {
+            // The last reader out frees what changes made during the reads replaced.
+            if (event._readers.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+                event._retiredWaiting.load(std::memory_order_seq_cst)) {
+                std::lock_guard lock(event._mutex);
+                event.FreeRetired();
+            }
+        }
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+        const Event& event;
+        const List* list = nullptr;
+    };
+
+    // With the lock held: next becomes the list of later raises.
+    void Publish(const List* next) const {
+        const List* old = _list.exchange(next, std::memory_order_seq_cst);
+        if (old) {
+            _retired.push_back(old);
+            _retiredWaiting.store(true, std::memory_order_seq_cst);
+        }
+        FreeRetired();
+    }
+
+    // With the lock held.
+    void FreeRetired() const {
+        if (_retired.empty() || _readers.load(std::memory_order_seq_cst) != 0) return;
+        _retiredWaiting.store(false, std::memory_order_relaxed);
+        for (const List* list : _retired) delete list;
+        _retired.clear();
+    }
+
     // Drops the handlers whose target is gone, one debug line each.
     void Prune() const {
         std::vector<std::string> lines;
         {
             std::lock_guard lock(_mutex);
-            if (!_list) return;
-            auto next = std::make_shared<List>();
-            for (const auto& handler : *_list) {
+            const List* current = _list.load(std::memory_order_relaxed);
+            if (!current) return;
+            auto next = std::make_unique<List>();
+            for (const auto& handler : *current) {
                 if (handler.IsAlive()) {
                     next->push_back(handler);
                     continue;
@@ -212,25 +263,19 @@ private:
                                 (handler.TargetTypeName().empty() ? std::string() : handler.TargetTypeName() + ".") +
                                 handler.MethodName() + " of a destroyed object; it was not called");
             }
-            _list = next->empty() ? nullptr : std::move(next);
-            _any.store(_list != nullptr, std::memory_order_release);
+            Publish(next->empty() ? nullptr : next.release());
         }
         for (const auto& line : lines) ReportDiagnostic(line);
     }
 
-    std::shared_ptr<const List> Snapshot() const {
-        // An event without handlers answers without the lock (raised every frame by many objects); a
-        // handler added meanwhile is one the raise's snapshot would not have held either.
-        if (!_any.load(std::memory_order_acquire)) return nullptr;
-        std::lock_guard lock(_mutex);
-        return _list;
-    }
-
-    // First, so that a raise without handlers reads the event's first bytes only.
-    mutable std::atomic<bool> _any{false};
+    // First, so that a raise without handlers reads the event's first bytes only. Mutable: a raise drops
+    // the handlers of destroyed targets.
+    mutable std::atomic<const List*> _list{nullptr};
+    mutable std::atomic<unsigned> _readers{0};
+    // Replaced lists wait here (with the lock) until no reader is counted.
+    mutable std::atomic<bool> _retiredWaiting{false};
     mutable std::mutex _mutex;
-    // Mutable: a raise drops the handlers of destroyed targets.
-    mutable std::shared_ptr<const List> _list;
+    mutable std::vector<const List*> _retired;
 };
 
 } // namespace rt

@@ -190,3 +190,27 @@ TEST(EventTest, HandlersAddedOnOtherThreadsAreSeenByLaterRaises) {
 }
 
 } // namespace
+
+// A raise inside a raise of the same event: the lists the inner raise's handlers replace stay whole for the
+// outer raise still walking its snapshot, and are gone once both have ended.
+TEST(EventTest, ANestedRaiseKeepsTheOuterSnapshotWhole) {
+    std::vector<std::string> log;
+    Event<int> event;
+    Delegate<int> last([&](int v) { log.push_back("last:" + std::to_string(v)); });
+    Delegate<int> first([&](int v) {
+        log.push_back("first:" + std::to_string(v));
+        if (v == 1) {
+            event.Raise(2);
+            event -= last;
+            event += Delegate<int>([&](int w) { log.push_back("added:" + std::to_string(w)); });
+            event.Raise(3);
+        }
+    });
+    event += first;
+    event += last;
+    event.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:1", "first:2", "last:2", "first:3", "added:3", "last:1"}));
+    log.clear();
+    event.Raise(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:4", "added:4"}));
+}

@@ -23,6 +23,7 @@ void Icon::Subscribe() {
     Item* item = _item.Get();
     if (!item) return;
     _subscribed = true;
+    _shown = false;
     if (ColorComponent* colour = _color.Get()) {
         colour->OnColorChanged += rt::Delegate<int>::Member<&Icon::OnColorChanged>(this);
         color = colour->color;
@@ -62,10 +63,14 @@ void Icon::OnMatch(int bonusNum) {
 }
 
 void Icon::Show() {
+    if (_shown && iconNum == _shownIconNum && color == _shownColor) return;
     if (!spriteRenderer || iconNum < 0 || color < 0 || static_cast<size_t>(iconNum) >= icons.size()) return;
     const auto& sprites = icons[static_cast<size_t>(iconNum)].sprites;
     if (static_cast<size_t>(color) >= sprites.size()) return;
     spriteRenderer->SetSprite(sprites[static_cast<size_t>(color)].Get());
+    _shown = true;
+    _shownIconNum = iconNum;
+    _shownColor = color;
 }
 
 } // namespace Tessary::Scripts::Items

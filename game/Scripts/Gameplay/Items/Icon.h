@@ -40,7 +40,8 @@ private:
     void OnColorChanged(int newColor);
     void OnSetLayer(int order);
     void OnMatch(int bonusNum);
-    // Shows entry color of entry iconNum; a pair outside the lists leaves the sprite.
+    // Shows entry color of entry iconNum; a pair outside the lists leaves the sprite, and so does the pair
+    // shown last (the group search reports every block every frame).
     void Show();
     void Find();
     void Subscribe();
@@ -48,6 +49,9 @@ private:
     engine::Ref<Item> _item;
     engine::Ref<ColorComponent> _color;
     bool _subscribed = false;
+    // The pair whose sprite it set last; none after it is enabled.
+    bool _shown = false;
+    int _shownIconNum = 0, _shownColor = 0;
 };
 
 } // namespace Tessary::Scripts::Items

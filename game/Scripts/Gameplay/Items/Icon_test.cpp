@@ -61,6 +61,14 @@ TEST(IconTest, ABlocksHintFollowsItsGroupsBonusItsColourAndItsLayer) {
     visual->SetActive(false);
     block->SetColor(3);
     EXPECT_EQ(icon->color, 0);
+
+    // Switched on again, it shows its pair even where that pair was the one shown before (bonus 1 has
+    // no sprites left: back to bonus 0).
+    block->SetColor(0);
+    icon->iconNum = 0;
+    renderer->SetSprite(IconSprite(3, 5));
+    visual->SetActive(true);
+    EXPECT_EQ(renderer->sprite(), IconSprite(0, 0));
 }
 
 } // namespace
