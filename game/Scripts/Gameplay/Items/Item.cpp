@@ -147,7 +147,9 @@ int Item::Search(const Field* field, LevelManager* levelManager, const Settings:
     bonusNum = BonusFor(table, localMatches);
     // The others of this colour found the same group; the board hands them the result in their turn.
     if (pass) {
+        // Itself the group's first (met again in the scan at another cell of a larger item).
         _groupPass = pass;
+        _groupFirst = this;
         _groupSize = localMatches;
         _groupBonus = bonusNum;
     }

@@ -394,6 +394,22 @@ TEST_F(FieldTest, TheFramesGroupPassFindsWhatASearchFromEveryBlockFinds) {
     for (auto& entry : field->items) entry->falling = false;
 }
 
+TEST_F(FieldTest, AMatchableTwoCellBlockIsMetAtBothCellsOfTheScanWithOneGroup) {
+    // The scan meets a larger item at each of its cells: the second time it shares the group its own
+    // search found at the first.
+    Load({"W.1", "111"});
+    Item* wide = At(0, 0);
+    ASSERT_EQ(At(1, 0), wide);
+    wide->matchable = true;
+    std::vector<int> seen;
+    wide->OnMatch += rt::Delegate<int>([&](int bonus) { seen.push_back(bonus); }, "seen");
+    field->CheckMatches(2);
+    EXPECT_EQ(wide->localMatches, 5); // itself, the row below and, through it, the block on its right
+    EXPECT_EQ(seen.size(), 2u);
+    ASSERT_EQ(levelManager->matches.size(), 1u);
+    EXPECT_EQ(levelManager->matches[0]->items.size(), 5u);
+}
+
 } // namespace
 
 namespace {
