@@ -21,6 +21,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "game/Scripts/Camera/CameraHandler.h"
+#include "game/Scripts/GameGUI/Developer/DeveloperDisplays.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
@@ -112,6 +113,8 @@ void GameScene::Build(engine::Scene) {
         mute->canvasRenderer = object->AddComponent<engine::Image>();
     }
 
+    BuildDeveloperDisplays(canvas->transform());
+
     // The board sits a little below the middle, under the targets and counters.
     auto* pivot = GameObject::Create("FieldPivot");
     pivot->transform()->SetPosition({0, -0.5f, 0});
@@ -178,6 +181,25 @@ void GameScene::BuildSound() {
         else engine::Console::LogError(std::string("GameScene: the sound table ") + SoundProfiles::kPath + " could not be read.");
     }
     GameObject::Create("GameSoundHandler")->AddComponent<GameSoundHandler>();
+}
+
+void GameScene::BuildDeveloperDisplays(engine::Transform* canvas) {
+    using namespace Tessary::Scripts::GameGUI::Developer;
+    using engine::GameObject;
+    // Hidden unless remote configuration switches the developer displays on.
+    auto* panel = GameObject::CreateUI("Developer", canvas);
+    auto* fpsObject = GameObject::CreateUI("FPS", panel->transform());
+    fpsObject->SetActive(false);
+    auto* fps = panel->AddComponent<FPSCounter>();
+    fps->FPSObject = fpsObject;
+    fps->FPSText = fpsObject->AddComponent<engine::TextLabel>();
+    auto* spawnObject = GameObject::CreateUI("RandomizeBlockSpawn", panel->transform());
+    spawnObject->SetActive(false);
+    auto* randomize = panel->AddComponent<RandomizeUI>();
+    randomize->textObject = spawnObject;
+    randomize->status = GameObject::CreateUI("Status", spawnObject->transform())->AddComponent<engine::TextLabel>();
+    auto* toggleObject = GameObject::CreateUI("Toggle", spawnObject->transform());
+    toggleObject->AddComponent<ToggleBlockSpawn>()->toggleOn = toggleObject->AddComponent<engine::Toggle>();
 }
 
 std::string GameScene::HintSprite(int bonusNum, int color) {

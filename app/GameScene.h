@@ -4,10 +4,11 @@
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
 // themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial
 // manager, the regeneration banner, the interface's event system and canvas with the board area and the
-// music and sound toggles, the in-level booster panel, and (on the first visit) the sound service. The level manager starts the
-// displayed level with the scene. The templates the board and its pool use are in
-// app/templates/BoardTemplates; their paths are here.
+// music and sound toggles, the in-level booster panel and the developer displays, and (on the first visit)
+// the sound service. The level manager starts the displayed level with the scene. The templates the board
+// and its pool use are in app/templates/BoardTemplates; their paths are here.
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "game/Scripts/Gameplay/Boosts/BoostType.h"
 
 #include <array>
@@ -64,6 +65,8 @@ private:
     // The panel under the board: one button per in-level booster, tagged "Booster", each with its icon,
     // count and "lock" child; the shuffle's is "booster_button 4".
     static void BuildBoosters(engine::Transform* canvas, Tessary::Scripts::LevelManager* manager);
+    // The frame counter and the block-spawn randomiser's display and toggle.
+    static void BuildDeveloperDisplays(engine::Transform* canvas);
 };
 
 } // namespace app

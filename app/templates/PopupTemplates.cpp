@@ -10,6 +10,7 @@
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Popups/MenuComplete.h"
 #include "game/Scripts/GameGUI/Popups/OutOfMoves.h"
+#include "game/Scripts/Gameplay/Boosts/BoosterManager.h"
 
 #include <functional>
 #include <string>
@@ -117,6 +118,12 @@ GameObject* BuildOutOfMoves(Transform* parent) {
 GameObject* BuildLose(Transform* parent) {
     auto* menu = Root<Popup>("MenuFailed", parent);
     menu->animator = PopupAnimator(menu->gameObject(), "lose");
+    // The lose-streak gift, counted each time the menu shows.
+    auto* reward = GameObject::CreateUI("Booster Reward", menu->transform());
+    reward->SetActive(false);
+    auto* gift = menu->gameObject()->AddComponent<Tessary::Scripts::Boosts::BoosterManager>();
+    gift->boosterRewardPopup = reward;
+    gift->boosterIcon = reward->AddComponent<engine::Image>();
     engine::Ref<Popup> self(menu);
     Button(kRestartButton, menu->transform(), [self] {
         if (self) self->RestartLevel();

@@ -422,6 +422,10 @@ FirebaseUtil::BadUserIdRecoveryStyle RemoteConfig::BadUidRecoveryStyle() const {
 
 std::int32_t RemoteConfig::BadUidRecoveryAttempts() const { return std::max(0, GetConfigInt(kINVALID_UID_RECOVERY_ATTEMPTS)); }
 bool RemoteConfig::LevelChangerEnabled() const { return GetConfigBool(kENABLE_LEVEL_CHANGER); }
+
+bool RemoteConfig::IsAnswered() {
+    return IsCreated() && Instance()->IsReady() && FirebaseManager::IsCreated() && FirebaseManager::Instance()->IsReady();
+}
 bool RemoteConfig::GameCheatsEnabled() const { return GetConfigBool(kENABLE_GAME_CHEATS); }
 std::int32_t RemoteConfig::NumFreePlays() const { return GetConfigInt(kFRESH_INSTALL_FREE_PLAYS); }
 bool RemoteConfig::ReferralsEnabled() const { return GetConfigBool(kENABLE_REFERRALS); }

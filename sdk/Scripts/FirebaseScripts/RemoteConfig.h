@@ -97,6 +97,9 @@ public:
     void OnDestroy() override;
 
     bool IsReady() const { return IsServerRemoteConfigInitialized; }
+    // The configuration and the backend connection exist and are ready, and the first fetch has ended:
+    // what the developer displays wait for before reading their switch.
+    static bool IsAnswered();
     // The instance once it has values (defaults or the server's); fails with TaskCanceledException
     // "play mode stopped" when play stops first. Nothing while shutting down.
     static rt::Task<RemoteConfig*> WaitForReadyAsync();

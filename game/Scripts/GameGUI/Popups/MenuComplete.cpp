@@ -20,11 +20,7 @@ void MenuComplete::Awake() {
 void MenuComplete::OnEnable() {
     activeBoosters.clear();
     rewardedBooster = nullptr;
-    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag("Booster")) {
-        engine::Transform* lock = object->transform()->Find("lock");
-        if (lock && lock->gameObject()->activeSelf()) continue;
-        if (auto* button = object->GetComponent<Boosts::BoostButton>()) activeBoosters.emplace_back(button);
-    }
+    for (Boosts::BoostButton* button : Boosts::BoostButton::OpenButtons()) activeBoosters.emplace_back(button);
     for (auto& star : stars)
         if (star) star->SetActive(false);
     if (_stars && _stars.IsRunning()) StopCoroutine(_stars);

@@ -154,6 +154,16 @@ void BoostButton::Unselect() {
     OnUnSelected.Raise();
 }
 
+std::vector<BoostButton*> BoostButton::OpenButtons() {
+    std::vector<BoostButton*> open;
+    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag("Booster")) {
+        engine::Transform* lock = object->transform()->Find("lock");
+        if (lock && lock->gameObject()->activeSelf()) continue;
+        if (auto* button = object->GetComponent<BoostButton>()) open.push_back(button);
+    }
+    return open;
+}
+
 void BoostButton::ProceedBoost(BoostType boostType, Item* item) {
     engine::Ref<Item> target(item);
     switch (boostType) {

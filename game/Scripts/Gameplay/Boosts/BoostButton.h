@@ -15,6 +15,7 @@
 #include "runtime/TypeName.h"
 
 #include <functional>
+#include <vector>
 
 namespace Tessary::Scripts::Items {
 class Item;
@@ -81,6 +82,8 @@ public:
     void OnDestroy() override;
 
     // Spends the booster on the tapped item (none for the shuffle).
+    // The open buttons of the scene: objects tagged "Booster" whose "lock" child is hidden (or absent).
+    static std::vector<BoostButton*> OpenButtons();
     static void ProceedBoost(BoostType boostType, Items::Item* item);
     // The end of a booster's animation: the hammer's blow on the item, the shuffle's instant recolour.
     static void BoostAnimationFinished(BoostType boostType, Items::Item* item);

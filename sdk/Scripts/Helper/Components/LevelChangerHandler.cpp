@@ -3,28 +3,19 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "sdk/Scripts/Data/GameConfig.h"
-#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 namespace VantorSDK::Scripts::Helper::Components {
 
-using FirebaseScripts::FirebaseManager;
 using FirebaseScripts::RemoteConfig;
-
-namespace {
-bool RemoteConfigAnswered() {
-    return RemoteConfig::IsCreated() && RemoteConfig::Instance()->IsReady() && FirebaseManager::IsCreated() &&
-           FirebaseManager::Instance()->IsReady() && RemoteConfig::Instance()->IsServerRemoteConfigInitialized;
-}
-} // namespace
 
 void LevelChangerHandler::OnEnable() { StartCoroutine(Enable(engine::Ref<LevelChangerHandler>(this))); }
 
 engine::Routine LevelChangerHandler::Enable(engine::Ref<LevelChangerHandler> self) {
     float waited = 0;
-    while (!RemoteConfigAnswered() && waited < kREMOTE_CONFIG_TIMEOUT) {
+    while (!RemoteConfig::IsAnswered() && waited < kREMOTE_CONFIG_TIMEOUT) {
         waited += engine::Time::deltaTime();
         co_yield nullptr;
     }
