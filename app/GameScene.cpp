@@ -48,6 +48,7 @@ void GameScene::Build(engine::Scene) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(9);
+    cameraObject->AddComponent<engine::AudioListener>();
     auto* cameraHandler = cameraObject->AddComponent<Camera::CameraHandler>();
     // Kept across scene loads; the copy of a later visit removes itself.
     GameObject::Create("GameManager")->AddComponent<GameManager>();
