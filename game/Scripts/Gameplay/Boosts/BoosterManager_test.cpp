@@ -31,6 +31,8 @@ protected:
     static BoostButton* Button(const char* name, BoostType type, int count, bool isLocked) {
         auto* object = engine::GameObject::CreateUI(name);
         object->SetTag("Booster");
+        // A button reads its stored count when enabled.
+        PlayerPrefs::SetInt(rt::EnumToString(type), count);
         auto* button = object->AddComponent<BoostButton>();
         button->boostType = type;
         button->count = count;
