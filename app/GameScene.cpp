@@ -4,6 +4,7 @@
 #include "app/templates/BoosterTemplates.h"
 #include "app/templates/EffectTemplates.h"
 #include "app/templates/PopupTemplates.h"
+#include "app/templates/TargetTemplates.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -25,6 +26,7 @@
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
+#include "game/Scripts/GameGUI/Progressbar.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
@@ -70,11 +72,30 @@ void GameScene::Build(engine::Scene) {
     fieldArea->SetSizeDelta({0, -kFieldAreaMargins});
     fieldArea->SetAnchoredPosition({0, -kFieldAreaDrop});
     cameraHandler->rect = fieldArea;
-    auto* score = GameObject::CreateUI("Score", canvas->transform())->AddComponent<GameGUI::GUICounter>();
-    manager->score = score;
-    auto* moves = GameObject::CreateUI("Moves", canvas->transform())->AddComponent<GameGUI::GUICounter>();
-    manager->moves = moves;
-    GameObject::CreateUI("Targets", canvas->transform())->AddComponent<GameGUI::TargetContainer>();
+    GameObject::Create("SessionCounter")->AddComponent<GameGUI::SessionCounter>();
+    // The counters show their value on a text of their own.
+    auto counter = [canvas](const char* name) {
+        auto* object = GameObject::CreateUI(name, canvas->transform());
+        GameObject::CreateUI("Text", object->transform())->AddComponent<engine::TextLabel>();
+        return object->AddComponent<GameGUI::GUICounter>();
+    };
+    manager->score = counter("Score");
+    manager->moves = counter("Moves");
+    auto* targets = GameObject::CreateUI("Targets", canvas->transform())->AddComponent<GameGUI::TargetContainer>();
+    targets->targetPrefab = engine::Prefab(templates::TargetTemplates::kTargetWidget);
+    // The star bar: its fill and three stars (the third at the bar's end).
+    auto* bar = GameObject::CreateUI("Progressbar", canvas->transform());
+    bar->rectTransform()->SetSizeDelta({400, 40});
+    auto* progress = bar->AddComponent<GameGUI::Progressbar>();
+    progress->slider = GameObject::CreateUI("Fill", bar->transform())->AddComponent<engine::Image>();
+    progress->animationPrefab = engine::Prefab(templates::TargetTemplates::kStarFlight);
+    for (int i = 0; i < GameGUI::Progressbar::kStars; ++i) {
+        auto* holder = GameObject::CreateUI("Star" + std::to_string(i + 1), bar->transform());
+        if (i == GameGUI::Progressbar::kStars - 1) holder->transform()->SetLocalPosition({200, 0, 0});
+        auto* star = holder->AddComponent<GameGUI::GUIStar>();
+        star->star = GameObject::CreateUI("Star", holder->transform());
+        progress->stars.emplace_back(star);
+    }
     GameObject::Create("TutorialManager")->AddComponent<GameGUI::TutorialManager>();
     auto* regenText = GameObject::CreateUI("RegenText", canvas->transform());
     regenText->SetActive(false);
@@ -218,6 +239,7 @@ void GameScene::Register() {
     templates::EffectTemplates::Register();
     templates::BoosterTemplates::Register();
     templates::RegisterPopupTemplates();
+    templates::TargetTemplates::Register();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }
 

@@ -2,8 +2,8 @@
 // The "game" scene as the editor set it up for the board: the camera with its handler, the level manager
 // with its score and moves counters, the game manager, the object pool, the board and its pivot, the
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
-// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the tutorial
-// manager, the regeneration banner, the interface's event system and canvas with the board area and the
+// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the star
+// bar, the session counter, the tutorial manager, the regeneration banner, the interface's event system and canvas with the board area and the
 // music and sound toggles, the in-level booster panel and the developer displays, and (on the first visit)
 // the sound service. The level manager starts the displayed level with the scene. The templates the board
 // and its pool use are in app/templates/BoardTemplates; their paths are here.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tessary::Scripts::Settings {
 
@@ -30,6 +31,25 @@ void KVGameSettings::Deserialize(const nlohmann::json& data) {
     if (map < 0 || map > 2) read.Fail("mapType", "0 (NoMap), 1 (ScrollingsMap) or 2 (GridLevels)");
     mapType = static_cast<MapTypes>(map);
     ValidateFallingCurve(fallingCurve);
+}
+
+std::optional<int> KVGameSettings::IntAttribute(std::string_view name) const {
+    const std::pair<std::string_view, int> fields[] = {
+        {"failAttempts", failAttempts},
+        {"CapOfLife", CapOfLife},
+        {"coins", coins},
+        {"refillLifeCost", refillLifeCost},
+        {"TotalTimeForRestLifeHours", TotalTimeForRestLifeHours},
+        {"TotalTimeForRestLifeMin", TotalTimeForRestLifeMin},
+        {"TotalTimeForRestLifeSec", TotalTimeForRestLifeSec},
+        {"continuePrice", continuePrice},
+        {"movesContinue", movesContinue},
+        {"afterLevel", afterLevel},
+        {"coinsReward", coinsReward},
+    };
+    for (const auto& [fieldName, value] : fields)
+        if (fieldName == name) return value;
+    return std::nullopt;
 }
 
 void KVGameSettings::ValidateFallingCurve(const engine::AnimationCurve& curve) {

@@ -7,6 +7,9 @@
 #include "engine/ScriptableObject.h"
 #include "runtime/TypeName.h"
 
+#include <optional>
+#include <string_view>
+
 namespace Tessary::Scripts::Settings {
 
 enum class MapTypes { NoMap = 0, ScrollingsMap = 1, GridLevels = 2 };
@@ -34,6 +37,9 @@ public:
     MapTypes mapType = MapTypes::NoMap;
 
     void Deserialize(const nlohmann::json& data) override;
+    // The whole-number setting of that name (failAttempts, coins, continuePrice...); none for any other
+    // name.
+    std::optional<int> IntAttribute(std::string_view name) const;
     // Raises InvalidOperationException (with the time and value found) when the curve is not positive
     // at every time from 0 on: sampled densely over its keys, once more over its wrapped repeat, and
     // at every key.

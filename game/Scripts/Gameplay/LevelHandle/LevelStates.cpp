@@ -242,7 +242,7 @@ void LevelManager::CheckNoMatches() {
 
 void LevelManager::UpdateTargets() {
     for (auto& target : targetObjects)
-        if (target) target->UpdateTargetFromField();
+        if (target) target->UpdateJellyTargetFromField();
 }
 
 // --- the end-of-level cascade ----------------------------------------------------------------------------

@@ -120,7 +120,9 @@ TEST_F(LevelCourseTest, MetTargetsWinThroughTheCascadeWithCompleteStrictlyBefore
     Start({.moves = 3});
     ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
     CollectColor0(3);
-    EXPECT_TRUE(levelManager->targetObjects[0]->done);
+    // The collected blocks fly to the widget; the last arrival meets the target.
+    ASSERT_TRUE(fx.RunUntil([&] { return levelManager->targetObjects[0]->done; },
+                            FramesFor(Scripts::GameGUI::TargetObject::kFlightSeconds)));
     fx.Frame();
     EXPECT_EQ(State(), GameState::PreWin);
     EXPECT_TRUE(blocker->activeSelf());
@@ -176,9 +178,10 @@ TEST_F(LevelCourseTest, AFlyingTargetHoldsOnlyAnUnfinishedLevel) {
     moves->SetValue(0);
     fx.Frames(5);
     EXPECT_EQ(State(), GameState::Playing);
-    // The flight brings the last piece: the targets are met while the object still flies.
+    // The flights bring the last pieces: the targets are met while the other object still flies.
     CollectColor0(3);
-    fx.Frame();
+    ASSERT_TRUE(fx.RunUntil([&] { return levelManager->targetObjects[0]->done; },
+                            FramesFor(Scripts::GameGUI::TargetObject::kFlightSeconds)));
     EXPECT_EQ(State(), GameState::PreWin);
     engine::Object::Destroy(flying);
 }
