@@ -228,6 +228,17 @@ TEST_F(TargetsTest, AWidgetShowsItsCountAndTickAndABoardCountedOneHidesAtZero) {
     EXPECT_EQ(Widget(2)->count, threes + 1) << "a board count can rise again";
 }
 
+TEST_F(TargetsTest, AFailWidgetHidesItselfOnceItsTargetIsMet) {
+    Play({{"Targets/Color0", 2}});
+    auto* widget = engine::GameObject::Create("Fail")->AddComponent<Scripts::GameGUI::TargetObjectFail>();
+    widget->TargetBind(field->targets.at(0));
+    fx.Frame();
+    EXPECT_TRUE(widget->gameObject()->activeSelf());
+    widget->SetCount(0);
+    fx.Frame();
+    EXPECT_FALSE(widget->gameObject()->activeSelf());
+}
+
 TEST_F(TargetsTest, ANewLevelsWidgetsReplaceTheOldOnesAtOnce) {
     Play({{"Targets/Color0", 2}});
     TargetObject* old = Widget();
