@@ -8,6 +8,7 @@
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/testing/BoardFixture.h"
+#include "game/Scripts/testing/LifecycleLog.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/GameHandler.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,7 @@ struct PlayedCase {
 class PlayBotTest : public ::testing::TestWithParam<PlayedCase> {
 protected:
     engine::testing::EngineFixture fx;
-    std::vector<std::string> lifecycle;
-
-    void Watch(engine::RunStatic<rt::Event<>>& event, const char* name) {
-        *event += rt::Delegate<>([this, name] { lifecycle.emplace_back(name); });
-    }
+    std::optional<Tessary::Testing::LifecycleLog> lifecycle;
 };
 
 TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
@@ -62,12 +60,7 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
             engine::Random::InitState(static_cast<int>(c.seed));
         },
         app::GameScene::kSceneName);
-    Watch(PlatformGameManager::OnGameLoaded, "loaded");
-    Watch(PlatformGameManager::OnGameStart, "start");
-    Watch(PlatformGameManager::OnGamePlaying, "playing");
-    Watch(PlatformGameManager::OnGameComplete, "complete");
-    Watch(PlatformGameManager::OnGameWin, "win");
-    Watch(PlatformGameManager::OnGameLose, "lose");
+    lifecycle.emplace();
     fx.Frame();
     auto* manager = LevelManager::Instance();
     ASSERT_NE(manager, nullptr);
@@ -87,7 +80,7 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
     EXPECT_GE(manager->moveCounter, bot->movesMade);
     if (won) {
         EXPECT_TRUE(fx.HasLine(LogType::Log, "LevelManager: gamestate =  Win"));
-        EXPECT_EQ(lifecycle, (std::vector<std::string>{"loaded", "start", "playing", "complete", "win"}));
+        EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing", "complete", "win"}));
         EXPECT_EQ(engine::PlayerPrefs::GetInt("Level.001.StarsCount", -1), manager->Stars());
         EXPECT_EQ(engine::PlayerPrefs::GetInt("Level.001.Score", -1), manager->score->value);
     } else {
@@ -96,7 +89,7 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
         EXPECT_EQ(bot->continues, 1);
         EXPECT_EQ(bot->cancels, 1);
         EXPECT_TRUE(fx.HasLine(LogType::Log, "KVGameHandler: OnWatchedAdContinue"));
-        EXPECT_EQ(lifecycle, (std::vector<std::string>{"loaded", "start", "playing", "lose"}));
+        EXPECT_EQ(lifecycle->events, (std::vector<std::string>{"loaded", "start", "playing", "lose"}));
         EXPECT_EQ(engine::PlayerPrefs::GetInt("Level.001.StarsCount", -1), -1);
         EXPECT_EQ(manager->MovesLeft(), 0);
     }

@@ -12,6 +12,7 @@
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/testing/BoardFixture.h"
+#include "game/Scripts/testing/LifecycleLog.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 
 #include <gtest/gtest.h>
@@ -41,27 +42,6 @@ public:
     void ActivateBonus(bool byTouch, std::function<void()> callback) override {
         firedWithOnBoard.push_back(static_cast<int>(engine::Object::FindObjectsOfType<BonusItem>().size()));
         BonusItem::ActivateBonus(byTouch, std::move(callback));
-    }
-};
-
-// The lifecycle events, in the order they were raised.
-class LifecycleLog {
-public:
-    LifecycleLog() {
-        Watch(PlatformGameManager::OnGameLoaded, "loaded");
-        Watch(PlatformGameManager::OnGameStart, "start");
-        Watch(PlatformGameManager::OnGamePlaying, "playing");
-        Watch(PlatformGameManager::OnGamePause, "pause");
-        Watch(PlatformGameManager::OnGameComplete, "complete");
-        Watch(PlatformGameManager::OnGameWin, "win");
-        Watch(PlatformGameManager::OnGameLose, "lose");
-    }
-    std::vector<std::string> events;
-
-private:
-    template <class Event>
-    void Watch(Event& event, const char* name) {
-        *event += rt::Delegate<>([this, name] { events.emplace_back(name); });
     }
 };
 
