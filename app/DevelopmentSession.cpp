@@ -325,11 +325,11 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->_outcome.movesLeft = self->_outcome.won ? played->movesBeforePreWin : played->MovesLeft();
         self->_outcome.score = played->score ? played->score->value : 0;
         self->_outcome.stars = played->Stars();
+        if (self->_outcome.won) ++self->_outcome.levelsWon;
         self->Say("played level " + std::to_string(level) + ": " + (self->_outcome.won ? "won" : "lost") + " after " +
-                  std::to_string(self->_outcome.moves) + " moves" +
-                  (self->_outcome.won ? " (" + std::to_string(self->_outcome.movesLeft) + " left)" : std::string()) +
-                  ", score " + std::to_string(self->_outcome.score) + ", " + std::to_string(self->_outcome.stars) +
-                  (self->_outcome.stars == 1 ? " star" : " stars"));
+                  std::to_string(self->_outcome.moves) + " moves, " + std::to_string(self->_outcome.movesLeft) +
+                  " moves left, score " + std::to_string(self->_outcome.score) + ", " +
+                  std::to_string(self->_outcome.stars) + (self->_outcome.stars == 1 ? " star" : " stars"));
         // The SDK reports every played level, won or lost.
         bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
         UserDataManager::OnLevelComplete -= handler;
@@ -381,6 +381,12 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         level = DisplayLevelManager::currentLevel();
         }
 
+        // The closing count of the levels played (a range may end early: a loss, or the period's maximum).
+        {
+            const auto played = self->_outcome.levelsPlayed.size();
+            self->Say("levels played: " + std::to_string(played) + ", won " + std::to_string(self->_outcome.levelsWon) +
+                      ", lost " + std::to_string(played - static_cast<size_t>(self->_outcome.levelsWon)));
+        }
         bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
         if (!self) co_return;
         if (!back) throw rt::TimeoutException("the way back did not reach the dashboard");

@@ -11,7 +11,8 @@
 // advert gate, then cancels. After a won level below the range's last the session presses the win
 // menu's Next and follows the next level; otherwise it presses the menu's Home and comes back through
 // "loading" to the dashboard, which shows the level result's balance. It reports every scene that loads,
-// the moves, score, stars and outcome of the level and the points the dashboard shows before and after.
+// the moves, moves left, score, stars and outcome of each level, the count of levels played, won and
+// lost, and the points the dashboard shows before and after.
 // Without signing in it only reports the signed-out dashboard and ends. The game scene's boards follow
 // the seed, set when the scene loads. Then it fetches
 // the first avatar of the catalogue through the media cache and reports its size and whether the cache
@@ -48,6 +49,7 @@ public:
         int stars = 0;
         std::vector<std::string> scenes; // every scene loaded, in order
         std::vector<int> levelsPlayed;   // the displayed levels played, in order
+        int levelsWon = 0;               // how many of them were won
         // What the reward display showed, in order (RewardDisplayReport's lines).
         std::vector<std::string> rewardDisplay;
         // How each advert step before play ended, with the active scene ("game: play goes on").

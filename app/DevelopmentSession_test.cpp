@@ -243,11 +243,14 @@ TEST_F(DevelopmentRoadTest, ARangeGoesOnThroughNextUntilItsLastLevelOrThePeriods
         std::vector<int> played;
         std::vector<std::string> scenes;
         int pointsAfter;
+        const char* closing;
     };
     for (const Case& c : {Case{"range of two", 5, {1, 2},
-                               {"splash", "loading", "dashboard", "loading", "game", "game", "loading", "dashboard"}, 20},
+                               {"splash", "loading", "dashboard", "loading", "game", "game", "loading", "dashboard"}, 20,
+                               "levels played: 2, won 2, lost 0"},
                           Case{"period maximum after the first", 1, {1},
-                               {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"}, 10}}) {
+                               {"splash", "loading", "dashboard", "loading", "game", "loading", "dashboard"}, 10,
+                               "levels played: 1, won 1, lost 0"}}) {
         SCOPED_TRACE(c.name);
         // A fresh player for each case.
         backendFolder = fx.DataPath() / ("backend " + std::string(c.name));
@@ -262,6 +265,14 @@ TEST_F(DevelopmentRoadTest, ARangeGoesOnThroughNextUntilItsLastLevelOrThePeriods
         ASSERT_TRUE(outcome.pointsAfter);
         EXPECT_EQ(*outcome.pointsAfter, c.pointsAfter);
         EXPECT_EQ(Logged("the period's maximum is reached: Next led back to the dashboard"), c.played.size() == 1);
+        // One line per level with its moves left, score, stars and outcome, and the closing count.
+        for (int level : c.played) {
+            const std::string line = "played level " + std::to_string(level) + ": won after ";
+            EXPECT_TRUE(Logged(line)) << line;
+        }
+        EXPECT_TRUE(Logged(" moves left, score ")) << "the line of a level names its moves left and score";
+        EXPECT_TRUE(Logged(c.closing)) << c.closing;
+        EXPECT_EQ(outcome.levelsWon, static_cast<int>(c.played.size()));
     }
 }
 

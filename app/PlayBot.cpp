@@ -4,9 +4,13 @@
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/rendering/SpriteRenderer.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
+#include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
+#include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 
@@ -31,7 +35,167 @@ std::string CellText(engine::Vector2Int cell) {
 bool Standing(const BonusItem* bonus) {
     return OnBoard(bonus) && !bonus->activated && bonus->touchable && !bonus->falling;
 }
+
+using Tessary::Scripts::LevelHandle::Field;
+
+// What the level's unmet targets collect, as their widgets count it: items (or overlays) showing one of
+// their sprites, or, for a target with a template, items named like it whose first child shows one.
+class OpenTargets {
+public:
+    explicit OpenTargets(const Tessary::Scripts::LevelManager& levelManager) {
+        for (const auto& entry : levelManager.targetObjects) {
+            const auto* widget = entry.Get();
+            if (!widget || widget->done || widget->count <= 0) continue;
+            const auto& bound = widget->targetBind;
+            std::string named;
+            if (bound.prefab) {
+                const std::string& path = bound.prefab.name();
+                named = path.substr(path.find_last_of('/') + 1);
+            }
+            for (const auto& sprite : bound.sprites)
+                if (sprite) _wanted.push_back({sprite.Get(), named});
+        }
+    }
+    bool Empty() const { return _wanted.empty(); }
+
+    // Whether removing or hitting the item counts toward a target.
+    bool Counts(const Item* item) const {
+        if (!item || !item->gameObject()->activeInHierarchy()) return false;
+        const engine::Sprite* firstChild = nullptr;
+        if (item->transform()->childCount() > 0)
+            if (auto* renderer = item->transform()->GetChild(0)->GetComponent<engine::SpriteRenderer>())
+                firstChild = renderer->sprite();
+        for (const auto& [sprite, named] : _wanted) {
+            if (!named.empty()) {
+                if (item->gameObject()->name() == named && firstChild == sprite) return true;
+                continue;
+            }
+            for (const engine::SpriteRenderer* renderer : item->sr)
+                if (renderer && renderer->sprite() == sprite) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Wanted {
+        const engine::Sprite* sprite;
+        std::string named; // the template's object name, or empty
+    };
+    std::vector<Wanted> _wanted;
+};
+
+// Counts what a tap takes or hits toward the open targets, each thing once.
+class Tally {
+public:
+    Tally(const OpenTargets& targets, const Field& field) : _targets(targets), _field(field) {}
+    // An item taken or hit, with the overlay of its cell (glass, jelly).
+    void Cell(engine::Vector2Int cell, const Item* except = nullptr) {
+        if (!_field.IsInsideField(cell)) return;
+        if (const Item* item = _field.GetItem(cell); item != except) Add(item);
+        Add(_field.GetOverlapItem(cell.x, cell.y));
+    }
+    void Add(const Item* item) {
+        if (!item || std::find(_seen.begin(), _seen.end(), item) != _seen.end()) return;
+        _seen.push_back(item);
+        if (_targets.Counts(item)) ++advances;
+    }
+    int advances = 0;
+
+private:
+    const OpenTargets& _targets;
+    const Field& _field;
+    std::vector<const Item*> _seen;
+};
+
+// A group's blocks, the overlays under them and the obstacles beside them that the blocks' removal hits.
+int GroupAdvances(const OpenTargets& targets, const Field& field, const std::vector<engine::Ref<Item>>& group) {
+    Tally tally(targets, field);
+    for (const auto& entry : group)
+        if (const Item* block = entry.Get()) tally.Cell(block->pos);
+    for (const auto& entry : group) {
+        const Item* block = entry.Get();
+        if (!block) continue;
+        for (const Item* neighbour : field.GetItemsCross(block)) {
+            if (!neighbour || std::any_of(group.begin(), group.end(), [&](const auto& g) { return g.Get() == neighbour; }))
+                continue;
+            const bool hit = neighbour->nonColoredObstacle ||
+                             (neighbour->coloredObstacle && neighbour->Color() == block->Color());
+            if (hit) tally.Add(neighbour);
+        }
+    }
+    return tally.advances;
+}
+
+// What a bonus's firing reaches: a rocket its line, a bomb the square around it, a pinwheel every
+// block of its colour.
+void BonusReach(Tally& tally, const Field& field, const BonusItem& bonus) {
+    using Tessary::Scripts::Items::BonusItemTypes;
+    const engine::Vector2Int at = bonus.pos;
+    switch (bonus.type) {
+    case BonusItemTypes::Rocket: {
+        const auto* rocket = dynamic_cast<const Tessary::Scripts::Items::Rocket*>(&bonus);
+        const bool horizontal = rocket && rocket->IsHorrizontal();
+        const int length = horizontal ? field.size.x : field.size.y;
+        for (int i = 0; i < length; ++i) tally.Cell(horizontal ? engine::Vector2Int{i, at.y} : engine::Vector2Int{at.x, i}, &bonus);
+        break;
+    }
+    case BonusItemTypes::Bomb:
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) tally.Cell({at.x + dx, at.y + dy}, &bonus);
+        break;
+    default:
+        for (const auto& entry : field.items)
+            if (const Item* item = entry.Get(); item && !item->bonus && item->Color() == bonus.Color()) tally.Cell(item->pos);
+        break;
+    }
+}
 } // namespace
+
+bool PlayBot::Choice::Before(const Choice& other) const {
+    if (!other.item) return item != nullptr;
+    if (advances != other.advances) return advances > other.advances;
+    if (rank != other.rank) return rank > other.rank;
+    return size > other.size;
+}
+
+PlayBot::Choice PlayBot::ChooseTap(const std::vector<const Item*>& leaveOut) {
+    auto* levelManager = Tessary::Scripts::LevelManager::Instance();
+    auto* field = Field::Instance();
+    Choice best;
+    if (!levelManager || !field) return best;
+    const OpenTargets targets(*levelManager);
+    auto consider = [&](const Choice& choice) {
+        if (choice.Before(best)) best = choice;
+    };
+    auto left = [&](const Item* item) { return std::find(leaveOut.begin(), leaveOut.end(), item) != leaveOut.end(); };
+    // The standing bonuses; one touching another fires with it.
+    for (const auto& entry : field->items) {
+        BonusItem* bonus = entry ? entry->bonus : nullptr;
+        if (!Standing(bonus) || left(bonus)) continue;
+        Tally tally(targets, *field);
+        BonusReach(tally, *field, *bonus);
+        int rank = 1;
+        for (Item* neighbour : field->GetItemsCross(bonus))
+            if (OnBoard(neighbour) && neighbour->bonus && !neighbour->bonus->activated) {
+                rank = 2;
+                BonusReach(tally, *field, *neighbour->bonus);
+                break;
+            }
+        consider({bonus, targets.Empty() ? 0 : tally.advances, rank, 1});
+    }
+    // The groups of this frame, by a block the player can tap.
+    for (const auto* group : levelManager->matches) {
+        Item* tappable = nullptr;
+        for (const auto& entry : group->items)
+            if (Item* item = entry.Get(); item && item->touchable && item->gameObject()->activeInHierarchy() && !left(item)) {
+                tappable = item;
+                break;
+            }
+        if (!tappable) continue;
+        consider({tappable, targets.Empty() ? 0 : GroupAdvances(targets, *field, group->items), 0, group->items.size()});
+    }
+    return best;
+}
 
 bool PlayBot::AnswerOutOfMoves() {
     auto* popups = Tessary::Scripts::GameGUI::PopupManager::Instance();
@@ -105,6 +269,8 @@ void PlayBot::Update() {
         const bool accepted = levelManager->moveCounter > _tappedAtMove;
         if (accepted && levelManager->moveAfterCounter <= _finishedAtTap) return; // still running
         if (!accepted && ++_waitFrames < kRefusedAfterFrames) return;
+        if (accepted) _refused.clear();
+        else _refused.push_back(_tapped);
         _tappedAtMove = -1;
     }
     if (levelManager->MovesLeft() <= 0 || !field->ItemsDoneFalling()) return;
@@ -115,36 +281,13 @@ void PlayBot::Update() {
         _tappedAtMove = levelManager->moveCounter;
         _finishedAtTap = levelManager->moveAfterCounter;
         _waitFrames = 0;
+        _tapped = item;
         ++taps;
     };
-    // A standing bonus, one with a bonus beside it first.
-    BonusItem* lone = nullptr;
-    for (const auto& entry : field->items) {
-        BonusItem* bonus = entry ? entry->bonus : nullptr;
-        if (!Standing(bonus)) continue;
-        for (Item* neighbour : field->GetItemsCross(bonus))
-            if (OnBoard(neighbour) && neighbour->bonus && !neighbour->bonus->activated) {
-                ++bonusTaps;
-                tap(bonus);
-                return;
-            }
-        if (!lone) lone = bonus;
-    }
-    if (lone) {
-        ++bonusTaps;
-        tap(lone);
-        return;
-    }
-
-    if (levelManager->matches.empty()) return;
-    const auto largest = std::max_element(levelManager->matches.begin(), levelManager->matches.end(),
-                                          [](const auto* a, const auto* b) { return a->items.size() < b->items.size(); });
-    for (const auto& entry : (*largest)->items) {
-        Item* item = entry.Get();
-        if (!item || !item->touchable || !item->gameObject()->activeInHierarchy()) continue;
-        tap(item);
-        return;
-    }
+    const Choice choice = ChooseTap(_refused);
+    if (!choice.item) return;
+    if (choice.rank > 0) ++bonusTaps;
+    tap(choice.item);
 }
 
 } // namespace app

@@ -1,12 +1,16 @@
 #pragma once
 // The automatic player of a level: it plays like a person at the screen, through the engine's input.
 // Whenever the level is in play, nothing falls and the last tap's move is over, it taps (a press and a
-// release at the item's place on the screen) a standing bonus (one touching another bonus first, so
-// the pair fires), else a cell of the largest group the board recorded this frame; the tap then takes
-// the player's road (the item's collider, its checks, the level manager's move). It never calls into
-// the level itself, so it earns only what those taps earn. It tells each bonus that forms on the board
-// and each that fires. It answers the out-of-moves offer as a player would: the first time it presses
-// Continue (through the advert gate), the next time Cancel.
+// release at the item's place on the screen) what aims best at the level's goals: of the standing
+// bonuses and the groups the board recorded this frame, the one that advances the most unmet targets
+// (a block of a target's colour taken, an obstacle or overlay of a target hit), and among equals a
+// bonus touching another bonus (so the pair fires), then any standing bonus, then the largest group.
+// The tap then takes the player's road (the item's collider, its checks, the level manager's move). It
+// never calls into the level itself, so it earns only what those taps earn. It tells each bonus that
+// forms on the board and each that fires. It answers the out-of-moves offer as a player would: the
+// first time it presses Continue (through the advert gate), the next time Cancel. A tap the level
+// refuses (an item under the interface takes no tap) is not made again until a move has changed the
+// board.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -18,7 +22,8 @@
 
 namespace Tessary::Scripts::Items {
 class BonusItem;
-}
+class Item;
+} // namespace Tessary::Scripts::Items
 
 namespace app {
 
@@ -40,6 +45,18 @@ public:
     std::function<void(const std::string&)> say;
 
     void Update() override;
+
+    // A tap the player could make now: the item tapped, how many unmet targets it advances, and its
+    // standing among equals (a bonus pair 2, a lone bonus 1, a group 0; then the group's size).
+    struct Choice {
+        Tessary::Scripts::Items::Item* item = nullptr;
+        int advances = 0;
+        int rank = 0;
+        size_t size = 0;
+        bool Before(const Choice& other) const;
+    };
+    // The best tap the board offers now, leaving out the items given; no item when it offers none.
+    static Choice ChooseTap(const std::vector<const Tessary::Scripts::Items::Item*>& leaveOut = {});
 
 private:
     struct Watched {
@@ -64,6 +81,10 @@ private:
     int _finishedAtTap = 0;
     int _waitFrames = 0;
     bool _onGroup = false;
+    // The item of the last tap, and the items whose taps were refused since the last move (one under
+    // the interface, say): the next choices leave them out.
+    const Tessary::Scripts::Items::Item* _tapped = nullptr;
+    std::vector<const Tessary::Scripts::Items::Item*> _refused;
     // The offer already answered (it stays on screen while it hides).
     const void* _answeredOffer = nullptr;
 };

@@ -1,11 +1,17 @@
 // Levels of the game's content played by the automatic player, whose taps go through the engine's input
 // and the board's colliders like a person's, on boards that follow a seed.
+#include "app/AddressableContent.h"
 #include "app/GameScene.h"
 #include "app/PlayBot.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/rendering/SpriteCatalog.h"
 #include "engine/testing/EngineFixture.h"
+#include "game/Scripts/GameGUI/TargetObject.h"
+#include "platform/addressables/Addressables.h"
+#include "platform/backend/FirebaseApp.h"
+#include "platform/backend/ScriptedBackend.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/testing/BoardFixture.h"
 #include "game/Scripts/testing/LifecycleLog.h"
@@ -17,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +33,7 @@
 namespace {
 
 using engine::LogType;
+using Tessary::Testing::BoardFixture;
 using Tessary::Scripts::GameState;
 using Tessary::Scripts::LevelManager;
 using VantorSDK::Scripts::Dashboard::PlayHandler;
@@ -38,6 +48,28 @@ struct PlayedCase {
     int level = 1;
 };
 
+// Boots the game scene with the SDK's side of it (whose advert gate the out-of-moves offer goes
+// through) on the displayed level, its boards following the seed, and runs its first frame.
+void BootGameScene(engine::testing::EngineFixture& fx, int level, unsigned seed) {
+    fx.options().resourcesRoot.clear(); // the game's own assets
+    fx.Create();
+    app::GameScene::Register();
+    fx.Boot(
+        [&](engine::Scene scene) {
+            engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
+            auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
+            engine::GameObject::Create("Game Handler")->AddComponent<GameHandler>()->playHandler = play;
+            VantorSDK::Scripts::Helper::DisplayLevelManager::SetCurrentLevel(level);
+            app::GameScene::Build(scene);
+            engine::Random::InitState(static_cast<int>(seed));
+        },
+        app::GameScene::kSceneName);
+}
+
+bool Ended(const LevelManager* manager) {
+    return manager->GameState() == GameState::Win || manager->GameState() == GameState::GameOver;
+}
+
 class PlayBotTest : public ::testing::TestWithParam<PlayedCase> {
 protected:
     engine::testing::EngineFixture fx;
@@ -46,20 +78,7 @@ protected:
 
 TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
     const PlayedCase& c = GetParam();
-    fx.options().resourcesRoot.clear(); // the game's own assets
-    fx.Create();
-    app::GameScene::Register();
-    fx.Boot(
-        [&](engine::Scene scene) {
-            engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
-            // The SDK's side of the game scene, whose advert gate the out-of-moves offer goes through.
-            auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
-            engine::GameObject::Create("Game Handler")->AddComponent<GameHandler>()->playHandler = play;
-            VantorSDK::Scripts::Helper::DisplayLevelManager::SetCurrentLevel(c.level);
-            app::GameScene::Build(scene);
-            engine::Random::InitState(static_cast<int>(c.seed));
-        },
-        app::GameScene::kSceneName);
+    BootGameScene(fx, c.level, c.seed);
     lifecycle.emplace();
     fx.Frame();
     auto* manager = LevelManager::Instance();
@@ -68,8 +87,7 @@ TEST_P(PlayBotTest, TheLevelIsPlayedToItsEndByTapsThroughTheInput) {
     if (c.moves > 0) manager->moves->SetValue(c.moves);
     auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
 
-    ASSERT_TRUE(fx.RunUntil(
-        [&] { return manager->GameState() == GameState::Win || manager->GameState() == GameState::GameOver; }, 60 * 300));
+    ASSERT_TRUE(fx.RunUntil([&] { return Ended(manager); }, 60 * 300));
     const bool won = manager->GameState() == GameState::Win;
     EXPECT_EQ(won, c.won);
     EXPECT_GT(bot->taps, 0);
@@ -102,13 +120,17 @@ INSTANTIATE_TEST_SUITE_P(Seeded, PlayBotTest,
                                            PlayedCase{"LostInOneMove", 7, 1, false, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The player's choice on small boards: a bonus touching another first, then any standing bonus, then a
-// block of the largest group; and what it tells of the bonuses.
+// The player's choice on small boards: what advances the most unmet targets, then a bonus touching
+// another, then any standing bonus, then a block of the largest group; and what it tells of the bonuses.
 struct ChoiceCase {
     const char* name;
     std::vector<std::string> rows;
     std::vector<engine::Vector2Int> tapped; // any of these
     bool onBonus;
+    // The level's targets: the sprite each collects and its count (0: already met).
+    std::vector<std::pair<std::string, int>> targets = {};
+    // Colours painted over the loaded board ('.' keeps a cell).
+    std::vector<std::string> paint = {};
 };
 
 class PlayBotChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -119,6 +141,15 @@ TEST_P(PlayBotChoiceTest, TheFirstTapGoesWhereThePlayerRuleSays) {
     board.Boot();
     board.AddTapInput();
     board.Load(c.rows);
+    board.Paint(c.paint);
+    for (const auto& [sprite, count] : c.targets) {
+        auto* widget = engine::GameObject::Create("Target")->AddComponent<Tessary::Scripts::GameGUI::TargetObject>();
+        Tessary::Scripts::LevelHandle::TargetSprite target;
+        target.sprites = {engine::Ref<engine::Sprite>(engine::SpriteCatalog::Get(sprite))};
+        target.count = count;
+        widget->TargetBind(target);
+        board.levelManager->targetObjects.emplace_back(widget);
+    }
     for (int y = 0; y < board.field->size.y; ++y)
         for (int x = 0; x < board.field->size.x; ++x)
             if (auto* rocket = dynamic_cast<Tessary::Scripts::Items::Rocket*>(board.At(x, y))) rocket->SetHorizontal(true);
@@ -159,7 +190,95 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, PlayBotChoiceTest,
     ::testing::Values(ChoiceCase{"APairBeforeALoneBonusAndAGroup", {"R0012", "12312", "23RR3"}, {{2, 2}, {3, 2}}, true},
                       ChoiceCase{"ALoneBonusBeforeTheLargestGroup", {"00012", "12312", "2301R"}, {{4, 2}}, true},
-                      ChoiceCase{"TheLargestGroupWithoutABonus", {"00012", "12312", "23013"}, {{0, 0}, {1, 0}, {2, 0}}, false}),
+                      ChoiceCase{"TheLargestGroupWithoutABonus", {"00012", "12312", "23013"}, {{0, 0}, {1, 0}, {2, 0}}, false},
+                      // A group of the target's colour before a larger one.
+                      ChoiceCase{"AGroupOfATargetColourBeforeALargerOne", {"00012", "31232", "23013"}, {{4, 0}, {4, 1}}, false,
+                                 {{BoardFixture::SpriteId(2), 5}}},
+                      // A target already met counts for nothing (the open one has no block on the board).
+                      ChoiceCase{"AMetTargetLeavesTheLargestGroup", {"00012", "31232", "23013"}, {{0, 0}, {1, 0}, {2, 0}}, false,
+                                 {{BoardFixture::SpriteId(2), 0}, {BoardFixture::SpriteId(5), 3}}},
+                      // A small group beside a box of a target, which its removal hits.
+                      ChoiceCase{"AGroupBesideATargetObstacleBeforeALargerOne", {"00001B", "123133", "231212"},
+                                 {{4, 1}, {5, 1}}, false, {{"Box", 1}}},
+                      // A group one of whose blocks stands under a glass of a target.
+                      ChoiceCase{"AGroupOverATargetOverlayBeforeALargerOne", {"00001G", "123133", "231212"},
+                                 {{4, 1}, {5, 1}, {5, 0}}, false, {{"GlassSquare", 1}}, {".....3"}},
+                      // The rocket's line holds one block of the target's colour, the group two.
+                      ChoiceCase{"AGroupTakingMoreOfATargetThanABonusReaches", {"00012", "12312", "2301R"}, {{4, 0}, {4, 1}}, false,
+                                 {{BoardFixture::SpriteId(2), 5}}},
+                      // The rocket's line holds a block of the target's colour, no group does.
+                      ChoiceCase{"ABonusReachingATargetBeforeAPair", {"R2013", "13310", "0RR13"}, {{0, 0}}, true,
+                                 {{BoardFixture::SpriteId(2), 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// Every authored level, played by the automatic player on a fixed seed and the fixture's fixed frame
+// step, ends in a win or a loss within the frame limit and logs no error. The levels are dealt to shards
+// (level n to shard (n - 1) mod kShards) that run as separate tests; each prints the levels it could not
+// win.
+constexpr int kShards = 8;
+constexpr unsigned kAllLevelsSeed = 1;
+// Ten minutes of play at 60 frames a second.
+constexpr int kLevelFrameLimit = 60 * 600;
+
+// The levels of the game's assets: Level_1, Level_2, … up to the first missing number.
+std::vector<int> AuthoredLevels() {
+    const std::filesystem::path folder = std::filesystem::path(TESSARY_SOURCE_DIR) / "assets" / "Resources" / "Levels";
+    std::vector<int> levels;
+    for (int n = 1; std::filesystem::exists(folder / ("Level_" + std::to_string(n) + ".json")); ++n) levels.push_back(n);
+    return levels;
+}
+
+class AllLevelsPlayable : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override {
+        platform::backend::FirebaseApp::ResetForTesting();
+        platform::addressables::Addressables::ResetForTesting();
+    }
+};
+
+TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
+    const std::vector<int> levels = AuthoredLevels();
+    ASSERT_GE(levels.size(), static_cast<size_t>(kShards)) << "no levels in the assets";
+    std::vector<int> played, won, notWon;
+    for (int level : levels) {
+        if ((level - 1) % kShards != GetParam()) continue;
+        engine::testing::EngineFixture fx;
+        fx.EchoToStderr(false);
+        // A backend that answers nothing it is not told to, and the program's content catalogue: the
+        // SDK's side of the scene starts as in the program, and the level's play never waits on it.
+        platform::backend::FirebaseApp::ResetForTesting();
+        platform::backend::FirebaseApp::Create(std::make_shared<platform::backend::ScriptedBackend>());
+        platform::addressables::Addressables::ResetForTesting();
+        app::RegisterAddressableContent();
+        BootGameScene(fx, level, kAllLevelsSeed);
+        fx.Frame();
+        auto* manager = LevelManager::Instance();
+        ASSERT_NE(manager, nullptr) << "level " << level;
+        ASSERT_TRUE(manager->levelLoaded) << "level " << level;
+        EXPECT_EQ(manager->levelNum, level);
+        engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
+        const bool ended = fx.RunUntil([&] { return Ended(manager); }, kLevelFrameLimit);
+        played.push_back(level);
+        EXPECT_TRUE(ended) << "level " << level << " ended in neither a win nor a loss within " << kLevelFrameLimit
+                           << " frames (state " << static_cast<int>(manager->GameState()) << ", " << manager->MovesLeft()
+                           << " moves left)";
+        std::vector<std::string> errors;
+        for (LogType type : {LogType::Error, LogType::Exception, LogType::Assert})
+            for (const std::string& line : fx.Messages(type))
+                if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(line);
+        std::string shown;
+        for (const std::string& line : errors) shown += "\n  " + line;
+        EXPECT_TRUE(errors.empty()) << "level " << level << " logged errors:" << shown;
+        (ended && manager->GameState() == GameState::Win ? won : notWon).push_back(level);
+    }
+    std::string list;
+    for (int level : notWon) list += (list.empty() ? "" : ", ") + std::to_string(level);
+    std::printf("[ levels   ] shard %d: %zu played, %zu won; not won: %s\n", GetParam(), played.size(),
+                won.size(), list.empty() ? "none" : list.c_str());
+    RecordProperty("notWon", list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, AllLevelsPlayable, ::testing::Range(0, kShards));
 
 } // namespace
