@@ -2,6 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/templates/EffectTemplates.h"
+#include "app/templates/ObstacleTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/particles/ParticleSystem.h"
@@ -105,6 +106,8 @@ void RegisterBoardTemplates() {
         item->canBePooled = true;
         item->matchable = true;
         item->simpleItem = true;
+        // Its pop wears down the obstacles beside it.
+        item->destroyObstaclesAround = true;
         item->score = 100;
         item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
         root->AddComponent<Items::ItemTypeChanger>();
@@ -179,6 +182,7 @@ void RegisterBoardTemplates() {
         timer->emission.enabled = false;
         return root;
     });
+    ObstacleTemplates::Register();
 }
 
 } // namespace app::templates

@@ -3,6 +3,7 @@
 // shown while layers are left. The item base keeps the block on the board while layers remain.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/Scripts/Gameplay/LevelHandle/LevelBlock.h"
 #include "runtime/TypeName.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ public:
     // The colour of every colour component under the block.
     void SetColor(int color);
     bool AnyLayersExist() const { return currentLayer > 0; }
+    // Each layer object's look in that colour (its colour component's sprite of the colour, else the sprite
+    // it shows), with its place, scale and turn: the preview layers of a level's block record.
+    std::vector<LevelHandle::TexPos> GetTextures(int color) const;
 };
 
 } // namespace Tessary::Scripts::Items
