@@ -1,5 +1,7 @@
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 
+#include "engine/SceneManager.h"
+
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "engine/RunStatic.h"
@@ -75,7 +77,14 @@ void ObjectPooler::DropDead() {
 engine::Transform* ObjectPooler::Holder(const std::string& poolName, const std::string& itemName) {
     if (!_root) {
         engine::GameObject* root = engine::GameObject::Find(rootPoolName);
-        _root = root ? root : engine::GameObject::Create(rootPoolName);
+        if (!root) {
+            // In the pool's own scene, not the active one: a scene loaded beside another (the game under
+            // the loading screen) would otherwise lose its copies, those on its board too, when the other
+            // one unloads.
+            root = engine::GameObject::Create(rootPoolName);
+            engine::SceneManager::MoveGameObjectToScene(root, gameObject()->scene());
+        }
+        _root = root;
     }
     if (poolName.empty()) {
         engine::Console::LogError("ObjectPooler: name was empty: name = " + itemName);

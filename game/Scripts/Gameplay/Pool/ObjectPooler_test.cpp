@@ -1,5 +1,6 @@
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 
+#include "engine/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -169,6 +170,33 @@ TEST_F(ObjectPoolerTest, AnEntryNamingAnUnknownTemplateIsReportedAndTheRestPoole
                              {"objectToPool": "Blocks/Gem", "poolName": "Gems", "amountToPool": 1}]})");
     EXPECT_TRUE(fx.HasLine(LogType::Error, "ObjectPooler: the template Blocks/Ghost does not exist."));
     EXPECT_EQ(Count("Gem"), 1);
+}
+
+TEST_F(ObjectPoolerTest, ThePoolKeepsItsCopiesInItsOwnSceneWhenAnotherSceneIsActive) {
+    Boot();
+    // A second scene with its own pool, loaded beside the first (which stays active), then the first
+    // unloaded: the copies, and what was handed out, go on living with their pool.
+    ObjectPooler* beside = nullptr;
+    engine::SceneManager::RegisterScene("beside", [&](engine::Scene) {
+        beside = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
+        beside->rootPoolName = "Beside Pool";
+    });
+    engine::SceneManager::LoadScene("beside", engine::LoadSceneMode::Additive);
+    fx.Frame();
+    ASSERT_NE(beside, nullptr);
+    const engine::Scene scene = beside->gameObject()->scene();
+    EXPECT_NE(engine::SceneManager::GetActiveScene(), scene);
+    engine::Ref<GameObject> taken(beside->GetPooledObject("Gem"));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->scene(), scene);
+    engine::SceneManager::UnloadSceneAsync(pool->gameObject()->scene());
+    fx.Frames(2);
+    EXPECT_TRUE(taken);
+    pool = beside;
+    // (Copies placed under an object of the other scene by their own path went with it.)
+    EXPECT_EQ(Count("Gem"), 3);
+    EXPECT_EQ(Count("Rare"), 1);
+    EXPECT_EQ(Count("Stuck"), 1);
 }
 
 } // namespace
