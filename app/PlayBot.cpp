@@ -7,6 +7,7 @@
 #include "engine/rendering/SpriteRenderer.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
@@ -149,6 +150,25 @@ void BonusReach(Tally& tally, const Field& field, const BonusItem& bonus) {
         break;
     }
 }
+// The first target obstacle of the board in board order: an obstacle or an overlay a target collects.
+Item* TargetObstacle(const OpenTargets& targets, const Field& field, const std::vector<const Item*>& leaveOut) {
+    auto usable = [&](Item* item) {
+        return item && targets.Counts(item) && !item->falling &&
+               std::find(leaveOut.begin(), leaveOut.end(), item) == leaveOut.end();
+    };
+    for (size_t i = 0; i < field.items.size(); ++i) {
+        if (i < field.overlapItems.size())
+            if (Item* overlay = field.overlapItems[i].Get(); usable(overlay)) return overlay;
+        if (Item* item = field.items[i].Get(); usable(item) && !item->matchable && !item->bonus) return item;
+    }
+    return nullptr;
+}
+
+// Presses the booster's button as the player's tap does; whether it took the press.
+bool PressBooster(Tessary::Scripts::Boosts::BoostButton& booster) {
+    auto* button = booster.GetComponent<engine::Button>();
+    return button && button->Click();
+}
 } // namespace
 
 bool PlayBot::Choice::Before(const Choice& other) const {
@@ -267,27 +287,81 @@ void PlayBot::Update() {
     if (levelManager->GameState() != GameState::Playing || engine::Input::HasQueuedInput()) return;
     if (_tappedAtMove >= 0) {
         const bool accepted = levelManager->moveCounter > _tappedAtMove;
-        if (accepted && levelManager->moveAfterCounter <= _finishedAtTap) return; // still running
-        if (!accepted && ++_waitFrames < kRefusedAfterFrames) return;
-        if (accepted) _refused.clear();
-        else _refused.push_back(_tapped);
+        if (_hammer) {
+            // The hammer's blow counts a move once it lands; until then a tap the level refused leaves the
+            // hammer armed, and the player takes it back.
+            if (!accepted) {
+                if (!_hammer->selected || ++_waitFrames < kRefusedAfterFrames) return;
+                PressBooster(*_hammer);
+            } else if (engine::GameObject::FindWithTag(Tessary::Scripts::GameGUI::TargetObject::kFlightTag)) {
+                return; // what it struck still flies to its target, as after a move
+            }
+            _hammer.Reset();
+        } else {
+            if (accepted && levelManager->moveAfterCounter <= _finishedAtTap) return; // still running
+            if (!accepted && ++_waitFrames < kRefusedAfterFrames) return;
+        }
+        if (accepted) {
+            _refused.clear();
+            _shuffled = false;
+        } else {
+            _refused.push_back(_tapped);
+        }
         _tappedAtMove = -1;
     }
     if (levelManager->MovesLeft() <= 0 || !field->ItemsDoneFalling()) return;
 
-    auto tap = [&](Item* item) {
-        engine::Input::QueueWorldTap(item->transform()->position());
-        _onGroup = !item->bonus;
-        _tappedAtMove = levelManager->moveCounter;
-        _finishedAtTap = levelManager->moveAfterCounter;
-        _waitFrames = 0;
-        _tapped = item;
-        ++taps;
-    };
+    // The shuffle's button stays off while the board recolours.
+    if (_shuffleButton && !_shuffleButton->IsInteractable()) return;
     const Choice choice = ChooseTap(_refused);
-    if (!choice.item) return;
+    if (ArmBooster(choice) || !choice.item) return;
     if (choice.rank > 0) ++bonusTaps;
-    tap(choice.item);
+    _onGroup = !choice.item->bonus;
+    Tap(choice.item, *levelManager);
+}
+
+void PlayBot::Tap(Item* item, const Tessary::Scripts::LevelManager& levelManager) {
+    engine::Input::QueueWorldTap(item->transform()->position());
+    _tappedAtMove = levelManager.moveCounter;
+    _finishedAtTap = levelManager.moveAfterCounter;
+    _waitFrames = 0;
+    _tapped = item;
+    ++taps;
+}
+
+bool PlayBot::ArmBooster(const Choice& best) {
+    using Tessary::Scripts::BoostType;
+    using Tessary::Scripts::Boosts::BoostButton;
+    auto* levelManager = Tessary::Scripts::LevelManager::Instance();
+    auto* field = Field::Instance();
+    if (!levelManager || !field || best.advances > 0) return false;
+    const OpenTargets targets(*levelManager);
+    if (targets.Empty()) return false;
+    BoostButton* hammer = nullptr;
+    BoostButton* shuffle = nullptr;
+    for (BoostButton* button : BoostButton::OpenButtons()) {
+        if (button->count <= 0 || button->selected || !button->isActiveAndEnabled()) continue;
+        if (button->boostType == BoostType::Hammer) hammer = button;
+        if (button->boostType == BoostType::Random) shuffle = button;
+    }
+    if (hammer) {
+        if (Item* obstacle = TargetObstacle(targets, *field, _refused); obstacle && PressBooster(*hammer) && hammer->selected) {
+            ++boostersArmed;
+            Say("booster armed: Hammer on " + obstacle->gameObject()->name() + " at " + CellText(obstacle->pos));
+            _hammer = engine::Ref<BoostButton>(hammer);
+            _onGroup = false;
+            Tap(obstacle, *levelManager);
+            return true;
+        }
+    }
+    if (shuffle && !_shuffled && PressBooster(*shuffle)) {
+        ++boostersArmed;
+        _shuffled = true;
+        _shuffleButton = engine::Ref<engine::Button>(shuffle->GetComponent<engine::Button>());
+        Say("booster armed: Random (the shuffle): no tap advances an open target");
+        return true;
+    }
+    return false;
 }
 
 } // namespace app

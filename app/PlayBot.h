@@ -8,22 +8,31 @@
 // The tap then takes the player's road (the item's collider, its checks, the level manager's move). It
 // never calls into the level itself, so it earns only what those taps earn. It tells each bonus that
 // forms on the board and each that fires. It answers the out-of-moves offer as a player would: the
-// first time it presses Continue (through the advert gate), the next time Cancel. A tap the level
+// first time it presses Continue (through the advert gate), the next time Cancel. When no tap advances
+// an open target it arms an open booster it holds, pressing its button as a player does: the hammer,
+// then a tap on a target obstacle (the first in board order); else the shuffle, once per move. A tap the level
 // refuses (an item under the interface takes no tap) is not made again until a move has changed the
 // board.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/ui/Button.h"
 #include "runtime/TypeName.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace Tessary::Scripts::Items {
+namespace Tessary::Scripts {
+class LevelManager;
+namespace Items {
 class BonusItem;
 class Item;
-} // namespace Tessary::Scripts::Items
+} // namespace Items
+namespace Boosts {
+class BoostButton;
+}
+} // namespace Tessary::Scripts
 
 namespace app {
 
@@ -40,8 +49,10 @@ public:
     // Out-of-moves offers continued and cancelled.
     int continues = 0;
     int cancels = 0;
+    // Boosters armed through their buttons.
+    int boostersArmed = 0;
     // Told what the player pressed and the bonuses: "bonus formed: Rocket at (3, 4)", "bonus fired: Rocket
-    // at (3, 4)".
+    // at (3, 4)", "booster armed: Hammer on Box at (0, 0)", "booster armed: Random (the shuffle)".
     std::function<void(const std::string&)> say;
 
     void Update() override;
@@ -70,6 +81,10 @@ private:
     // Presses a button of the out-of-moves offer when it shows; true when the bot is busy with it.
     bool AnswerOutOfMoves();
     void WatchBonuses();
+    // Arms a booster when the best tap advances no open target (see above); true when it pressed one.
+    bool ArmBooster(const Choice& best);
+    // Queues the tap at the item and notes the move counts it waits on.
+    void Tap(Tessary::Scripts::Items::Item* item, const Tessary::Scripts::LevelManager& levelManager);
     void Say(const std::string& line) const {
         if (say) say(line);
     }
@@ -85,6 +100,11 @@ private:
     // the interface, say): the next choices leave them out.
     const Tessary::Scripts::Items::Item* _tapped = nullptr;
     std::vector<const Tessary::Scripts::Items::Item*> _refused;
+    // The hammer armed for the last tap: its blow, not a move's end, finishes that tap.
+    engine::Ref<Tessary::Scripts::Boosts::BoostButton> _hammer;
+    // The shuffle was pressed since the last move; its button, off while the board recolours.
+    bool _shuffled = false;
+    engine::Ref<engine::Button> _shuffleButton;
     // The offer already answered (it stays on screen while it hides).
     const void* _answeredOffer = nullptr;
 };

@@ -3,12 +3,15 @@
 #include "app/AddressableContent.h"
 #include "app/GameScene.h"
 #include "app/PlayBot.h"
+#include "app/templates/BoosterTemplates.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
+#include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "platform/addressables/Addressables.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/ScriptedBackend.h"
@@ -120,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(Seeded, PlayBotTest,
                                            PlayedCase{"LostInOneMove", 7, 1, false, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level's target widgets, each collecting one sprite: (sprite, count) pairs.
+void AddTargets(LevelManager& levelManager, const std::vector<std::pair<std::string, int>>& targets) {
+    for (const auto& [sprite, count] : targets) {
+        auto* widget = engine::GameObject::Create("Target")->AddComponent<Tessary::Scripts::GameGUI::TargetObject>();
+        Tessary::Scripts::LevelHandle::TargetSprite target;
+        target.sprites = {engine::Ref<engine::Sprite>(engine::SpriteCatalog::Get(sprite))};
+        target.count = count;
+        widget->TargetBind(target);
+        levelManager.targetObjects.emplace_back(widget);
+    }
+}
+
 // The player's choice on small boards: what advances the most unmet targets, then a bonus touching
 // another, then any standing bonus, then a block of the largest group; and what it tells of the bonuses.
 struct ChoiceCase {
@@ -142,14 +157,7 @@ TEST_P(PlayBotChoiceTest, TheFirstTapGoesWhereThePlayerRuleSays) {
     board.AddTapInput();
     board.Load(c.rows);
     board.Paint(c.paint);
-    for (const auto& [sprite, count] : c.targets) {
-        auto* widget = engine::GameObject::Create("Target")->AddComponent<Tessary::Scripts::GameGUI::TargetObject>();
-        Tessary::Scripts::LevelHandle::TargetSprite target;
-        target.sprites = {engine::Ref<engine::Sprite>(engine::SpriteCatalog::Get(sprite))};
-        target.count = count;
-        widget->TargetBind(target);
-        board.levelManager->targetObjects.emplace_back(widget);
-    }
+    AddTargets(*board.levelManager, c.targets);
     for (int y = 0; y < board.field->size.y; ++y)
         for (int x = 0; x < board.field->size.x; ++x)
             if (auto* rocket = dynamic_cast<Tessary::Scripts::Items::Rocket*>(board.At(x, y))) rocket->SetHorizontal(true);
@@ -211,6 +219,107 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{BoardFixture::SpriteId(2), 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The boosters the player arms when no tap advances an open target, pressing their buttons: the hammer
+// (then a tap on the target obstacle), else the shuffle; nothing when a tap advances one, when a booster
+// is locked or when none is held.
+struct BoosterCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::pair<std::string, int>> targets;
+    int hammers, shuffles; // held
+    bool hammerLocked;
+    const char* said;      // the booster line; empty: none armed
+    int hammersAfter, shufflesAfter;
+};
+
+class PlayBotBoosterTest : public ::testing::TestWithParam<BoosterCase> {};
+
+TEST_P(PlayBotBoosterTest, AnOpenBoosterIsArmedThroughItsButtonWhenNoTapAdvancesATarget) {
+    using Tessary::Scripts::BoostType;
+    using Tessary::Scripts::Boosts::BoostButton;
+    const BoosterCase& c = GetParam();
+    BoardFixture board;
+    board.fx.WriteResource("Settings/BoostSettings.json",
+                           R"({"boosts": [{"boostType": 3, "openLevel": 1}, {"boostType": 6, "openLevel": 1}]})");
+    board.extraTemplates = [] { app::templates::BoosterTemplates::Register(); };
+    std::vector<BoostButton*> buttons;
+    // The hammer's and the shuffle's buttons as the game scene's panel has them.
+    board.sceneExtras = [&] {
+        engine::GameObject::Create("GameManager")->AddComponent<Tessary::Scripts::GameManager>();
+        for (auto [type, name] : {std::pair{BoostType::Hammer, "booster_button 1"}, std::pair{BoostType::Random, BoostButton::kShuffleButton}}) {
+            auto* object = engine::GameObject::Create(name);
+            object->SetActive(false);
+            object->SetTag("Booster");
+            auto* button = object->AddComponent<BoostButton>();
+            button->boostType = type;
+            button->lockObject = engine::GameObject::Create("lock", object->transform());
+            button->lockObject->SetActive(false);
+            engine::Ref<BoostButton> held(button);
+            object->AddComponent<engine::Button>()->onClick += rt::Delegate<>([held] {
+                if (held) held->SpendBoostGame();
+            });
+            buttons.push_back(button);
+        }
+    };
+    board.Boot();
+    board.AddTapInput();
+    engine::PlayerPrefs::SetInt("Hammer", c.hammers);
+    engine::PlayerPrefs::SetInt("Random", c.shuffles);
+    for (auto* button : buttons) button->gameObject()->SetActive(true);
+    board.Load(c.rows);
+    AddTargets(*board.levelManager, c.targets);
+    board.moves->SetValue(5);
+    board.levelManager->SetGameState(GameState::Playing);
+    board.fx.Frames(2);
+    if (c.hammerLocked) buttons[0]->Lock();
+    Tessary::Scripts::Items::Item* box = board.At(0, 0);
+
+    std::vector<std::string> said;
+    auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
+    bot->say = [&](const std::string& line) { said.push_back(line); };
+    auto armed = [&] {
+        return std::find_if(said.begin(), said.end(), [](const std::string& l) { return l.rfind("booster armed: ", 0) == 0; });
+    };
+    // A tap or a booster within a second.
+    board.fx.RunUntil([&] { return bot->taps > 0 || armed() != said.end(); }, 60);
+    if (*c.said) {
+        ASSERT_NE(armed(), said.end());
+        EXPECT_EQ(*armed(), c.said);
+    } else {
+        EXPECT_EQ(armed(), said.end()) << *armed();
+        EXPECT_GT(bot->taps, 0);
+    }
+    // The hammer's blow lands, the shuffle's recolouring ends.
+    board.fx.Frames(120);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Hammer", -1), c.hammersAfter);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Random", -1), c.shufflesAfter);
+    EXPECT_EQ(bot->boostersArmed, *c.said ? 1 : 0);
+    if (c.hammers > c.hammersAfter) {
+        EXPECT_FALSE(box->gameObject()->activeInHierarchy() && board.At(0, 0) == box) << "the hammer struck the box";
+    }
+    for (auto* button : buttons) EXPECT_FALSE(button->selected) << button->name();
+}
+
+// A box in the corner no group touches; the groups elsewhere.
+const std::vector<std::string> kBoxApart{"B1230", "23101", "01200"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PlayBotBoosterTest,
+    ::testing::Values(
+        BoosterCase{"TheHammerOnATargetObstacleNoGroupReaches", kBoxApart, {{"Box", 1}}, 2, 1, false, "booster armed: Hammer on Box at (0, 0)", 1, 1},
+        BoosterCase{"TheShuffleWhenNoHammerIsHeld", kBoxApart, {{"Box", 1}}, 0, 1, false,
+                    "booster armed: Random (the shuffle): no tap advances an open target", 0, 0},
+        BoosterCase{"TheShuffleWhenTheHammerIsLocked", kBoxApart, {{"Box", 1}}, 1, 1, true,
+                    "booster armed: Random (the shuffle): no tap advances an open target", 1, 0},
+        // A colour no block shows: nothing for the hammer to strike.
+        BoosterCase{"TheShuffleWhenNoObstacleIsATarget", kBoxApart, {{BoardFixture::SpriteId(5), 3}}, 1, 1, false,
+                    "booster armed: Random (the shuffle): no tap advances an open target", 1, 0},
+        // The group beside the box reaches it.
+        BoosterCase{"NoneWhenAGroupReachesTheTarget", {"B1230", "11101", "01200"}, {{"Box", 1}}, 1, 1, false, "", 1, 1},
+        BoosterCase{"NoneWithoutTargets", kBoxApart, {}, 1, 1, false, "", 1, 1},
+        BoosterCase{"NoneHeld", kBoxApart, {{"Box", 1}}, 0, 0, false, "", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every authored level, played by the automatic player on a fixed seed and the fixture's fixed frame
 // step, ends in a win or a loss within the frame limit and logs no error. The levels are dealt to shards
