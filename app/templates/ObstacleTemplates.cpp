@@ -26,7 +26,8 @@ using engine::GameObject;
 using engine::Transform;
 using namespace Tessary::Scripts;
 
-engine::SpriteRenderer* SpriteChild(const char* name, const std::string& sprite, Transform* parent, int order = 0) {
+engine::SpriteRenderer* SpriteChild(const char* name, const std::string& sprite, Transform* parent,
+                                    int order = 0) {
     auto* object = GameObject::Create(name, parent);
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
     renderer->SetSprite(engine::SpriteCatalog::Get(sprite));
@@ -107,11 +108,13 @@ void ObstacleTemplates::Register() {
         auto* color = colored->gameObject()->AddComponent<Items::ColorComponent>();
         color->RandomColorOnAwake = true;
         color->spriteRenderer = colored;
-        for (const char* id : GameScene::kBlockSprites) color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
+        for (const char* id : GameScene::kBlockSprites)
+            color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
         auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<Items::LayeredBlock>();
         for (int i = 1; i <= kLayers; ++i) {
             const std::string name = "layer_" + std::to_string(i);
-            layers->objects.emplace_back(SpriteChild(name.c_str(), name, layers->transform(), 2 + i)->gameObject());
+            layers->objects.emplace_back(
+                SpriteChild(name.c_str(), name, layers->transform(), 2 + i)->gameObject());
         }
         auto* item = root->AddComponent<Items::Item>();
         item->canBePooled = true;

@@ -17,7 +17,9 @@ void Aquarium::Awake() {
     score = 100;
 }
 
-void Aquarium::DestroyItemStart(bool, float, bool, std::string, bool) { DestroyObstacle(this); }
+void Aquarium::DestroyItemStart(bool, float, bool, std::string, bool) {
+    DestroyObstacle(this);
+}
 
 void Aquarium::DestroyObstacle(Item*) {
     auto* levelManager = LevelManager::Instance();
@@ -27,7 +29,8 @@ void Aquarium::DestroyObstacle(Item*) {
         GameGUI::TargetObject* candidate = entry.Get();
         if (!candidate) continue;
         const auto& sprites = candidate->targetBind.sprites;
-        if (std::any_of(sprites.begin(), sprites.end(), [this](const auto& s) { return s.Get() == fishSprite.Get(); })) {
+        if (std::any_of(sprites.begin(), sprites.end(),
+                        [this](const auto& s) { return s.Get() == fishSprite.Get(); })) {
             target = candidate;
             break;
         }

@@ -20,8 +20,8 @@ public:
 
     void Awake() override;
     // Counts as a hit; the aquarium stays.
-    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false, std::string effectName = {},
-                          bool destroyAround = false) override;
+    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
+                          std::string effectName = {}, bool destroyAround = false) override;
     // Releases a fish when the level's first fish target is still open.
     void DestroyObstacle(Item* itemDestroyed) override;
 };

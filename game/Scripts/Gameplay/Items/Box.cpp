@@ -4,7 +4,8 @@
 
 namespace Tessary::Scripts::Items {
 
-void Box::DestroyItemStart(bool noScore, float delay, bool noEffect, std::string effectName, bool destroyAround) {
+void Box::DestroyItemStart(bool noScore, float delay, bool noEffect, std::string effectName,
+                           bool destroyAround) {
     if (animator) animator->SetTrigger("fish");
     Item::DestroyItemStart(noScore, delay, noEffect, std::move(effectName), destroyAround);
 }

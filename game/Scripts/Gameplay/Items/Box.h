@@ -7,8 +7,8 @@ namespace Tessary::Scripts::Items {
 
 class Box : public Item {
 public:
-    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false, std::string effectName = {},
-                          bool destroyAround = false) override;
+    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
+                          std::string effectName = {}, bool destroyAround = false) override;
 };
 
 } // namespace Tessary::Scripts::Items

@@ -52,7 +52,8 @@ void JellySpreading::OnAfterMove() {
             jelly && std::find(jellies.begin(), jellies.end(), jelly) == jellies.end())
             jellies.push_back(jelly);
     for (size_t i = jellies.size(); i > 1; --i)
-        std::swap(jellies[i - 1], jellies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(i)))]);
+        std::swap(jellies[i - 1],
+                  jellies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(i)))]);
 
     for (JellySpreading* jelly : jellies) {
         // Copied: making an item may ask the board for cross cells again.

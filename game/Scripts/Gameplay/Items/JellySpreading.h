@@ -22,8 +22,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false, std::string effectName = {},
-                          bool destroyAround = false) override;
+    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
+                          std::string effectName = {}, bool destroyAround = false) override;
     // The item's hit rule, then its destruction.
     void DestroyObstacle(Item* itemDestroyed) override;
 

@@ -1,7 +1,7 @@
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 
-#include "engine/Transform.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 
@@ -21,7 +21,8 @@ void LayeredBlock::ChangeLayer(int add, const std::function<void()>& callback) {
 void LayeredBlock::SetColor(int color) {
     // The block is this component's parent; its colour components include this child's.
     engine::Transform* block = transform()->parent() ? transform()->parent() : transform();
-    for (auto* component : block->gameObject()->GetComponentsInChildren<ColorComponent>(true)) component->SetColor(color);
+    for (auto* component : block->gameObject()->GetComponentsInChildren<ColorComponent>(true))
+        component->SetColor(color);
 }
 
 std::vector<LevelHandle::TexPos> LayeredBlock::GetTextures(int color) const {

@@ -29,7 +29,9 @@ using Scripts::Items::LayeredBlock;
 using Scripts::Items::Snail;
 
 constexpr int kFramesPerSecond = 60;
-int FramesFor(double seconds) { return static_cast<int>(seconds * kFramesPerSecond) + 2; }
+int FramesFor(double seconds) {
+    return static_cast<int>(seconds * kFramesPerSecond) + 2;
+}
 
 engine::GameObject* Obstacle(const char* name, engine::Transform* parent) {
     auto* root = engine::GameObject::Create(name, parent);
@@ -39,8 +41,7 @@ engine::GameObject* Obstacle(const char* name, engine::Transform* parent) {
     return root;
 }
 
-template <class T>
-T* Pooled(engine::GameObject* root) {
+template <class T> T* Pooled(engine::GameObject* root) {
     auto* item = root->AddComponent<T>();
     item->canBePooled = item->nonColoredObstacle = true;
     return item;
@@ -51,15 +52,24 @@ T* Pooled(engine::GameObject* root) {
 // under glass, 'L' a block of colour 0 with four layers.
 std::string CellJson(char c) {
     switch (c) {
-    case '#': return R"({"type": 0})";
-    case '.': return R"({"type": 1})";
-    case 'J': return R"({"type": 2, "block": "Blocks/JellySpreading"})";
-    case 'B': return R"({"type": 2, "block": "Blocks/Box"})";
-    case 'S': return R"({"type": 2, "block": "Blocks/Snail"})";
-    case 's': return R"({"type": 2, "block": "Blocks/Snail", "overlapBlockObject": "Blocks/GlassSquare"})";
-    case 'A': return R"({"type": 2, "block": "Blocks/Aquarium"})";
-    case 'g': return R"({"type": 2, "block": "Blocks/Item", "color": 3, "overlapBlockObject": "Blocks/GlassSquare"})";
-    case 'L': return R"({"type": 2, "block": "Blocks/Layered", "color": 0, "layer": 4})";
+    case '#':
+        return R"({"type": 0})";
+    case '.':
+        return R"({"type": 1})";
+    case 'J':
+        return R"({"type": 2, "block": "Blocks/JellySpreading"})";
+    case 'B':
+        return R"({"type": 2, "block": "Blocks/Box"})";
+    case 'S':
+        return R"({"type": 2, "block": "Blocks/Snail"})";
+    case 's':
+        return R"({"type": 2, "block": "Blocks/Snail", "overlapBlockObject": "Blocks/GlassSquare"})";
+    case 'A':
+        return R"({"type": 2, "block": "Blocks/Aquarium"})";
+    case 'g':
+        return R"({"type": 2, "block": "Blocks/Item", "color": 3, "overlapBlockObject": "Blocks/GlassSquare"})";
+    case 'L':
+        return R"({"type": 2, "block": "Blocks/Layered", "color": 0, "layer": 4})";
     default:
         EXPECT_TRUE(c >= '0' && c <= '5') << "unknown cell '" << c << "'";
         return R"({"type": 2, "block": "Blocks/Item", "color": )" + std::string(1, c) + "}";
@@ -86,7 +96,8 @@ public:
             });
             engine::Prefab::Register("Blocks/Snail", [](engine::Transform* parent) {
                 auto* root = Obstacle("Snail", parent);
-                auto* eye = engine::GameObject::Create("Eye", root->transform())->AddComponent<engine::Animator>();
+                auto* eye =
+                    engine::GameObject::Create("Eye", root->transform())->AddComponent<engine::Animator>();
                 auto* snail = Pooled<Snail>(root);
                 snail->hp = 2;
                 snail->eyeAnimator = eye;
@@ -107,12 +118,15 @@ public:
             engine::Prefab::Register("Blocks/Layered", [](engine::Transform* parent) {
                 auto* root = engine::GameObject::Create("Layered", parent);
                 auto* frame = engine::GameObject::Create("Frame", root->transform());
-                frame->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get("layered"));
+                frame->AddComponent<engine::SpriteRenderer>()->SetSprite(
+                    engine::SpriteCatalog::Get("layered"));
                 auto* sprite = engine::GameObject::Create("Sprite", root->transform());
                 auto* color = sprite->AddComponent<Scripts::Items::ColorComponent>();
                 color->spriteRenderer = sprite->AddComponent<engine::SpriteRenderer>();
-                for (int c = 0; c < 6; ++c) color->Sprites.emplace_back(engine::SpriteCatalog::Get(SpriteId(c)));
-                auto* layers = engine::GameObject::Create("Layers", root->transform())->AddComponent<LayeredBlock>();
+                for (int c = 0; c < 6; ++c)
+                    color->Sprites.emplace_back(engine::SpriteCatalog::Get(SpriteId(c)));
+                auto* layers =
+                    engine::GameObject::Create("Layers", root->transform())->AddComponent<LayeredBlock>();
                 for (int i = 1; i <= 3; ++i) {
                     auto* layer = engine::GameObject::Create("L" + std::to_string(i), layers->transform());
                     layers->objects.emplace_back(layer);
@@ -120,8 +134,8 @@ public:
                     auto* tint = layer->AddComponent<Scripts::Items::ColorComponent>();
                     tint->spriteRenderer = layer->AddComponent<engine::SpriteRenderer>();
                     for (int c = 0; c < 6; ++c)
-                        tint->Sprites.emplace_back(
-                            engine::SpriteCatalog::Get("layer" + std::to_string(i) + "_" + std::to_string(c)));
+                        tint->Sprites.emplace_back(engine::SpriteCatalog::Get("layer" + std::to_string(i) +
+                                                                              "_" + std::to_string(c)));
                 }
                 auto* item = root->AddComponent<Item>();
                 item->canBePooled = item->matchable = true;
@@ -139,26 +153,31 @@ public:
             {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
             {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true}]})";
         Boot(options);
-        fx.WriteResource("Targets/Jelly.json",
-                         R"({"action": 2, "countFromField": true, "targetSprites": [{"icon": "JellySpreading", "uiSprite": true}]})");
+        fx.WriteResource(
+            "Targets/Jelly.json",
+            R"({"action": 2, "countFromField": true, "targetSprites": [{"icon": "JellySpreading", "uiSprite": true}]})");
         fx.WriteResource("Targets/Fish.json",
                          R"({"action": 2, "targetSprites": [{"icon": "fish", "uiSprite": true}]})");
-        LevelManager::OnDestroySprite += rt::Delegate<engine::Sprite*, engine::Vector3, Item*, std::function<void(bool)>>(
-            [this](engine::Sprite* sprite, engine::Vector3, Item*, std::function<void(bool)>) {
-                reported.push_back(sprite ? sprite->name() : "");
-            },
-            "reported");
+        LevelManager::OnDestroySprite +=
+            rt::Delegate<engine::Sprite*, engine::Vector3, Item*, std::function<void(bool)>>(
+                [this](engine::Sprite* sprite, engine::Vector3, Item*, std::function<void(bool)>) {
+                    reported.push_back(sprite ? sprite->name() : "");
+                },
+                "reported");
     }
 
     // Loads the rows with the targets (kind, count) and their widgets, holds the refill (cells emptied by a
     // test stay empty) and lets the level play. Every plain block's pop hits the obstacles beside it.
-    void Play(const std::vector<std::string>& rows, const std::vector<std::pair<std::string, int>>& targets = {}) {
+    void Play(const std::vector<std::string>& rows,
+              const std::vector<std::pair<std::string, int>>& targets = {}) {
         std::string blocks, list;
         for (const auto& row : rows)
-            for (char c : row) blocks += (blocks.empty() ? "" : ",") + CellJson(c);
+            for (char c : row)
+                blocks += (blocks.empty() ? "" : ",") + CellJson(c);
         for (const auto& [kind, count] : targets)
-            list += (list.empty() ? "" : ", ") + (R"({"index": 0, "target": ")" + kind + R"(", "count": {"values": [)" +
-                                                  std::to_string(count) + "]}}");
+            list +=
+                (list.empty() ? "" : ", ") + (R"({"index": 0, "target": ")" + kind +
+                                              R"(", "count": {"values": [)" + std::to_string(count) + "]}}");
         LoadJson(R"({"num": 1, "moves": 20, "colorsMin": 0, "colors": 3, "size": {"x": )" +
                  std::to_string(rows[0].size()) + R"(, "y": )" + std::to_string(rows.size()) +
                  R"(}, "targets": [)" + list + R"(], "Blocks": [)" + blocks + "]}");
@@ -207,7 +226,8 @@ public:
     }
     int Visible(const LayeredBlock* layers) const {
         int shown = 0;
-        for (const auto& object : layers->objects) shown += object->activeSelf() ? 1 : 0;
+        for (const auto& object : layers->objects)
+            shown += object->activeSelf() ? 1 : 0;
         return shown;
     }
 };
@@ -228,14 +248,26 @@ TEST_F(ObstaclesTest, AfterAMoveOneJellySpreadsToItsFirstFreeCrossCell) {
     };
     const std::vector<Case> cases{
         // Cross cells go left, right, up, down: the block on the left comes before the empty right cell.
-        {"a plain block is converted before an empty cell", {"#B#", "0J.", "#B#"}, {{2, 1}}, {".o.", "JJ.", ".o."},
+        {"a plain block is converted before an empty cell",
+         {"#B#", "0J.", "#B#"},
+         {{2, 1}},
+         {".o.", "JJ.", ".o."},
          "JellySpreading: cross item name = Item"},
-        {"an empty cell on the left is filled first", {"#B#", ".J0", "#B#"}, {{0, 1}}, {".o.", "JJo", ".o."},
+        {"an empty cell on the left is filled first",
+         {"#B#", ".J0", "#B#"},
+         {{0, 1}},
+         {".o.", "JJo", ".o."},
          "JellySpreading: creating jelly in empty space"},
         // Boxes, another jelly and holes are passed over; the hemmed-in jelly leaves it to the other one.
-        {"a jelly hemmed in by obstacles passes to the next", {"#B##", "BJB#", "#J0#"}, {}, {".o..", "oJo.", ".JJ."},
+        {"a jelly hemmed in by obstacles passes to the next",
+         {"#B##", "BJB#", "#J0#"},
+         {},
+         {".o..", "oJo.", ".JJ."},
          "JellySpreading: cross item name = Item"},
-        {"glass over an empty cell keeps the jelly out", {"#B#", "gJ.", "#B#"}, {{0, 1}, {2, 1}}, {".o.", ".JJ", ".o."},
+        {"glass over an empty cell keeps the jelly out",
+         {"#B#", "gJ.", "#B#"},
+         {{0, 1}, {2, 1}},
+         {".o.", ".JJ", ".o."},
          "JellySpreading: creating jelly in empty space"},
         {"with nowhere to go no jelly is made", {"#B#", "BJB", "#B#"}, {}, {".o.", "oJo", ".o."}, nullptr},
     };
@@ -244,7 +276,8 @@ TEST_F(ObstaclesTest, AfterAMoveOneJellySpreadsToItsFirstFreeCrossCell) {
         ObstacleBoard board;
         board.Start();
         board.Play(c.rows);
-        for (auto [x, y] : c.emptied) board.Empty(x, y);
+        for (auto [x, y] : c.emptied)
+            board.Empty(x, y);
         board.fx.ClearLines();
         board.EmptyMove();
         EXPECT_EQ(board.Jelly(), c.after);
@@ -253,7 +286,8 @@ TEST_F(ObstaclesTest, AfterAMoveOneJellySpreadsToItsFirstFreeCrossCell) {
         }
         // The new jelly grows from nothing to its size in half a second.
         for (const auto& entry : board.field->items)
-            if (auto* jelly = dynamic_cast<JellySpreading*>(entry.Get()); jelly && jelly->transform()->localScale().x < 1) {
+            if (auto* jelly = dynamic_cast<JellySpreading*>(entry.Get());
+                jelly && jelly->transform()->localScale().x < 1) {
                 EXPECT_EQ(jelly->transform()->localScale(), engine::Vector3::zero());
                 board.fx.Frames(FramesFor(JellySpreading::kGrowSeconds));
                 EXPECT_EQ(jelly->transform()->localScale(), engine::Vector3::one());
@@ -280,14 +314,16 @@ TEST_F(ObstaclesTest, AMoveThatDestroysAJellySpreadsNoneAndOtherwiseExactlyOneIs
         board.Move(board.At(static_cast<int>(c.rows[2].find('0')), 2));
         int jellies = 0;
         for (const auto& row : board.Jelly())
-            for (char cell : row) jellies += cell == 'J' ? 1 : 0;
+            for (char cell : row)
+                jellies += cell == 'J' ? 1 : 0;
         EXPECT_EQ(jellies, c.jelliesAfter);
         // The next move without a jelly destroyed spreads again, once.
         board.EmptyMove();
         board.EmptyMove();
         int later = 0;
         for (const auto& row : board.Jelly())
-            for (char cell : row) later += cell == 'J' ? 1 : 0;
+            for (char cell : row)
+                later += cell == 'J' ? 1 : 0;
         EXPECT_EQ(later, c.jelliesAfter + 2);
     }
 }
@@ -344,7 +380,8 @@ TEST_F(ObstaclesTest, ASnailTakesOneHitAMoveAndGlassOverItTakesTheFirst) {
             snail->eyeAnimator->ResetTrigger("provoke");
             board.levelManager->moveCounter = step.move;
             if (step.pops == 0) snail->DestroyItemStart();
-            for (int i = 0; i < step.pops; ++i) snail->DestroyObstacle(board.At(i == 0 ? 0 : 2, 0));
+            for (int i = 0; i < step.pops; ++i)
+                snail->DestroyObstacle(board.At(i == 0 ? 0 : 2, 0));
             EXPECT_EQ(snail->hp, step.hp);
             if (glass) {
                 EXPECT_EQ(glass->gameObject()->activeSelf(), step.glass);
@@ -492,20 +529,22 @@ TEST_F(ObstaclesTest, AnAquariumReleasesAFishOnlyTowardAnOpenFishTargetAndStays)
         }
         aquarium->animator->ResetTrigger("fish");
         board.reported.clear();
-        const int before = board.levelManager->targetObjects.empty() ? 0 : board.levelManager->targetObjects[0]->count;
+        const int before =
+            board.levelManager->targetObjects.empty() ? 0 : board.levelManager->targetObjects[0]->count;
         // A pop beside it and a blast on it.
         aquarium->DestroyObstacle(board.At(0, 1));
         EXPECT_EQ(board.At(1, 1), aquarium) << "it never leaves";
         EXPECT_EQ(aquarium->animator->GetTrigger("fish"), c.releases);
         ObstacleBoard::lastFish = nullptr;
         aquarium->DestroyItemStart();
-        const std::vector<std::string> released = c.releases ? std::vector<std::string>{"fish", "fish"}
-                                                             : std::vector<std::string>{};
+        const std::vector<std::string> released =
+            c.releases ? std::vector<std::string>{"fish", "fish"} : std::vector<std::string>{};
         EXPECT_EQ(board.reported, released);
         engine::GameObject* fish = ObstacleBoard::lastFish;
         EXPECT_EQ(fish != nullptr, c.releases);
         if (fish) {
-            EXPECT_EQ(fish->transform()->position(), aquarium->transform()->position() + engine::Vector3(0, 1, 0));
+            EXPECT_EQ(fish->transform()->position(),
+                      aquarium->transform()->position() + engine::Vector3(0, 1, 0));
         }
         board.fx.Frames(FramesFor(TargetObject::kFlightSeconds));
         if (c.releases) {

@@ -18,7 +18,8 @@ void OverlapItem::FreeCell() {
     auto& slot = field->overlapItems[static_cast<size_t>(index)];
     if (slot.Get() == this) slot.Reset();
     // A pooled overlay handed out again must not still answer for its old cell.
-    if (Square* square = field->GetSquare(pos); square && square->overlapItem.Get() == this) square->overlapItem.Reset();
+    if (Square* square = field->GetSquare(pos); square && square->overlapItem.Get() == this)
+        square->overlapItem.Reset();
 }
 
 void OverlapItem::OnDisable() {
@@ -31,8 +32,10 @@ void OverlapItem::ActivateItem() {
 }
 
 void OverlapItem::DestroyItemStart(bool, float, bool, std::string, bool) {
-    if (Item* under = ItemUnder()) under->DestroyItemStart();
-    else DestroyObstacle(this);
+    if (Item* under = ItemUnder())
+        under->DestroyItemStart();
+    else
+        DestroyObstacle(this);
 }
 
 void OverlapItem::DestroyObstacle(Item* itemDestroyed) {
@@ -44,8 +47,10 @@ void OverlapItem::DestroyObstacle(Item* itemDestroyed) {
     if (!self) return;
     FreeCell();
     if (Item* under = ItemUnder()) under->touchable = true;
-    if (itemDestroyed && itemDestroyed->name() == kToy) engine::Console::Log("Is toy not destroy");
-    else Item::DestroyObstacle(itemDestroyed);
+    if (itemDestroyed && itemDestroyed->name() == kToy)
+        engine::Console::Log("Is toy not destroy");
+    else
+        Item::DestroyObstacle(itemDestroyed);
     if (!self) return;
     _takingHit = false;
     if (gameObject()->activeSelf()) PutBackIntoPool();

@@ -16,7 +16,8 @@ void Snail::OnEnable() {
     hp = _madeHp;
 }
 
-void Snail::DestroyItemStart(bool noScore, float delay, bool noEffect, std::string effectName, bool destroyAround) {
+void Snail::DestroyItemStart(bool noScore, float delay, bool noEffect, std::string effectName,
+                             bool destroyAround) {
     if (hp >= 1) {
         auto* levelManager = LevelManager::Instance();
         const int moveCount = levelManager ? levelManager->moveCounter : 0;

@@ -20,8 +20,8 @@ public:
     // Each use from the pool starts with the hits it was made with.
     void Awake() override;
     void OnEnable() override;
-    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false, std::string effectName = {},
-                          bool destroyAround = false) override;
+    void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
+                          std::string effectName = {}, bool destroyAround = false) override;
     // A pop beside it: the hit of its destruction's start, so two pops of one move hit once. Its own hit:
     // hp − 1; at 0 the item's hit rule; else an overlay over it takes the hit and hp comes back, or the
     // snail is provoked.
