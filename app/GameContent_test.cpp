@@ -1,6 +1,7 @@
 // The game's content: every level record and the settings the board reads, checked as assets, and every
 // level loaded into the "game" scene.
 #include "app/GameScene.h"
+#include "app/templates/ObstacleTemplates.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -9,6 +10,7 @@
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Boosts/BoostSettings.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -33,6 +36,7 @@ using LevelHandle::BlocksTypes;
 using LevelHandle::Level;
 using engine::LogType;
 using engine::Resources;
+using app::templates::ObstacleTemplates;
 
 class GameContentTest : public ::testing::Test {
 protected:
@@ -41,6 +45,15 @@ protected:
         fx.Create();
         app::GameScene::Register();
     }
+    // Whether a placed item of that template carries a colour of the level.
+    static bool Colored(const std::string& path) {
+        return path == app::GameScene::kBlockTemplate || path == ObstacleTemplates::kLayeredBlock;
+    }
+    // The obstacle goals by their counted sprite, with the pool name of what they count.
+    const std::map<std::string, std::string> kObstacleGoals{
+        {ObstacleTemplates::kBoxSprite, "Box"},         {ObstacleTemplates::kGlassSprite, "GlassSquare"},
+        {ObstacleTemplates::kJellySprite, "JellySpreading"}, {ObstacleTemplates::kFishSprite, "Aquarium"},
+        {ObstacleTemplates::kSnailSprite, "Snail"},     {ObstacleTemplates::kLayeredSprite, "LayeredBlock"}};
     // The colour a block sprite shows; -1 for any other sprite.
     static int ColorOf(const engine::Sprite* sprite) {
         for (size_t c = 0; c < app::GameScene::kBlockSprites.size(); ++c)
@@ -101,6 +114,8 @@ TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
         EXPECT_LT(level->stars.values[1], level->stars.values[2]);
 
         int playable = 0, neighbours = 0;
+        // Placed items and overlays by their pool name.
+        std::map<std::string, int> placed;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const auto& block = level->GetBlock(x, y);
@@ -113,27 +128,47 @@ TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
                     EXPECT_TRUE(engine::Prefab::IsRegistered(block.block.name())) << block.block.name();
                     EXPECT_EQ(pooled.count(Pool::ObjectPooler::TemplateName(block.block)), 1u) << block.block.name();
                 }
-                if (block.type == BlocksTypes::Item) {
+                if (block.type == BlocksTypes::Item && Colored(block.block.name())) {
                     EXPECT_GE(block.color, level->colorsMin);
                     EXPECT_LT(block.color, level->colors);
                 }
+                if (block.type == BlocksTypes::Item) ++placed[Pool::ObjectPooler::TemplateName(block.block)];
+                if (block.type == BlocksTypes::Overlap) ++placed[Pool::ObjectPooler::TemplateName(block.block)];
+                if (block.overlapBlockObject) ++placed[Pool::ObjectPooler::TemplateName(block.overlapBlockObject)];
             }
         }
         EXPECT_GE(playable * 4, width * height * 3) << "at most a quarter of the board is holes";
         EXPECT_GT(neighbours, 0);
 
         ASSERT_FALSE(level->targets.empty());
-        std::set<int> goalColors;
+        std::set<std::string> goalKinds;
         for (const auto& goal : level->targets) {
             ASSERT_TRUE(goal.target);
             ASSERT_FALSE(goal.target->targetSprites.empty());
-            const int color = ColorOf(goal.target->targetSprites.back().icon.Get());
-            EXPECT_GE(color, level->colorsMin) << "a colour the level's blocks never take";
-            EXPECT_LT(color, level->colors) << "a colour the level's blocks never take";
-            EXPECT_TRUE(goalColors.insert(color).second) << "two goals of one colour";
+            const engine::Sprite* icon = goal.target->targetSprites.back().icon.Get();
+            ASSERT_NE(icon, nullptr);
+            const int color = ColorOf(icon);
             const int wanted = goal.count.At(goal.target->targetSprites.size() - 1);
             EXPECT_GT(wanted, 0);
-            EXPECT_LE(wanted, 3 * level->moves) << "more blocks than the moves can pop";
+            EXPECT_TRUE(goalKinds.insert(icon->name()).second) << "two goals of one kind: " << icon->name();
+            if (color >= 0) {
+                EXPECT_GE(color, level->colorsMin) << "a colour the level's blocks never take";
+                EXPECT_LT(color, level->colors) << "a colour the level's blocks never take";
+                EXPECT_LE(wanted, 3 * level->moves) << "more blocks than the moves can pop";
+                continue;
+            }
+            // An obstacle goal: at most what the level places (the jelly's count is what is left on the
+            // board, so some must be there; fish come from an aquarium, one a hit).
+            const auto kind = kObstacleGoals.find(icon->name());
+            ASSERT_NE(kind, kObstacleGoals.end()) << "a goal the board cannot count: " << icon->name();
+            const int there = placed[kind->second];
+            EXPECT_GT(there, 0) << icon->name() << " goal without " << kind->second;
+            EXPECT_EQ(goal.target->countFromField, icon->name() == ObstacleTemplates::kJellySprite) << icon->name();
+            if (icon->name() == ObstacleTemplates::kFishSprite) {
+                EXPECT_LE(wanted, 3 * level->moves) << "more fish than the moves can release";
+            } else {
+                EXPECT_LE(wanted, there) << "more " << icon->name() << " than the level places";
+            }
         }
         Resources::UnloadAsset(level);
     }
@@ -174,7 +209,7 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
             const bool playable = level->Blocks[static_cast<size_t>(i)].type != BlocksTypes::None;
             Items::Item* item = field->items[static_cast<size_t>(i)].Get();
             EXPECT_EQ(item != nullptr, playable) << "cell " << i;
-            if (item) {
+            if (item && !item->colorComponent.empty()) {
                 EXPECT_GE(item->Color(), level->colorsMin);
                 EXPECT_LT(item->Color(), level->colors);
             }
@@ -306,3 +341,68 @@ TEST_F(GameContentTest, TheGameScenesBoosterPanelArmsATorpedoThatSweepsTheTapped
 }
 
 } // namespace
+
+// The game scene's obstacles as the program builds them: a pop beside a box breaks it, a pop of a block
+// under glass breaks the glass and leaves the block, and the level's goals count both.
+TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
+    struct Case {
+        int level;
+        // The pair of colour 2 painted on a checkerboard of colours 0 and 1; the first is tapped.
+        engine::Vector2Int tapped, partner;
+        // The obstacle cell the pop reaches, and its goal's count before and after.
+        engine::Vector2Int obstacle;
+        int before, after;
+    };
+    const std::vector<Case> cases{
+        {3, {1, 3}, {2, 3}, {1, 4}, 6, 4}, // two boxes below the pair
+        {4, {1, 2}, {1, 3}, {1, 3}, 6, 5}, // the partner lies under glass
+    };
+    fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    fx.Frame();
+    auto* manager = LevelManager::Instance();
+    auto* field = LevelHandle::Field::Instance();
+    ASSERT_NE(manager, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Level_" + std::to_string(c.level));
+        Level* level = Resources::Load<Level>(Level::PathFor(c.level));
+        ASSERT_NE(level, nullptr);
+        field->ResetField();
+        fx.Frame();
+        manager->level = level;
+        manager->moves->SetValue(level->moves);
+        manager->minColors = level->colorsMin;
+        manager->maxColors = level->colors;
+        field->LoadLevel(level);
+        manager->levelLoaded = true;
+        // The goal widgets of this level.
+        LevelManager::OnLevelLoaded->Raise();
+        manager->SetGameState(GameState::Playing);
+        for (int y = 0; y < level->size.y; ++y)
+            for (int x = 0; x < level->size.x; ++x)
+                if (Items::Item* item = field->GetItem(x, y); item && item->simpleItem) item->SetColor((x + y) % 2);
+        field->GetItem(c.tapped)->SetColor(2);
+        field->GetItem(c.partner)->SetColor(2);
+        Items::Item* obstacle = field->GetItem(c.obstacle);
+        ASSERT_NE(obstacle, nullptr);
+        Items::OverlapItem* glass = field->GetOverlapItem(c.obstacle.x, c.obstacle.y);
+        fx.Frame();
+        ASSERT_FALSE(manager->targetObjects.empty());
+        auto* goal = manager->targetObjects.back().Get();
+        EXPECT_EQ(goal->count, c.before);
+
+        manager->ActivateItem(field->GetItem(c.tapped));
+        fx.Frames(2);
+        EXPECT_EQ(manager->moveCounter, 1);
+        if (glass) {
+            EXPECT_FALSE(glass->gameObject()->activeSelf()) << "the glass breaks";
+            EXPECT_EQ(field->GetItem(c.obstacle), obstacle) << "the block under it stays";
+        } else {
+            EXPECT_FALSE(obstacle->gameObject()->activeSelf()) << "the box breaks";
+        }
+        fx.Frames(120);
+        EXPECT_EQ(goal->count, c.after);
+        EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
+        for (const auto& line : fx.Messages(LogType::Error)) EXPECT_EQ(line.find("pool"), std::string::npos) << line;
+        manager->moveCounter = 0;
+    }
+}

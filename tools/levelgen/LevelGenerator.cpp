@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace levelgen {
 
 const std::vector<std::string> kColorTargets{"Targets/Red",  "Targets/Green",  "Targets/Yellow",
                                              "Targets/Blue", "Targets/Purple", "Targets/Orange"};
+
+std::string ObstacleTarget(GoalKind kind) {
+    switch (kind) {
+    case GoalKind::Box:
+        return "Targets/Box";
+    case GoalKind::Glass:
+        return "Targets/Glass";
+    case GoalKind::Jelly:
+        return "Targets/Jelly";
+    case GoalKind::Fish:
+        return "Targets/Fish";
+    case GoalKind::Snail:
+        return "Targets/Snail";
+    case GoalKind::Layered:
+        return "Targets/Layered";
+    case GoalKind::Color:
+        break;
+    }
+    throw std::invalid_argument("a colour goal has no obstacle target");
+}
 
 namespace {
 
@@ -22,13 +43,17 @@ public:
         return z ^ (z >> 31);
     }
     // A whole number in [lo, hi], both ends included.
-    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    int Range(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
 
 private:
     std::uint64_t _state;
 };
 
-int RoundTo(int value, int step) { return (value + step / 2) / step * step; }
+int RoundTo(int value, int step) {
+    return (value + step / 2) / step * step;
+}
 
 void Cut(std::vector<std::string>& rows, int x, int y) {
     const int w = static_cast<int>(rows[0].size());
@@ -84,15 +109,101 @@ void PlaceGroup(Rng& rng, std::vector<std::string>& rows, int colors) {
                 if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] != '.') fits = false;
         if (!fits) continue;
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = color;
+            for (int x = x0; x < x0 + w; ++x)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = color;
         return;
     }
+}
+
+// The free squares ('.') of rows [fromRow, height), in reading order.
+std::vector<std::pair<int, int>> FreeCells(const std::vector<std::string>& rows, int fromRow) {
+    std::vector<std::pair<int, int>> cells;
+    for (int y = std::max(fromRow, 0); y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[0].size()); ++x)
+            if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '.') cells.emplace_back(x, y);
+    return cells;
+}
+
+// Puts up to n of the cell character on free squares of rows [fromRow, height); how many it placed.
+int Scatter(Rng& rng, std::vector<std::string>& rows, int n, int fromRow, const std::function<char()>& cell) {
+    auto free = FreeCells(rows, fromRow);
+    int placed = 0;
+    for (; placed < n && !free.empty(); ++placed) {
+        const size_t pick = static_cast<size_t>(rng.Range(0, static_cast<int>(free.size()) - 1));
+        const auto [x, y] = free[pick];
+        rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = cell();
+        free.erase(free.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    return placed;
+}
+
+// The aquarium stands on the bottom row (nothing can fall past it), as near the middle as a square is.
+bool PlaceAquarium(std::vector<std::string>& rows) {
+    std::string& bottom = rows.back();
+    const int width = static_cast<int>(bottom.size());
+    for (int d = 0; d < width; ++d)
+        for (int x : {width / 2 - d, width / 2 + d})
+            if (x >= 0 && x < width && bottom[static_cast<size_t>(x)] == '.') {
+                bottom[static_cast<size_t>(x)] = 'A';
+                return true;
+            }
+    return false;
+}
+
+// The obstacle kinds open at a level number, in the order they come into the game.
+std::vector<GoalKind> OpenKinds(int num) {
+    std::vector<GoalKind> kinds;
+    const std::pair<int, GoalKind> from[] = {{11, GoalKind::Box},   {11, GoalKind::Glass},
+                                             {14, GoalKind::Jelly}, {17, GoalKind::Layered},
+                                             {20, GoalKind::Fish},  {23, GoalKind::Snail}};
+    for (const auto& [first, kind] : from)
+        if (num >= first) kinds.push_back(kind);
+    return kinds;
+}
+
+// Places one obstacle kind on the level and adds its goal; false when it found no room.
+bool AddObstacle(Rng& rng, LevelSpec& level, GoalKind kind, int tier) {
+    auto& rows = level.rows;
+    const int height = static_cast<int>(rows.size());
+    int placed = 0;
+    switch (kind) {
+    case GoalKind::Box:
+        placed = Scatter(rng, rows, 3 + tier / 3 + rng.Range(0, 2), height / 3, [] { return 'B'; });
+        break;
+    case GoalKind::Glass:
+        placed = Scatter(rng, rows, 3 + tier / 3 + rng.Range(0, 3), 0, [] { return 'G'; });
+        break;
+    case GoalKind::Jelly:
+        placed = Scatter(rng, rows, 1 + (tier >= 3) + rng.Range(0, 1), height / 2, [] { return 'J'; });
+        break;
+    case GoalKind::Layered:
+        level.layers = 2;
+        placed = Scatter(rng, rows, 2 + tier / 4 + rng.Range(0, 1), 0, [&] {
+            return static_cast<char>('a' + rng.Range(level.colorsMin, level.colors - 1));
+        });
+        break;
+    case GoalKind::Snail:
+        placed = Scatter(rng, rows, 1 + rng.Range(0, 2), height / 3, [] { return 'S'; });
+        break;
+    case GoalKind::Fish:
+        if (!PlaceAquarium(rows)) return false;
+        level.goals.push_back({0, 3 + tier / 4 + rng.Range(0, 1), GoalKind::Fish});
+        level.moves += 6;
+        return true;
+    case GoalKind::Color:
+        return false;
+    }
+    if (placed == 0) return false;
+    level.goals.push_back({0, placed, kind});
+    level.moves += kind == GoalKind::Jelly ? 8 : kind == GoalKind::Layered ? 5 : 4;
+    return true;
 }
 
 } // namespace
 
 LevelSpec Generate(int num) {
-    if (num <= HandMadeCount() || num > kLevelCount) throw std::out_of_range("no generated level " + std::to_string(num));
+    if (num <= HandMadeCount() || num > kLevelCount)
+        throw std::out_of_range("no generated level " + std::to_string(num));
     Rng rng(0xC0FFEE1234ull + static_cast<std::uint64_t>(num) * 0x100000001B3ull);
     const int tier = (num - HandMadeCount() - 1) / 40; // 0 to 7: boards, colours and goals grow with it
     LevelSpec level;
@@ -104,27 +215,56 @@ LevelSpec Generate(int num) {
     if (rng.Range(0, 3) == 0) PlaceGroup(rng, level.rows, level.colors);
     level.moves = 18 + rng.Range(0, 6) + 2 * tier;
 
-    const int goals = std::min(level.colors - 1, 1 + (rng.Range(0, 2) == 0) + (tier >= 3 && rng.Range(0, 2) == 0));
+    const int goals =
+        std::min(level.colors - 1, 1 + (rng.Range(0, 2) == 0) + (tier >= 3 && rng.Range(0, 2) == 0));
     std::vector<int> colors;
-    for (int c = level.colorsMin; c < level.colors; ++c) colors.push_back(c);
+    for (int c = level.colorsMin; c < level.colors; ++c)
+        colors.push_back(c);
     for (int i = 0; i < goals; ++i) {
         const int pick = rng.Range(i, static_cast<int>(colors.size()) - 1);
         std::swap(colors[static_cast<size_t>(i)], colors[static_cast<size_t>(pick)]);
         const int count = std::max(8, RoundTo(level.moves * (11 + tier) / (10 * goals), 5));
         level.goals.push_back({colors[static_cast<size_t>(i)], count});
     }
-    level.stars = {RoundTo(level.moves * 150, 100), RoundTo(level.moves * 250, 100), RoundTo(level.moves * 350, 100)};
+    // Obstacles come in with the level numbers: none, one or (from the second tier on) two kinds, each with
+    // its goal, a colour goal dropped for every obstacle goal past the first.
+    const std::vector<GoalKind> open = OpenKinds(num);
+    // The level that opens a kind shows it.
+    const bool opens = num == 11 || num == 14 || num == 17 || num == 20 || num == 23;
+    const int roll = rng.Range(0, 7);
+    const int kinds = roll < 2 && !opens ? 0 : roll < 6 || tier == 0 ? 1 : 2;
+    std::vector<GoalKind> chosen;
+    for (int i = 0; i < kinds; ++i) {
+        GoalKind kind = open[static_cast<size_t>(rng.Range(0, static_cast<int>(open.size()) - 1))];
+        if (i == 0 && opens) kind = open.back();
+        if (std::find(chosen.begin(), chosen.end(), kind) != chosen.end()) continue;
+        chosen.push_back(kind);
+    }
+    int obstacleGoals = 0;
+    for (GoalKind kind : chosen)
+        obstacleGoals += AddObstacle(rng, level, kind, tier) ? 1 : 0;
+    if (obstacleGoals > 1 && level.goals.front().kind == GoalKind::Color)
+        level.goals.erase(level.goals.begin());
+    // The colour goals beside obstacles are a fifth smaller.
+    if (obstacleGoals > 0)
+        for (Goal& goal : level.goals)
+            if (goal.kind == GoalKind::Color) goal.count = std::max(8, RoundTo(goal.count * 4 / 5, 5));
+    level.stars = {RoundTo(level.moves * 150, 100), RoundTo(level.moves * 250, 100),
+                   RoundTo(level.moves * 350, 100)};
     return level;
 }
 
-LevelSpec Level(int num) { return num <= HandMadeCount() ? HandMade(num) : Generate(num); }
+LevelSpec Level(int num) {
+    return num <= HandMadeCount() ? HandMade(num) : Generate(num);
+}
 
 std::string Format(const LevelSpec& level) {
     const int height = static_cast<int>(level.rows.size());
     const int width = height ? static_cast<int>(level.rows[0].size()) : 0;
     auto list = [](const std::vector<int>& values) {
         std::string text = "[";
-        for (size_t i = 0; i < values.size(); ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(values[i]);
         return text + "]";
     };
     std::string out = "{\n";
@@ -139,9 +279,11 @@ std::string Format(const LevelSpec& level) {
     for (size_t i = 0; i < level.goals.size(); ++i) {
         const Goal& goal = level.goals[i];
         out += i ? ",\n    " : "\n    ";
-        out += "{\"index\": " + std::to_string(i) + ", \"target\": \"" +
-               kColorTargets.at(static_cast<size_t>(goal.color)) + "\", \"count\": {\"values\": [" +
-               std::to_string(goal.count) + "]}}";
+        const std::string target = goal.kind == GoalKind::Color
+                                       ? kColorTargets.at(static_cast<size_t>(goal.color))
+                                       : ObstacleTarget(goal.kind);
+        out += "{\"index\": " + std::to_string(i) + ", \"target\": \"" + target +
+               "\", \"count\": {\"values\": [" + std::to_string(goal.count) + "]}}";
     }
     out += level.goals.empty() ? "],\n" : "\n  ],\n";
     out += "  \"Blocks\": [";
@@ -150,11 +292,26 @@ std::string Format(const LevelSpec& level) {
         for (int x = 0; x < width; ++x) {
             const char c = level.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
             std::string cell;
-            if (c == '#') cell = "{\"type\": 0}";
-            else if (c == '.') cell = "{\"type\": 1}";
+            if (c == '#')
+                cell = "{\"type\": 0}";
+            else if (c == '.')
+                cell = "{\"type\": 1}";
             else if (c >= '0' && c <= '5')
                 cell = "{\"type\": 2, \"block\": \"Blocks/Item\", \"color\": " + std::string(1, c) + "}";
-            else throw std::invalid_argument("level " + std::to_string(level.num) + ": unknown cell '" + c + "'");
+            else if (c >= 'a' && c <= 'f')
+                cell = "{\"type\": 2, \"block\": \"Blocks/LayeredBlock\", \"color\": " +
+                       std::to_string(c - 'a') + ", \"layer\": " + std::to_string(level.layers) + "}";
+            else if (c == 'G')
+                cell = "{\"type\": 3, \"block\": \"Blocks/GlassSquare\"}";
+            else if (const char* obstacle = c == 'B'   ? "Box"
+                                            : c == 'J' ? "JellySpreading"
+                                            : c == 'A' ? "Aquarium"
+                                            : c == 'S' ? "Snail"
+                                                       : nullptr)
+                cell = std::string("{\"type\": 2, \"block\": \"Blocks/") + obstacle + "\"}";
+            else
+                throw std::invalid_argument("level " + std::to_string(level.num) + ": unknown cell '" + c +
+                                            "'");
             out += (x ? ", " : "") + cell;
         }
     }

@@ -8,9 +8,13 @@
 
 namespace levelgen {
 
+// What a goal counts: blocks of a colour, or an obstacle kind.
+enum class GoalKind { Color, Box, Glass, Jelly, Fish, Snail, Layered };
+
 struct Goal {
     int color = 0; // a colour target: blocks of this colour
     int count = 0;
+    GoalKind kind = GoalKind::Color;
 };
 
 struct LevelSpec {
@@ -21,12 +25,17 @@ struct LevelSpec {
     std::vector<int> stars;
     std::vector<Goal> goals;
     // Rows from the top: '.' an empty square, '#' no square, '0'-'5' a block of that colour placed in
-    // the editor.
+    // the editor; obstacles: 'B' a box, 'G' glass over the cell's block, 'J' jelly, 'A' an aquarium, 'S' a
+    // snail, 'a'-'f' a layered block of colour 0-5.
     std::vector<std::string> rows;
+    // The layers of every layered block of the level (pops it takes).
+    int layers = 2;
 };
 
 // The target kind asset of each colour, by colour.
 extern const std::vector<std::string> kColorTargets;
+// The target kind asset of an obstacle goal.
+std::string ObstacleTarget(GoalKind kind);
 // How many levels the game has (its row of the per-game configuration).
 constexpr int kLevelCount = 300;
 
