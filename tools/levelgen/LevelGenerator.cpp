@@ -188,14 +188,14 @@ bool AddObstacle(Rng& rng, LevelSpec& level, GoalKind kind, int tier) {
     case GoalKind::Fish:
         if (!PlaceAquarium(rows)) return false;
         level.goals.push_back({0, 3 + tier / 4 + rng.Range(0, 1), GoalKind::Fish});
-        level.moves += 6;
+        level.moves += 8;
         return true;
     case GoalKind::Color:
         return false;
     }
     if (placed == 0) return false;
     level.goals.push_back({0, placed, kind});
-    level.moves += kind == GoalKind::Jelly ? 8 : kind == GoalKind::Layered ? 5 : 4;
+    level.moves += kind == GoalKind::Jelly ? 9 : kind == GoalKind::Layered ? 7 : 5;
     return true;
 }
 
