@@ -7,6 +7,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
@@ -146,7 +147,16 @@ struct ChoiceCase {
     std::vector<std::pair<std::string, int>> targets = {};
     // Colours painted over the loaded board ('.' keeps a cell).
     std::vector<std::string> paint = {};
+    // Cells whose item takes no tap (its collider off): the level never sees the tap.
+    std::vector<engine::Vector2Int> untappable = {};
 };
+
+// Switches the colliders of the items at the cells off: a tap there reaches nothing.
+void MakeUntappable(const Tessary::Testing::BoardFixture& board, const std::vector<engine::Vector2Int>& cells) {
+    for (engine::Vector2Int cell : cells)
+        if (auto* item = board.At(cell.x, cell.y))
+            if (auto* collider = item->GetComponent<engine::BoxCollider2D>()) collider->SetEnabled(false);
+}
 
 class PlayBotChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -158,6 +168,7 @@ TEST_P(PlayBotChoiceTest, TheFirstTapGoesWhereThePlayerRuleSays) {
     board.Load(c.rows);
     board.Paint(c.paint);
     AddTargets(*board.levelManager, c.targets);
+    MakeUntappable(board, c.untappable);
     for (int y = 0; y < board.field->size.y; ++y)
         for (int x = 0; x < board.field->size.x; ++x)
             if (auto* rocket = dynamic_cast<Tessary::Scripts::Items::Rocket*>(board.At(x, y))) rocket->SetHorizontal(true);
@@ -171,7 +182,8 @@ TEST_P(PlayBotChoiceTest, TheFirstTapGoesWhereThePlayerRuleSays) {
     std::vector<std::string> said;
     auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
     bot->say = [&](const std::string& line) { said.push_back(line); };
-    ASSERT_TRUE(board.fx.RunUntil([&] { return !touched.empty(); }, 30));
+    // A refused tap is given up after half a second.
+    ASSERT_TRUE(board.fx.RunUntil([&] { return !touched.empty(); }, 30 + 40 * static_cast<int>(c.untappable.size())));
     bool expected = false;
     for (engine::Vector2Int cell : c.tapped) expected = expected || touched[0]->pos == cell;
     EXPECT_TRUE(expected) << "tapped " << touched[0]->pos.x << ", " << touched[0]->pos.y;
@@ -211,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A group one of whose blocks stands under a glass of a target.
                       ChoiceCase{"AGroupOverATargetOverlayBeforeALargerOne", {"00001G", "123133", "231212"},
                                  {{4, 1}, {5, 1}, {5, 0}}, false, {{"GlassSquare", 1}}, {".....3"}},
+                      // Taps on the largest group reach nothing: each is given up, then the next group's.
+                      ChoiceCase{"ARefusedTapIsNotMadeAgain", {"00012", "31232", "23013"}, {{4, 0}, {4, 1}}, false, {}, {},
+                                 {{0, 0}, {1, 0}, {2, 0}}},
                       // The rocket's line holds one block of the target's colour, the group two.
                       ChoiceCase{"AGroupTakingMoreOfATargetThanABonusReaches", {"00012", "12312", "2301R"}, {{4, 0}, {4, 1}}, false,
                                  {{BoardFixture::SpriteId(2), 5}}},
@@ -229,8 +244,12 @@ struct BoosterCase {
     std::vector<std::pair<std::string, int>> targets;
     int hammers, shuffles; // held
     bool hammerLocked;
-    const char* said;      // the booster line; empty: none armed
+    const char* said;      // the first booster line; empty: none armed
     int hammersAfter, shufflesAfter;
+    // The box takes no tap (its collider off); boosters armed in all; the moves the level has.
+    bool boxUntappable = false;
+    int armed = 1;
+    int moves = 5;
 };
 
 class PlayBotBoosterTest : public ::testing::TestWithParam<BoosterCase> {};
@@ -269,11 +288,12 @@ TEST_P(PlayBotBoosterTest, AnOpenBoosterIsArmedThroughItsButtonWhenNoTapAdvances
     for (auto* button : buttons) button->gameObject()->SetActive(true);
     board.Load(c.rows);
     AddTargets(*board.levelManager, c.targets);
-    board.moves->SetValue(5);
+    board.moves->SetValue(c.moves);
     board.levelManager->SetGameState(GameState::Playing);
     board.fx.Frames(2);
     if (c.hammerLocked) buttons[0]->Lock();
     Tessary::Scripts::Items::Item* box = board.At(0, 0);
+    if (c.boxUntappable) MakeUntappable(board, {{0, 0}});
 
     std::vector<std::string> said;
     auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
@@ -294,7 +314,7 @@ TEST_P(PlayBotBoosterTest, AnOpenBoosterIsArmedThroughItsButtonWhenNoTapAdvances
     board.fx.Frames(120);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Hammer", -1), c.hammersAfter);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Random", -1), c.shufflesAfter);
-    EXPECT_EQ(bot->boostersArmed, *c.said ? 1 : 0);
+    EXPECT_EQ(bot->boostersArmed, *c.said ? c.armed : 0);
     if (c.hammers > c.hammersAfter) {
         EXPECT_FALSE(box->gameObject()->activeInHierarchy() && board.At(0, 0) == box) << "the hammer struck the box";
     }
@@ -316,6 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoosterCase{"TheShuffleWhenNoObstacleIsATarget", kBoxApart, {{BoardFixture::SpriteId(5), 3}}, 1, 1, false,
                     "booster armed: Random (the shuffle): no tap advances an open target", 1, 0},
         // The group beside the box reaches it.
+        // The hammer's tap reaches nothing: the player takes the hammer back, then shuffles and makes
+        // the level's last move.
+        BoosterCase{"ARefusedHammerTapGivesTheHammerBack", kBoxApart, {{"Box", 1}}, 2, 1, false,
+                    "booster armed: Hammer on Box at (0, 0)", 2, 0, true, 2, 1},
         BoosterCase{"NoneWhenAGroupReachesTheTarget", {"B1230", "11101", "01200"}, {{"Box", 1}}, 1, 1, false, "", 1, 1},
         BoosterCase{"NoneWithoutTargets", kBoxApart, {}, 1, 1, false, "", 1, 1},
         BoosterCase{"NoneHeld", kBoxApart, {{"Box", 1}}, 0, 0, false, "", 0, 0}),
