@@ -14,6 +14,8 @@
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Boosts/BoostSettings.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
+#include "game/Scripts/Gameplay/Items/LayeredBlock.h"
+#include "game/Scripts/Gameplay/Items/Snail.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/Level.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -349,13 +351,20 @@ TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
         int level;
         // The pair of colour 2 painted on a checkerboard of colours 0 and 1; the first is tapped.
         engine::Vector2Int tapped, partner;
-        // The obstacle cell the pop reaches, and its goal's count before and after.
+        // The obstacle cell the pop reaches, whether the obstacle there stays (a glass overlay breaks and
+        // leaves its block), the goal that counts it and its count before and after.
         engine::Vector2Int obstacle;
+        bool stays;
+        size_t goal;
         int before, after;
     };
     const std::vector<Case> cases{
-        {3, {1, 3}, {2, 3}, {1, 4}, 6, 4}, // two boxes below the pair
-        {4, {1, 2}, {1, 3}, {1, 3}, 6, 5}, // the partner lies under glass
+        {3, {1, 3}, {2, 3}, {1, 4}, false, 0, 6, 4}, // two boxes below the pair
+        {4, {1, 2}, {1, 3}, {1, 3}, true, 1, 6, 5},  // the partner lies under glass
+        {6, {1, 5}, {2, 5}, {1, 6}, false, 0, 2, 1}, // a jelly below, counted from the board
+        {7, {5, 2}, {4, 2}, {4, 2}, true, 1, 4, 4},  // the partner is a layered block: a layer goes
+        {8, {3, 7}, {3, 6}, {4, 7}, true, 0, 5, 4},  // the aquarium beside releases a fish
+        {9, {1, 2}, {1, 1}, {2, 2}, true, 1, 3, 3},  // the snail beside loses one of its two hits
     };
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
     fx.Frame();
@@ -386,23 +395,27 @@ TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
         ASSERT_NE(obstacle, nullptr);
         Items::OverlapItem* glass = field->GetOverlapItem(c.obstacle.x, c.obstacle.y);
         fx.Frame();
-        ASSERT_FALSE(manager->targetObjects.empty());
-        auto* goal = manager->targetObjects.back().Get();
+        ASSERT_GT(manager->targetObjects.size(), c.goal);
+        auto* goal = manager->targetObjects[c.goal].Get();
         EXPECT_EQ(goal->count, c.before);
 
+        const int movesMade = manager->moveCounter;
         manager->ActivateItem(field->GetItem(c.tapped));
         fx.Frames(2);
-        EXPECT_EQ(manager->moveCounter, 1);
+        EXPECT_EQ(manager->moveCounter, movesMade + 1);
         if (glass) {
             EXPECT_FALSE(glass->gameObject()->activeSelf()) << "the glass breaks";
-            EXPECT_EQ(field->GetItem(c.obstacle), obstacle) << "the block under it stays";
-        } else {
-            EXPECT_FALSE(obstacle->gameObject()->activeSelf()) << "the box breaks";
+        }
+        EXPECT_EQ(field->GetItem(c.obstacle) == obstacle && obstacle->gameObject()->activeSelf(), c.stays);
+        if (auto* snail = dynamic_cast<Items::Snail*>(obstacle)) {
+            EXPECT_EQ(snail->hp, 1);
+        }
+        if (obstacle->layeredBlock) {
+            EXPECT_EQ(obstacle->layeredBlock->currentLayer, 1);
         }
         fx.Frames(120);
         EXPECT_EQ(goal->count, c.after);
         EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
         for (const auto& line : fx.Messages(LogType::Error)) EXPECT_EQ(line.find("pool"), std::string::npos) << line;
-        manager->moveCounter = 0;
     }
 }
