@@ -151,6 +151,7 @@ public:
             {"objectToPool": "Blocks/Aquarium", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Layered", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true}]})";
         Boot(options);
         fx.WriteResource(
@@ -489,6 +490,38 @@ TEST_F(ObstaclesTest, ALayeredBlockShowsALayerLessAtEachPopAndGoesAtTheLast) {
     }
     block->layeredBlock->SetColor(4);
     EXPECT_EQ(block->Color(), 4);
+}
+
+// A group big enough for a rocket: its blocks fly to the tapped cell, but a layered block that keeps a
+// layer stays in its own cell (and keeps it when it was the one tapped, so no rocket takes it away).
+TEST_F(ObstaclesTest, ALayeredBlockInAGroupFormingABonusLosesALayerInItsOwnCell) {
+    struct Case {
+        const char* name;
+        engine::Vector2Int tapped;
+        bool rocket;
+    };
+    const std::vector<Case> cases{
+        {"another block of the group tapped", {4, 0}, true},
+        {"the layered block tapped", {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObstacleBoard board;
+        board.Start();
+        board.Play({"L0000", "12121", "21212"});
+        Item* layered = board.At(0, 0);
+        ASSERT_NE(layered->layeredBlock, nullptr);
+        board.levelManager->bonusAppearAnimate = false;
+        board.Move(board.At(c.tapped.x, c.tapped.y));
+        EXPECT_EQ(board.At(0, 0), layered);
+        EXPECT_TRUE(layered->gameObject()->activeSelf());
+        EXPECT_EQ(layered->layeredBlock->currentLayer, 3);
+        EXPECT_EQ(layered->transform()->position(), board.field->GetWorldPosition({0, 0}));
+        Item* atTap = board.At(c.tapped.x, c.tapped.y);
+        EXPECT_EQ(atTap && atTap->bonus, c.rocket);
+        EXPECT_TRUE(board.reported.empty() || board.reported.back() != "layered")
+            << "not counted while layers are left";
+    }
 }
 
 TEST_F(ObstaclesTest, ABoxBreaksWithItsFishAnimationWhenAPopBesideItHitsIt) {

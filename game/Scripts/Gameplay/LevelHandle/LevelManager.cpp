@@ -12,6 +12,7 @@
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
@@ -176,7 +177,11 @@ engine::Routine LevelManager::ActivateItemAndMatch(engine::Ref<Items::Item> item
         for (const auto& entry : matched) {
             Items::Item* block = entry.Get();
             if (!block || !block->gameObject()->activeInHierarchy()) continue;
-            if (bonusNum != 0) {
+            if (bonusNum != 0 && block->layeredBlock && block->layeredBlock->currentLayer > 1) {
+                // A layered block that keeps a layer stays in its cell: it loses the layer where it stands.
+                block->DestroyObstacles(block);
+                block->DestroyItemStart(false, 0, true, {}, false);
+            } else if (bonusNum != 0) {
                 // The blocks fly to the tapped cell and vanish there without an effect.
                 block->DestroyObstacles(block);
                 engine::Ref<Items::Item> flying(block);
@@ -208,6 +213,9 @@ engine::Routine LevelManager::ActivateItemAndMatch(engine::Ref<Items::Item> item
                         break;
                     }
             LevelHandle::Field* board = field.Get();
+            // A layered block still standing in the tapped cell keeps it: the bonus would take it away
+            // uncounted.
+            if (board && board->GetItem(cell)) board = nullptr;
             if (row && row->prefab && board) {
                 Items::Item* created = board->CreateItem(Pool::ObjectPooler::TemplateName(row->prefab), cellIndex, cell);
                 if (created && created->bonus && created->bonus->type == Items::BonusItemTypes::Pinwheel)
