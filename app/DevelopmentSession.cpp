@@ -264,7 +264,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         bool playing = co_await WaitFrames(
             [] {
                 auto* current = LevelManager::Instance();
-                return current && current->GameState() == GameState::Playing && !SceneChecker::IsLoading();
+                if (!current || SceneChecker::IsLoading()) return false;
+                // A level with a tutorial is played from its first step on.
+                const GameState state = current->GameState();
+                return state == GameState::Playing || state == GameState::Tutorial || state == GameState::SwitchTutorial;
             },
             self->stepFrameLimit);
         if (!self) co_return;

@@ -10,6 +10,8 @@
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/TutorialGamePopup.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Boosts/BoostSettings.h"
@@ -418,4 +420,58 @@ TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
         EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
         for (const auto& line : fx.Messages(LogType::Error)) EXPECT_EQ(line.find("pool"), std::string::npos) << line;
     }
+}
+
+// The tutorials of the first levels: a tap on level 1, each in-level booster on a level of its own, the
+// rocket on level 5; every step fits its level's board and its highlight exists in the game scene.
+TEST_F(GameContentTest, TheTutorialsTeachTheFirstLevelsAndEveryStepFitsItsBoardAndScene) {
+    fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
+    fx.Frame();
+    using GameGUI::SelectionTypes;
+    auto* settings = GameGUI::TutorialSettings::Load();
+    ASSERT_NE(settings, nullptr);
+    struct Case {
+        int level;
+        SelectionTypes firstSelection;
+        const char* highlight; // of the first step; empty for none
+    };
+    const std::vector<Case> cases{
+        {1, SelectionTypes::SelectMatch, ""},
+        {2, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 1"},
+        {3, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 2"},
+        {4, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 3"},
+        {5, SelectionTypes::SelectMatch, ""},
+        {10, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 4"},
+    };
+    EXPECT_EQ(settings->tutorials.size(), cases.size());
+    auto* manager = LevelManager::Instance();
+    auto* field = LevelHandle::Field::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const auto* tutorial = settings->ForLevel(c.level);
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_FALSE(tutorial->windows.empty());
+        EXPECT_EQ(tutorial->windows[0].selection.selectionTypes, c.firstSelection);
+        EXPECT_EQ(tutorial->windows[0].uiHighlightObject, c.highlight);
+        if (*c.highlight) {
+            auto* found = GameGUI::TutorialGamePopup::FindHighlight(c.highlight);
+            ASSERT_NE(found, nullptr);
+            EXPECT_NE(found->GetComponent<Boosts::BoostButton>(), nullptr);
+        }
+        Level* level = Resources::Load<Level>(Level::PathFor(c.level));
+        ASSERT_NE(level, nullptr);
+        field->ResetField();
+        fx.Frame();
+        manager->level = level;
+        field->LoadLevel(level);
+        fx.Frame();
+        EXPECT_EQ(GameGUI::TutorialManager::CheckSteps(*tutorial), "");
+    }
+    // The rocket's level holds a group of the rocket's size for its first step to reveal.
+    const auto& rocket = settings->ForLevel(5)->windows;
+    ASSERT_EQ(rocket.size(), 2u);
+    EXPECT_EQ(rocket[0].selection.selectMatch, 5);
+    EXPECT_EQ(rocket[0].showNextWindowOn, GameGUI::ShowNextTutorial::AfterFinishMove);
+    EXPECT_EQ(rocket[1].selection.selectionTypes, SelectionTypes::SelectBonus);
+    EXPECT_EQ(rocket[1].selection.selectBonusItemType, Items::BonusItemTypes::Rocket);
 }

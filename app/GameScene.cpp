@@ -27,7 +27,9 @@
 #include "game/Scripts/GameGUI/Popups/KVGameHandler.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/Progressbar.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/PolarisTutorialManager.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
+#include "game/Scripts/GameGUI/Popups/UnmaskFader.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "game/Scripts/Gameplay/Boosts/BoostPanel.h"
@@ -97,6 +99,7 @@ void GameScene::Build(engine::Scene) {
         progress->stars.emplace_back(star);
     }
     GameObject::Create("TutorialManager")->AddComponent<GameGUI::TutorialManager>();
+    BuildMascot();
     auto* regenText = GameObject::CreateUI("RegenText", canvas->transform());
     regenText->SetActive(false);
     manager->regenText = regenText;
@@ -104,13 +107,21 @@ void GameScene::Build(engine::Scene) {
     // The popups are templates the manager copies under itself when it shows one, in front of the fader.
     auto* popupRoot = GameObject::CreateUI("Popups", canvas->transform());
     auto* popups = popupRoot->AddComponent<GameGUI::PopupManager>();
-    auto* fader = GameObject::CreateUI("Fader", popupRoot->transform())->AddComponent<engine::Image>();
+    // The fade covers the screen; taps reach the board only through the window cut into it.
+    auto* fader = GameObject::CreateUI("Fader", popupRoot->transform())->AddComponent<GameGUI::UnmaskFader>();
+    for (engine::GameObject* stretched : {popupRoot, fader->gameObject()}) {
+        auto* rect = stretched->rectTransform();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+    }
     fader->SetColor({0, 0, 0, 0});
     fader->gameObject()->SetActive(false);
     popups->fader = fader;
     auto* unmask = GameObject::CreateUI("Unmask", fader->transform());
     unmask->SetActive(false);
     popups->unmask = unmask->GetComponent<engine::RectTransform>();
+    fader->window = popups->unmask;
     popups->play2 = engine::Prefab(templates::kPlayPopup);
     popups->preComplete = engine::Prefab(templates::kPreCompletePopup);
     popups->win = engine::Prefab(templates::kWinPopup);
@@ -145,6 +156,22 @@ void GameScene::Build(engine::Scene) {
     field->squarePrefab = engine::Prefab(kSquareTemplate);
     manager->field = field;
     cameraHandler->field = field;
+}
+
+void GameScene::BuildMascot() {
+    using namespace Tessary::Scripts::GameGUI;
+    using engine::GameObject;
+    // The tutorial's mascot: shown per step; it talks, claps and lands through its animator.
+    auto* mascot = GameObject::Create("Polaris")->AddComponent<PolarisTutorialManager>();
+    auto* figure = GameObject::Create("PolarisCharacter", mascot->transform());
+    auto* animator = figure->AddComponent<engine::Animator>();
+    const int layer = animator->AddLayer("Base Layer");
+    for (const char* state : {"Idle", "Talk", "Clap", "Landing"}) animator->AddState(layer, state, {}, 0.0f);
+    for (const char* trigger : {"Talk", "Clap", "Landing"}) animator->AddTransition(layer, "", trigger, trigger);
+    figure->AddComponent<PolarisAnimationManager>()->animator = animator;
+    mascot->polarisAnim = animator;
+    mascot->polarisObject = figure;
+    figure->SetActive(false);
 }
 
 void GameScene::BuildBoosters(engine::Transform* canvas, Tessary::Scripts::LevelManager* manager) {

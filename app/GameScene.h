@@ -3,7 +3,7 @@
 // with its score and moves counters, the game manager, the object pool, the board and its pivot, the
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
 // themselves are templates in app/templates/PopupTemplates), the target widgets' container, the star
-// bar, the session counter, the tutorial manager, the regeneration banner, the interface's event system and canvas with the board area and the
+// bar, the session counter, the tutorial manager and its mascot, the regeneration banner, the interface's event system and canvas with the board area and the
 // music and sound toggles, the in-level booster panel and the developer displays, and (on the first visit)
 // the sound service. The level manager starts the displayed level with the scene. The templates the board
 // and its pool use are in app/templates/BoardTemplates; their paths are here.
@@ -65,6 +65,8 @@ private:
     // The panel under the board: one button per in-level booster, tagged "Booster", each with its icon,
     // count and "lock" child; the shuffle's is "booster_button 4".
     static void BuildBoosters(engine::Transform* canvas, Tessary::Scripts::LevelManager* manager);
+    // The tutorial's mascot ("Polaris"), hidden until a step shows it.
+    static void BuildMascot();
     // The frame counter and the block-spawn randomiser's display and toggle.
     static void BuildDeveloperDisplays(engine::Transform* canvas);
 };

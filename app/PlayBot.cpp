@@ -284,6 +284,7 @@ void PlayBot::Update() {
         _onGroup = false;
         ++movesMade;
     }
+    if (FollowTutorial()) return;
     if (levelManager->GameState() != GameState::Playing || engine::Input::HasQueuedInput()) return;
     if (_tappedAtMove >= 0) {
         const bool accepted = levelManager->moveCounter > _tappedAtMove;

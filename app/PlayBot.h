@@ -12,7 +12,7 @@
 // an open target it arms an open booster it holds, pressing its button as a player does: the hammer,
 // then a tap on a target obstacle (the first in board order); else the shuffle, once per move. A tap the level
 // refuses (an item under the interface takes no tap) is not made again until a move has changed the
-// board.
+// board. It follows a level's tutorial step by step (app/PlayBotTutorial.cpp).
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -51,6 +51,8 @@ public:
     int cancels = 0;
     // Boosters armed through their buttons.
     int boostersArmed = 0;
+    // Tutorial steps followed.
+    int tutorialSteps = 0;
     // Told what the player pressed and the bonuses: "bonus formed: Rocket at (3, 4)", "bonus fired: Rocket
     // at (3, 4)", "booster armed: Hammer on Box at (0, 0)", "booster armed: Random (the shuffle)".
     std::function<void(const std::string&)> say;
@@ -85,6 +87,9 @@ private:
     bool ArmBooster(const Choice& best);
     // Queues the tap at the item and notes the move counts it waits on.
     void Tap(Tessary::Scripts::Items::Item* item, const Tessary::Scripts::LevelManager& levelManager);
+    // While a tutorial runs: does what its step on screen asks (presses the highlighted booster or the
+    // step's button, or taps the block the step reveals); true while the tutorial has the level.
+    bool FollowTutorial();
     void Say(const std::string& line) const {
         if (say) say(line);
     }
@@ -107,6 +112,10 @@ private:
     engine::Ref<engine::Button> _shuffleButton;
     // The offer already answered (it stays on screen while it hides).
     const void* _answeredOffer = nullptr;
+    // The tutorial step already answered, and frames since (a refused tap is made again).
+    const void* _followedStep = nullptr;
+    int _stepFrames = 0;
+    int _holdFrames = 0;
 };
 
 } // namespace app

@@ -10,6 +10,9 @@
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Popups/MenuComplete.h"
 #include "game/Scripts/GameGUI/Popups/OutOfMoves.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/TutorialComponents.h"
+#include "game/Scripts/GameGUI/Popups/Tutorials/TutorialGamePopup.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Scripts/Gameplay/Boosts/BoosterManager.h"
 
 #include <functional>
@@ -133,9 +136,32 @@ GameObject* BuildLose(Transform* parent) {
     });
     return menu->gameObject();
 }
+GameObject* BuildTutorial(Transform* parent) {
+    auto* step = Root<TutorialGamePopup>("TutorialGame", parent);
+    step->animator = PopupAnimator(step->gameObject(), "tutorial");
+    // The text sits above the board and takes no taps.
+    auto* text = GameObject::CreateUI("Text", step->transform())->AddComponent<engine::TextLabel>();
+    text->raycastTarget = false;
+    text->transform()->SetLocalPosition({0, 420, 0});
+    step->textGUI = text;
+    engine::Ref<TutorialGamePopup> self(step);
+    // Below the board, beside nothing the player needs.
+    step->button = Button(kTutorialButton, step->transform(), [self] {
+        if (self) self->TutorialCompleted();
+    });
+    step->button->transform()->SetLocalPosition({0, -420, 0});
+    step->button->gameObject()->AddComponent<engine::Image>();
+    auto* finger = GameObject::Create(kFinger, step->transform());
+    finger->AddComponent<Animator>();
+    finger->AddComponent<FingerTutorial>()->animator = finger->GetComponent<Animator>();
+    finger->SetActive(false);
+    step->finger = finger;
+    return step->gameObject();
+}
 } // namespace
 
 void RegisterPopupTemplates() {
+    engine::Prefab::Register(kTutorialPopup, BuildTutorial);
     engine::Prefab::Register(kPlayPopup, BuildPlay);
     engine::Prefab::Register(kPreCompletePopup, BuildPreComplete);
     engine::Prefab::Register(kWinPopup, BuildWin);

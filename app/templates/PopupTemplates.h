@@ -4,7 +4,8 @@
 // with "OnHideEvent". The start popup (PlayMenu) shows the level for 1.5 s and puts itself away; the
 // out-of-moves offer has Continue (through the advert gate), Buy and Cancel (also its back button);
 // the win menu has three stars, the booster reward icon, Next and Home; the final lose menu has
-// Restart and Home.
+// Restart and Home. A tutorial step (TutorialGamePopup) has its text, its button (which completes
+// the step) and the finger; none of them takes taps meant for the board.
 namespace app::templates {
 
 inline constexpr const char* kPlayPopup = "Prefabs/Popups/Play";
@@ -12,6 +13,7 @@ inline constexpr const char* kPreCompletePopup = "Prefabs/Popups/PreComplete";
 inline constexpr const char* kWinPopup = "Prefabs/Popups/MenuComplete";
 inline constexpr const char* kOutOfMovesPopup = "Prefabs/Popups/OutOfMoves";
 inline constexpr const char* kLosePopup = "Prefabs/Popups/MenuFailed";
+inline constexpr const char* kTutorialPopup = "Prefabs/Popups/TutorialGame";
 
 // The buttons' object names inside their popups.
 inline constexpr const char* kContinueButton = "Continue";
@@ -20,6 +22,8 @@ inline constexpr const char* kCancelButton = "Cancel";
 inline constexpr const char* kNextButton = "Next";
 inline constexpr const char* kHomeButton = "Home";
 inline constexpr const char* kRestartButton = "Restart";
+inline constexpr const char* kTutorialButton = "TutorialButton";
+inline constexpr const char* kFinger = "Finger";
 
 // Seconds the start popup stays before it hides itself.
 inline constexpr float kPlayPopupSeconds = 1.5f;
