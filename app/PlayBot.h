@@ -112,8 +112,8 @@ private:
     engine::Ref<engine::Button> _shuffleButton;
     // The offer already answered (it stays on screen while it hides).
     const void* _answeredOffer = nullptr;
-    // The tutorial step already answered, and frames since (a refused tap is made again).
-    const void* _followedStep = nullptr;
+    // The tutorial step already answered (its instance id), and frames since (a refused tap is made again).
+    int _followedStep = 0;
     int _stepFrames = 0;
     int _holdFrames = 0;
 };

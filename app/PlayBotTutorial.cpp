@@ -48,15 +48,16 @@ bool PlayBot::FollowTutorial() {
     auto* levelManager = Tessary::Scripts::LevelManager::Instance();
     const GameState state = levelManager ? levelManager->GameState() : GameState::Prepare;
     if (state != GameState::Tutorial && state != GameState::SwitchTutorial) {
-        _followedStep = nullptr;
+        _followedStep = 0;
         return false;
     }
     auto* tutorials = TutorialManager::Instance();
     TutorialGamePopup* step = tutorials ? tutorials->current.Get() : nullptr;
     if (!step || !step->prepareTutorialComplete || step->IsHiding() || engine::Input::HasQueuedInput()) return true;
-    if (step == _followedStep && ++_stepFrames < kStepRefusedAfterFrames) return true;
-    const bool again = step == _followedStep;
-    _followedStep = step;
+    // By id: a step's popup may take the memory of the one before.
+    const bool again = step->GetInstanceID() == _followedStep;
+    if (again && ++_stepFrames < kStepRefusedAfterFrames) return true;
+    _followedStep = step->GetInstanceID();
     _stepFrames = 0;
     if (!again) ++tutorialSteps;
     const std::string name = "tutorial step " + std::to_string(tutorials->index + 1) + " (" +

@@ -415,3 +415,63 @@ TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
 INSTANTIATE_TEST_SUITE_P(Shards, AllLevelsPlayable, ::testing::Range(0, kShards));
 
 } // namespace
+
+// The tutorials of the game's first levels followed by the automatic player: it presses what a step
+// highlights, taps what it reveals, and tells each step; the level then plays on.
+TEST(PlayBotTutorialTest, TheFirstLevelsTutorialsAreFollowedStepByStepIntoPlay) {
+    struct Case {
+        int level;
+        std::vector<std::string> said; // the bot's tutorial lines, each the start of one
+        const char* booster;           // armed in the tutorial; empty for none
+    };
+    const std::vector<Case> cases{
+        {1, {"tutorial step 1 (SelectMatch, next OnTouch): tapped"}, ""},
+        {2,
+         {"tutorial step 1 (DontSelectBlocks, next OnTouch): pressed the highlighted booster_button 1",
+          "tutorial step 2 (SelectAllBlocks, next OnTouch): tapped"},
+         "Hammer"},
+        {3,
+         {"tutorial step 1 (DontSelectBlocks, next OnTouch): pressed the highlighted booster_button 2",
+          "tutorial step 2 (SelectAllBlocks, next OnTouch): tapped"},
+         "Torpedo"},
+        {4,
+         {"tutorial step 1 (DontSelectBlocks, next OnTouch): pressed the highlighted booster_button 3",
+          "tutorial step 2 (SelectAllBlocks, next OnTouch): tapped"},
+         "Pot"},
+        {5,
+         {"tutorial step 1 (SelectMatch, next AfterFinishMove): tapped", "tutorial step 2 (SelectBonus, next OnTouch): tapped"},
+         ""},
+        {10, {"tutorial step 1 (DontSelectBlocks, next None): pressed the highlighted booster_button 4"}, "Random"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        engine::testing::EngineFixture fx;
+        fx.options().resourcesRoot.clear();
+        fx.Create();
+        app::GameScene::Register();
+        fx.Boot(
+            [&](engine::Scene scene) {
+                engine::GameObject::Create("Platform Game Manager")->AddComponent<PlatformGameManager>();
+                VantorSDK::Scripts::Helper::DisplayLevelManager::SetCurrentLevel(c.level);
+                app::GameScene::Build(scene);
+                engine::Random::InitState(1);
+            },
+            app::GameScene::kSceneName);
+        fx.Frame();
+        auto* manager = LevelManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
+        std::vector<std::string> said;
+        bot->say = [&said](const std::string& line) {
+            if (line.rfind("tutorial", 0) == 0) said.push_back(line);
+        };
+        ASSERT_TRUE(fx.RunUntil([&] { return bot->tutorialSteps == static_cast<int>(c.said.size()) &&
+                                             manager->GameState() == GameState::Playing; },
+                                60 * 30));
+        ASSERT_EQ(said.size(), c.said.size());
+        for (size_t i = 0; i < said.size(); ++i) EXPECT_EQ(said[i].rfind(c.said[i], 0), 0u) << said[i];
+        // The highlighted booster showed 3 though none were stored; arming stored 2.
+        if (*c.booster) EXPECT_EQ(engine::PlayerPrefs::GetInt(c.booster, -1), 2);
+        EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
+    }
+}

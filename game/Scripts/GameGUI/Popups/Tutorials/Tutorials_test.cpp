@@ -410,7 +410,6 @@ TEST_F(TutorialTest, AnAfterFinishMoveStepMovesOnOnceTheMoveHasEndedNotOnTheTap)
     EXPECT_EQ(BonusesOnBoard(), 1);
     TutorialGamePopup* second = RunToStep();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
     second->button->Click();
     ASSERT_TRUE(RunUntilState(GameState::Playing, 2));
 }
@@ -457,7 +456,7 @@ TEST_F(TutorialTest, AHighlightedEmptyBoosterShowsThreeWithoutStoringThemAndArmi
     // The next step: a tap on any block spends the hammer.
     TutorialGamePopup* next = RunToStep(3);
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next, step);
+    ASSERT_EQ(tutorials->index, 1);
     Item* target = At(2, 2);
     engine::Ref<Item> held(target);
     Tap(target);
