@@ -2,11 +2,17 @@
 
 #include "app/AddressableContent.h"
 #include "app/DevelopmentSettings.h"
+#include "app/GameScene.h"
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
+#include "app/templates/EffectTemplates.h"
+#include "app/templates/ObstacleTemplates.h"
+#include "app/templates/PopupTemplates.h"
+#include "app/templates/TargetTemplates.h"
 #include "engine/Application.h"
+#include "engine/Prefab.h"
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
@@ -19,6 +25,7 @@
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -122,6 +129,23 @@ protected:
 };
 
 } // namespace
+
+// The program registers its scenes through its own flow, not the tests' game scene: every template the
+// game's components spawn must be there too (the boosters' effects once were missing, and a hammer
+// logged an error in the program only).
+TEST(SceneFlowTest, TheProgramRegistersEveryTemplateTheGameSpawns) {
+    using Tessary::Scripts::Boosts::BoostButton;
+    using app::templates::EffectTemplates;
+    using app::templates::ObstacleTemplates;
+    using app::templates::TargetTemplates;
+    engine::testing::EngineFixture fx;
+    fx.Create();
+    app::scenes::RegisterSceneFlow({});
+    for (const char* name : {app::GameScene::kBlockTemplate, BoostButton::kHammerEffect, BoostButton::kTorpedo,
+                             BoostButton::kPot, ObstacleTemplates::kBox, EffectTemplates::kRocketEffect,
+                             app::templates::kPlayPopup, TargetTemplates::kTargetWidget})
+        EXPECT_TRUE(engine::Prefab::IsRegistered(name)) << name;
+}
 
 TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     std::vector<std::string> events;

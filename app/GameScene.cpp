@@ -261,12 +261,17 @@ std::string GameScene::HintSprite(int bonusNum, int color) {
     return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
 }
 
+void GameScene::RegisterTemplates() {
+    using engine::Prefab;
+    if (!Prefab::IsRegistered(kBlockTemplate)) templates::RegisterBoardTemplates();
+    if (!Prefab::IsRegistered(templates::EffectTemplates::kRocketEffect)) templates::EffectTemplates::Register();
+    if (!Prefab::IsRegistered(Tessary::Scripts::Boosts::BoostButton::kHammerEffect)) templates::BoosterTemplates::Register();
+    if (!Prefab::IsRegistered(templates::kPlayPopup)) templates::RegisterPopupTemplates();
+    if (!Prefab::IsRegistered(templates::TargetTemplates::kTargetWidget)) templates::TargetTemplates::Register();
+}
+
 void GameScene::Register() {
-    templates::RegisterBoardTemplates();
-    templates::EffectTemplates::Register();
-    templates::BoosterTemplates::Register();
-    templates::RegisterPopupTemplates();
-    templates::TargetTemplates::Register();
+    RegisterTemplates();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }
 

@@ -58,6 +58,10 @@ public:
     static void Build(engine::Scene scene);
     // The board's templates and the scene's builder under "game" (once per engine, before its boot).
     static void Register();
+    // The templates the scene's components spawn (blocks, obstacles, effects, boosters, popups, targets),
+    // each set once per engine. The program's scene flow and the tests' scene share this one list, so a
+    // template the tests have is never missing from the program.
+    static void RegisterTemplates();
 
 private:
     // The sound service (first visit only) and the handler that re-applies the interface-sound mute.

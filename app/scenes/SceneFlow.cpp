@@ -3,12 +3,6 @@
 #include "app/GameScene.h"
 #include "app/scenes/DashboardScene.h"
 #include "app/scenes/SplashScene.h"
-#include "app/templates/BoardTemplates.h"
-#include "app/templates/BoosterTemplates.h"
-#include "app/templates/EffectTemplates.h"
-#include "app/templates/PopupTemplates.h"
-#include "app/templates/TargetTemplates.h"
-#include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -99,11 +93,7 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     });
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
-    if (!engine::Prefab::IsRegistered(GameScene::kBlockTemplate)) templates::RegisterBoardTemplates();
-    if (!engine::Prefab::IsRegistered(templates::EffectTemplates::kRocketEffect)) templates::EffectTemplates::Register();
-    if (!engine::Prefab::IsRegistered(templates::kPlayPopup)) templates::RegisterPopupTemplates();
-    if (!engine::Prefab::IsRegistered(Tessary::Scripts::Boosts::BoostButton::kHammerEffect)) templates::BoosterTemplates::Register();
-    if (!engine::Prefab::IsRegistered(templates::TargetTemplates::kTargetWidget)) templates::TargetTemplates::Register();
+    GameScene::RegisterTemplates();
     engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 
