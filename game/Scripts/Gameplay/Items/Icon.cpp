@@ -29,7 +29,10 @@ void Icon::Subscribe() {
         color = colour->color;
     }
     item->OnSetLayer += rt::Delegate<int>::Member<&Icon::OnSetLayer>(this);
-    item->OnMatch += rt::Delegate<int>::Member<&Icon::OnMatch>(this);
+    // The search reports every block every frame; the item calls its hint without an event raise.
+    _itemsHint = !item->_hint;
+    if (_itemsHint) item->_hint = this;
+    else item->OnMatch += rt::Delegate<int>::Member<&Icon::OnMatch>(this);
     Show();
 }
 
@@ -44,8 +47,14 @@ void Icon::OnDisable() {
         colour->OnColorChanged -= rt::Delegate<int>::Member<&Icon::OnColorChanged>(this);
     if (Item* item = _item.Get()) {
         item->OnSetLayer -= rt::Delegate<int>::Member<&Icon::OnSetLayer>(this);
-        item->OnMatch -= rt::Delegate<int>::Member<&Icon::OnMatch>(this);
+        if (_itemsHint && item->_hint == this) {
+            item->_hint = nullptr;
+            item->_hintShows = -1;
+        } else {
+            item->OnMatch -= rt::Delegate<int>::Member<&Icon::OnMatch>(this);
+        }
     }
+    _itemsHint = false;
 }
 
 void Icon::OnColorChanged(int newColor) {
@@ -63,7 +72,8 @@ void Icon::OnMatch(int bonusNum) {
 }
 
 void Icon::Show() {
-    if (_shown && iconNum == _shownIconNum && color == _shownColor) return;
+    if (_shown && iconNum == _shownIconNum && color == _shownColor) return TellItem();
+    TellItem();
     if (!spriteRenderer || iconNum < 0 || color < 0 || static_cast<size_t>(iconNum) >= icons.size()) return;
     const auto& sprites = icons[static_cast<size_t>(iconNum)].sprites;
     if (static_cast<size_t>(color) >= sprites.size()) return;
@@ -71,6 +81,14 @@ void Icon::Show() {
     _shown = true;
     _shownIconNum = iconNum;
     _shownColor = color;
+    TellItem();
+}
+
+void Icon::TellItem() {
+    if (!_itemsHint) return;
+    // OnMatch(n) with n == iconNum == the number shown, in the colour shown, returns from Show at once.
+    if (Item* item = _item.Get(); item && item->_hint == this)
+        item->_hintShows = _shown && iconNum == _shownIconNum && color == _shownColor ? iconNum : -1;
 }
 
 } // namespace Tessary::Scripts::Items

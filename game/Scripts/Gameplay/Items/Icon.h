@@ -37,18 +37,24 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Item;
     void OnColorChanged(int newColor);
     void OnSetLayer(int order);
     void OnMatch(int bonusNum);
     // Shows entry color of entry iconNum; a pair outside the lists leaves the sprite, and so does the pair
     // shown last (the group search reports every block every frame).
     void Show();
+    // Tells the item which bonus number it would ignore: the one shown, while its colour is the one shown.
+    void TellItem();
     void Find();
     void Subscribe();
 
     engine::Ref<Item> _item;
     engine::Ref<ColorComponent> _color;
     bool _subscribed = false;
+    // The item hands it the search results directly (its first hint); a further hint on the same item
+    // listens to OnMatch.
+    bool _itemsHint = false;
     // The pair whose sprite it set last; none after it is enabled.
     bool _shown = false;
     int _shownIconNum = 0, _shownColor = 0;

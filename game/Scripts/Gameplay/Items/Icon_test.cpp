@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Tessary::Testing {
 namespace {
@@ -15,20 +16,28 @@ using Scripts::Items::Icon;
 std::string IconId(int bonus, int color) { return "icon_" + std::to_string(bonus) + "_" + std::to_string(color); }
 engine::Sprite* IconSprite(int bonus, int color) { return engine::SpriteCatalog::Get(IconId(bonus, color)); }
 
-// The hint on the top-left block of a board: four bonus numbers, six colours.
-TEST(IconTest, ABlocksHintFollowsItsGroupsBonusItsColourAndItsLayer) {
-    BoardFixture board;
-    board.Boot();
-    board.Load({"0011", "2323"});
-    Item* block = board.At(0, 0);
+// A hint on a visual of its own under the block: four bonus numbers, six colours.
+Icon* AddHint(Item* block, engine::SpriteRenderer*& renderer) {
     auto* visual = engine::GameObject::Create("Icon", block->transform());
-    auto* renderer = visual->AddComponent<engine::SpriteRenderer>();
+    renderer = visual->AddComponent<engine::SpriteRenderer>();
     auto* icon = visual->AddComponent<Icon>();
     for (int bonus = 0; bonus < 4; ++bonus) {
         Icon::IconSprites entry;
         for (int color = 0; color < 6; ++color) entry.sprites.emplace_back(IconSprite(bonus, color));
         icon->icons.push_back(entry);
     }
+    return icon;
+}
+
+// The hint on the top-left block of a board: four bonus numbers, six colours.
+TEST(IconTest, ABlocksHintFollowsItsGroupsBonusItsColourAndItsLayer) {
+    BoardFixture board;
+    board.Boot();
+    board.Load({"0011", "2323"});
+    Item* block = board.At(0, 0);
+    engine::SpriteRenderer* renderer = nullptr;
+    auto* icon = AddHint(block, renderer);
+    engine::GameObject* visual = icon->gameObject();
     board.fx.Frames(1);
     EXPECT_EQ(renderer->sprite(), IconSprite(0, 0));
 
@@ -69,6 +78,62 @@ TEST(IconTest, ABlocksHintFollowsItsGroupsBonusItsColourAndItsLayer) {
     renderer->SetSprite(IconSprite(3, 5));
     visual->SetActive(true);
     EXPECT_EQ(renderer->sprite(), IconSprite(0, 0));
+}
+
+// Two hints on one block (the first is handed the search's result by the block, a second listens to its
+// event): both follow every change, the block's own listeners hear every search, and switching hints off
+// and on hands the block's hint over without losing either.
+TEST(IconTest, TwoHintsOnOneBlockBothFollowItsGroupAndItsListenersHearEverySearch) {
+    BoardFixture board;
+    board.Boot();
+    board.Load({"0011", "2323"});
+    Item* block = board.At(0, 0);
+    struct Hint {
+        engine::GameObject* visual;
+        engine::SpriteRenderer* renderer;
+    };
+    std::vector<Hint> hints;
+    for (int i = 0; i < 2; ++i) {
+        engine::SpriteRenderer* renderer = nullptr;
+        Icon* icon = AddHint(block, renderer);
+        hints.push_back({icon->gameObject(), renderer});
+    }
+    std::vector<int> heard;
+    block->OnMatch += rt::Delegate<int>([&](int bonus) { heard.push_back(bonus); }, "heard");
+    auto shown = [&] {
+        std::vector<engine::Sprite*> sprites;
+        for (const Hint& hint : hints) sprites.push_back(hint.renderer->sprite());
+        return sprites;
+    };
+    using Sprites = std::vector<engine::Sprite*>;
+
+    board.fx.Frames(2);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(0, 0), IconSprite(0, 0)}));
+    board.Paint({"0000", "0323"});
+    board.fx.Frames(2);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(1, 0), IconSprite(1, 0)}));
+    EXPECT_EQ(heard, (std::vector<int>{0, 0, 1, 1}));
+
+    // The first off: the second still follows; on again, both do.
+    hints[0].visual->SetActive(false);
+    board.Paint({"0011", "2323"});
+    board.fx.Frames(1);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(1, 0), IconSprite(0, 0)}));
+    hints[0].visual->SetActive(true);
+    board.Paint({"0000", "0323"});
+    board.fx.Frames(1);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(1, 0), IconSprite(1, 0)}));
+    board.Paint({"0011", "2323"});
+    board.fx.Frames(1);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(0, 0), IconSprite(0, 0)}));
+
+    // A hint whose sprite someone else replaced shows its pair again only once its pair changes.
+    hints[0].renderer->SetSprite(IconSprite(3, 5));
+    board.fx.Frames(1);
+    EXPECT_EQ(hints[0].renderer->sprite(), IconSprite(3, 5));
+    block->SetColor(1);
+    EXPECT_EQ(shown(), (Sprites{IconSprite(0, 1), IconSprite(0, 1)}));
+    EXPECT_EQ(heard.size(), 8u);
 }
 
 } // namespace

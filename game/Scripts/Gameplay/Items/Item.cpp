@@ -8,6 +8,7 @@
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
+#include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
@@ -30,9 +31,17 @@ const engine::Vector3 kParked{-2000, 0, 0};
 // Search scratch shared by every search (one runs at a time, on the main thread).
 std::vector<std::pair<Item*, int>> searchStack;
 std::vector<Item*> searchScratch;
+// Per board cell, the last search that looked at the cell's occupant. Within one search every look at a
+// cell after the first one turns away (the occupant was taken then, or refused for a reason that holds
+// for the whole search), so a marked cell is passed without reading its item.
+std::vector<unsigned> searchLooked;
 unsigned searchStamp = 0;
 unsigned NextSearchStamp() {
-    if (++searchStamp == 0) ++searchStamp;
+    if (++searchStamp == 0) {
+        // Marks from before the wrap-around could read as this search's.
+        std::fill(searchLooked.begin(), searchLooked.end(), 0u);
+        ++searchStamp;
+    }
     return searchStamp;
 }
 } // namespace
@@ -110,6 +119,8 @@ int Item::Search(const Field* field, LevelManager* levelManager, const Settings:
     if (field) {
         // Depth first, as a recursion over the four neighbours in order would go: each entry keeps the
         // next direction it has to look in.
+        std::vector<unsigned>& looked = searchLooked;
+        if (looked.size() < field->items.size()) looked.resize(field->items.size(), 0u);
         searchStack.clear();
         searchStack.emplace_back(this, 0);
         while (!searchStack.empty()) {
@@ -117,7 +128,18 @@ int Item::Search(const Field* field, LevelManager* levelManager, const Settings:
             int& direction = searchStack.back().second;
             Item* next = nullptr;
             while (direction < 4) {
-                Item* neighbour = field->CrossNeighbour(node, direction++);
+                // The cell that CrossNeighbour(node, direction) reads.
+                const engine::Vector2Int d = Field::around[static_cast<size_t>(direction++)];
+                const int x = node->pos.x + d.x, y = node->pos.y + d.y;
+                if (!field->IsInsideField({x, y})) continue;
+                const size_t cell = static_cast<size_t>(x + field->size.x * y);
+                if (cell >= looked.size() || looked[cell] == stamp) continue;
+                looked[cell] = stamp;
+                Item* neighbour = field->items[cell].Get();
+                if (!neighbour) {
+                    OverlapItem* overlay = field->overlapItems[cell].Get();
+                    neighbour = overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
+                }
                 if (!neighbour || neighbour->_searchStamp == stamp) continue;
                 // A block another search of this pass reached belongs to a group of its own colour: had
                 // that been this colour, that search would have reached this one too. (A wildcard may
@@ -154,9 +176,11 @@ int Item::Search(const Field* field, LevelManager* levelManager, const Settings:
         _groupBonus = bonusNum;
     }
     latestMoveCounterMatch = levelManager ? levelManager->moveAfterCounter : 0;
-    OnMatch.Raise(bonusNum);
+    RaiseMatch(bonusNum);
     return localMatches;
 }
+
+void Item::HintMatch(int bonus) { _hint->OnMatch(bonus); }
 
 int Item::GetBonusNum() const {
     auto* levelManager = LevelManager::Instance();

@@ -37,6 +37,7 @@ class Field;
 namespace Tessary::Scripts::Items {
 
 class BonusItem;
+class Icon;
 class LayeredBlock;
 class OverlapItem;
 
@@ -63,6 +64,11 @@ private:
     int _groupSize = 0, _groupBonus = 0;
     // Recorded in the level manager's groups of this pass.
     unsigned _recordedStamp = 0;
+    // The bonus hint on the item's visual, told every search's bonus number before OnMatch is raised,
+    // except the number it already shows (it would do nothing with it); -1: none such.
+    Icon* _hint = nullptr;
+    int _hintShows = -1;
+    friend class Icon;
 
 public:
     bool matchable = false;
@@ -193,6 +199,12 @@ private:
     int Search(const LevelHandle::Field* field, LevelManager* levelManager, const Settings::BonusMatchesSettings* table,
                unsigned pass = 0);
     static int BonusFor(const Settings::BonusMatchesSettings* table, int matches);
+    // Hands a search's bonus number to the hint, then raises OnMatch.
+    void RaiseMatch(int bonus) {
+        if (_hint && bonus != _hintShows) HintMatch(bonus);
+        OnMatch.Raise(bonus);
+    }
+    void HintMatch(int bonus);
     engine::Routine FallRoutine(engine::Vector3 target);
     engine::Routine ReturnAfter(float delay);
     void RemoveFromBoard();

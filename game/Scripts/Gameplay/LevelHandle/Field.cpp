@@ -489,7 +489,7 @@ void Field::CheckMatches(int matchAmount) {
             item->localMatches = first->_groupSize;
             item->bonusNum = first->_groupBonus;
             item->latestMoveCounterMatch = levelManager->moveAfterCounter;
-            item->OnMatch.Raise(item->bonusNum);
+            item->RaiseMatch(item->bonusNum);
             continue;
         }
         if (item->Search(this, levelManager, table, _searchPass) >= matchAmount) levelManager->AddMatches();
