@@ -2,22 +2,15 @@
 // against a plain flood fill that labels the same board's same-colour groups and nothing else. Three
 // boards: random colours (a usual board), one colour (one group of every cell) and a checkerboard
 // (every block alone). Target: at most 1.5 times the flood fill, and under 1 % of a 16.7 ms frame.
-#include "app/GameScene.h"
-#include "app/Registration.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "bench/LargestBoard.h"
 #include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "engine/ScriptableObject.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
-#include "game/Scripts/Gameplay/LevelHandle/Level.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -25,35 +18,15 @@ namespace {
 using Tessary::Scripts::LevelManager;
 using Tessary::Scripts::Items::Item;
 using Tessary::Scripts::LevelHandle::Field;
-using Tessary::Scripts::LevelHandle::Level;
 
 enum class Pattern { Random = 0, OneColour = 1, Checkerboard = 2 };
 
-// The game scene with a 12 × 12 board of plain blocks in the pattern's colours.
-class Board {
+// The largest board with its blocks in the pattern's colours.
+class Board : public bench::LargestBoard {
 public:
     explicit Board(Pattern pattern) {
-        engine::Console::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.clock = engine::ClockMode::FixedStep;
-        options.registration = &app::Register;
-        _engine = std::make_unique<engine::Engine>(options);
-        app::GameScene::Register();
-        _engine->Boot(app::GameScene::kSceneName);
-        auto* level = engine::ScriptableObject::CreateInstance<Level>();
-        level->size = {Level::kLargestBoardColumns, Level::kLargestBoardRows};
-        level->Blocks.assign(static_cast<size_t>(Level::kLargestBoardCells), {});
-        for (auto& block : level->Blocks) block.type = Tessary::Scripts::LevelHandle::BlocksTypes::Square;
-        auto* manager = LevelManager::Instance();
-        manager->minColors = 0;
-        manager->maxColors = 4;
-        field = Field::Instance();
-        // The scene's level manager has loaded its own level at the start.
-        field->ResetField();
-        field->LoadLevel(level);
-        manager->levelLoaded = true;
-        for (int y = 0; y < level->size.y; ++y)
-            for (int x = 0; x < level->size.x; ++x) {
+        for (int y = 0; y < field->size.y; ++y)
+            for (int x = 0; x < field->size.x; ++x) {
                 Item* item = field->GetItem(x, y);
                 int color = pattern == Pattern::OneColour      ? 0
                             : pattern == Pattern::Checkerboard ? (x + y) % 2
@@ -61,10 +34,6 @@ public:
                 item->SetColor(color);
             }
     }
-    Field* field = nullptr;
-
-private:
-    std::unique_ptr<engine::Engine> _engine;
 };
 
 // Labels 4-connected groups of matchable, settled items of one colour: one visit per cell.

@@ -2,26 +2,19 @@
 // cast of its whole way (a full row) against every item collider, with every cell already hit (the
 // steady frames of a sweep, so the board stays as it is), in µs per frame; against a walk over the same
 // grid cells that looks each cell's item up in the board and reads the head's hit map.
-#include "app/GameScene.h"
-#include "app/Registration.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "bench/LargestBoard.h"
 #include "engine/GameObject.h"
-#include "engine/ScriptableObject.h"
 #include "engine/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "game/Scripts/Effects/BonusRocketEffectData.h"
 #include "game/Scripts/Effects/RocketTrigger.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
-#include "game/Scripts/Gameplay/LevelHandle/Level.h"
-#include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
-#include <memory>
 
 namespace {
 
@@ -29,33 +22,14 @@ using Tessary::Scripts::Effects::BonusRocketEffectData;
 using Tessary::Scripts::Effects::RocketTrigger;
 using Tessary::Scripts::Items::Item;
 using Tessary::Scripts::LevelHandle::Field;
-using Tessary::Scripts::LevelHandle::Level;
 
 constexpr std::array<int, 3> kRows{2, 5, 9};
 
 // The game scene with a full 12 × 12 board and three row heads, each at the row's right end and started
 // from its left end, every cell marked hit.
-class Sweep {
+class Sweep : public bench::LargestBoard {
 public:
     Sweep() {
-        engine::Console::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.clock = engine::ClockMode::FixedStep;
-        options.registration = &app::Register;
-        _engine = std::make_unique<engine::Engine>(options);
-        app::GameScene::Register();
-        _engine->Boot(app::GameScene::kSceneName);
-        auto* level = engine::ScriptableObject::CreateInstance<Level>();
-        level->size = {Level::kLargestBoardColumns, Level::kLargestBoardRows};
-        level->Blocks.assign(static_cast<size_t>(Level::kLargestBoardCells), {});
-        for (auto& block : level->Blocks) block.type = Tessary::Scripts::LevelHandle::BlocksTypes::Square;
-        auto* manager = Tessary::Scripts::LevelManager::Instance();
-        manager->minColors = 0;
-        manager->maxColors = 4;
-        field = Field::Instance();
-        field->ResetField();
-        field->LoadLevel(level);
-        manager->levelLoaded = true;
         auto* effect = engine::GameObject::Create("Effect")->AddComponent<BonusRocketEffectData>();
         for (size_t i = 0; i < kRows.size(); ++i) {
             auto* object = engine::GameObject::Create("Rocket", effect->transform());
@@ -84,11 +58,7 @@ public:
                     ++unhit;
         return unhit;
     }
-    Field* field = nullptr;
     std::array<RocketTrigger*, kRows.size()> heads{};
-
-private:
-    std::unique_ptr<engine::Engine> _engine;
 };
 
 void BM_HeadsLineCast(benchmark::State& state) {
