@@ -30,8 +30,6 @@ using engine::Vector2Int;
 using Scripts::Items::BonusItem;
 using Scripts::Items::Rocket;
 
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
-
 // The bonus board with the game's effect templates, and the score pops shown.
 class FiringBoard : public BonusBoard {
 public:
@@ -89,10 +87,8 @@ TEST_F(BonusFiringTest, EachBonusAndPairClearsItsCellsThroughItsEffectAndReports
         FiringBoard board;
         board.Start(c.rows);
         if (c.setUp) c.setUp(board);
-        auto* bonus = dynamic_cast<BonusItem*>(board.At(c.tapped.x, c.tapped.y));
-        ASSERT_NE(bonus, nullptr);
-        bonus->ActivateBonus(true, [&board] { ++board.callbacks; });
-        ASSERT_TRUE(board.fx.RunUntil([&] { return board.callbacks > 0; }, FramesFor(3)));
+        ASSERT_NE(board.FireAt(c.tapped), nullptr);
+        ASSERT_TRUE(board.RunUntilCalledBack(1, 3));
         board.fx.Frames(FramesFor(1.5));
         EXPECT_EQ(board.callbacks, 1);
         EXPECT_EQ(board.Left(), c.left);
@@ -125,18 +121,8 @@ TEST_F(BonusFiringTest, AChainOfBonusesFromOneTapFiresEachOnceAndEndsOnAStableRe
     std::vector<BonusItem*> bonuses;
     for (auto [x, y] : {std::pair{0, 1}, std::pair{2, 1}, std::pair{3, 2}, std::pair{3, 4}})
         bonuses.push_back(dynamic_cast<BonusItem*>(At(x, y)));
-    std::map<const Item*, int> finished;
-    int destroyedScore = 0;
-    LevelManager::OnDestroySprite += rt::Delegate<engine::Sprite*, engine::Vector3, Item*, std::function<void(bool)>>(
-        [&](engine::Sprite*, engine::Vector3, Item* item, std::function<void(bool)>) {
-            ++finished[item];
-            destroyedScore += item->score;
-        },
-        "test");
-    levelManager->ActivateItem(bonuses[0]);
-    ASSERT_TRUE(fx.RunUntil([this] { return levelManager->moveAfterCounter == 1; }, FramesFor(20)));
-    fx.Frames(FramesFor(1));
-    Settle();
+    RecordDestructions();
+    ASSERT_TRUE(PlayMove(bonuses[0], 20));
     for (BonusItem* bonus : bonuses) {
         EXPECT_TRUE(bonus->activated) << bonus->name();
         // Each fired once: a pair's bonuses go back to the pool unseen, every other bonus is finished once.

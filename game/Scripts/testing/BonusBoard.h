@@ -12,12 +12,18 @@
 
 namespace Tessary::Testing {
 
+// Frames of the engine's 60-a-second clock in the given time.
+inline int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+
 class BonusBoard : public BoardFixture {
 public:
     int callbacks = 0;
     std::map<std::pair<int, int>, engine::Ref<Item>> originals;
     std::vector<std::string> drawn;
     engine::GameObject* blocker = nullptr;
+    // With RecordDestructions: how often each item finished its destruction, and their summed score.
+    std::map<const Item*, int> finished;
+    int destroyedScore = 0;
 
     std::function<void()> Callback() {
         return [this] { ++callbacks; };
@@ -45,6 +51,31 @@ public:
         EXPECT_NE(bonus, nullptr) << "no such bonus at " << x << ", " << y;
         return bonus;
     }
+    // Sets off the bonus at the cell as a tap does, reporting to callbacks; null (and a failure) where no
+    // bonus stands.
+    Scripts::Items::BonusItem* FireAt(engine::Vector2Int cell) {
+        auto* bonus = Bonus<Scripts::Items::BonusItem>(cell.x, cell.y);
+        if (bonus) bonus->ActivateBonus(true, Callback());
+        return bonus;
+    }
+    // Counts every finished destruction in finished and destroyedScore.
+    void RecordDestructions() {
+        LevelManager::OnDestroySprite += rt::Delegate<engine::Sprite*, engine::Vector3, Item*, std::function<void(bool)>>(
+            [this](engine::Sprite*, engine::Vector3, Item* item, std::function<void(bool)>) {
+                ++finished[item];
+                destroyedScore += item->score;
+            },
+            "test");
+    }
+    // The level manager's move on the tapped item, run until the move has finished (false if it has not
+    // within the given time), then a second more and until nothing falls.
+    bool PlayMove(Item* tapped, double seconds) {
+        levelManager->ActivateItem(tapped);
+        if (!fx.RunUntil([this] { return levelManager->moveAfterCounter == 1; }, FramesFor(seconds))) return false;
+        fx.Frames(FramesFor(1));
+        Settle();
+        return true;
+    }
     // The drawn board with '.' where the item first placed there has gone.
     std::vector<std::string> Left() const {
         std::vector<std::string> rows = drawn;
@@ -56,7 +87,7 @@ public:
     }
     // Frames until the callback count reaches n (at most the given seconds).
     bool RunUntilCalledBack(int n = 1, double seconds = 10) {
-        return fx.RunUntil([this, n] { return callbacks >= n; }, static_cast<int>(seconds * 60 + 0.5));
+        return fx.RunUntil([this, n] { return callbacks >= n; }, FramesFor(seconds));
     }
 };
 

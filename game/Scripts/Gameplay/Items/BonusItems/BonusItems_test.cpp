@@ -35,8 +35,6 @@ using Scripts::Items::Rocket;
 using engine::LogType;
 using engine::Vector2Int;
 
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
-
 size_t Count(const engine::testing::EngineFixture& fx, const std::string& line) {
     const auto messages = fx.Messages(LogType::Log);
     return static_cast<size_t>(std::count(messages.begin(), messages.end(), line));
@@ -88,9 +86,7 @@ TEST_F(BonusItemsTest, EachTappedBonusAndPairClearsItsCellsAndReportsOnce) {
         board.Start(c.rows);
         if (c.setUp) c.setUp(board);
         const int before = board.levelManager->moveCounter;
-        auto* bonus = dynamic_cast<BonusItem*>(board.At(c.tapped.x, c.tapped.y));
-        ASSERT_NE(bonus, nullptr);
-        bonus->ActivateBonus(true, board.Callback());
+        ASSERT_NE(board.FireAt(c.tapped), nullptr);
         EXPECT_TRUE(board.RunUntilCalledBack());
         board.fx.Frames(FramesFor(1));
         EXPECT_EQ(board.callbacks, 1);
@@ -407,19 +403,9 @@ TEST_F(BonusItemsTest, AChainOfBonusesFromOneTapFiresEachOnceAndEndsOnAStableRef
     Start({"01230", "1O301", "23R12", "30123", "01O30"}, false);
     Bonus<Rocket>(2, 2)->SetHorizontal(false);
     moves->SetValue(5);
-    std::map<const Item*, int> finished;
-    int destroyedScore = 0;
-    LevelManager::OnDestroySprite += rt::Delegate<engine::Sprite*, engine::Vector3, Item*, std::function<void(bool)>>(
-        [&](engine::Sprite*, engine::Vector3, Item* item, std::function<void(bool)>) {
-            ++finished[item];
-            destroyedScore += item->score;
-        },
-        "test");
+    RecordDestructions();
     std::vector<BonusItem*> bonuses = {Bonus<Bomb>(1, 1), Bonus<Rocket>(2, 2), Bonus<Bomb>(2, 4)};
-    levelManager->ActivateItem(bonuses[0]);
-    ASSERT_TRUE(fx.RunUntil([this] { return levelManager->moveAfterCounter == 1; }, FramesFor(10)));
-    fx.Frames(FramesFor(1));
-    Settle();
+    ASSERT_TRUE(PlayMove(bonuses[0], 10));
     for (BonusItem* bonus : bonuses) {
         EXPECT_TRUE(bonus->activated);
         EXPECT_EQ(finished[bonus], 1) << bonus->name();
