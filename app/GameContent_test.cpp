@@ -423,25 +423,33 @@ TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
 }
 
 // The tutorials of the first levels: a tap on level 1, each in-level booster on a level of its own, the
-// rocket on level 5; every step fits its level's board and its highlight exists in the game scene.
+// rocket on level 5, each obstacle on the level that brings it in (its row revealed, with a button to go
+// on); every step fits its level's board and its highlight exists in the game scene.
 TEST_F(GameContentTest, TheTutorialsTeachTheFirstLevelsAndEveryStepFitsItsBoardAndScene) {
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
     fx.Frame();
     using GameGUI::SelectionTypes;
     auto* settings = GameGUI::TutorialSettings::Load();
     ASSERT_NE(settings, nullptr);
+    constexpr auto Match = SelectionTypes::SelectMatch, Row = SelectionTypes::SelectRow,
+                   None = SelectionTypes::DontSelectBlocks, All = SelectionTypes::SelectAllBlocks,
+                   Bonus = SelectionTypes::SelectBonus;
     struct Case {
         int level;
-        SelectionTypes firstSelection;
-        const char* highlight; // of the first step; empty for none
+        std::vector<SelectionTypes> steps;
+        const char* highlight; // the booster a step highlights; empty for none
     };
     const std::vector<Case> cases{
-        {1, SelectionTypes::SelectMatch, ""},
-        {2, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 1"},
-        {3, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 2"},
-        {4, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 3"},
-        {5, SelectionTypes::SelectMatch, ""},
-        {10, SelectionTypes::DontSelectBlocks, "Canvas/Boosters/booster_button 4"},
+        {1, {Match}, ""},
+        {2, {None, All}, "Canvas/Boosters/booster_button 1"},
+        {3, {Row, None, All}, "Canvas/Boosters/booster_button 2"},
+        {4, {Row, None, All}, "Canvas/Boosters/booster_button 3"},
+        {5, {Match, Bonus}, ""},
+        {6, {Row}, ""},
+        {7, {Row}, ""},
+        {8, {Row}, ""},
+        {9, {Row}, ""},
+        {10, {None}, "Canvas/Boosters/booster_button 4"},
     };
     EXPECT_EQ(settings->tutorials.size(), cases.size());
     auto* manager = LevelManager::Instance();
@@ -450,9 +458,16 @@ TEST_F(GameContentTest, TheTutorialsTeachTheFirstLevelsAndEveryStepFitsItsBoardA
         SCOPED_TRACE("level " + std::to_string(c.level));
         const auto* tutorial = settings->ForLevel(c.level);
         ASSERT_NE(tutorial, nullptr);
-        ASSERT_FALSE(tutorial->windows.empty());
-        EXPECT_EQ(tutorial->windows[0].selection.selectionTypes, c.firstSelection);
-        EXPECT_EQ(tutorial->windows[0].uiHighlightObject, c.highlight);
+        ASSERT_EQ(tutorial->windows.size(), c.steps.size());
+        std::string highlight;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const auto& window = tutorial->windows[i];
+            EXPECT_EQ(window.selection.selectionTypes, c.steps[i]) << "step " << i + 1;
+            if (!window.uiHighlightObject.empty()) highlight = window.uiHighlightObject;
+            // A revealed row comes with a button: the step can always be passed.
+            if (c.steps[i] == Row) EXPECT_TRUE(window.showButton) << "step " << i + 1;
+        }
+        EXPECT_EQ(highlight, c.highlight);
         if (*c.highlight) {
             auto* found = GameGUI::TutorialGamePopup::FindHighlight(c.highlight);
             ASSERT_NE(found, nullptr);
@@ -466,6 +481,18 @@ TEST_F(GameContentTest, TheTutorialsTeachTheFirstLevelsAndEveryStepFitsItsBoardA
         field->LoadLevel(level);
         fx.Frame();
         EXPECT_EQ(GameGUI::TutorialManager::CheckSteps(*tutorial), "");
+        // A revealed row holds the level's obstacle (an item that is no plain block, or an overlay).
+        for (const auto& window : tutorial->windows) {
+            if (window.selection.selectionTypes != Row) continue;
+            const int y = window.selection.selectRowColumn;
+            bool obstacle = false;
+            for (int x = 0; x < level->size.x; ++x) {
+                Items::Item* item = field->GetItem(x, y);
+                Items::OverlapItem* overlay = field->GetOverlapItem(x, y);
+                obstacle = obstacle || (item && !item->simpleItem) || (overlay && overlay->gameObject()->activeSelf());
+            }
+            EXPECT_TRUE(obstacle) << "row " << y;
+        }
     }
     // The rocket's level holds a group of the rocket's size for its first step to reveal.
     const auto& rocket = settings->ForLevel(5)->windows;
