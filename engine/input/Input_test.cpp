@@ -11,6 +11,7 @@
 #include "engine/input/MouseEvents.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/SortingLayer.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -140,6 +141,36 @@ TEST_F(InputTest, TheEventSystemSendsPressClickAndDragToTheFrontmostTarget) {
     fx.Frames(6);
     EXPECT_THAT(g_log, ElementsAre("back pointer down", "back begin drag", "back drag 25", "back drag 30",
                                    "back pointer up", "back end drag"));
+}
+
+// A part of the interface lifted above a cover while the game runs: a canvas with its own sorting and a
+// raycaster added to it, then taken away again.
+TEST_F(InputTest, ACanvasAndRaycasterAddedAtRunTimeLiftTheirGraphicsAboveACoverUntilRemoved) {
+    SortingLayer::Define("Above");
+    auto* button = Cover("button", {0, 0, 200, 200})->gameObject();
+    Cover("cover", {0, 0, 1000, 2000});
+    auto tapped = [&] {
+        g_log.clear();
+        Input::QueueTap({100, 100});
+        fx.Frames(2);
+        return g_log.empty() ? std::string() : g_log.back();
+    };
+    EXPECT_EQ(tapped(), "cover click");
+    auto* lifted = button->AddComponent<Canvas>();
+    lifted->SetOverrideSorting(true);
+    lifted->SetSortingLayerName("Above");
+    auto* own = button->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(tapped(), "button click");
+    // Without its raycaster the root's raycaster finds it again, still sorted by its canvas.
+    Object::DestroyImmediate(own);
+    EXPECT_EQ(tapped(), "button click");
+    Object::DestroyImmediate(lifted);
+    EXPECT_EQ(tapped(), "cover click");
+    // Added again after removal, it works as before.
+    button->AddComponent<Canvas>()->SetOverrideSorting(true);
+    button->GetComponent<Canvas>()->SetSortingLayerName("Above");
+    button->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(tapped(), "button click");
 }
 
 TEST_F(InputTest, MouseTouchesAndKeysKeepTheirFrameState) {
