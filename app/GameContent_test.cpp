@@ -327,7 +327,9 @@ TEST_F(GameContentTest, TheGameScenesBoosterPanelArmsATorpedoThatSweepsTheTapped
     EXPECT_TRUE(torpedo->selected);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Torpedo", -1), 1);
     for (auto& button : manager->boosters)
-        if (button.Get() != torpedo) EXPECT_TRUE(button->IsLocked()) << button->name();
+        if (button.Get() != torpedo) {
+            EXPECT_TRUE(button->IsLocked()) << button->name();
+        }
 
     std::vector<std::string> hit(static_cast<size_t>(level->size.y), std::string(static_cast<size_t>(level->size.x), '.'));
     for (int y = 0; y < level->size.y; ++y)
@@ -465,7 +467,9 @@ TEST_F(GameContentTest, TheTutorialsTeachTheFirstLevelsAndEveryStepFitsItsBoardA
             EXPECT_EQ(window.selection.selectionTypes, c.steps[i]) << "step " << i + 1;
             if (!window.uiHighlightObject.empty()) highlight = window.uiHighlightObject;
             // A revealed row comes with a button: the step can always be passed.
-            if (c.steps[i] == Row) EXPECT_TRUE(window.showButton) << "step " << i + 1;
+            if (c.steps[i] == Row) {
+                EXPECT_TRUE(window.showButton) << "step " << i + 1;
+            }
         }
         EXPECT_EQ(highlight, c.highlight);
         if (*c.highlight) {

@@ -477,7 +477,9 @@ TEST(PlayBotTutorialTest, TheFirstLevelsTutorialsAreFollowedStepByStepIntoPlay) 
         ASSERT_EQ(said.size(), c.said.size());
         for (size_t i = 0; i < said.size(); ++i) EXPECT_EQ(said[i].rfind(c.said[i], 0), 0u) << said[i];
         // The highlighted booster showed 3 though none were stored; arming stored 2.
-        if (*c.booster) EXPECT_EQ(engine::PlayerPrefs::GetInt(c.booster, -1), 2);
+        if (*c.booster) {
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(c.booster, -1), 2);
+        }
         EXPECT_EQ(fx.CountLines(LogType::Exception), 0u);
     }
 }

@@ -123,10 +123,16 @@ TEST_F(TimelinePlayerTest, AReactionThatStopsMovesOrDestroysThePlayerEndsThatFra
         });
         Bind(1);
         Frames(4);
-        if (what == "stop") EXPECT_EQ(log, (std::vector<std::string>{"r0", "stopped@1"}));
+        if (what == "stop") {
+            EXPECT_EQ(log, (std::vector<std::string>{"r0", "stopped@1"}));
+        }
         // Moved to 0.375: the marker at 0.125 after it is skipped, the one at 0.5 fires one frame later.
-        if (what == "move") EXPECT_EQ(log, (std::vector<std::string>{"r0", "r1@2", "stopped@2"}));
-        if (what == "destroy") EXPECT_EQ(log, (std::vector<std::string>{"r0"}));
+        if (what == "move") {
+            EXPECT_EQ(log, (std::vector<std::string>{"r0", "r1@2", "stopped@2"}));
+        }
+        if (what == "destroy") {
+            EXPECT_EQ(log, (std::vector<std::string>{"r0"}));
+        }
     }
 }
 

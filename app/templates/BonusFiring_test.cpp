@@ -92,7 +92,9 @@ TEST_F(BonusFiringTest, EachBonusAndPairClearsItsCellsThroughItsEffectAndReports
         board.fx.Frames(FramesFor(1.5));
         EXPECT_EQ(board.callbacks, 1);
         EXPECT_EQ(board.Left(), c.left);
-        if (!c.pops.empty()) EXPECT_EQ(board.Pops(), c.pops);
+        if (!c.pops.empty()) {
+            EXPECT_EQ(board.Pops(), c.pops);
+        }
         // The effects have removed themselves; taps are let through again.
         EXPECT_EQ(engine::Object::FindObjectsOfType<Scripts::Effects::BonusRocketEffectData>().size(), 0u);
         EXPECT_FALSE(board.blocker->activeSelf());

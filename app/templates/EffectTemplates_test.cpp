@@ -104,7 +104,9 @@ TEST_F(EffectTemplatesTest, ARocketsSweepClearsItsWholeLineOfTheLargestBoardInHa
         auto* effect = board.SpawnRocketEffect(c.cell, c.vertical);
         engine::Ref<engine::GameObject> object(effect->gameObject());
         board.fx.Frames(FramesFor(0.25));
-        if (c.vertical) EXPECT_TRUE(board.field->IsColumnBlocked(c.cell.x)) << "the column is held while the heads run";
+        if (c.vertical) {
+            EXPECT_TRUE(board.field->IsColumnBlocked(c.cell.x)) << "the column is held while the heads run";
+        }
         board.fx.Frames(FramesFor(0.27)); // 0.52 s: the heads have left the board
         const std::set<int> none;
         EXPECT_EQ(board.Gone(), c.vertical ? Cleared(12, 12, {c.cell.x}, none) : Cleared(12, 12, none, {c.cell.y}));

@@ -162,14 +162,18 @@ TEST_F(BoostsTest, ArmingChargesTheStoredCountAndDisarmingGivesItBack) {
         EXPECT_EQ(hammer->selected, c.selected);
         EXPECT_EQ(board.gameManager->boostTypesGame,
                   c.selected ? std::vector<BoostType>{BoostType::Hammer} : std::vector<BoostType>{});
-        if (c.selected) EXPECT_EQ(c.armed == 0 ? zero : more, 1);
+        if (c.selected) {
+            EXPECT_EQ(c.armed == 0 ? zero : more, 1);
+        }
 
         hammer->SpendBoostGame();
         EXPECT_EQ(hammer->count, c.disarmed);
         EXPECT_EQ(Stored(BoostType::Hammer), c.disarmed);
         EXPECT_FALSE(hammer->selected);
         EXPECT_TRUE(board.gameManager->boostTypesGame.empty());
-        if (c.returnedLine) EXPECT_TRUE(board.fx.HasLine(LogType::Log, c.returnedLine));
+        if (c.returnedLine) {
+            EXPECT_TRUE(board.fx.HasLine(LogType::Log, c.returnedLine));
+        }
         EXPECT_EQ(board.fx.HasLine(LogType::Log, "BoostButton: Selected boost"), c.selected);
     }
 }
@@ -257,7 +261,9 @@ TEST_F(BoostsTest, TheHammerBreaksTheTappedCellWithoutSpendingAMove) {
         board.fx.Frames(FramesFor(BoostButton::kHammerSeconds));
         EXPECT_EQ(board.levelManager->moveCounter, 2) << "the blow counts as a move for the once-per-move marks";
         EXPECT_EQ(board.At(0, 0) == item, c.blockStays);
-        if (glass) EXPECT_EQ(!glass->gameObject()->activeSelf(), c.overlayGoes);
+        if (glass) {
+            EXPECT_EQ(!glass->gameObject()->activeSelf(), c.overlayGoes);
+        }
         if (auto* rocket = dynamic_cast<NotingRocket*>(item)) {
             EXPECT_EQ(rocket->fired, 1);
             EXPECT_FALSE(rocket->firedByTouch);
@@ -301,9 +307,10 @@ TEST_F(BoostsTest, TheTorpedoSweepsTheRowAndThePotTheColumnAlsoInTheTutorialAndO
         board.levelManager->ActivateItem(board.At(1, 1));
         auto* flyer = engine::GameObject::Find(c.flyer);
         ASSERT_NE(flyer, nullptr);
-        if (c.type == BoostType::Pot)
+        if (c.type == BoostType::Pot) {
             EXPECT_EQ(flyer->GetComponent<engine::SpriteRenderer>()->sortingLayerName(),
                       c.tutorial ? "Popups" : "Default");
+        }
         board.fx.Frames(FramesFor(1.3));
         EXPECT_EQ(engine::GameObject::Find(c.flyer), nullptr) << "removed at the end of its flight";
         const std::vector<std::string> row{"....", "XXXX", "....", "...."};

@@ -510,7 +510,9 @@ TEST_F(TutorialTest, ALevelIsPlayedFromItsLoadToAWinThroughTheCameraAndTheTutori
                                               GameState::Tutorial, GameState::Playing, GameState::PreWin,
                                               GameState::PreWinAnimation, GameState::Win}));
     for (const auto& entry : field->items)
-        if (entry) EXPECT_NE(entry->CurrentSortingLayerName(), "Popups");
+        if (entry) {
+            EXPECT_NE(entry->CurrentSortingLayerName(), "Popups");
+        }
 }
 
 // --- the small parts -------------------------------------------------------------------------------------

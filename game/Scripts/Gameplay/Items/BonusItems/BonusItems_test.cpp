@@ -178,8 +178,9 @@ TEST_F(BonusItemsTest, ThePairRulesPickWhoLeadsAndHowLongTheOpeningTakes) {
         EXPECT_EQ(opening.asSecond, c.asSecond);
         EXPECT_FLOAT_EQ(opening.time, c.time);
         EXPECT_EQ(callbacks, 1);
-        if (c.first == BonusItemTypes::Pinwheel)
+        if (c.first == BonusItemTypes::Pinwheel) {
             EXPECT_TRUE(fx.HasLine(LogType::Log, "DoubleBonus: Pinwheel + Probe"));
+        }
         first->PutBackIntoPool();
         second->PutBackIntoPool();
     }
@@ -390,7 +391,9 @@ TEST_F(BonusItemsTest, ABlockTurnsIntoEachItemKindInItsCell) {
         EXPECT_FALSE(block->gameObject()->activeSelf());
         // The box beside the block is hit by the change, except by the jelly.
         EXPECT_EQ(!box->gameObject()->activeSelf(), c.hitsObstacles);
-        if (made->bonus && made->bonus->type == BonusItemTypes::Pinwheel) EXPECT_EQ(made->Color(), 3);
+        if (made->bonus && made->bonus->type == BonusItemTypes::Pinwheel) {
+            EXPECT_EQ(made->Color(), 3);
+        }
         // No score for the block that went.
         EXPECT_EQ(board.score->value, c.hitsObstacles ? 100 : 0);
     }
