@@ -139,7 +139,6 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     // A failure of the shutdown must not end the process from a destructor.
     try {
-        MainThreadBusy busy;
         Shutdown();
     } catch (...) {
         Console::LogException(std::current_exception(), nullptr, "engine shutdown");
@@ -192,19 +191,41 @@ void Engine::Boot(const std::string& firstScene) {
     RunHooks(_startup, StartupPhase::AfterSceneLoad);
 }
 
+// On the fixed step, once frames have run, the work they started ends before the run is taken down, as it
+// would before a next frame: otherwise a worker would go on with it while objects, queues and the run's
+// statics go, and what it left behind would depend on how far it got. Past the limit the shutdown goes on
+// with an error line. Work of an engine that ran no frame is late work: the end of the run drops it.
+namespace {
+void WaitForWorkAtShutdown(const EngineOptions& options, bool framesRan, const char* startedBy) {
+    if (options.clock != ClockMode::FixedStep || !framesRan) return;
+    if (rt::InFlightWork::WaitUntilIdle(options.workWaitLimitSeconds)) return;
+    Console::LogError(rt::Format(
+        "The shutdown goes on with work that {0} started still running after {1} s of wall-clock time ({2} in "
+        "flight).",
+        startedBy, rt::FormatDouble(options.workWaitLimitSeconds), rt::InFlightWork::Count()));
+}
+} // namespace
+
 void Engine::Shutdown() {
     if (_shutDown) return;
-    if (_booted) PerformQuit();
-    _shutDown = true;
-    // Scene objects go with their callbacks, as at the end of a run.
-    _scenes->DestroyAllObjects();
-    _scheduler->StopEverything();
-    _prefs->Save();
-    _webRequests.reset(); // running transfers are aborted and the worker joined; their requests never complete
-    _animators.clear();
-    _timelines.clear();
-    _operations.clear();
-    _objects.Clear();
+    WaitForWorkAtShutdown(_options, _clock.state().frameCount > 0, "the last frame");
+    {
+        // No pool job starts while the run is taken down.
+        MainThreadBusy busy;
+        if (_booted) PerformQuit();
+        _shutDown = true;
+        // Scene objects go with their callbacks, as at the end of a run.
+        _scenes->DestroyAllObjects();
+        _scheduler->StopEverything();
+        _prefs->Save();
+        _webRequests.reset(); // running transfers are aborted and the worker joined; their requests never complete
+        _animators.clear();
+        _timelines.clear();
+        _operations.clear();
+        _objects.Clear();
+    }
+    // What the shutdown itself started (quit and destroy callbacks) ends too; its answers are dropped below.
+    WaitForWorkAtShutdown(_options, _clock.state().frameCount > 0, "the shutdown");
     rt::MainQueue().Clear();
     rt::Timers().Reset();
     rt::ClearFrameCallbacks();

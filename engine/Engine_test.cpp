@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <latch>
 
 using namespace engine;
@@ -109,6 +110,51 @@ TEST(EngineTest, LateWorkOfAnEngineNeverReachesTheNextOne) {
     second.Frames(2);
     EXPECT_FALSE(staleMain);
     EXPECT_FALSE(stalePool);
+}
+
+// Work in flight when the engine shuts down, started after its last frame or by a quit callback, ends
+// before the run is taken down: it sees its own run's statics, however late the worker takes it, and what
+// it hands to the main thread is dropped with the run, never run in the next one.
+class StartsWorkOnQuit : public Component {
+public:
+    std::function<void()> onQuit;
+    void OnApplicationQuit() override {
+        if (onQuit) onQuit();
+    }
+};
+
+TEST(EngineTest, WorkInFlightAtTheShutdownEndsInsideItsRun) {
+    static RunStatic<int> perRun{0};
+    struct Case {
+        const char* name;
+        bool byQuitCallback;
+    };
+    const Case cases[] = {{"after the last frame", false}, {"by a quit callback", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> seen{-1};
+        std::atomic<bool> handedBack{false};
+        auto work = [&] {
+            seen = perRun.Value();
+            rt::MainQueue().Post([&] { handedBack = true; });
+        };
+        {
+            EngineFixture fx;
+            StartsWorkOnQuit* quitting = nullptr;
+            fx.Boot([&](Scene) { quitting = GameObject::Create("quitting")->AddComponent<StartsWorkOnQuit>(); });
+            perRun = 5;
+            fx.Frame();
+            if (c.byQuitCallback)
+                quitting->onQuit = [work] { rt::Pool().Post(work); };
+            else
+                rt::Pool().Post(work);
+        }
+        EXPECT_EQ(seen.load(), 5);
+        EngineFixture next;
+        next.Boot();
+        next.Frames(2);
+        EXPECT_FALSE(handedBack.load());
+    }
 }
 
 TEST(EngineTest, RunUntilStopsAtTheConditionOrTheFrameLimit) {
