@@ -117,6 +117,7 @@ void DevelopmentSession::Start() {
 
 void DevelopmentSession::Update() {
     using VantorSDK::Scripts::Popups::AlertManager;
+    SayDashboard();
     // The terms popup of the splash: agree once, as the player would.
     if (!_outcome.agreedToTerms && scenes::PressTermsAgree()) {
         _outcome.agreedToTerms = true;
@@ -145,9 +146,20 @@ void DevelopmentSession::OnDestroy() {
 }
 
 void DevelopmentSession::OnDashboardConfigured() {
-    auto state = DashboardReader::Read();
-    if (!state) return;
+    if (!DashboardReader::Read()) return;
     ++_dashboardSetups;
+    _dashboardLineDue = true;
+    SayDashboard();
+}
+
+// The dashboard writes its play countdown in its own frame, so a set-up that has just locked Play shows
+// the lock before its text: the line waits for the text, at most until the next frames.
+void DevelopmentSession::SayDashboard() {
+    if (!_dashboardLineDue) return;
+    auto state = DashboardReader::Read();
+    if (state && state->playLock && state->playLock->empty()) return;
+    _dashboardLineDue = false;
+    if (!state) return;
     _outcome.dashboard.push_back(state->Line());
     Say("dashboard: " + state->Line());
 }
@@ -250,6 +262,17 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         int level = DisplayLevelManager::currentLevel();
         self->_outcome.level = level;
         // Once the period's maximum is earned the dashboard shows a countdown instead of Play: nothing to press.
+        // Its text comes with the dashboard's frame after the set-up that locked it.
+        rt::Task<bool> counting = WaitFrames(
+            [] {
+                auto state = DashboardReader::Read();
+                return !state || !state->playLock || !state->playLock->empty();
+            },
+            self->stepFrameLimit);
+        bool counted = co_await counting;
+        if (!self) co_return;
+        if (!counted) throw rt::TimeoutException("the dashboard's play countdown showed no text");
+        self->SayDashboard();
         if (auto state = DashboardReader::Read(); state && state->playLock) {
             self->_outcome.playLocked = *state->playLock;
             self->Say("play is locked for " + *state->playLock + ": the period's maximum is earned");

@@ -108,11 +108,14 @@ private:
     void OnAdDismissed() { OnAdvertStepEnded("dismissed"); }
     void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }
     void OnDashboardConfigured();
+    // The dashboard's line of the last set-up, once what it shows is written.
+    void SayDashboard();
 
     rt::Task<void> _run;
     Outcome _outcome;
     bool _finished = false;
     int _dashboardSetups = 0;
+    bool _dashboardLineDue = false;
 };
 
 } // namespace app

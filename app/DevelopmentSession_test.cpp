@@ -256,6 +256,12 @@ TEST_F(DevelopmentRoadTest, APeriodWithoutPartyPowerLeftLocksPlayAndStillEndsThe
     EXPECT_FALSE(second.pointsAwarded.has_value());
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(second.scenes.back(), "dashboard");
+    // Every line of a locked dashboard names its countdown, the one after the level that used the period up
+    // included.
+    ASSERT_FALSE(first.dashboard.empty());
+    EXPECT_NE(first.dashboard.back().find("(locked for "), std::string::npos) << first.dashboard.back();
+    for (const auto* run : {&first, &second})
+        for (const auto& line : run->dashboard) EXPECT_EQ(line.find("(locked for )"), std::string::npos) << line;
 }
 
 // A range of levels: after a won level below the last the win menu's Next plays the next one in a fresh
