@@ -37,6 +37,9 @@ void JellySpreading::DestroyObstacle(Item* itemDestroyed) {
 }
 
 void JellySpreading::OnStartMove() {
+    // A tap while another move is in flight (most often a tap that makes no move) must not forget a jelly
+    // that move destroyed: the flags stay, so the move in flight still spreads none.
+    if (auto* levelManager = LevelManager::Instance(); levelManager && levelManager->movesInFlight > 1) return;
     *jellyDestroyed = false;
     *jellySpreaded = false;
 }

@@ -15,8 +15,8 @@ public:
     // A new jelly grows from nothing to its size in this time.
     static constexpr float kGrowSeconds = 0.5f;
 
-    // Shared by every jelly, cleared when a move starts: a jelly was destroyed in this move; the move's
-    // jelly has spread.
+    // Shared by every jelly, cleared when a move starts with no other in flight: a jelly was destroyed in
+    // this move; the move's jelly has spread.
     static inline engine::RunStatic<bool> jellyDestroyed;
     static inline engine::RunStatic<bool> jellySpreaded;
 

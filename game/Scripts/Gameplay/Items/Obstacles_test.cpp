@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,12 @@ public:
         }
         return rows;
     }
+    int Jellies() const {
+        int n = 0;
+        for (const auto& row : Jelly())
+            n += static_cast<int>(std::count(row.begin(), row.end(), 'J'));
+        return n;
+    }
     void Empty(int x, int y) {
         ASSERT_NE(At(x, y), nullptr);
         At(x, y)->PutBackIntoPool();
@@ -326,6 +333,39 @@ TEST_F(ObstaclesTest, AMoveThatDestroysAJellySpreadsNoneAndOtherwiseExactlyOneIs
             for (char cell : row)
                 later += cell == 'J' ? 1 : 0;
         EXPECT_EQ(later, c.jelliesAfter + 2);
+    }
+}
+
+TEST_F(ObstaclesTest, ALoneBlockTappedWhileAMoveIsInFlightLeavesThatMovesJellyRuleAlone) {
+    struct Case {
+        const char* name;
+        // A row of five blocks of colour 0 forms a rocket, so its move is in flight for a while; the lone
+        // block at (1, 0) is tapped meanwhile, which makes no move.
+        std::vector<std::string> rows;
+        int row;
+        int jelliesAfter;
+    };
+    const std::vector<Case> cases{
+        {"the move destroyed a jelly: none spreads", {"J1212", "00000", "12121", "2121J"}, 1, 1},
+        {"the move destroyed none: one spreads", {"J1212", "12121", "00000", "12121"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObstacleBoard board;
+        board.Start();
+        board.Play(c.rows);
+        board.levelManager->ActivateItem(board.At(2, c.row));
+        board.fx.Frames(2);
+        Item* lone = board.At(1, 0);
+        ASSERT_NE(lone, nullptr);
+        const int movesMade = board.levelManager->moveCounter;
+        board.levelManager->ActivateItem(lone);
+        board.fx.Frames(FramesFor(1.5));
+        EXPECT_EQ(board.levelManager->moveCounter, movesMade) << "the lone tap made a move";
+        EXPECT_EQ(board.Jellies(), c.jelliesAfter);
+        // The next move starts afresh and spreads once.
+        board.EmptyMove();
+        EXPECT_EQ(board.Jellies(), c.jelliesAfter + 1);
     }
 }
 

@@ -112,6 +112,22 @@ public:
 private:
     engine::Ref<LevelManager> _owner;
 };
+
+// Counts a move routine in flight until its after-move signal or its end, however it ends.
+class MoveInFlight {
+public:
+    explicit MoveInFlight(LevelManager* owner) : _owner(owner) { ++owner->movesInFlight; }
+    MoveInFlight(const MoveInFlight&) = delete;
+    MoveInFlight& operator=(const MoveInFlight&) = delete;
+    ~MoveInFlight() { Land(); }
+    void Land() {
+        if (LevelManager* owner = _owner.Get()) --owner->movesInFlight;
+        _owner.Reset();
+    }
+
+private:
+    engine::Ref<LevelManager> _owner;
+};
 } // namespace
 
 void LevelManager::ActivateItem(Items::Item* item) {
@@ -131,6 +147,7 @@ void LevelManager::ActivateItem(Items::Item* item) {
 }
 
 engine::Routine LevelManager::ActivateItemAndMatch(engine::Ref<Items::Item> item) {
+    MoveInFlight inFlight(this);
     OnStartMove->Raise();
     if (!item) co_return;
     const engine::Vector2Int cell = item->pos;
@@ -234,6 +251,7 @@ engine::Routine LevelManager::ActivateItemAndMatch(engine::Ref<Items::Item> item
         co_yield engine::WaitForSeconds(0.5f);
     }
 
+    inFlight.Land();
     OnAfterMove->Raise();
     co_yield engine::WaitForFixedUpdate();
     engine::WaitWhile itemsFalling([this] { return field && !field->ItemsDoneFalling(); });

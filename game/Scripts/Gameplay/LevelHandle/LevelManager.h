@@ -81,6 +81,9 @@ public:
     // Moves made, and moves finished.
     int moveCounter = 0;
     int moveAfterCounter = 0;
+    // Move routines started and not yet past their after-move signal (a tap that makes no move counts
+    // until its routine ends).
+    int movesInFlight = 0;
     // A bonus is being formed: the refill waits meanwhile.
     bool bonusAppearAnimate = false;
     // Bonuses destroyed during the current move, waiting to fire; emptied when the move ends.
