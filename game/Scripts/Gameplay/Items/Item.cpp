@@ -15,6 +15,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "game/Scripts/Utils/CanvasExtensions.h"
 
 #include <algorithm>
@@ -448,7 +449,11 @@ void Item::DestroyObstacle(Item* itemDestroyed) {
                              (nonColoredObstacle ? "True" : "False") + " ; itemPos = " + itemDestroyed->pos.ToString());
         hit = true;
     }
-    if (hit) DestroyItemStart();
+    if (!hit) return;
+    // Taken first: the destruction set off here may end the hitting item too.
+    const engine::Ref<engine::AudioClip> sound = itemDestroyed->explosionSound;
+    DestroyItemStart();
+    if (auto* sounds = Sound::SoundBase::Instance()) sounds->PlayLimitSound(sound.Get());
 }
 
 void Item::DestroyObstacles(Item* item) {

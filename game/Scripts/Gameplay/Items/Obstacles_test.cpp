@@ -1,6 +1,8 @@
 // The obstacles on a small board: jelly spreading after a move, the snail's hits, overlays taking hits and
 // taps, the layered block's layers, the box and the aquarium with the level's fish target.
 #include "engine/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/Items/Aquarium.h"
@@ -8,6 +10,7 @@
 #include "game/Scripts/Gameplay/Items/JellySpreading.h"
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 #include "game/Scripts/Gameplay/Items/Snail.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "game/Scripts/testing/BoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +385,58 @@ TEST_F(ObstaclesTest, AJellyTargetRisesAfterASpreadAndDropsWhenAJellyGoes) {
     At(1, 1)->DestroyItemStart();
     fx.Frames(FramesFor(TargetObject::kFlightSeconds));
     EXPECT_EQ(widget->count, 1);
+}
+
+// --- the hit rule ----------------------------------------------------------------------------------------
+
+// The block of colour 0 at (1, 0) hits its neighbour at (2, 0), then the box below it, as a pop beside
+// them does; only its hit on an obstacle that reacts sounds, and only through the limited path.
+TEST_F(ObstaclesTest, AnObstacleThatReactsToAHitPlaysTheHittingItemsExplosionSound) {
+    struct Case {
+        const char* name;
+        char neighbour;
+        // The neighbour is a block made a coloured obstacle.
+        bool coloured;
+        bool reacts;
+    };
+    const std::vector<Case> cases{
+        {"a box, not coloured, reacts to any block", 'B', false, true},
+        {"a jelly reacts", 'J', false, true},
+        {"a coloured obstacle of the hitting block's colour reacts", '0', true, true},
+        {"a coloured obstacle of another colour does not", '2', true, false},
+        {"a plain block never does", '0', false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObstacleBoard board;
+        board.Start();
+        board.Play({std::string("10") + c.neighbour, "2B1"});
+        auto* object = engine::GameObject::Create("Sound");
+        auto* sound = object->AddComponent<Scripts::Sound::SoundBase>();
+        sound->_soundAudioSource = object->AddComponent<engine::AudioSource>();
+        auto plays = [sound] {
+            int n = 0;
+            for (const auto& played : sound->_soundAudioSource->record())
+                n += played.clip == "pop" && !played.stop ? 1 : 0;
+            return n;
+        };
+        Item* hitting = board.At(1, 0);
+        Item* neighbour = board.At(2, 0);
+        ASSERT_TRUE(hitting && neighbour);
+        hitting->explosionSound = engine::AudioClip::Create("pop", 0.5f);
+        if (c.coloured) {
+            neighbour->coloredObstacle = true;
+            neighbour->matchable = false;
+        }
+        neighbour->DestroyObstacle(hitting);
+        EXPECT_EQ(board.At(2, 0) == nullptr, c.reacts);
+        EXPECT_EQ(plays(), c.reacts ? 1 : 0);
+        // A second hit while the clip still plays is not heard again.
+        board.At(1, 1)->DestroyObstacle(hitting);
+        EXPECT_EQ(board.At(1, 1), nullptr);
+        EXPECT_EQ(plays(), 1);
+        EXPECT_EQ(board.At(1, 0), hitting) << "the hitting block itself stays";
+    }
 }
 
 // --- snail and overlays ----------------------------------------------------------------------------------
