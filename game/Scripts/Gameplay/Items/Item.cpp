@@ -393,6 +393,7 @@ void Item::DestroyItemFinish(float delay, bool noEffect, std::string effectName,
 
     const bool layersLeft = layeredBlock && layeredBlock->AnyLayersExist();
     if (field && !layersLeft && field->GetItem(pos) == this) RemoveFromBoard();
+    if (auto* sounds = Sound::SoundBase::Instance()) sounds->PlayLimitSound(explosionSound.Get());
 
     if (!noEffect && itemsParticles) {
         const std::string name = effectName.empty() ? Pool::ObjectPooler::TemplateName(itemsParticles) : effectName;

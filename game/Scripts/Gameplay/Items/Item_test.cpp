@@ -2,11 +2,14 @@
 
 #include "engine/Animator.h"
 #include "engine/ColorUtility.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/rendering/SortingLayer.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/BonusItem.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
+#include "game/Scripts/Sound/SoundBase.h"
 #include "game/Scripts/testing/BoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +198,39 @@ TEST_F(ItemTest, ABlockUnderAnOverlayDamagesItAndStaysUnlessTheOverlayGoesWithIt
     EXPECT_EQ(glass->hits, 2);
     EXPECT_EQ(At(0, 0), nullptr);
     EXPECT_FALSE(covered->gameObject()->activeSelf());
+}
+
+TEST_F(ItemTest, AFinishedDestructionPlaysTheItemsExplosionSoundThroughTheRepeatLimit) {
+    Load({"G0", "10"});
+    auto* object = engine::GameObject::Create("Sound");
+    auto* sound = object->AddComponent<Tessary::Scripts::Sound::SoundBase>();
+    sound->_soundAudioSource = object->AddComponent<engine::AudioSource>();
+    auto plays = [sound](const std::string& clip) {
+        int n = 0;
+        for (const auto& played : sound->_soundAudioSource->record())
+            n += played.clip == clip && !played.stop ? 1 : 0;
+        return n;
+    };
+    Item* covered = At(0, 0);
+    Item* first = At(1, 0);
+    Item* second = At(0, 1);
+    Item* quiet = At(1, 1);
+    ASSERT_TRUE(covered && first && second && quiet);
+    covered->explosionSound = engine::AudioClip::Create("covered", 0.5f);
+    first->explosionSound = second->explosionSound = engine::AudioClip::Create("pop", 0.5f);
+    quiet->explosionSound = engine::AudioClip::Create("quiet", 0.5f);
+
+    // Kept by the glass over it: no sound.
+    covered->DestroyItemStart();
+    EXPECT_EQ(At(0, 0), covered);
+    EXPECT_EQ(plays("covered"), 0);
+    // Two blocks of one sound destroyed together are heard once.
+    first->DestroyItemStart();
+    second->DestroyItemStart();
+    EXPECT_EQ(plays("pop"), 1);
+    // Without score or effect, with a delay, it is still heard.
+    quiet->DestroyItemStart(true, 0.5f, true);
+    EXPECT_EQ(plays("quiet"), 1);
 }
 
 TEST_F(ItemTest, ABonusThatHasNotFiredFiresInsteadOfBeingRemovedAndOneThatHasIsLeftAlone) {
