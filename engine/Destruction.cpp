@@ -107,6 +107,7 @@ void Destruction::DestroyGameObject(GameObject* go) {
         // callback hung in meanwhile survives as a root of this scene.
         for (Transform* child : t->_children) {
             child->_parent = nullptr;
+            Transform::Changed();
             if (o->_scene) o->_scene->roots.push_back(child->gameObject());
         }
         t->_children.clear();

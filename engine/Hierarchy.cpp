@@ -141,6 +141,7 @@ void Hierarchy::SetParent(Transform* t, Transform* parent, bool worldPositionSta
         RemoveRoot(go);
     }
     t->_parent = parent;
+    Transform::Changed();
     if (parent) {
         parent->_children.push_back(t);
         SetSceneOf(go, parent->gameObject()->_scene);
@@ -157,6 +158,7 @@ void Hierarchy::SetParent(Transform* t, Transform* parent, bool worldPositionSta
         } else {
             t->_localScale = worldScale;
         }
+        Transform::Changed();
     }
     NotifyParentChanged(go);
     ApplyActiveChange(go, parent);

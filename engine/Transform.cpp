@@ -116,6 +116,7 @@ Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_
 
 void Transform::SetPosition(Vector3 position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -126,6 +127,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion rotation) {
     _localRotation = (_parent ? Quaternion::Inverse(_parent->rotation()) * rotation : rotation).normalized();
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {

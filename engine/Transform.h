@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -32,13 +33,25 @@ public:
     Transform* Find(std::string_view path) const;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Changed();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation.normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation.normalized();
+        Changed();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        _localRotation = Quaternion::Euler(degrees);
+        Changed();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 position);
@@ -71,9 +84,16 @@ public:
 
     void Translate(Vector3 translation) { SetPosition(position() + translation); }
     // Rotates by Euler angles about the local axes.
-    void Rotate(Vector3 eulerDegrees) { _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized(); }
+    void Rotate(Vector3 eulerDegrees) {
+        _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized();
+        Changed();
+    }
 
     const std::vector<Transform*>& children() const { return _children; }
+
+    // Counts the changes of any transform's local position, rotation, scale or parent (main thread): what
+    // is worked out from world placements holds while the count stays the same.
+    static std::uint64_t changeCount() { return s_changes; }
 
 protected:
     Transform() = default;
@@ -85,6 +105,9 @@ private:
     friend class Lifecycle;
     friend class ObjectRegistry;
     friend class GameObject;
+
+    static void Changed() { ++s_changes; }
+    static inline std::uint64_t s_changes = 0;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

@@ -83,4 +83,40 @@ Rect BoxCollider2D::bounds() const {
     return Rect::MinMaxRect(minX, minY, maxX, maxY);
 }
 
+bool BoxCollider2D::QueryBox(float (&box)[4]) const {
+    // The plane map of the whole chain, world = m * local + t, from one walk up; "stretch" bounds how far
+    // it can stretch a local length (the queries accept 1e-6 of slack in local units).
+    float m[2][2] = {{1, 0}, {0, 1}}, t[2] = {0, 0}, stretch = 1;
+    for (const Transform* level = transform(); level; level = level->parent()) {
+        const Quaternion q = level->localRotation();
+        if (q.x != 0 || q.y != 0) return false;
+        const Vector3 s = level->localScale(), p = level->localPosition();
+        const float c = q.w * q.w - q.z * q.z, n = 2 * q.w * q.z;
+        // Scale, then turn: applied to both columns of m and to t.
+        auto apply = [&](float& x, float& y) {
+            const float sx = s.x * x, sy = s.y * y;
+            x = c * sx - n * sy;
+            y = n * sx + c * sy;
+        };
+        apply(m[0][0], m[1][0]);
+        apply(m[0][1], m[1][1]);
+        apply(t[0], t[1]);
+        t[0] += p.x;
+        t[1] += p.y;
+        stretch *= std::max(std::fabs(s.x), std::fabs(s.y));
+    }
+    const float cx = m[0][0] * _offset.x + m[0][1] * _offset.y + t[0];
+    const float cy = m[1][0] * _offset.x + m[1][1] * _offset.y + t[1];
+    const float hx = 0.5f * (std::fabs(m[0][0] * _size.x) + std::fabs(m[0][1] * _size.y));
+    const float hy = 0.5f * (std::fabs(m[1][0] * _size.x) + std::fabs(m[1][1] * _size.y));
+    // The slack, and the rounding of two ways of reaching world space (relative to the coordinates).
+    const float margin = 4e-6f * stretch + 1e-5f * (1 + std::fabs(cx) + std::fabs(cy) + hx + hy);
+    if (!(margin < std::numeric_limits<float>::infinity())) return false;
+    box[0] = cx - hx - margin;
+    box[1] = cy - hy - margin;
+    box[2] = cx + hx + margin;
+    box[3] = cy + hy + margin;
+    return true;
+}
+
 } // namespace engine

@@ -42,11 +42,29 @@ void Physics2D::Register(Collider2D* collider) { S().colliders.Add(collider); }
 void Physics2D::Unregister(Collider2D* collider) { S().colliders.Remove(collider); }
 std::vector<Collider2D*> Physics2D::ActiveColliders() { return S().colliders.Active(); }
 
+// Whether the box kept for the collider (worked out again once any transform or its own shape has
+// changed) shows the segment's box apart from it; a collider without one is never passed over.
+bool Physics2D::SegmentMisses(const Collider2D* c, const float (&segment)[4], std::uint64_t changes) {
+    if (c->_queryBoxAt != changes) {
+        c->_hasQueryBox = c->QueryBox(c->_queryBox);
+        c->_queryBoxAt = changes;
+    }
+    if (!c->_hasQueryBox) return false;
+    const float* box = c->_queryBox;
+    return segment[2] < box[0] || segment[0] > box[2] || segment[3] < box[1] || segment[1] > box[3];
+}
+
 std::vector<RaycastHit2D> Physics2D::LinecastAll(Vector2 start, Vector2 end, int layerMask) {
     std::vector<RaycastHit2D> hits;
     float length = (end - start).magnitude();
+    // The segment's box, grown by the slack the crossing test allows along it.
+    const float slack = 1e-6f * length;
+    const float segment[4] = {std::min(start.x, end.x) - slack, std::min(start.y, end.y) - slack,
+                              std::max(start.x, end.x) + slack, std::max(start.y, end.y) + slack};
+    const std::uint64_t changes = Transform::changeCount();
     for (Collider2D* c : ActiveColliders()) {
         if (!Eligible(c, layerMask)) continue;
+        if (SegmentMisses(c, segment, changes)) continue;
         float fraction = 0;
         Vector2 normal;
         bool hit = length > 0 ? c->IntersectSegment(start, end, fraction, normal) : c->OverlapPoint(start);

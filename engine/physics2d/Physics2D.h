@@ -9,6 +9,7 @@
 #include "engine/physics2d/LayerMask.h"
 #include "engine/physics2d/RaycastHit2D.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
     static std::vector<Collider2D*> ActiveColliders();
     static void Register(Collider2D* collider);
     static void Unregister(Collider2D* collider);
+
+private:
+    // segment: min x, min y, max x, max y.
+    static bool SegmentMisses(const Collider2D* c, const float (&segment)[4], std::uint64_t changes);
 };
 
 } // namespace engine

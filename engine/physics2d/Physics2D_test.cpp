@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -96,6 +102,129 @@ TEST_F(Physics2DTest, OnlyEnabledCollidersOfActiveObjectsWithSizeTakePart) {
     EXPECT_EQ(Names(Physics2D::LinecastAll({0, 0}, {10, 0})), (std::vector<std::string>{"disabled", "live"}));
     EXPECT_EQ(Physics2D::OverlapPoint({5.4f, 0.4f})->gameObject()->name(), "live");
     EXPECT_EQ(Physics2D::OverlapPoint({5.6f, 0}), nullptr);
+}
+
+// The hits a line cast must give: every eligible collider's own crossing test, nearest first.
+std::vector<std::string> CrossedBoxes(Vector2 from, Vector2 to) {
+    struct Crossed {
+        float fraction;
+        std::string name;
+    };
+    std::vector<Crossed> crossed;
+    const float length = (to - from).magnitude();
+    for (Collider2D* c : Physics2D::ActiveColliders()) {
+        if (!c->isActiveAndEnabled()) continue;
+        float fraction = 0;
+        Vector2 normal;
+        if (length > 0 ? c->IntersectSegment(from, to, fraction, normal) : c->OverlapPoint(from))
+            crossed.push_back({std::max(0.0f, fraction), c->gameObject()->name()});
+    }
+    std::stable_sort(crossed.begin(), crossed.end(), [](const Crossed& a, const Crossed& b) { return a.fraction < b.fraction; });
+    std::vector<std::string> names;
+    for (const auto& c : crossed) names.push_back(c.name);
+    return names;
+}
+
+// Casts keep each box's world bounds between casts while no transform changes. Boxes turned, scaled
+// unevenly, offset, nested under turned and scaled parents and tilted out of the plane, each cast along
+// lines that graze their corners and edges: the casts find what each box's own crossing test finds.
+TEST_F(Physics2DTest, LineCastsFindWhatEachBoxsOwnCrossingTestFindsWhereverTheBoxesStand) {
+    struct Placement {
+        const char* name;
+        Vector3 position, euler, scale;
+        Vector2 size, offset;
+        Vector3 parentPosition, parentEuler, parentScale;
+    };
+    const std::vector<Placement> placements = {
+        {"plain", {1, 1, 0}, {}, {1, 1, 1}, {1, 1}, {}, {}, {}, {1, 1, 1}},
+        {"turned", {3, 0, 0}, {0, 0, 30}, {1, 1, 1}, {2, 0.5f}, {}, {}, {}, {1, 1, 1}},
+        {"uneven", {-2, 2, 0}, {0, 0, -70}, {3, 0.25f, 1}, {1, 1}, {0.5f, -0.5f}, {}, {}, {1, 1, 1}},
+        {"nested", {1, 0, 0}, {0, 0, 45}, {0.5f, 2, 1}, {1, 2}, {0.2f, 0}, {2, -3, 0}, {0, 0, 120}, {2, 0.5f, 1}},
+        {"mirrored", {0, -1, 0}, {0, 0, 10}, {-1, 1, 1}, {1.5f, 0.5f}, {0.3f, 0.1f}, {-3, 0, 0}, {}, {1, -2, 1}},
+        {"tilted", {4, 3, 0}, {60, 0, 20}, {1, 1, 1}, {1, 1}, {}, {}, {}, {1, 1, 1}},
+        {"thin", {-4, -3, 0}, {0, 0, 0}, {1, 1, 1}, {0, 2}, {}, {}, {}, {1, 1, 1}},
+    };
+    for (const Placement& p : placements) {
+        auto* parent = GameObject::Create((std::string(p.name) + " parent").c_str());
+        parent->transform()->SetPosition(p.parentPosition);
+        parent->transform()->SetEulerAngles(p.parentEuler);
+        parent->transform()->SetLocalScale(p.parentScale);
+        auto* go = GameObject::Create(p.name, parent->transform());
+        go->transform()->SetLocalPosition(p.position);
+        go->transform()->SetLocalEulerAngles(p.euler);
+        go->transform()->SetLocalScale(p.scale);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->SetSize(p.size);
+        box->SetOffset(p.offset);
+    }
+    // Lines through, just inside and just outside every box's corners, in both directions, plus points.
+    std::vector<std::pair<Vector2, Vector2>> lines;
+    for (Collider2D* c : Physics2D::ActiveColliders()) {
+        const Rect r = c->bounds();
+        for (float grow : {-1e-3f, 0.0f, 1e-3f})
+            for (const Vector2 corner : {Vector2(r.xMin() - grow, r.yMin() - grow), Vector2(r.xMax() + grow, r.yMax() + grow),
+                                         Vector2(r.xMin() - grow, r.yMax() + grow), Vector2(r.xMax() + grow, r.yMin() - grow)}) {
+                lines.push_back({{-10, corner.y}, {10, corner.y}});
+                lines.push_back({{corner.x, 10}, {corner.x, -10}});
+                lines.push_back({{-10, -10}, corner});
+                lines.push_back({corner, corner});
+            }
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [from, to] : lines)
+            ASSERT_EQ(Names(Physics2D::LinecastAll(from, to)), CrossedBoxes(from, to))
+                << "round " << round << " from " << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
+    }
+}
+
+// What a cast keeps of a box holds only until the box, any of its parents or its own shape changes.
+TEST_F(Physics2DTest, ALineCastSeesEveryChangeOfABoxItsParentsAndItsShapeSinceTheLastCast) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* parent, BoxCollider2D* box)> change;
+        float hitY; // the box is then met along y = hitY from x = -10 to 10; it starts at (0, 5)
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](GameObject*, BoxCollider2D* b) { b->transform()->SetPosition({0, 0, 0}); }, 0},
+        {"moved locally", [](GameObject*, BoxCollider2D* b) { b->transform()->SetLocalPosition({0, 7, 0}); }, 17},
+        {"translated", [](GameObject*, BoxCollider2D* b) { b->transform()->Translate({0, -5, 0}); }, 0},
+        {"its parent moved", [](GameObject* p, BoxCollider2D*) { p->transform()->SetPosition({0, -5, 0}); }, -10},
+        {"its parent turned", [](GameObject* p, BoxCollider2D*) { p->transform()->SetEulerAngles({0, 0, 90}); }, 10},
+        {"its parent turned locally",
+         [](GameObject* p, BoxCollider2D*) { p->transform()->SetLocalRotation(Quaternion::Euler({0, 0, -90})); }, 10},
+        {"its parent rotated", [](GameObject* p, BoxCollider2D*) { p->transform()->Rotate({0, 0, 180}); }, 15},
+        {"its parent placed and turned",
+         [](GameObject* p, BoxCollider2D*) { p->transform()->SetPositionAndRotation({0, 3, 0}, Quaternion::Euler({0, 0, 180})); },
+         8},
+        {"scaled", [](GameObject*, BoxCollider2D* b) { b->transform()->SetLocalScale({1, 11, 1}); }, 0},
+        {"its parent scaled", [](GameObject* p, BoxCollider2D*) { p->transform()->SetLocalScale({1, 2, 1}); }, 0},
+        {"grown", [](GameObject*, BoxCollider2D* b) { b->SetSize({1, 11}); }, 0},
+        {"offset", [](GameObject*, BoxCollider2D* b) { b->SetOffset({0, -5}); }, 0},
+        {"taken from its parent", [](GameObject*, BoxCollider2D* b) { b->transform()->SetParent(nullptr, false); }, -5},
+        {"hung under another",
+         [](GameObject*, BoxCollider2D* b) {
+             auto* other = GameObject::Create("other");
+             other->transform()->SetPosition({0, -20, 0});
+             b->transform()->SetParent(other->transform(), false);
+         },
+         -25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The parent at (0, 10) holds its child 5 lower.
+        auto* parent = GameObject::Create("parent");
+        parent->transform()->SetPosition({0, 10, 0});
+        auto* go = GameObject::Create("box", parent->transform());
+        go->transform()->SetLocalPosition({0, -5, 0});
+        auto* box = go->AddComponent<BoxCollider2D>();
+        EXPECT_TRUE(Physics2D::LinecastAll({-10, c.hitY}, {10, c.hitY}).empty());
+        EXPECT_EQ(Physics2D::LinecastAll({-10, 5}, {10, 5}).size(), 1u);
+        c.change(parent, box);
+        EXPECT_EQ(Physics2D::LinecastAll({-10, c.hitY}, {10, c.hitY}).size(), 1u);
+        for (float y : {c.hitY, 5.0f}) EXPECT_EQ(Names(Physics2D::LinecastAll({-10, y}, {10, y})), CrossedBoxes({-10, y}, {10, y})) << y;
+        Object::DestroyImmediate(go);
+        Object::DestroyImmediate(parent);
+    }
 }
 
 } // namespace
