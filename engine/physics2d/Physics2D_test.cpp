@@ -208,11 +208,44 @@ TEST_F(Physics2DTest, ALineCastSeesEveryChangeOfABoxItsParentsAndItsShapeSinceTh
              b->transform()->SetParent(other->transform(), false);
          },
          -25},
+        {"its parent's parent moved",
+         [](GameObject* p, BoxCollider2D*) { p->transform()->parent()->SetPosition({0, -5, 0}); }, 0},
+        {"its parent's parent turned",
+         [](GameObject* p, BoxCollider2D*) { p->transform()->parent()->SetLocalEulerAngles({0, 0, 180}); }, -5},
+        {"moved while switched off",
+         [](GameObject*, BoxCollider2D* b) {
+             b->gameObject()->SetActive(false);
+             b->transform()->SetPosition({0, 0, 0});
+             b->gameObject()->SetActive(true);
+         },
+         0},
+        {"moved while its parent is switched off",
+         [](GameObject* p, BoxCollider2D*) {
+             p->SetActive(false);
+             p->transform()->SetPosition({0, 5, 0});
+             p->SetActive(true);
+         },
+         0},
+        {"moved while its collider is off",
+         [](GameObject*, BoxCollider2D* b) {
+             b->SetEnabled(false);
+             b->transform()->SetPosition({0, 0, 0});
+             b->SetEnabled(true);
+         },
+         0},
+        {"grown while its collider is off",
+         [](GameObject*, BoxCollider2D* b) {
+             b->SetEnabled(false);
+             b->SetSize({1, 11});
+             b->SetEnabled(true);
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The parent at (0, 10) holds its child 5 lower.
-        auto* parent = GameObject::Create("parent");
+        // The parent at (0, 10), under a root at the origin, holds its child 5 lower.
+        auto* root = GameObject::Create("root");
+        auto* parent = GameObject::Create("parent", root->transform());
         parent->transform()->SetPosition({0, 10, 0});
         auto* go = GameObject::Create("box", parent->transform());
         go->transform()->SetLocalPosition({0, -5, 0});
@@ -223,7 +256,7 @@ TEST_F(Physics2DTest, ALineCastSeesEveryChangeOfABoxItsParentsAndItsShapeSinceTh
         EXPECT_EQ(Physics2D::LinecastAll({-10, c.hitY}, {10, c.hitY}).size(), 1u);
         for (float y : {c.hitY, 5.0f}) EXPECT_EQ(Names(Physics2D::LinecastAll({-10, y}, {10, y})), CrossedBoxes({-10, y}, {10, y})) << y;
         Object::DestroyImmediate(go);
-        Object::DestroyImmediate(parent);
+        Object::DestroyImmediate(root);
     }
 }
 
