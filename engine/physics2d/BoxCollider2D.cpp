@@ -87,6 +87,9 @@ bool BoxCollider2D::QueryBox(float (&box)[4]) const {
     // The plane map of the whole chain, world = m * local + t, from one walk up; "stretch" bounds how far
     // it can stretch a local length (the queries accept 1e-6 of slack in local units).
     float m[2][2] = {{1, 0}, {0, 1}}, t[2] = {0, 0}, stretch = 1;
+    // How large the sums along the chain ran (stretched by the levels above): a far parent whose child
+    // brings the box back near the origin rounds at its own coordinates' size, on both ways.
+    float sums = 0;
     for (const Transform* level = transform(); level; level = level->parent()) {
         const Quaternion q = level->localRotation();
         if (q.x != 0 || q.y != 0) return false;
@@ -101,16 +104,19 @@ bool BoxCollider2D::QueryBox(float (&box)[4]) const {
         apply(m[0][0], m[1][0]);
         apply(m[0][1], m[1][1]);
         apply(t[0], t[1]);
+        const float levelStretch = std::max(std::fabs(s.x), std::fabs(s.y));
+        sums = sums * levelStretch + std::fabs(t[0]) + std::fabs(t[1]) + std::fabs(p.x) + std::fabs(p.y);
         t[0] += p.x;
         t[1] += p.y;
-        stretch *= std::max(std::fabs(s.x), std::fabs(s.y));
+        stretch *= levelStretch;
     }
     const float cx = m[0][0] * _offset.x + m[0][1] * _offset.y + t[0];
     const float cy = m[1][0] * _offset.x + m[1][1] * _offset.y + t[1];
     const float hx = 0.5f * (std::fabs(m[0][0] * _size.x) + std::fabs(m[0][1] * _size.y));
     const float hy = 0.5f * (std::fabs(m[1][0] * _size.x) + std::fabs(m[1][1] * _size.y));
     // The slack, and the rounding of two ways of reaching world space (relative to the coordinates).
-    const float margin = 4e-6f * stretch + 1e-5f * (1 + std::fabs(cx) + std::fabs(cy) + hx + hy);
+    const float shape = stretch * (std::fabs(_offset.x) + std::fabs(_offset.y) + std::fabs(_size.x) + std::fabs(_size.y));
+    const float margin = 4e-6f * stretch + 1e-5f * (1 + std::fabs(cx) + std::fabs(cy) + hx + hy + sums + shape);
     if (!(margin < std::numeric_limits<float>::infinity())) return false;
     box[0] = cx - hx - margin;
     box[1] = cy - hy - margin;

@@ -126,7 +126,8 @@ std::vector<std::string> CrossedBoxes(Vector2 from, Vector2 to) {
 }
 
 // Casts keep each box's world bounds between casts while no transform changes. Boxes turned, scaled
-// unevenly, offset, nested under turned and scaled parents and tilted out of the plane, each cast along
+// unevenly, offset, nested under turned and scaled parents, placed near the origin by a child of a far
+// parent (the sums round at the far coordinates' size) and tilted out of the plane, each cast along
 // lines that graze their corners and edges: the casts find what each box's own crossing test finds.
 TEST_F(Physics2DTest, LineCastsFindWhatEachBoxsOwnCrossingTestFindsWhereverTheBoxesStand) {
     struct Placement {
@@ -143,6 +144,9 @@ TEST_F(Physics2DTest, LineCastsFindWhatEachBoxsOwnCrossingTestFindsWhereverTheBo
         {"mirrored", {0, -1, 0}, {0, 0, 10}, {-1, 1, 1}, {1.5f, 0.5f}, {0.3f, 0.1f}, {-3, 0, 0}, {}, {1, -2, 1}},
         {"tilted", {4, 3, 0}, {60, 0, 20}, {1, 1, 1}, {1, 1}, {}, {}, {}, {1, 1, 1}},
         {"thin", {-4, -3, 0}, {0, 0, 0}, {1, 1, 1}, {0, 2}, {}, {}, {}, {1, 1, 1}},
+        {"brought back from afar", {-100000.37f, 23000.1f, 0}, {0, 0, 25}, {1, 1, 1}, {1, 1}, {}, {100000.41f, -22998.3f, 0}, {}, {1, 1, 1}},
+        {"brought back from afar, turned and uneven", {-300000.37f, 12345.67f, 0}, {0, 0, -40}, {1.3f, 0.7f, 1}, {0.8f, 1.2f}, {}, {299997.11f, -12342.9f, 0}, {}, {1, 1, 1}},
+        {"far, under a turned parent", {1000.0f, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 1}, {}, {5000, 5000, 0}, {0, 0, 180}, {1, 1, 1}},
     };
     for (const Placement& p : placements) {
         auto* parent = GameObject::Create((std::string(p.name) + " parent").c_str());
