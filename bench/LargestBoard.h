@@ -2,9 +2,7 @@
 // The game scene booted on the fixed-step clock with a board of the largest size a level may have
 // (12 × 12) of plain blocks in colours 0 to 3, the level manager reading it as loaded. The benchmarks of
 // the board's frame work start from it.
-#include "app/GameScene.h"
-#include "app/Registration.h"
-#include "engine/Console.h"
+#include "bench/GameBoot.h"
 #include "engine/Engine.h"
 #include "engine/ScriptableObject.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -19,13 +17,7 @@ class LargestBoard {
 public:
     LargestBoard() {
         using Tessary::Scripts::LevelHandle::Level;
-        engine::Console::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.clock = engine::ClockMode::FixedStep;
-        options.registration = &app::Register;
-        _engine = std::make_unique<engine::Engine>(options);
-        app::GameScene::Register();
-        _engine->Boot(app::GameScene::kSceneName);
+        _engine = BootGameScene();
         auto* level = engine::ScriptableObject::CreateInstance<Level>();
         level->size = {Level::kLargestBoardColumns, Level::kLargestBoardRows};
         level->Blocks.assign(static_cast<size_t>(Level::kLargestBoardCells), {});

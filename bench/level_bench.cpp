@@ -7,8 +7,7 @@
 // that repeat (taskset -c N).
 #include "app/GameScene.h"
 #include "app/PlayBot.h"
-#include "app/Registration.h"
-#include "engine/Console.h"
+#include "bench/GameBoot.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -65,13 +64,7 @@ Busiest FindBusiest() {
 class Play {
 public:
     Play() {
-        engine::Console::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.clock = engine::ClockMode::FixedStep;
-        options.registration = &app::Register;
-        _engine = std::make_unique<engine::Engine>(options);
-        app::GameScene::Register();
-        _engine->Boot(app::GameScene::kSceneName);
+        _engine = bench::BootGameScene();
         busiest = FindBusiest();
         Restart();
     }
