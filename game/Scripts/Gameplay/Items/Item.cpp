@@ -29,22 +29,6 @@ using LevelHandle::Field;
 
 const engine::Vector3 kParked{-2000, 0, 0};
 
-// Search scratch shared by every search (one runs at a time, on the main thread).
-std::vector<std::pair<Item*, int>> searchStack;
-std::vector<Item*> searchScratch;
-// Per board cell, the last search that looked at the cell's occupant. Within one search every look at a
-// cell after the first one turns away (the occupant was taken then, or refused for a reason that holds
-// for the whole search), so a marked cell is passed without reading its item.
-std::vector<unsigned> searchLooked;
-unsigned searchStamp = 0;
-unsigned NextSearchStamp() {
-    if (++searchStamp == 0) {
-        // Marks from before the wrap-around could read as this search's.
-        std::fill(searchLooked.begin(), searchLooked.end(), 0u);
-        ++searchStamp;
-    }
-    return searchStamp;
-}
 } // namespace
 
 // --- creation and switching on ---------------------------------------------------------------------------
@@ -104,78 +88,12 @@ void Item::ActivateItem() {
 // --- group search ----------------------------------------------------------------------------------------
 
 int Item::CheckMatches() {
+    if (auto* field = Field::Instance()) return field->SearchFrom(this);
+    // Without a board the group is the item alone.
     auto* levelManager = LevelManager::Instance();
-    return Search(Field::Instance(), levelManager, levelManager ? levelManager->bonusMatch.Get() : nullptr);
-}
-
-int Item::Search(const Field* field, LevelManager* levelManager, const Settings::BonusMatchesSettings* table,
-                 unsigned pass) {
-    std::vector<Item*>& group = levelManager ? levelManager->matchedSquares : searchScratch;
-    group.clear();
-    group.push_back(this);
-    const unsigned stamp = NextSearchStamp();
-    _searchStamp = stamp;
-    _visitPass = pass;
-    const int color = Color();
-    if (field) {
-        // Depth first, as a recursion over the four neighbours in order would go: each entry keeps the
-        // next direction it has to look in.
-        std::vector<unsigned>& looked = searchLooked;
-        if (looked.size() < field->items.size()) looked.resize(field->items.size(), 0u);
-        searchStack.clear();
-        searchStack.emplace_back(this, 0);
-        while (!searchStack.empty()) {
-            Item* node = searchStack.back().first;
-            int& direction = searchStack.back().second;
-            Item* next = nullptr;
-            while (direction < 4) {
-                // The cell that CrossNeighbour(node, direction) reads.
-                const engine::Vector2Int d = Field::around[static_cast<size_t>(direction++)];
-                const int x = node->pos.x + d.x, y = node->pos.y + d.y;
-                if (!field->IsInsideField({x, y})) continue;
-                const size_t cell = static_cast<size_t>(x + field->size.x * y);
-                if (cell >= looked.size() || looked[cell] == stamp) continue;
-                looked[cell] = stamp;
-                Item* neighbour = field->items[cell].Get();
-                if (!neighbour) {
-                    OverlapItem* overlay = field->overlapItems[cell].Get();
-                    neighbour = overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
-                }
-                if (!neighbour || neighbour->_searchStamp == stamp) continue;
-                // A block another search of this pass reached belongs to a group of its own colour: had
-                // that been this colour, that search would have reached this one too. (A wildcard may
-                // join groups of every colour.)
-                if (pass && neighbour->_visitPass == pass && !neighbour->anyColor) continue;
-                if (!neighbour->matchable || neighbour->falling) continue;
-                const int other = neighbour->Color();
-                if (other != color && other != kAnyColor) continue;
-                next = neighbour;
-                break;
-            }
-            if (!next) {
-                searchStack.pop_back();
-                continue;
-            }
-            next->_searchStamp = stamp;
-            next->_visitPass = pass;
-            if (pass && next->Color() == color) {
-                next->_groupPass = pass;
-                next->_groupFirst = this;
-            }
-            group.push_back(next);
-            searchStack.emplace_back(next, 0);
-        }
-    }
-    localMatches = static_cast<int>(group.size());
-    bonusNum = BonusFor(table, localMatches);
-    // The others of this colour found the same group; the board hands them the result in their turn.
-    if (pass) {
-        // Itself the group's first (met again in the scan at another cell of a larger item).
-        _groupPass = pass;
-        _groupFirst = this;
-        _groupSize = localMatches;
-        _groupBonus = bonusNum;
-    }
+    if (levelManager) levelManager->matchedSquares.assign(1, this);
+    localMatches = 1;
+    bonusNum = BonusFor(levelManager ? levelManager->bonusMatch.Get() : nullptr, localMatches);
     latestMoveCounterMatch = levelManager ? levelManager->moveAfterCounter : 0;
     RaiseMatch(bonusNum);
     return localMatches;

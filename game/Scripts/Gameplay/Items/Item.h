@@ -50,24 +50,20 @@ public:
     // The colour that destruction effects show as jelly.
     static constexpr int kJellyColor = -1001;
 
-    // What the per-frame group search reads and writes of every item is kept together, up to OnMatch.
+    // What the per-frame group search reads and writes of every item shares one cache line, up to
+    // OnMatch's handler list.
 private:
-    unsigned _searchStamp = 0;
     // colorComponent[0], found when created.
-    ColorComponent* _searchColor = nullptr;
-    // The board pass whose group this item shares; the item whose search found that group, and (on
-    // it) the group's size and bonus number.
-    unsigned _groupPass = 0;
-    // The board pass that last visited it.
-    unsigned _visitPass = 0;
-    const Item* _groupFirst = nullptr;
-    int _groupSize = 0, _groupBonus = 0;
-    // Recorded in the level manager's groups of this pass.
-    unsigned _recordedStamp = 0;
+    alignas(64) ColorComponent* _searchColor = nullptr;
     // The bonus hint on the item's visual, told every search's bonus number before OnMatch is raised,
     // except the number it already shows (it would do nothing with it); -1: none such.
     Icon* _hint = nullptr;
     int _hintShows = -1;
+    // The board's search table that last listed it, and its number there.
+    unsigned _searchTable = 0;
+    int _searchId = 0;
+    // Recorded in the level manager's groups of this pass.
+    unsigned _recordedStamp = 0;
     friend class Icon;
 
 public:
@@ -75,15 +71,16 @@ public:
     bool anyColor = false;
     // Moving toward a cell.
     bool falling = false;
-    // Its top-left cell, and that cell's flat index.
-    int index = 0;
-    engine::Vector2Int pos;
     // Group size and bonus number from the last group search, and the finished-move count then.
     int localMatches = 0;
     int bonusNum = 0;
     int latestMoveCounterMatch = 0;
+    // Its top-left cell.
+    engine::Vector2Int pos;
     // The bonus number after every group search.
     rt::Event<int> OnMatch;
+    // The flat index of its top-left cell.
+    int index = 0;
 
     // Found when created: every sprite renderer below the item ([0] is the main sprite) and every
     // colour component ([0] carries the item's colour).
@@ -147,9 +144,12 @@ public:
     virtual void Rotate(engine::Quaternion rotation);
 
     // 999 when anyColor; else colour component [0]'s colour; -1000 without one.
-    int Color() const {
-        if (anyColor) return kAnyColor;
-        return _searchColor ? _searchColor->color : colorComponent.empty() ? kNoColor : colorComponent.front()->color;
+    int Color() const { return *ColorSource(); }
+    // Where Color() reads from (constants for the wildcard and an item without colour components).
+    const int* ColorSource() const {
+        static constexpr int any = kAnyColor, none = kNoColor;
+        if (anyColor) return &any;
+        return _searchColor ? &_searchColor->color : colorComponent.empty() ? &none : &colorComponent.front()->color;
     }
     // Every colour component of the item.
     void SetColor(int color);
@@ -194,10 +194,6 @@ public:
 private:
     friend class LevelHandle::Field;
     friend class Scripts::LevelManager;
-    // The search with the board, the level manager and its bonus table at hand (any may be null). With
-    // a board pass, the group's other items of this item's colour are marked as sharing its result.
-    int Search(const LevelHandle::Field* field, LevelManager* levelManager, const Settings::BonusMatchesSettings* table,
-               unsigned pass = 0);
     static int BonusFor(const Settings::BonusMatchesSettings* table, int matches);
     // Hands a search's bonus number to the hint, then raises OnMatch.
     void RaiseMatch(int bonus) {

@@ -471,28 +471,181 @@ void Field::ResetField() {
 
 // --- groups ----------------------------------------------------------------------------------------------
 
+void Field::PrepareSearch() {
+    if (++_searchTable == 0) ++_searchTable;
+    // Stamps are per table, which starts them again from 1 with every look cleared.
+    _searchStamp = 0;
+    const int width = size.x + 2, rows = size.y + 2;
+    const size_t entries = static_cast<size_t>(width) * static_cast<size_t>(rows) + 1;
+    if (_searchWidth != width || _searchCells.size() != entries) {
+        _searchWidth = width;
+        _searchCells.assign(entries, SearchCell{});
+    }
+    const size_t cells = std::min(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), items.size());
+    // In three sweeps, items, then their fields, then their colours: each sweep's reads do not wait on
+    // one another, where one sweep would wait on every cell's chain of reads in turn.
+    _searchColors.resize(static_cast<size_t>(size.x) * static_cast<size_t>(std::max(size.y, 0)));
+    size_t i = 0;
+    for (int y = 0; y < size.y; ++y) {
+        SearchCell* row = &_searchCells[static_cast<size_t>(1 + width * (y + 1))];
+        for (int x = 0; x < size.x; ++x, ++i) {
+            SearchCell& cell = row[x];
+            Item* item = i < cells ? items[i].Get() : nullptr;
+            cell.isItem = item != nullptr;
+            if (!item && i < cells) item = CellOccupant(i);
+            cell.item = item;
+        }
+    }
+    i = 0;
+    for (int y = 0; y < size.y; ++y) {
+        const int rowStart = 1 + width * (y + 1);
+        SearchCell* row = &_searchCells[static_cast<size_t>(rowStart)];
+        for (int x = 0; x < size.x; ++x, ++i) {
+            SearchCell& cell = row[x];
+            cell.looked = 0;
+            Item* item = cell.item;
+            _searchColors[i] = item && item->matchable && !item->falling ? item->ColorSource() : nullptr;
+            if (!item) {
+                cell.id = -1;
+                continue;
+            }
+            if (item->_searchTable == _searchTable) {
+                cell.id = item->_searchId;
+                continue;
+            }
+            // The occupant's entry.
+            const int here = rowStart + x;
+            item->_searchTable = _searchTable;
+            item->_searchId = here;
+            cell.id = here;
+            cell.home = SearchCellOf(item->pos);
+            cell.taken = 0;
+            cell.visited = false;
+            cell.any = item->anyColor;
+            cell.first = -1;
+        }
+    }
+    i = 0;
+    for (int y = 0; y < size.y; ++y) {
+        SearchCell* row = &_searchCells[static_cast<size_t>(1 + width * (y + 1))];
+        for (int x = 0; x < size.x; ++x, ++i) {
+            const int* color = _searchColors[i];
+            row[x].key = color ? *color : kNoGroup;
+        }
+    }
+}
+
+template <bool Pass>
+int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
+    std::vector<Item*>& group = levelManager ? levelManager->matchedSquares : _searchScratch;
+    SearchCell* table = _searchCells.data();
+    SearchCell& start = table[id];
+    group.assign(1, start.item);
+    const unsigned stamp = ++_searchStamp;
+    start.taken = stamp;
+    start.visited = true;
+    if (start.home >= 0) {
+        // Its own cell is passed without a look, as every cell whose occupant was taken.
+        if (table[start.home].id == id) table[start.home].looked = stamp;
+        // Depth first, as a recursion over the four neighbours in order would go: each entry keeps the
+        // next direction it has to look in. Every look at a cell after the first one in a search turns
+        // away (its occupant was taken then, or refused for a reason that holds for the whole search).
+        const int step[4] = {-1, 1, -_searchWidth, _searchWidth};
+        _searchStack.clear();
+        _searchStack.emplace_back(id, 0);
+        while (!_searchStack.empty()) {
+            auto& top = _searchStack.back();
+            const int home = table[top.first].home;
+            int direction = top.second;
+            int next = -1;
+            while (direction < 4) {
+                SearchCell& cell = table[home + step[direction++]];
+                if (cell.key != color && cell.key != Item::kAnyColor) continue;
+                if (cell.looked == stamp) continue;
+                cell.looked = stamp;
+                const SearchCell& other = table[cell.id];
+                if (other.taken == stamp) continue;
+                // A block another search of this pass reached belongs to a group of its own colour: had
+                // that been this colour, that search would have reached this one too. (A wildcard may
+                // join groups of every colour.)
+                if (Pass && other.visited && !other.any) continue;
+                next = cell.id;
+                break;
+            }
+            if (next < 0) {
+                _searchStack.pop_back();
+                continue;
+            }
+            top.second = direction;
+            SearchCell& reached = table[next];
+            reached.taken = stamp;
+            reached.visited = true;
+            if (Pass && reached.key == color) reached.first = id;
+            group.push_back(reached.item);
+            // A taken item off the board has no neighbours to look at.
+            if (reached.home >= 0) _searchStack.emplace_back(next, 0);
+        }
+    }
+    Item* item = start.item;
+    item->localMatches = static_cast<int>(group.size());
+    item->bonusNum = Item::BonusFor(levelManager ? levelManager->bonusMatch.Get() : nullptr, item->localMatches);
+    if (Pass) {
+        // The others of this colour found the same group; the scan hands them the result in their turn
+        // (and this item too, when the scan meets another cell of a larger item).
+        start.first = id;
+        start.size = item->localMatches;
+        start.bonus = item->bonusNum;
+    }
+    item->latestMoveCounterMatch = levelManager ? levelManager->moveAfterCounter : 0;
+    item->RaiseMatch(item->bonusNum);
+    return item->localMatches;
+}
+
+int Field::SearchFrom(Item* item) {
+    PrepareSearch();
+    int id = item->_searchTable == _searchTable ? item->_searchId : -1;
+    // (Another board's table may carry the same number.)
+    if (id >= 0 && (static_cast<size_t>(id) >= _searchCells.size() || _searchCells[static_cast<size_t>(id)].item != item)) id = -1;
+    if (id < 0) {
+        // Not on the board: the spare entry stands for it.
+        id = static_cast<int>(_searchCells.size()) - 1;
+        SearchCell& spare = _searchCells.back();
+        spare = SearchCell{};
+        spare.item = item;
+        spare.id = id;
+        spare.home = SearchCellOf(item->pos);
+        spare.any = item->anyColor;
+    }
+    return SearchGroup<false>(id, item->Color(), LevelManager::Instance());
+}
+
 void Field::CheckMatches(int matchAmount) {
     auto* levelManager = LevelManager::Instance();
     if (!levelManager) return;
-    const Settings::BonusMatchesSettings* table = levelManager->bonusMatch.Get();
     levelManager->ClearMatches();
-    if (++_searchPass == 0) ++_searchPass;
+    PrepareSearch();
     // Rows from the top, columns from the left: the flat index order.
-    const size_t cells = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-    for (size_t i = 0; i < cells && i < items.size(); ++i) {
-        Item* item = items[i].Get();
-        if (!item || !item->matchable || item->falling) continue;
-        if (item->_groupPass == _searchPass) {
-            // Found from an earlier item of its colour in this pass: the same group, already recorded
-            // or refused.
-            const Item* first = item->_groupFirst;
-            item->localMatches = first->_groupSize;
-            item->bonusNum = first->_groupBonus;
-            item->latestMoveCounterMatch = levelManager->moveAfterCounter;
-            item->RaiseMatch(item->bonusNum);
-            continue;
+    const size_t cells = std::min(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), items.size());
+    size_t i = 0;
+    for (int y = 0; y < size.y && i < cells; ++y) {
+        const size_t row = static_cast<size_t>(1 + _searchWidth * (y + 1));
+        for (int x = 0; x < size.x && i < cells; ++x, ++i) {
+            const SearchCell& cell = _searchCells[row + static_cast<size_t>(x)];
+            if (!cell.isItem || cell.key == kNoGroup) continue;
+            if (const int first = _searchCells[static_cast<size_t>(cell.id)].first; first >= 0) {
+                // Found from an earlier item of its colour in this pass: the same group, already recorded
+                // or refused.
+                const SearchCell& found = _searchCells[static_cast<size_t>(first)];
+                Item* item = cell.item;
+                item->localMatches = found.size;
+                item->bonusNum = found.bonus;
+                item->latestMoveCounterMatch = levelManager->moveAfterCounter;
+                item->RaiseMatch(item->bonusNum);
+                continue;
+            }
+            if (SearchGroup<true>(cell.id, static_cast<int>(cell.key), levelManager) >= matchAmount)
+                levelManager->AddMatches();
         }
-        if (item->Search(this, levelManager, table, _searchPass) >= matchAmount) levelManager->AddMatches();
     }
 }
 

@@ -20,8 +20,10 @@
 #include "runtime/TypeName.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tessary::Scripts {
@@ -95,8 +97,11 @@ public:
         const int x = item->pos.x + d.x, y = item->pos.y + d.y;
         if (!IsInsideField({x, y})) return nullptr;
         const size_t i = static_cast<size_t>(Index(x, y));
-        if (i >= items.size()) return nullptr;
-        if (Item* neighbour = items[i].Get()) return neighbour;
+        return i < items.size() ? CellOccupant(i) : nullptr;
+    }
+    // What stands in cell i (a flat index on the board): its item, or an empty cell's active overlay.
+    Item* CellOccupant(size_t i) const {
+        if (Item* item = items[i].Get()) return item;
         OverlapItem* overlay = overlapItems[i].Get();
         return overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
     }
@@ -131,7 +136,12 @@ public:
     // Empties the board for the next level in the same scene: stops its loops, returns its items and
     // overlays to the pool, removes its squares, clears the tables, and switches the pool off and on.
     void ResetField();
+    // The frame's group pass: in scan order, every matchable, settled block gets its group's size and
+    // bonus number and raises OnMatch; groups of at least matchAmount are recorded with the level
+    // manager. A block found by an earlier search of the pass shares that search's result.
     void CheckMatches(int matchAmount);
+    // One group search from item (Item::CheckMatches); the group size.
+    int SearchFrom(Item* item);
     // Null when the cell's square is not playable or the pool has no such object.
     Item* CreateItem(const std::string& name, int index, engine::Vector2Int pos, bool fall, int verticalIndex);
     Item* CreateItem(const std::string& name, int index, engine::Vector2Int pos) {
@@ -234,7 +244,42 @@ private:
     int Index(int x, int y) const { return x + size.x * y; }
 
     engine::Coroutine _refill, _watcher, _breakUp, _aiLoop;
-    unsigned _searchPass = 0;
+    // The group searches read the board from a table made when they start (nothing they do changes
+    // what they read), so a look at a neighbour cell reads no item. The table has a ring of empty cells
+    // around the board, so a neighbour is one step in it without a bounds check, and one spare entry
+    // after them for an item off the board.
+    struct SearchCell {
+        // What stands in the cell (an empty cell's active overlay stands in), whether that is the cell's
+        // own item, its colour (kNoGroup when it cannot join a group), the entry that stands for it (the
+        // first cell it was met at) and the last search that looked at the cell.
+        std::int64_t key = kNoGroup;
+        Item* item = nullptr;
+        int id = -1;
+        unsigned looked = 0;
+        bool isItem = false;
+        // On the entry of an occupant: the cell of its position (-1: off the board), the last search
+        // that took it, whether a search of the pass reached it, whether it is a wildcard, and the
+        // entry whose search found its group (-1: none yet) with that group's size and bonus number.
+        bool visited = false, any = false;
+        int home = -1;
+        unsigned taken = 0;
+        int first = -1;
+        int size = 0, bonus = 0;
+    };
+    static constexpr std::int64_t kNoGroup = INT64_MIN;
+    void PrepareSearch();
+    int SearchCellOf(engine::Vector2Int p) const { return IsInsideField(p) ? p.x + 1 + _searchWidth * (p.y + 1) : -1; }
+    // The search from entry id in colour; in a pass, occupants another search reached are passed (but
+    // for wildcards) and those of this colour marked as sharing the result.
+    template <bool Pass>
+    int SearchGroup(int id, int color, LevelManager* levelManager);
+    std::vector<SearchCell> _searchCells;
+    std::vector<std::pair<int, int>> _searchStack;
+    std::vector<Item*> _searchScratch;
+    // Per board cell, where the occupant's colour is read from (null: no group).
+    std::vector<const int*> _searchColors;
+    int _searchWidth = 0;
+    unsigned _searchTable = 0, _searchStamp = 0;
     // The level reached Playing since it was loaded.
     bool _reachedPlaying = false;
 };

@@ -410,6 +410,35 @@ TEST_F(FieldTest, AMatchableTwoCellBlockIsMetAtBothCellsOfTheScanWithOneGroup) {
     EXPECT_EQ(levelManager->matches[0]->items.size(), 5u);
 }
 
+TEST_F(FieldTest, AnEmptyCellsActiveOverlayStandsInForItInTheGroupSearch) {
+    // The centre's block leaves; its glass stays over the empty cell. Only what can join a group
+    // joins through it, and a switched-off overlay is no longer there.
+    Load({"0G0"});
+    At(1, 0)->PutBackIntoPool();
+    ASSERT_EQ(At(1, 0), nullptr);
+    OverlapItem* glass = field->GetOverlapItem(1, 0);
+    ASSERT_NE(glass, nullptr);
+    field->CheckMatches(2);
+    EXPECT_EQ(At(0, 0)->localMatches, 1);
+    EXPECT_TRUE(levelManager->matches.empty());
+
+    glass->matchable = true;
+    glass->anyColor = true;
+    field->CheckMatches(2);
+    EXPECT_EQ(At(0, 0)->localMatches, 3);
+    EXPECT_EQ(At(2, 0)->localMatches, 3);
+    ASSERT_EQ(levelManager->matches.size(), 1u);
+    std::vector<Item*> group;
+    for (const auto& item : levelManager->matches[0]->items) group.push_back(item.Get());
+    EXPECT_EQ(group, (std::vector<Item*>{At(0, 0), glass, At(2, 0)}));
+    EXPECT_EQ(At(2, 0)->CheckMatches(), 3); // a search from one block finds the same
+
+    glass->gameObject()->SetActive(false);
+    field->CheckMatches(2);
+    EXPECT_EQ(At(0, 0)->localMatches, 1);
+    EXPECT_TRUE(levelManager->matches.empty());
+}
+
 } // namespace
 
 namespace {
