@@ -72,15 +72,17 @@ void Icon::OnMatch(int bonusNum) {
 }
 
 void Icon::Show() {
-    if (_shown && iconNum == _shownIconNum && color == _shownColor) return TellItem();
-    TellItem();
-    if (!spriteRenderer || iconNum < 0 || color < 0 || static_cast<size_t>(iconNum) >= icons.size()) return;
-    const auto& sprites = icons[static_cast<size_t>(iconNum)].sprites;
-    if (static_cast<size_t>(color) >= sprites.size()) return;
-    spriteRenderer->SetSprite(sprites[static_cast<size_t>(color)].Get());
-    _shown = true;
-    _shownIconNum = iconNum;
-    _shownColor = color;
+    const bool shows = _shown && iconNum == _shownIconNum && color == _shownColor;
+    if (!shows && spriteRenderer && iconNum >= 0 && color >= 0 && static_cast<size_t>(iconNum) < icons.size()) {
+        const auto& sprites = icons[static_cast<size_t>(iconNum)].sprites;
+        if (static_cast<size_t>(color) < sprites.size()) {
+            spriteRenderer->SetSprite(sprites[static_cast<size_t>(color)].Get());
+            _shown = true;
+            _shownIconNum = iconNum;
+            _shownColor = color;
+        }
+    }
+    // Whether or not the sprite changed, the item learns what the hint shows now.
     TellItem();
 }
 
