@@ -473,8 +473,6 @@ void Field::ResetField() {
 
 void Field::PrepareSearch() {
     if (++_searchTable == 0) ++_searchTable;
-    // Stamps are per table, which starts them again from 1 with every look cleared.
-    _searchStamp = 0;
     const int width = size.x + 2, rows = size.y + 2;
     const size_t entries = static_cast<size_t>(width) * static_cast<size_t>(rows) + 1;
     if (_searchWidth != width || _searchCells.size() != entries) {
@@ -502,7 +500,6 @@ void Field::PrepareSearch() {
         SearchCell* row = &_searchCells[static_cast<size_t>(rowStart)];
         for (int x = 0; x < size.x; ++x, ++i) {
             SearchCell& cell = row[x];
-            cell.looked = 0;
             Item* item = cell.item;
             _searchColors[i] = item && item->matchable && !item->falling ? item->ColorSource() : nullptr;
             if (!item) {
@@ -518,8 +515,7 @@ void Field::PrepareSearch() {
             item->_searchTable = _searchTable;
             item->_searchId = here;
             cell.id = here;
-            cell.home = SearchCellOf(item->pos);
-            cell.taken = 0;
+            cell.home = item->pos.x == x && item->pos.y == y ? here : SearchCellOf(item->pos);
             cell.visited = false;
             cell.any = item->anyColor;
             cell.first = -1;
@@ -541,7 +537,13 @@ int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
     SearchCell* table = _searchCells.data();
     SearchCell& start = table[id];
     group.assign(1, start.item);
-    const unsigned stamp = ++_searchStamp;
+    // Search numbers only grow, so marks of earlier searches never read as this one's; when the count
+    // wraps around, every mark is cleared.
+    if (++_searchStamp == 0) {
+        for (SearchCell& cell : _searchCells) cell.looked = cell.taken = 0;
+        _searchStamp = 1;
+    }
+    const unsigned stamp = _searchStamp;
     start.taken = stamp;
     start.visited = true;
     if (start.home >= 0) {
