@@ -537,6 +537,9 @@ int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
     SearchCell* table = _searchCells.data();
     SearchCell& start = table[id];
     group.assign(1, start.item);
+    // The group's wildcards: in a pass only they can be in a group found earlier.
+    _searchShared.clear();
+    if (Pass && start.any) _searchShared.push_back(start.item);
     // Search numbers only grow, so marks of earlier searches never read as this one's; when the count
     // wraps around, every mark is cleared.
     if (++_searchStamp == 0) {
@@ -583,6 +586,7 @@ int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
             reached.taken = stamp;
             reached.visited = true;
             if (Pass && reached.key == color) reached.first = id;
+            if (Pass && reached.any) _searchShared.push_back(reached.item);
             group.push_back(reached.item);
             // A taken item off the board has no neighbours to look at.
             if (reached.home >= 0) _searchStack.emplace_back(next, 0);
@@ -646,7 +650,7 @@ void Field::CheckMatches(int matchAmount) {
                 continue;
             }
             if (SearchGroup<true>(cell.id, static_cast<int>(cell.key), levelManager) >= matchAmount)
-                levelManager->AddMatches();
+                levelManager->AddMatches(_searchShared);
         }
     }
 }

@@ -275,7 +275,7 @@ private:
     int SearchGroup(int id, int color, LevelManager* levelManager);
     std::vector<SearchCell> _searchCells;
     std::vector<std::pair<int, int>> _searchStack;
-    std::vector<Item*> _searchScratch;
+    std::vector<Item*> _searchScratch, _searchShared;
     // Per board cell, where the occupant's colour is read from (null: no group).
     std::vector<const int*> _searchColors;
     int _searchWidth = 0;

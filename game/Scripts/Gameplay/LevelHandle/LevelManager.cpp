@@ -79,8 +79,8 @@ void LevelManager::ClearMatches() {
     ++_recordStamp;
 }
 
-void LevelManager::AddMatches() {
-    for (Items::Item* item : matchedSquares)
+void LevelManager::AddMatches(const std::vector<Items::Item*>& shared) {
+    for (Items::Item* item : shared)
         if (item->_recordedStamp == _recordStamp) return;
     if (_matchesInUse == _matchesPool.size()) _matchesPool.push_back(std::make_unique<Matches>());
     Matches* group = _matchesPool[_matchesInUse++].get();

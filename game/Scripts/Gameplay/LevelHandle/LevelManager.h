@@ -109,7 +109,10 @@ public:
     void SetGameState(Scripts::GameState state);
 
     // Records matchedSquares as a new group unless one of its items is in a recorded group already.
-    void AddMatches();
+    void AddMatches() { AddMatches(matchedSquares); }
+    // The same when only the items of shared (some of matchedSquares) can be in a recorded group: a
+    // board pass takes every block but a wildcard once.
+    void AddMatches(const std::vector<Items::Item*>& shared);
     // Returns every recorded group to its pool and empties the list.
     void ClearMatches();
     // The move's entry: raises OnItemTouched and notes where the item stands; an armed booster is spent
