@@ -1,8 +1,10 @@
 // One frame of the engine: with 10,000 active components whose Update does nothing (reported per
-// component), with an empty scene, and with 1,000 running tweens (reported per tween).
+// component), with an empty scene, and with 1,000 running tweens (reported per tween); and one read of a
+// run static on the main thread (statics of the run are read on hot paths, every frame).
 #include "engine/Component.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/RunStatic.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/tweening/Tweens.h"
@@ -73,5 +75,18 @@ void BM_FrameWithRunningTweens(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithRunningTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+engine::RunStatic<int> g_benchCounter{1};
+
+void BM_ReadRunStatic(benchmark::State& state) {
+    engine::Console::SetStderrEnabled(false);
+    engine::Engine engine(BenchOptions());
+    engine.Boot("");
+    for (auto _ : state) {
+        int& value = g_benchCounter.Value();
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_ReadRunStatic)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -105,8 +105,9 @@ Engine::Engine(EngineOptions options)
     if (g_current) throw rt::InvalidOperationException("An engine is already running; destroy it before creating another.");
     g_current = this;
     _runStorage = detail::BeginRunStorage();
-    // What an earlier engine's workers still post is dropped from here on.
-    rt::BeginRun();
+    // What an earlier engine's workers still post is dropped from here on. The run's pool jobs keep its
+    // statics alive while they run.
+    rt::BeginRun(_runStorage);
     rt::SetMainThread();
     rt::MainQueue().Clear();
     // On the fixed step workers keep in step with the frames: what they post lands at frame boundaries
@@ -148,7 +149,8 @@ Engine::~Engine() {
     // The run's statics go last; whatever they still do at their end reads the storage outside any run.
     detail::EndRunStorage(_runStorage);
     _runStorage.reset();
-    // Pool jobs and main-thread posts of this run that are still to come are dropped, never run in the next.
+    // Pool jobs and main-thread posts of this run that are still to come are dropped, never run in the next;
+    // then the statics go, here, or with the last job of this run still running on a worker.
     rt::EndRun();
     g_current = nullptr;
 }

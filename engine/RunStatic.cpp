@@ -1,6 +1,7 @@
 #include "engine/RunStatic.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/Threading.h"
 
 #include <array>
 #include <mutex>
@@ -21,6 +22,14 @@ std::atomic<RunStorage*> g_current{nullptr};
 RunStorage& Outside() {
     static RunStorage* storage = new RunStorage; // kept to the end: statics may be read while others die
     return *storage;
+}
+
+// The storage the pool job on this thread reads (its run's, or the one outside any run); null outside jobs.
+// The engine hands its storage to rt::BeginRun as the run's context, so a job's context is a RunStorage.
+thread_local RunStorage* t_jobStorage = nullptr;
+
+void ObserveJob(bool inJob, void* context) {
+    t_jobStorage = !inJob ? nullptr : context ? static_cast<RunStorage*>(context) : &Outside();
 }
 
 } // namespace
@@ -70,14 +79,22 @@ void* RunStorage::Slot(std::size_t index, Maker make, Deleter destroy, const voi
     return value;
 }
 
-std::size_t NewRunStaticIndex() { return g_nextIndex.fetch_add(1, std::memory_order_relaxed); }
+std::size_t NewRunStaticIndex() {
+    // Before any job can read this static, pool jobs tell which storage they read.
+    rt::SetJobContextObserver(&ObserveJob);
+    return g_nextIndex.fetch_add(1, std::memory_order_relaxed);
+}
 
 RunStorage& CurrentRunStorage() {
+    // A pool job reads the storage of its own run, which it keeps alive until it is done: one still
+    // running when its engine ends never reads a freed table, nor the next engine's.
+    if (RunStorage* job = t_jobStorage) return *job;
     RunStorage* current = g_current.load(std::memory_order_acquire);
     return current ? *current : Outside();
 }
 
 std::shared_ptr<RunStorage> BeginRunStorage() {
+    rt::SetJobContextObserver(&ObserveJob); // before any job of the run starts
     auto storage = std::make_shared<RunStorage>();
     g_current.store(storage.get(), std::memory_order_release);
     return storage;

@@ -9,7 +9,9 @@
 //   static inline engine::RunStatic<double> ReadyWaitLimitMs{120000};  // ReadyWaitLimitMs = 5; double d = ReadyWaitLimitMs;
 //
 // Reading one is an index into the run's table. Any thread may read one; the value itself is as
-// thread-safe as T is.
+// thread-safe as T is. A pool job reads the table of the run it was posted in and keeps that table alive
+// until it is done, so one still running when its engine ends reads its own run's values (the last such
+// job destroys them). Another thread of its own reads the running engine's and must end with it.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -49,7 +51,8 @@ private:
 std::size_t NewRunStaticIndex();
 // The storage of the running engine, or the one outside any engine.
 RunStorage& CurrentRunStorage();
-// The engine makes a storage for its run and gives it back when the run ends.
+// The engine makes a storage for its run and gives it back when the run ends (the run's pool jobs hold it
+// meanwhile: the engine hands it to rt::BeginRun as the run's context).
 std::shared_ptr<RunStorage> BeginRunStorage();
 void EndRunStorage(const std::shared_ptr<RunStorage>& storage);
 

@@ -27,16 +27,73 @@ int CurrentThreadNumber() {
 
 namespace {
 std::atomic<std::uint64_t> g_run{1};
-thread_local std::uint64_t t_jobRun = 0; // the run of the pool job this thread runs; 0 outside jobs
+std::mutex g_runMutex; // the run's number and its context change together
+std::shared_ptr<void>* g_context = new std::shared_ptr<void>; // of the current run; read until the process ends
+const std::shared_ptr<void> kNoContext;
+// Of the pool job this thread runs: its run (0 outside jobs) and its run's context (null outside jobs).
+thread_local std::uint64_t t_jobRun = 0;
+thread_local const std::shared_ptr<void>* t_jobContext = nullptr;
+
+// Every pool, so that the end of a run drops the jobs of that run that have not started.
+std::mutex g_poolsMutex;
+std::vector<ThreadPool*>* g_pools = new std::vector<ThreadPool*>; // pools may outlive static destruction
+
+std::atomic<JobContextObserver> g_jobObserver{nullptr};
 
 bool IsCurrentRun(std::uint64_t run) { return run == g_run.load(std::memory_order_acquire); }
+
+// The calling worker's job: its run and its run's context (null: not in a job).
+void SetJob(std::uint64_t run, const std::shared_ptr<void>* context) {
+    t_jobRun = run;
+    t_jobContext = context;
+    if (auto observer = g_jobObserver.load(std::memory_order_acquire))
+        observer(context != nullptr, context ? context->get() : nullptr);
+}
+
+// The run and context that what the calling code posts to the pool belongs to.
+std::uint64_t CaptureRun(std::shared_ptr<void>& context) {
+    if (t_jobContext) {
+        context = *t_jobContext;
+        return t_jobRun;
+    }
+    std::lock_guard lock(g_runMutex);
+    context = *g_context;
+    return g_run.load(std::memory_order_relaxed);
+}
 } // namespace
 
-void BeginRun() { g_run.fetch_add(1, std::memory_order_acq_rel); }
+void BeginRun(std::shared_ptr<void> context) {
+    std::lock_guard lock(g_runMutex);
+    g_run.fetch_add(1, std::memory_order_acq_rel);
+    g_context->swap(context); // an earlier context goes outside the lock, at the end of this call
+}
 
-void EndRun() { g_run.fetch_add(1, std::memory_order_acq_rel); }
+void EndRun() {
+    std::shared_ptr<void> context;
+    std::uint64_t ended;
+    {
+        std::lock_guard lock(g_runMutex);
+        ended = g_run.load(std::memory_order_relaxed);
+        context.swap(*g_context); // what is posted from here on carries none
+    }
+    std::vector<ThreadPool::Job> dropped;
+    {
+        std::lock_guard lock(g_poolsMutex);
+        for (auto* pool : *g_pools) pool->TakeJobsOf(ended, dropped);
+    }
+    dropped.clear();
+    // The context goes here unless a job of the run still runs; what it posts at its end still belongs to
+    // the ended run and is dropped with it.
+    context.reset();
+    std::lock_guard lock(g_runMutex);
+    g_run.fetch_add(1, std::memory_order_acq_rel);
+}
 
 std::uint64_t CurrentRun() { return t_jobRun != 0 ? t_jobRun : g_run.load(std::memory_order_acquire); }
+
+JobContext CurrentJobContext() { return t_jobContext ? JobContext{true, t_jobContext->get()} : JobContext{}; }
+
+void SetJobContextObserver(JobContextObserver observer) { g_jobObserver.store(observer, std::memory_order_release); }
 
 // --- main-thread queue -------------------------------------------------------------------------------
 
@@ -164,10 +221,18 @@ thread_local ThreadPool* t_pool = nullptr;
 
 ThreadPool::ThreadPool(unsigned threads) {
     if (threads == 0) threads = 1;
+    {
+        std::lock_guard lock(g_poolsMutex);
+        g_pools->push_back(this);
+    }
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { Work(); });
 }
 
 ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(g_poolsMutex);
+        std::erase(*g_pools, this);
+    }
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -176,12 +241,26 @@ ThreadPool::~ThreadPool() {
     for (auto& t : _threads) t.join();
 }
 
+void ThreadPool::TakeJobsOf(std::uint64_t run, std::vector<Job>& taken) {
+    std::lock_guard lock(_mutex);
+    for (auto it = _work.begin(); it != _work.end();) {
+        if (it->run == run) {
+            taken.push_back(std::move(*it));
+            it = _work.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void ThreadPool::Post(Action action) {
     auto ticket = InFlightWork::Begin();
+    std::shared_ptr<void> context;
+    const std::uint64_t run = CaptureRun(context);
     bool wake;
     {
         std::lock_guard lock(_mutex);
-        _work.push_back(Job{std::move(action), std::move(ticket), CurrentRun()});
+        _work.push_back(Job{std::move(action), std::move(ticket), run, std::move(context)});
         _totalPosted.fetch_add(1, std::memory_order_relaxed);
         // In step, a job posted during a frame (or behind a running one) cannot start yet: the change
         // that lets it start wakes a worker then, so waking one now would only put it back to sleep.
@@ -242,17 +321,22 @@ void ThreadPool::Work() {
             _work.pop_front();
             ++_running;
         }
+        // The job belongs to its run while it runs and while what it captured goes.
+        SetJob(job.run, &job.context);
         if (IsCurrentRun(job.run)) {
-            t_jobRun = job.run;
             try {
                 job.action();
             } catch (...) {
                 ReportUnhandledFailure(std::current_exception(), "thread pool");
             }
-            t_jobRun = 0;
         }
         // What the action captured goes before the work stops counting.
         job.action = nullptr;
+        // When this was the last job of an ended run, its context goes here; what that does at its end
+        // reads no run's context.
+        SetJob(job.run, &kNoContext);
+        job.context.reset();
+        SetJob(0, nullptr);
         {
             std::lock_guard lock(_mutex);
             --_running; // this worker looks for the next job itself

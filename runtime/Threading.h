@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,12 +47,29 @@ int CurrentThreadNumber();
 // after its engine is gone) never reaches the next one. Outside any engine the time between runs counts
 // as a run of its own.
 //
-// Starts a new run (the engine, when made) and ends it (the engine, when gone).
-void BeginRun();
+// A run may carry a context that its work keeps alive (the engine's table of run statics): a pool job
+// holds the context of its run from its posting until it has run or been dropped, so a job still running
+// when its run ends reads its own run's context, never a freed one or the next run's.
+//
+// Starts a new run (the engine, when made) and ends it (the engine, when gone). The end drops the pool
+// jobs of the run that have not started and then lets the context go: it is destroyed there, or by the
+// last job of the run still running, once that job is done.
+void BeginRun(std::shared_ptr<void> context = {});
 void EndRun();
 // The run the calling code belongs to: a pool job's is the run of the code that posted it, anyone
 // else's is the current one.
 std::uint64_t CurrentRun();
+// In a pool job (true), the context of the job's run (null for a run without one).
+struct JobContext {
+    bool inJob = false;
+    void* context = nullptr;
+};
+JobContext CurrentJobContext();
+// For code that reads the job's context on a hot path and keeps its own thread-local copy (the engine's
+// run statics): told on the worker when a job starts belonging to its run (true, the run's context), when
+// its context goes (true, null) and when it is done (false, null).
+using JobContextObserver = void (*)(bool inJob, void* context);
+void SetJobContextObserver(JobContextObserver observer);
 
 // --- main-thread queue -------------------------------------------------------------------------------
 
@@ -146,8 +164,12 @@ private:
         Action action;
         InFlightWork::Ticket ticket;
         std::uint64_t run = 0;
+        std::shared_ptr<void> context; // of its run
     };
     void Work();
+    friend void EndRun();
+    // Takes out the jobs of the run that have not started.
+    void TakeJobsOf(std::uint64_t run, std::vector<Job>& taken);
 
     std::mutex _mutex;
     std::condition_variable _wake;

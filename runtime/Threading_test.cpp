@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,42 @@ TEST(ThreadPoolTest, JobsOfAnEndedRunAreDroppedUnrun) {
     EXPECT_FALSE(waitingRan);
     EXPECT_FALSE(postedRan);
     EXPECT_FALSE(queuedRan);
+}
+
+// A run's context lives as long as the run's work: a job still running when the run ends reads it to its
+// end and lets it go once done; the run's jobs not yet started are dropped by the end itself, with what
+// they captured, instead of whenever a worker comes by. Code outside jobs has no job context.
+TEST(ThreadPoolTest, AJobKeepsItsRunsContextUntilItIsDone) {
+    ThreadPool pool(1);
+    auto context = std::make_shared<int>(7);
+    const void* const raw = context.get();
+    std::weak_ptr<int> contextWatch = context;
+    BeginRun(std::move(context));
+    std::latch started(1), release(1);
+    std::atomic<bool> inJob{false};
+    std::atomic<const void*> seen{nullptr};
+    pool.Post([&] {
+        started.count_down();
+        release.wait();
+        const auto job = CurrentJobContext();
+        inJob = job.inJob;
+        seen = job.context;
+    });
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> capturedWatch = captured;
+    pool.Post([captured] {});
+    captured.reset();
+    started.wait();
+    EXPECT_FALSE(CurrentJobContext().inJob);
+    EndRun();
+    EXPECT_TRUE(capturedWatch.expired()) << "the job not yet started was kept until a worker came by";
+    EXPECT_FALSE(contextWatch.expired()) << "the running job lost its run's context";
+    release.count_down();
+    // A job stops counting as work in flight only after it let its run's context go.
+    ASSERT_TRUE(InFlightWork::WaitUntilIdle(60.0));
+    EXPECT_TRUE(inJob);
+    EXPECT_EQ(seen.load(), raw);
+    EXPECT_TRUE(contextWatch.expired());
 }
 
 TEST(MainThreadTest, MainThreadIsRecordedOnce) {
