@@ -210,6 +210,10 @@ void WaitForWorkAtShutdown(const EngineOptions& options, bool framesRan, const c
 
 void Engine::Shutdown() {
     if (_shutDown) return;
+    // Transfers still running are aborted before anything waits: no frame delivers their answers any more,
+    // so waiting for them would only hold the shutdown up for as long as the network takes. What the quit
+    // and destroy callbacks send is aborted below.
+    _webRequests.reset();
     WaitForWorkAtShutdown(_options, _clock.state().frameCount > 0, "the last frame");
     {
         // No pool job starts while the run is taken down.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -65,10 +66,49 @@ protected:
     void CompleteContent() override { ++completions; }
 };
 
+// A server handler that stalls until released (at most a minute): nothing holds it on purpose, so its
+// transfer counts as work in flight, as one on a slow network does.
+class Stall {
+public:
+    void Enter() {
+        std::unique_lock lock(_mutex);
+        ++_entered;
+        _changed.notify_all();
+        _changed.wait_for(lock, std::chrono::minutes(1), [this] { return _released; });
+    }
+    void WaitEntered(int count) {
+        std::unique_lock lock(_mutex);
+        _changed.wait_for(lock, std::chrono::minutes(1), [this, count] { return _entered >= count; });
+    }
+    void Release() {
+        std::lock_guard lock(_mutex);
+        _released = true;
+        _changed.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _entered = 0;
+    bool _released = false;
+};
+
 class EngineWebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = http.server();
+        s.Get("/stalls-before", [this](const httplib::Request&, httplib::Response& res) {
+            stall.Enter();
+            res.set_content("late", "text/plain");
+        });
+        s.Get("/stalls-midway", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(big.size(), "application/octet-stream",
+                                     [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         sink.write(big.data() + offset, std::min<size_t>(length, 4096));
+                                         if (offset == 0) stall.Enter();
+                                         return true;
+                                     });
+        });
         s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Greeting", "hi");
             res.set_content("hello world", "text/plain");
@@ -106,7 +146,10 @@ protected:
         ASSERT_TRUE(PumpFramesUntil(fx, [&] { return request->isDone(); })) << request->url();
     }
 
+    void TearDown() override { stall.Release(); }
+
     const std::string big = BigBody();
+    Stall stall;
     LoopbackHttpServer http;
     EngineFixture fx;
 };
@@ -292,6 +335,58 @@ TEST_F(EngineWebRequestTest, AbortEndsARunningRequestAndShutdownDoesNotWait) {
     auto started = std::chrono::steady_clock::now();
     fx.Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)); // not the held minute
+}
+
+// A transfer still running when the engine shuts down after frames (its server stalls before answering or
+// midway through the body, and nothing holds it on purpose) is aborted at once: the shutdown does not wait
+// for it, its handler and its completion hear nothing, not in the next engine either, and a file it was
+// writing is removed as asked.
+TEST_F(EngineWebRequestTest, TheShutdownAbortsTransfersStillRunningAtOnce) {
+    enum class Into { Buffer, MainThreadHandler, File };
+    struct Case {
+        const char* name;
+        const char* path;
+        Into into;
+    };
+    const Case cases[] = {
+        {"before any answer", "/stalls-before", Into::Buffer},
+        {"midway through a body streamed to the main thread", "/stalls-midway", Into::MainThreadHandler},
+        {"midway through a body written to a file", "/stalls-midway", Into::File},
+    };
+    fx.Shutdown();
+    int entered = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.Boot();
+        // A shutdown that waited would give up after this and log an error.
+        fx.engine().SetWorkWaitLimitSeconds(5);
+        fx.Frame();
+        auto request = WebRequest::Get(http.Url(c.path));
+        auto recording = std::make_shared<RecordingHandler>();
+        const auto file = fx.DataPath() / "stalled.bin";
+        if (c.into == Into::MainThreadHandler) request->SetDownloadHandler(recording);
+        if (c.into == Into::File) {
+            auto handler = DownloadHandlerFile::Create(file);
+            handler->SetRemoveFileOnAbort(true);
+            request->SetDownloadHandler(handler);
+        }
+        int completions = 0;
+        request->SendWebRequest()->completed += AsyncOperation::Handler([&](AsyncOperation&) { ++completions; });
+        stall.WaitEntered(++entered);
+        fx.ClearLines();
+        fx.Shutdown();
+        EXPECT_EQ(fx.CountLines(LogType::Error), 0u) << "the shutdown waited for the transfer";
+        EXPECT_FALSE(request->isDone());
+        EXPECT_EQ(request->result(), WebRequest::Result::InProgress);
+        EXPECT_FALSE(fs::exists(file));
+
+        fx.Boot();
+        fx.Frames(3);
+        fx.Shutdown();
+        EXPECT_EQ(completions, 0);
+        EXPECT_TRUE(recording->blocks.empty());
+        EXPECT_EQ(recording->completions, 0);
+    }
 }
 
 } // namespace
