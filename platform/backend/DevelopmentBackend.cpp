@@ -1,5 +1,7 @@
 #include "platform/backend/DevelopmentBackend.h"
 
+#include "platform/backend/BackendLog.h"
+
 #include "platform/backend/CallableWire.h"
 #include "platform/backend/FunctionsException.h"
 #include "platform/backend/RemoteConfigReply.h"
@@ -332,7 +334,12 @@ DevelopmentStore::Balance DevelopmentBackend::BalanceOf(const std::string& uid) 
     const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(_options.Rules.PeriodLength).count();
     const auto now = NowMs();
     const auto periodStart = period > 0 ? now - now % period : now;
-    auto balance = _store->LoadBalance(uid).value_or(DevelopmentStore::Balance{0, 0, periodStart, 0, 0});
+    auto stored = _store->LoadBalance(uid);
+    // Every account is made with its balance: one missing was taken away behind the store's back.
+    if (!stored)
+        throw StorageException("the development store '" + _store->File().string() +
+                               "' holds an account without its balance; it was left as it is");
+    auto balance = *stored;
     if (balance.PeriodStartMs < periodStart) {
         balance.PeriodPoints = 0;
         balance.PeriodLevelsRewarded = 0; // the new period refills the party power
@@ -423,15 +430,23 @@ Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
     const auto& rules = _options.Rules;
     auto balance = BalanceOf(caller);
     // Each rewarded level of a period uses one party power; with none left a level earns nothing.
-    const int awarded = PartyPowerLeft(balance) > 0
-                            ? static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points))
-                            : 0;
+    int awarded = PartyPowerLeft(balance) > 0
+                      ? static_cast<int>(std::clamp<std::int64_t>(rules.PeriodMaximum - balance.PeriodPoints, 0, points))
+                      : 0;
+    // The client reads the balance as a 32-bit number: a full balance takes no more.
+    const std::int64_t room = DevelopmentStore::kMaxCount - balance.Points;
+    if (awarded > room) {
+        BackendLog::Warning("the balance of " + caller + " is full at " + std::to_string(DevelopmentStore::kMaxCount) +
+                            " points: " + std::to_string(awarded - room) + " points were not added");
+        awarded = static_cast<int>(room);
+    }
+    auto addOne = [](std::int64_t count) { return std::min(count + 1, DevelopmentStore::kMaxCount); };
     balance.Points += awarded;
     balance.PeriodPoints += awarded;
-    balance.LevelsCompleted += 1;
+    balance.LevelsCompleted = addOne(balance.LevelsCompleted);
     if (awarded > 0) {
-        balance.StreakPoints += 1;
-        balance.PeriodLevelsRewarded += 1;
+        balance.StreakPoints = addOne(balance.StreakPoints);
+        balance.PeriodLevelsRewarded = addOne(balance.PeriodLevelsRewarded);
     }
     const bool periodMax = EarnedPeriodMax(balance);
     _store->SaveBalance(caller, balance);

@@ -52,7 +52,17 @@ public:
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
                     : std::string();
     }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(_stmt, column); }
+    // A whole number of its column's range; anything else is damage.
+    std::int64_t Int(int column, std::int64_t least = INT64_MIN, std::int64_t most = INT64_MAX) const {
+        const char* name = sqlite3_column_name(_stmt, column);
+        if (sqlite3_column_type(_stmt, column) != SQLITE_INTEGER)
+            _store.Damaged(std::string("holds a value that is not a whole number in its column '") + name + "'");
+        std::int64_t value = sqlite3_column_int64(_stmt, column);
+        if (value < least || value > most)
+            _store.Damaged("holds the value " + std::to_string(value) + " out of range in its column '" + name + "'");
+        return value;
+    }
+    bool Flag(int column) const { return Int(column, 0, 1) != 0; }
     double Double(int column) const { return sqlite3_column_double(_stmt, column); }
 
 private:
@@ -62,10 +72,18 @@ private:
 
 namespace {
 
+// 9999-12-31T23:59:59.999Z: the latest time a stored time may name.
+constexpr std::int64_t kLatestTimeMs = 253402300799999;
+
 constexpr const char* kTables[] = {"users",           "balances", "terms", "remote_config_reports",
                                    "used_signatures", "battles"};
 
-constexpr const char* kSchema = R"sql(
+// Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
+// every step from an empty file, so a new store and a migrated one are the same by construction. A step
+// is never changed once shipped; the next version adds its own.
+constexpr const char* kMigrations[] = {
+    // Version 1.
+    R"sql(
 CREATE TABLE users (uid TEXT PRIMARY KEY, email TEXT COLLATE NOCASE, record TEXT NOT NULL);
 CREATE UNIQUE INDEX users_by_email ON users (email COLLATE NOCASE) WHERE email IS NOT NULL;
 CREATE TABLE balances (uid TEXT PRIMARY KEY, points INTEGER NOT NULL, period_points INTEGER NOT NULL,
@@ -79,7 +97,51 @@ CREATE TABLE battles (id TEXT PRIMARY KEY, uid TEXT NOT NULL, level INTEGER NOT 
                       seed INTEGER NOT NULL, started_at_ms INTEGER NOT NULL, ended INTEGER NOT NULL,
                       player_score INTEGER NOT NULL, opponent_score INTEGER NOT NULL, did_win INTEGER NOT NULL,
                       ended_at_ms INTEGER NOT NULL);
-)sql";
+)sql",
+    // Version 2: typed tables, every row of a player tied to the player's account, and every account with
+    // its balance row (version 1 made a balance with the first level). A value that does not fit its
+    // column's type fails the step, and the store is left at version 1.
+    R"sql(
+DROP INDEX users_by_email;
+ALTER TABLE users RENAME TO users_1;
+ALTER TABLE balances RENAME TO balances_1;
+ALTER TABLE terms RENAME TO terms_1;
+ALTER TABLE remote_config_reports RENAME TO remote_config_reports_1;
+ALTER TABLE used_signatures RENAME TO used_signatures_1;
+ALTER TABLE battles RENAME TO battles_1;
+CREATE TABLE users (uid TEXT PRIMARY KEY, email TEXT COLLATE NOCASE, record TEXT NOT NULL) STRICT;
+CREATE UNIQUE INDEX users_by_email ON users (email COLLATE NOCASE) WHERE email IS NOT NULL;
+CREATE TABLE balances (uid TEXT PRIMARY KEY REFERENCES users (uid), points INTEGER NOT NULL,
+                       period_points INTEGER NOT NULL, period_start_ms INTEGER NOT NULL, levels INTEGER NOT NULL,
+                       streak_points INTEGER NOT NULL, period_levels_rewarded INTEGER NOT NULL) STRICT;
+CREATE TABLE terms (uid TEXT PRIMARY KEY REFERENCES users (uid), agreed_at REAL NOT NULL,
+                    version TEXT NOT NULL) STRICT;
+CREATE TABLE remote_config_reports (uid TEXT PRIMARY KEY REFERENCES users (uid), config TEXT NOT NULL) STRICT;
+CREATE TABLE used_signatures (function TEXT NOT NULL, sig TEXT NOT NULL, expires_ms INTEGER NOT NULL,
+                              PRIMARY KEY (function, sig)) STRICT;
+CREATE TABLE battles (id TEXT PRIMARY KEY, uid TEXT NOT NULL REFERENCES users (uid), level INTEGER NOT NULL,
+                      opponent_name TEXT NOT NULL, seed INTEGER NOT NULL, started_at_ms INTEGER NOT NULL,
+                      ended INTEGER NOT NULL, player_score INTEGER NOT NULL, opponent_score INTEGER NOT NULL,
+                      did_win INTEGER NOT NULL, ended_at_ms INTEGER NOT NULL) STRICT;
+INSERT INTO users SELECT uid, email, record FROM users_1;
+INSERT INTO balances SELECT uid, points, period_points, period_start_ms, levels, streak_points,
+                            period_levels_rewarded FROM balances_1;
+INSERT INTO balances SELECT uid, 0, 0, 0, 0, 0, 0 FROM users WHERE uid NOT IN (SELECT uid FROM balances);
+INSERT INTO terms SELECT uid, agreed_at, version FROM terms_1;
+INSERT INTO remote_config_reports SELECT uid, config FROM remote_config_reports_1;
+INSERT INTO used_signatures SELECT function, sig, expires_ms FROM used_signatures_1;
+INSERT INTO battles SELECT id, uid, level, opponent_name, seed, started_at_ms, ended, player_score,
+                           opponent_score, did_win, ended_at_ms FROM battles_1;
+DROP TABLE users_1;
+DROP TABLE balances_1;
+DROP TABLE terms_1;
+DROP TABLE remote_config_reports_1;
+DROP TABLE used_signatures_1;
+DROP TABLE battles_1;
+)sql",
+};
+static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
+              "each schema version ships its step from the one before");
 
 std::string RandomSuffix() {
     unsigned char bytes[8];
@@ -100,6 +162,28 @@ void RemoveDatabaseFiles(const std::filesystem::path& file) {
         std::filesystem::remove(file.string() + suffix, ec);
 }
 
+// Runs SQL on a connection; the error text, or "" when it ran.
+std::string Run(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    std::string error;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        error = message ? message : "unknown error";
+    sqlite3_free(message);
+    return error;
+}
+
+// The steps from version `from` to `to`, each setting its version; "" or the first error. Runs inside
+// the caller's transaction, with foreign keys off (a step rebuilds tables).
+std::string Migrate(sqlite3* db, int from, int to = DevelopmentStore::kSchemaVersion) {
+    for (int version = from; version < to; ++version) {
+        auto error = Run(db, std::string(kMigrations[version]) + "PRAGMA user_version = " + std::to_string(version + 1));
+        if (!error.empty())
+            return "cannot be brought from schema version " + std::to_string(version) + " to " +
+                   std::to_string(version + 1) + " (" + error + ")";
+    }
+    return {};
+}
+
 } // namespace
 
 DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
@@ -109,7 +193,10 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chron
     try {
         if (file.empty()) {
             Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
-            CreateSchema();
+            Execute("BEGIN IMMEDIATE");
+            if (auto error = Migrate(_db, 0); !error.empty()) throw StorageException(Failure(error));
+            Execute("COMMIT");
+            Execute("PRAGMA foreign_keys = ON");
             return;
         }
         std::error_code ec;
@@ -119,7 +206,7 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chron
             throw StorageException("storage failure: the data folder '" + folder.string() +
                                    "' cannot be created: " + ec.message());
         if (!std::filesystem::exists(file, ec)) CreateNew();
-        CheckExisting();
+        OpenExisting();
     } catch (...) {
         sqlite3_close(_db);
         _db = nullptr;
@@ -154,18 +241,6 @@ void DevelopmentStore::Open(int flags) {
     sqlite3_busy_timeout(_db, static_cast<int>(_busyTimeout.count()));
 }
 
-void DevelopmentStore::CreateSchema() {
-    Execute("BEGIN IMMEDIATE");
-    try {
-        Execute(kSchema);
-        Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-        Execute("COMMIT");
-    } catch (...) {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
 // A whole new store is built beside the final name and linked into place only if that name is still
 // free, so a process starting at the same moment sees either no file or a complete store.
 void DevelopmentStore::CreateNew() {
@@ -175,18 +250,13 @@ void DevelopmentStore::CreateNew() {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::string error;
-        auto run = [&](const std::string& sql) {
-            char* message = nullptr;
-            if (error.empty() && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-                error = message ? message : "unknown error";
-            sqlite3_free(message);
-        };
         if (rc != SQLITE_OK) {
             error = db ? sqlite3_errmsg(db) : "out of memory";
         } else {
-            run("PRAGMA journal_mode = WAL");
-            run(std::string("BEGIN IMMEDIATE;") + kSchema +
-                "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;");
+            error = Run(db, "PRAGMA journal_mode = WAL");
+            if (error.empty()) error = Run(db, "BEGIN IMMEDIATE");
+            if (error.empty()) error = Migrate(db, 0);
+            if (error.empty()) error = Run(db, "COMMIT");
         }
         if (sqlite3_close(db) != SQLITE_OK && error.empty()) error = "cannot close the new store";
         if (!error.empty()) {
@@ -203,7 +273,35 @@ void DevelopmentStore::CreateNew() {
                                "' cannot be written: " + std::strerror(linkError));
 }
 
-void DevelopmentStore::CheckExisting() {
+void DevelopmentStore::CreateAtVersionForTesting(const std::filesystem::path& file, int version) {
+    if (version < 1 || version > kSchemaVersion) throw rt::ArgumentOutOfRangeException("version");
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) error = db ? sqlite3_errmsg(db) : "out of memory";
+    if (error.empty()) error = Run(db, "PRAGMA journal_mode = WAL");
+    if (error.empty()) error = Run(db, "BEGIN IMMEDIATE");
+    if (error.empty()) error = Migrate(db, 0, version);
+    if (error.empty()) error = Run(db, "COMMIT");
+    sqlite3_close(db);
+    if (!error.empty()) throw StorageException(error);
+}
+
+std::int64_t DevelopmentStore::ReadVersion() {
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t version = 0;
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) version = sqlite3_column_int64(stmt, 0);
+    std::string message = sqlite3_errmsg(_db);
+    int primary = rc & 0xff;
+    sqlite3_finalize(stmt);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        Damaged("is not a development store (" + message + ")");
+    if (rc != SQLITE_ROW) throw StorageException(Failure("cannot read: " + message));
+    return version;
+}
+
+void DevelopmentStore::OpenExisting() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(_file, ec)) Damaged("is not a file");
     auto size = std::filesystem::file_size(_file, ec);
@@ -211,27 +309,48 @@ void DevelopmentStore::CheckExisting() {
     // SQLite would take an empty file for a new database and write one over it.
     if (size == 0) Damaged("is empty");
     Open(SQLITE_OPEN_READWRITE);
-    std::int64_t version = 0;
-    {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) version = sqlite3_column_int64(stmt, 0);
-        std::string message = sqlite3_errmsg(_db);
-        int primary = rc & 0xff;
-        sqlite3_finalize(stmt);
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            Damaged("is not a development store (" + message + ")");
-        if (rc != SQLITE_ROW) throw StorageException(Failure("cannot read: " + message));
+    auto refuseUnknown = [this](std::int64_t version) {
+        if (version < 1 || version > kSchemaVersion)
+            Damaged("has schema version " + std::to_string(version) + ", which this build does not read (it reads " +
+                    "versions 1 to " + std::to_string(kSchemaVersion) + ")");
+    };
+    std::int64_t version = ReadVersion();
+    refuseUnknown(version);
+    if (version < kSchemaVersion) {
+        // Another process may have brought the store forward since the read above: read again under the lock.
+        Begin();
+        try {
+            version = ReadVersion();
+            refuseUnknown(version);
+            if (auto error = Migrate(_db, static_cast<int>(version)); !error.empty()) Damaged(error);
+            CheckShape();
+            Commit();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+    } else {
+        CheckShape();
     }
-    if (version != kSchemaVersion)
-        Damaged("has schema version " + std::to_string(version) + ", this build reads version " +
-                std::to_string(kSchemaVersion));
+    Execute("PRAGMA foreign_keys = ON");
+}
+
+// What the current version promises: its typed tables, the unique e-mail index, no row of a player
+// without the player's account and no account without its balance.
+void DevelopmentStore::CheckShape() {
     for (const char* name : kTables) {
-        StoreStatement check(*this, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
-        check.Bind(1, std::string(name));
-        if (!check.Step() || check.Int(0) != 1) Damaged(std::string("lacks the table '") + name + "'");
+        StoreStatement table(*this, "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                    "AND name = ?1");
+        table.Bind(1, std::string(name));
+        if (!table.Step()) Damaged(std::string("lacks the table '") + name + "'");
+        if (table.Int(0) != 1) Damaged(std::string("holds the table '") + name + "' without its column types");
     }
+    StoreStatement index(*this, "SELECT \"unique\", partial FROM pragma_index_list('users') WHERE name = 'users_by_email'");
+    if (!index.Step() || index.Int(0) != 1) Damaged("lacks the unique index of e-mail addresses");
+    StoreStatement orphans(*this, "SELECT \"table\" FROM pragma_foreign_key_check LIMIT 1");
+    if (orphans.Step()) Damaged("holds a row of the table '" + orphans.Text(0) + "' without its account");
+    StoreStatement unbalanced(*this, "SELECT uid FROM users WHERE uid NOT IN (SELECT uid FROM balances) LIMIT 1");
+    if (unbalanced.Step()) Damaged("holds an account without its balance");
 }
 
 void DevelopmentStore::Execute(const char* sql) {
@@ -279,6 +398,10 @@ void DevelopmentStore::SaveUser(const UserRecord& user) {
         upsert.Bind(2, rt::ToLowerInvariant(user.Email));
     }
     upsert.Bind(3, user.Record).Step();
+    StoreStatement balance(*this, "INSERT INTO balances (uid, points, period_points, period_start_ms, levels, "
+                                  "streak_points, period_levels_rewarded) VALUES (?1, 0, 0, 0, 0, 0, 0) "
+                                  "ON CONFLICT(uid) DO NOTHING");
+    balance.Bind(1, user.Uid).Step();
 }
 
 std::optional<DevelopmentStore::Balance> DevelopmentStore::LoadBalance(const std::string& uid) {
@@ -288,7 +411,8 @@ std::optional<DevelopmentStore::Balance> DevelopmentStore::LoadBalance(const std
                           "FROM balances WHERE uid = ?1");
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
-    return Balance{select.Int(0), select.Int(1), select.Int(2), select.Int(3), select.Int(4), select.Int(5)};
+    return Balance{select.Int(0, 0, kMaxCount), select.Int(1, 0, kMaxCount), select.Int(2, 0, kLatestTimeMs),
+                   select.Int(3, 0, kMaxCount), select.Int(4, 0, kMaxCount), select.Int(5, 0, kMaxCount)};
 }
 
 void DevelopmentStore::SaveBalance(const std::string& uid, const Balance& b) {
@@ -358,9 +482,17 @@ std::optional<DevelopmentStore::Battle> DevelopmentStore::LoadBattle(const std::
                                  "opponent_score, did_win, ended_at_ms FROM battles WHERE id = ?1");
     select.Bind(1, id);
     if (!select.Step()) return std::nullopt;
-    return Battle{select.Text(0), select.Text(1),     select.Int(2),      select.Text(3),
-                  select.Int(4),  select.Int(5),      select.Int(6) != 0, select.Int(7),
-                  select.Int(8),  select.Int(9) != 0, select.Int(10)};
+    return Battle{select.Text(0),
+                  select.Text(1),
+                  select.Int(2, 1, kMaxCount),
+                  select.Text(3),
+                  select.Int(4),
+                  select.Int(5, 0, kLatestTimeMs),
+                  select.Flag(6),
+                  select.Int(7, 0, kMaxCount),
+                  select.Int(8, 0, kMaxCount),
+                  select.Flag(9),
+                  select.Int(10, 0, kLatestTimeMs)};
 }
 
 void DevelopmentStore::SaveBattle(const Battle& b) {

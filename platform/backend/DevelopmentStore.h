@@ -7,10 +7,14 @@
 // taken first, waiting up to the busy timeout for another process to finish), committed when the work
 // returns and rolled back when it throws. Threads of one process take turns on the store's connection.
 //
-// The file carries a schema version. A new store is made only where no file exists (built aside and
-// moved into place, so that no process ever sees half a store); an existing file that is empty, is not
-// a database, lacks a table or has another version is refused with a StorageException naming the file,
-// and nothing is written to it.
+// The file carries a schema version, and each version ships its step from the one before: a store of
+// any earlier version is brought forward when it opens (in one transaction, so it keeps its records or
+// stays as it was), and only a newer or unknown version is refused. A new store is made only where no
+// file exists (built aside and moved into place, so that no process ever sees half a store). A file
+// that is empty, is not a database, lacks a table or a table's column types, lacks the unique e-mail
+// index, holds a player's row without its account or an account without its balance is refused with a
+// StorageException naming the file, and nothing is written to it. Every number read back is checked
+// against its column's range: the points a client reads are 32-bit.
 #include "runtime/Exceptions.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -37,7 +41,9 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
+    // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
+    static constexpr std::int64_t kMaxCount = 2147483647;
 
     struct Balance {
         std::int64_t Points = 0;
@@ -81,6 +87,10 @@ public:
 
     const std::filesystem::path& File() const { return _file; }
 
+    // Writes an empty store of an earlier schema version, as a build of that version made it, so that
+    // tests can bring it forward.
+    static void CreateAtVersionForTesting(const std::filesystem::path& file, int version);
+
     // Runs work in one transaction; a transaction begun inside it (same thread) joins it.
     template <class F> auto Transaction(F&& work) -> decltype(work()) {
         std::lock_guard lock(_mutex);
@@ -107,7 +117,8 @@ public:
 
     // Accounts in the user store's own record form.
     std::vector<UserRecord> LoadUsers();
-    // Inserts or replaces; e-mail addresses are unique without regard to case.
+    // Inserts or replaces; e-mail addresses are unique without regard to case. A new account gets its
+    // empty balance with it.
     void SaveUser(const UserRecord& user);
 
     std::optional<Balance> LoadBalance(const std::string& uid);
@@ -128,8 +139,9 @@ public:
 private:
     void Open(int flags);
     void CreateNew();
-    void CheckExisting();
-    void CreateSchema();
+    void OpenExisting();
+    std::int64_t ReadVersion();
+    void CheckShape();
     void Execute(const char* sql);
     void Begin();
     void Commit();

@@ -1,5 +1,6 @@
 #include "platform/backend/DevelopmentStore.h"
 
+#include "platform/backend/BackendLog.h"
 #include "platform/backend/CallableWire.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/EmailAuthProvider.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -65,6 +67,16 @@ protected:
         sqlite3_close(db);
     }
 
+    void ExpectRefusedAtOpen(const std::string& reason) {
+        try {
+            DevelopmentBackend backend(Options());
+            ADD_FAILURE() << "the store was opened";
+        } catch (const StorageException& e) {
+            EXPECT_NE(e.Message().find("the development store '" + file.string() + "' " + reason), std::string::npos)
+                << e.Message();
+        }
+    }
+
     // A level report as the client sends it, at the current test time.
     std::string ReportLevel(DevelopmentBackend& backend, const IBackendTransport::Account& account, int sequence) {
         Json data = {{"currenttimeutc", rt::FormatDouble(NowMs())}, {"sequence", sequence}};
@@ -91,14 +103,29 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
          "lacks the table 'balances'"},
         {"a dropped users table", [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email; DROP TABLE users"); },
          "lacks the table 'users'"},
-        {"another schema version", [](const fs::path& f) { Damage(f, "PRAGMA user_version = 7"); },
-         "has schema version 7, this build reads version 1"},
+        {"a newer schema version", [](const fs::path& f) { Damage(f, "PRAGMA user_version = 7"); },
+         "has schema version 7, which this build does not read (it reads versions 1 to 2)"},
         {"a store from before schema versions",
          [](const fs::path& f) {
              fs::remove(f);
              Damage(f, "CREATE TABLE users (uid TEXT PRIMARY KEY, record TEXT NOT NULL)");
          },
-         "has schema version 0, this build reads version 1"},
+         "has schema version 0, which this build does not read"},
+        {"a dropped e-mail index", [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email"); },
+         "lacks the unique index of e-mail addresses"},
+        {"an e-mail index that is not unique",
+         [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email; CREATE INDEX users_by_email ON users (email)"); },
+         "lacks the unique index of e-mail addresses"},
+        {"a table without its column types",
+         [](const fs::path& f) {
+             Damage(f, "CREATE TABLE loose AS SELECT * FROM balances; DROP TABLE balances; "
+                       "ALTER TABLE loose RENAME TO balances");
+         },
+         "holds the table 'balances' without its column types"},
+        {"a deleted balance row", [](const fs::path& f) { Damage(f, "DELETE FROM balances"); },
+         "holds an account without its balance"},
+        {"a deleted account row", [](const fs::path& f) { Damage(f, "DELETE FROM users"); },
+         "holds a row of the table 'balances' without its account"},
         {"random bytes",
          [](const fs::path& f) {
              std::mt19937 random(7);
@@ -124,13 +151,7 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
         c.damage(file);
         const bool isFile = fs::is_regular_file(file);
         const std::string before = isFile ? Contents(file) : std::string();
-        try {
-            DevelopmentBackend backend(Options());
-            ADD_FAILURE() << "the damaged store was opened";
-        } catch (const StorageException& e) {
-            EXPECT_NE(e.Message().find("the development store '" + file.string() + "' " + c.reason), std::string::npos)
-                << e.Message();
-        }
+        ExpectRefusedAtOpen(c.reason);
         if (isFile) {
             EXPECT_EQ(Contents(file), before);
         }
@@ -164,6 +185,138 @@ TEST_F(StoreFolderTest, StorageFailuresNameTheFolderOrFileAndAreNotNetworkErrors
         EXPECT_NE(e.Message().find("'" + file.string() + "' holds an account record that cannot be read"),
                   std::string::npos)
             << e.Message();
+    }
+}
+
+// Damage made while a backend runs is noticed where the record is read: the call fails with the
+// store's message and writes nothing.
+TEST_F(StoreFolderTest, DamageBelowTheTablesFailsTheCallThatReadsIt) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a deleted balance row", "DELETE FROM balances", "holds an account without its balance"},
+        {"points beyond what the client reads", "UPDATE balances SET points = 2147483648",
+         "holds the value 2147483648 out of range in its column 'points'"},
+        {"negative points", "UPDATE balances SET points = -1", "holds the value -1 out of range in its column 'points'"},
+        {"a period start past the last time", "UPDATE balances SET period_start_ms = 9223372036854775807",
+         "out of range in its column 'period_start_ms'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        DevelopmentBackend backend(Options());
+        auto jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult();
+        ReportLevel(backend, jane, 1);
+        Damage(file, c.sql);
+        const std::string reply = ReportLevel(backend, jane, 2);
+        EXPECT_NE(reply.find("INTERNAL"), std::string::npos) << reply;
+        EXPECT_NE(reply.find(c.error), std::string::npos) << reply;
+    }
+}
+
+// A balance stops at the largest number the client reads, with a line saying what was not added.
+TEST_F(StoreFolderTest, AFullBalanceTakesNoMorePointsAndSaysSo) {
+    std::vector<std::string> lines;
+    BackendLog::SetSink([&](BackendLog::Level, const std::string& line) { lines.push_back(line); });
+    DevelopmentBackend backend(Options());
+    auto jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult();
+    Damage(file, "UPDATE balances SET points = 2147483640");
+    EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(backend, jane, 1))["pointsAwarded"], 7);
+    EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(backend, jane, 2))["pointsAwarded"], 0);
+    auto reply = CallableWire::DecodeReply(ReportLevel(backend, jane, 3));
+    EXPECT_EQ(reply["vantorPoints"], DevelopmentStore::kMaxCount);
+    BackendLog::SetSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "the balance of " + jane.Uid + " is full at 2147483647 points: 3 points were not added",
+                         "the balance of " + jane.Uid + " is full at 2147483647 points: 10 points were not added",
+                         "the balance of " + jane.Uid + " is full at 2147483647 points: 10 points were not added"}));
+}
+
+class EarlierStoreTest : public StoreFolderTest {
+protected:
+    // A store of schema version 1 holding two accounts signed up by today's build: jane, who won three
+    // levels, and joe, who had won none (version 1 made a balance with the first level).
+    void WriteVersionOne(const std::string& janeBalance) {
+        const fs::path today = folder / "today" / DevelopmentBackend::kDatabaseFileName;
+        {
+            auto options = Options();
+            options.DataFolder = today.parent_path();
+            DevelopmentBackend backend(options);
+            jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult().Uid;
+            backend.SignUp("joe@example.com", "correct horse battery").GetResult();
+        }
+        DevelopmentStore::CreateAtVersionForTesting(file, 1);
+        Damage(file, "ATTACH '" + today.string() + "' AS today; INSERT INTO users SELECT * FROM today.users; "
+                     "INSERT INTO balances VALUES ('" + jane + "', " + janeBalance + ");");
+        fs::remove_all(today.parent_path());
+    }
+    static std::int64_t VersionOf(const fs::path& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        std::int64_t version = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return version;
+    }
+    std::string jane;
+};
+
+// Two backends open the same version-1 store at once, as two programs starting together would: one
+// brings it forward, the other finds it done, and every account keeps its points.
+TEST_F(EarlierStoreTest, IsBroughtForwardOnceWithItsPointsKept) {
+    WriteVersionOne("30, 30, 0, 3, 3, 3");
+    std::optional<DevelopmentBackend> first, second;
+    {
+        std::latch start(2);
+        std::thread other([&] {
+            start.arrive_and_wait();
+            second.emplace(Options());
+        });
+        start.arrive_and_wait();
+        first.emplace(Options());
+        other.join();
+    }
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    auto signedIn =
+        first->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery")).GetResult();
+    EXPECT_EQ(signedIn.Uid, jane);
+    EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(*second, signedIn, 1))["vantorPoints"], 40);
+    auto joe =
+        second->SignInWithCredential(EmailAuthProvider::GetCredential("joe@example.com", "correct horse battery")).GetResult();
+    EXPECT_EQ(first->Store().LoadBalance(joe.Uid)->Points, 0);
+    EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(*first, joe, 2))["vantorPoints"], 10);
+}
+
+// A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
+TEST_F(EarlierStoreTest, ThatDoesNotFitIsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* what;
+        const char* janeBalance;
+        const char* damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"text points", "'many', 30, 0, 3, 3, 3", "",
+         "cannot be brought from schema version 1 to 2 (cannot store TEXT value in INTEGER column balances.points)"},
+        {"a balance without its account", "30, 30, 0, 3, 3, 3", "DELETE FROM users WHERE email = 'jane@example.com'",
+         "holds a row of the table 'balances' without its account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteVersionOne(c.janeBalance);
+        Damage(file, std::string(c.damage) + ";");
+        const std::string before = Contents(file);
+        ExpectRefusedAtOpen(c.reason);
+        EXPECT_EQ(Contents(file), before);
+        EXPECT_EQ(VersionOf(file), 1);
     }
 }
 
