@@ -93,7 +93,8 @@ protected:
         app::DevelopmentSettings settings;
         settings.rules.PointsPerLevel = 10;
         if (maxPartyPower) settings.rules.MaxPartyPower = *maxPartyPower;
-        auto options = settings.BackendOptions(backendFolder, *platform::deployment::DeploymentSettings::Current());
+        auto options = settings.BackendOptions(backendFolder, *platform::deployment::DeploymentSettings::Current(),
+                                               std::make_shared<platform::signin::ProviderTokenMinter>());
         options.Avatars = host->Avatars();
         options.Rules.MinimumAppVersion = minimumAppVersion;
         backend = make ? make(options) : std::make_shared<Backend>(options);

@@ -108,11 +108,12 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
 }
 
 platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptions(
-    const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment) const {
+    const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment,
+    std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens) const {
     platform::backend::DevelopmentBackend::Options options;
     options.DataFolder = dataFolder;
     options.SigningKey = deployment.SigningKey();
-    options.Auth.ProviderKey = deployment.ProviderKey();
+    options.Auth.ProviderPublicKey = [providerTokens] { return providerTokens->PublicKeyPem(); };
     // The client's own wall clock, so that a run whose clock is set is not refused as stale.
     options.Auth.Now = [] { return engine::WallClock::UtcNow(); };
     options.Rules = rules;

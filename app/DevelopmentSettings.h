@@ -4,10 +4,12 @@
 // TESSARY_DEV_USER_PASSWORD override the player. Numbers outside their sane range are refused at load.
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/deployment/DeploymentSettings.h"
+#include "platform/signin/ProviderTokenMinter.h"
 
 #include <chrono>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace app {
@@ -25,10 +27,12 @@ struct DevelopmentSettings {
     // Raises rt::FormatException naming the setting when the file is malformed or a value out of range.
     static DevelopmentSettings Load(const std::filesystem::path& configDirectory);
 
-    // The development backend for a data folder: these rules and limits, the deployment's keys, and the
-    // engine's wall clock (the client's own).
+    // The development backend for a data folder: these rules and limits, the deployment's request signing
+    // key, the public key of the sign-in stand-ins' provider tokens, and the engine's wall clock (the
+    // client's own).
     platform::backend::DevelopmentBackend::Options BackendOptions(
-        const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment) const;
+        const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment,
+        std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens) const;
 };
 
 } // namespace app

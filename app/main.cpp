@@ -174,7 +174,9 @@ int main(int argc, char** argv) {
         auto deployment = DeploymentSettings::Current();
         auto folder = configDirectory.empty() ? deployment->SourceFile().parent_path() : configDirectory;
         development = app::DevelopmentSettings::Load(folder);
-        backendOptions = development.BackendOptions(options.persistentDataPath / "backend", *deployment);
+        // The sign-in stand-ins' token key lives in the data folder; the backend gets its public half.
+        auto providerTokens = std::make_shared<platform::signin::ProviderTokenMinter>(options.persistentDataPath / "signin");
+        backendOptions = development.BackendOptions(options.persistentDataPath / "backend", *deployment, providerTokens);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;

@@ -7,19 +7,25 @@
 #include "platform/backend/GoogleAuthProvider.h"
 #include "platform/backend/IdTokenSigner.h"
 #include "platform/backend/OAuthProvider.h"
+#include "platform/backend/ProviderTokenVerifier.h"
+#include "platform/signin/ProviderTokenMinter.h"
 
 using namespace platform::backend;
 
 namespace {
 const auto kNow = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
-constexpr const char* kProviderKey = "fuzz provider key, at least 32 characters";
+// The sign-in stand-ins' side, with a key of its own for the run.
+const platform::signin::ProviderTokenMinter& Minter() {
+    static const platform::signin::ProviderTokenMinter minter;
+    return minter;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static AuthUserStore store(IdTokenSigner("fuzz token key"), [] {
         AuthUserStore::Options options;
         options.Now = [] { return kNow; };
-        options.ProviderKey = kProviderKey;
+        options.ProviderPublicKey = [] { return Minter().PublicKeyPem(); };
         return options;
     }());
     static const bool seeded = [] {
@@ -46,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     try {
         auto account = store.SignInWithCredential(credential);
-        // Only a token signed with the provider key gets this far.
-        fuzz::Require(IdTokenSigner(kProviderKey).Verify(token, 1'800'000'000).Status ==
+        // Only a token signed with the minter's key gets this far.
+        fuzz::Require(ProviderTokenVerifier(Minter().PublicKeyPem()).Verify(token, 1'800'000'000).Status ==
                           IdTokenSigner::Check::Valid,
                       "only a verified provider token signs in");
     } catch (const FirebaseException&) {

@@ -50,9 +50,7 @@ bool HasProvider(const std::vector<IBackendTransport::ProviderRecord>& providers
 } // namespace
 
 AuthUserStore::AuthUserStore(IdTokenSigner signer, Options options)
-    : _signer(std::move(signer)),
-      _providerSigner(options.ProviderKey.empty() ? IdTokenSigner::WithRandomKey() : IdTokenSigner(options.ProviderKey)),
-      _options(std::move(options)) {}
+    : _signer(std::move(signer)), _options(std::move(options)) {}
 
 long long AuthUserStore::NowSeconds() const {
     auto now = _options.Now ? _options.Now() : std::chrono::system_clock::now();
@@ -76,20 +74,6 @@ bool AuthUserStore::IsValidEmail(const std::string& email) {
 
 std::string AuthUserStore::ProviderIssuer(const std::string& providerId) {
     return "https://accounts.provider.tessary.local/" + providerId;
-}
-
-std::string AuthUserStore::MakeProviderToken(const std::string& providerId, const std::string& sub,
-                                             const std::string& email, const std::string& name,
-                                             const std::string& rawNonce) const {
-    std::lock_guard lock(_mutex);
-    long long now = NowSeconds();
-    nlohmann::ordered_json payload = {{"iss", ProviderIssuer(providerId)}, {"aud", _options.ProjectId}, {"sub", sub}};
-    if (!email.empty()) payload["email"] = email;
-    if (!name.empty()) payload["name"] = name;
-    if (!rawNonce.empty()) payload["nonce"] = Sha256Hex(rawNonce);
-    payload["iat"] = now;
-    payload["exp"] = now + _options.ProviderTokenLifetime.count();
-    return _providerSigner.Sign(payload);
 }
 
 std::string AuthUserStore::NewUidLocked() const {
@@ -195,7 +179,9 @@ AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) 
 AuthUserStore::ProviderProfile AuthUserStore::ReadProviderToken(const Credential& credential) const {
     const std::string& token = credential.IdToken().empty() ? credential.AccessToken() : credential.IdToken();
     // Nothing of the token is believed before its signature, issuer, audience and expiry hold.
-    auto check = _providerSigner.Verify(token, NowSeconds());
+    if (!_providerVerifier)
+        _providerVerifier.emplace(_options.ProviderPublicKey ? _options.ProviderPublicKey() : std::string());
+    auto check = _providerVerifier->Verify(token, NowSeconds());
     if (check.Status != IdTokenSigner::Check::Valid || TextClaim(check.Claims, "iss") != ProviderIssuer(credential.Provider()) ||
         TextClaim(check.Claims, "aud") != _options.ProjectId)
         Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");

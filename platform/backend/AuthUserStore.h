@@ -4,16 +4,17 @@
 // (taken e-mail, wrong password, unknown e-mail, e-mail owned by another provider, ...).
 //
 // Provider tokens (Google id tokens, Facebook access tokens, Apple id tokens) are three-part tokens signed
-// with the provider key that the provider stand-ins share with this store (a secret of the deployment).
-// Their payload names the issuing provider ("iss"), this project ("aud"), the expiry ("exp") and the
+// ES256 by the sign-in stand-ins (platform::signin::ProviderTokenMinter); this store holds only their
+// public key, so it verifies tokens and can make none. Their payload names the issuing provider ("iss"), this project ("aud"), the expiry ("exp") and the
 // provider account: "sub", optional "email" and "name", and for Apple optionally "nonce" = lower-case hex
 // SHA-256 of the raw nonce. Signature, issuer, audience and expiry are checked before any claim is read,
-// so an account is only ever joined by the e-mail of a verified token. MakeProviderToken builds one.
+// so an account is only ever joined by the e-mail of a verified token.
 //
 // Thread-safe. Operations throw FirebaseException with an AuthError code.
 #include "platform/backend/Credential.h"
 #include "platform/backend/IBackendTransport.h"
 #include "platform/backend/IdTokenSigner.h"
+#include "platform/backend/ProviderTokenVerifier.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,9 +42,9 @@ public:
         // Providers whose e-mail addresses are trusted: signing in with one joins the account that
         // already owns the address instead of refusing with AccountExistsWithDifferentCredentials.
         std::vector<std::string> TrustedEmailProviders{"google.com"};
-        // The key provider tokens are signed with; empty: a fresh random key (tokens made by this store only).
-        std::string ProviderKey;
-        std::chrono::seconds ProviderTokenLifetime{3600};
+        // The public key (PEM) of the sign-in stand-ins' token key, asked for when the first provider token
+        // comes; empty: every provider token is refused.
+        std::function<std::string()> ProviderPublicKey;
     };
 
     // An account made by the backend side (seeding, tests). Uid empty: a new 28-character uid.
@@ -122,10 +123,6 @@ public:
     void SetClock(Clock now);
     const std::string& ProjectId() const { return _options.ProjectId; }
 
-    // A token of the provider providerId ("google.com", "facebook.com", "apple.com") for its account sub,
-    // signed with the provider key, valid from now for the provider token lifetime.
-    std::string MakeProviderToken(const std::string& providerId, const std::string& sub, const std::string& email,
-                                  const std::string& name, const std::string& rawNonce = {}) const;
     // The "iss" a provider's tokens carry.
     static std::string ProviderIssuer(const std::string& providerId);
     static bool IsValidEmail(const std::string& email);
@@ -168,7 +165,7 @@ private:
     static bool CheckPassword(const User& user, const std::string& password);
 
     IdTokenSigner _signer;
-    IdTokenSigner _providerSigner;
+    mutable std::optional<ProviderTokenVerifier> _providerVerifier; // made on first use, under the mutex
     Options _options;
     mutable std::mutex _mutex;
     std::map<std::string, User> _users;

@@ -7,11 +7,15 @@
 #include "platform/backend/Base64Url.h"
 #include "platform/backend/OAuthProvider.h"
 
+#include "platform/signin/ProviderTokenMinter.h"
+#include "runtime/Crypto.h"
 #include "runtime/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
 
 namespace platform::backend {
 namespace {
@@ -19,26 +23,34 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-// Three accounts: e-mail/password, Google only, Facebook only.
+// Three accounts: e-mail/password, Google only, Facebook only; the sign-in stand-ins' minter with its
+// key in a folder of the world's own.
 struct World {
-    World() : store(IdTokenSigner("store key"), Options()) {
+    World() : minter(keyFolder, MinterOptions()), store(IdTokenSigner("store key"), Options()) {
         passwordUid = store.CreateUser({"", "pat@example.com", "Secret#123", "Pat", {}});
         googleUid = store.CreateUser({"", "gina@example.com", "", "Gina", {{"google.com", "g-1", "gina@example.com", "Gina"}}});
         facebookUid = store.CreateUser({"", "fay@example.com", "", "Fay", {{"facebook.com", "f-1", "fay@example.com", "Fay"}}});
     }
 
+    ~World() { std::filesystem::remove_all(keyFolder); }
+
     AuthUserStore::Options Options() {
         AuthUserStore::Options options;
         options.Now = [this] { return now; };
-        options.ProviderKey = "provider key of this deployment";
+        options.ProviderPublicKey = [this] { return minter.PublicKeyPem(); };
+        return options;
+    }
+    signin::ProviderTokenMinter::Options MinterOptions() {
+        signin::ProviderTokenMinter::Options options;
+        options.Now = [this] { return now; };
         return options;
     }
 
     Credential Google(const std::string& sub, const std::string& email) {
-        return GoogleAuthProvider::GetCredential(store.MakeProviderToken("google.com", sub, email, "G"), "");
+        return GoogleAuthProvider::GetCredential(minter.Mint("google.com", sub, email, "G"), "");
     }
     Credential Facebook(const std::string& sub, const std::string& email) {
-        return FacebookAuthProvider::GetCredential(store.MakeProviderToken("facebook.com", sub, email, "F"));
+        return FacebookAuthProvider::GetCredential(minter.Mint("facebook.com", sub, email, "F"));
     }
     static Credential Password(const std::string& email, const std::string& password) {
         return EmailAuthProvider::GetCredential(email, password);
@@ -48,6 +60,9 @@ struct World {
     }
 
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(1'700'000'000s);
+    std::filesystem::path keyFolder =
+        std::filesystem::temp_directory_path() / ("provider-key-" + std::to_string(std::random_device{}()));
+    signin::ProviderTokenMinter minter;
     AuthUserStore store;
     std::string passwordUid, googleUid, facebookUid;
 };
@@ -75,7 +90,7 @@ TEST_F(AuthUserStoreTest, RefusalsCarryTheServiceErrorCodes) {
         {"a provider token that is not one", [](auto& t) { t.store.SignInWithCredential(GoogleAuthProvider::GetCredential("opaque", "")); }, AuthError::InvalidCredential},
         {"an empty credential", [](auto& t) { t.store.SignInWithCredential(Credential()); }, AuthError::InvalidCredential},
         {"Apple with the wrong raw nonce", [](auto& t) {
-             t.store.SignInWithCredential(OAuthProvider::GetCredential("apple.com", t.store.MakeProviderToken("apple.com", "a-1", "", "", "right nonce"), "wrong nonce", ""));
+             t.store.SignInWithCredential(OAuthProvider::GetCredential("apple.com", t.minter.Mint("apple.com", "a-1", "", "", "right nonce"), "wrong nonce", ""));
          }, AuthError::InvalidCredential},
         {"a forged custom token", [](auto& t) { t.store.SignInWithCustomToken(IdTokenSigner("other key").Sign(Json{{"aud", "tessary-dev/custom"}, {"uid", "x"}, {"exp", 2'000'000'000}})); }, AuthError::InvalidCustomToken},
         {"a custom token of another project", [](auto& t) { t.store.SignInWithCustomToken(t.store.CreateCustomToken("x", "other-project")); }, AuthError::CustomTokenMismatch},
@@ -157,30 +172,32 @@ TEST_F(AuthUserStoreTest, ProviderTokensThatAreNotVerifiedSignNobodyIn) {
                     Base64Url::Encode("unsigned");
          }},
         {"signed with another key", [&](World&) { return IdTokenSigner("attacker key").Sign(claims); }},
-        {"signed by the key of another deployment",
+        {"signed by another minter's key",
+         [&](World&) { return signin::ProviderTokenMinter().Mint("google.com", "g-evil", "pat@example.com", ""); }},
+        {"HS256 keyed with the public key's text",
          [&](World& t) {
-             auto options = t.Options();
-             options.ProviderKey = "another deployment's provider key";
-             return AuthUserStore(IdTokenSigner("k"), options).MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+             Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+             std::string input = Base64Url::Encode(header.dump()) + "." + Base64Url::Encode(claims.dump());
+             return input + "." + Base64Url::Encode(rt::BytesToString(rt::HmacSha256(t.minter.PublicKeyPem(), input)));
          }},
         {"a Facebook token shown as Google's",
-         [](World& t) { return t.store.MakeProviderToken("facebook.com", "g-evil", "pat@example.com", ""); }},
+         [](World& t) { return t.minter.Mint("facebook.com", "g-evil", "pat@example.com", ""); }},
         {"for another project",
          [](World& t) {
-             auto options = t.Options();
+             auto options = t.MinterOptions();
              options.ProjectId = "other-project";
-             return AuthUserStore(IdTokenSigner("k"), options).MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+             return signin::ProviderTokenMinter(t.keyFolder, options).Mint("google.com", "g-evil", "pat@example.com", "");
          }},
         {"expired",
          [](World& t) {
-             auto token = t.store.MakeProviderToken("google.com", "g-evil", "pat@example.com", "");
+             auto token = t.minter.Mint("google.com", "g-evil", "pat@example.com", "");
              t.now += 2h;
              return token;
          }},
         {"an id token of the identity service", [](World& t) { return t.TokenOf("pat@example.com", "Secret#123"); }},
         {"claims swapped under a valid signature",
          [&](World& t) {
-             auto parts = rt::Split(t.store.MakeProviderToken("google.com", "g-1", "", ""), '.');
+             auto parts = rt::Split(t.minter.Mint("google.com", "g-1", "", ""), '.');
              return parts[0] + "." + Base64Url::Encode(claims.dump()) + "." + parts[2];
          }},
     };
@@ -197,10 +214,10 @@ TEST_F(AuthUserStoreTest, ProviderTokensThatAreNotVerifiedSignNobodyIn) {
         EXPECT_EQ(fresh.store.FindUser(fresh.passwordUid)->Providers.size(), 1u);
         EXPECT_FALSE(fresh.store.FindUserByEmail("pat@example.com")->Providers.empty());
     }
-    // The same claims, signed with the provider key: the trusted address joins the account.
+    // The same claims, minted by the sign-in stand-ins: the trusted address joins the account.
     World trusted;
     auto joined = trusted.store.SignInWithCredential(
-        GoogleAuthProvider::GetCredential(trusted.store.MakeProviderToken("google.com", "g-evil", "pat@example.com", ""), ""));
+        GoogleAuthProvider::GetCredential(trusted.minter.Mint("google.com", "g-evil", "pat@example.com", ""), ""));
     EXPECT_EQ(joined.Uid, trusted.passwordUid);
 }
 
@@ -220,7 +237,7 @@ TEST_F(AuthUserStoreTest, GoogleJoinsTheAccountOfItsAddressAndOthersCreateNewOne
     EXPECT_TRUE(store.FetchProviders("unknown@example.com").empty());
 
     auto apple = store.SignInWithCredential(OAuthProvider::GetCredential(
-        "apple.com", store.MakeProviderToken("apple.com", "a-1", "", "", "raw nonce"), "raw nonce", ""));
+        "apple.com", minter.Mint("apple.com", "a-1", "", "", "raw nonce"), "raw nonce", ""));
     EXPECT_TRUE(apple.IsNewUser);
     EXPECT_EQ(apple.Providers.at(0).ProviderId, "apple.com");
 }

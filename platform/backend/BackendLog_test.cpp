@@ -31,7 +31,7 @@ TEST_F(BackendTest, SecretsNeverReachTheLog) {
     secrets.push_back(Await(user->TokenAsync(false)));
     secrets.push_back(Await(user->TokenAsync(true)));
 
-    auto facebookToken = backend->Users().MakeProviderToken("facebook.com", "fb-secret", "", "");
+    auto facebookToken = minter.Mint("facebook.com", "fb-secret", "", "");
     secrets.push_back(facebookToken);
     Await(user->LinkWithCredentialAsync(FacebookAuthProvider::GetCredential(facebookToken)));
     FailureOf(user->LinkWithCredentialAsync(FacebookAuthProvider::GetCredential(facebookToken)));

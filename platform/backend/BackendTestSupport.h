@@ -8,6 +8,7 @@
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/HttpsCallableResult.h"
 #include "platform/backend/ScriptedBackend.h"
+#include "platform/signin/ProviderTokenMinter.h"
 #include "runtime/InFlight.h"
 #include "runtime/Task.h"
 #include "runtime/Threading.h"
@@ -44,6 +45,7 @@ protected:
         });
         AuthUserStore::Options options;
         options.Now = [this] { return Now(); };
+        options.ProviderPublicKey = [this] { return minter.PublicKeyPem(); };
         backend = std::make_shared<ScriptedBackend>(options);
         AppOptions appOptions;
         appOptions.Clock = [this] { return Now(); };
@@ -114,6 +116,8 @@ protected:
         return _log;
     }
 
+    // The sign-in stand-ins' side: provider tokens the scripted backend accepts.
+    signin::ProviderTokenMinter minter{{}, {.Now = [this] { return Now(); }}};
     std::shared_ptr<ScriptedBackend> backend;
     std::shared_ptr<FirebaseApp> app;
 

@@ -166,7 +166,7 @@ TEST_F(FirebaseAuthTest, AnExpiredTokenIsRefreshedAndARevokedOneEndsTheSession) 
 
 TEST_F(FirebaseAuthTest, LinkUnlinkReloadAndEmailChangeUpdateTheUser) {
     auto user = Await(auth->SignInWithEmailAndPasswordAsync("pat@example.com", "Secret#123"));
-    auto facebook = FacebookAuthProvider::GetCredential(backend->Users().MakeProviderToken("facebook.com", "fb-1", "pat@fb.example.com", "Pat F"));
+    auto facebook = FacebookAuthProvider::GetCredential(minter.Mint("facebook.com", "fb-1", "pat@fb.example.com", "Pat F"));
     EXPECT_EQ(Await(user->LinkWithCredentialAsync(facebook)), user);
     ASSERT_EQ(user->ProviderData().size(), 2u);
     EXPECT_EQ(user->ProviderData()[1].ProviderId, "facebook.com");
@@ -182,7 +182,7 @@ TEST_F(FirebaseAuthTest, LinkUnlinkReloadAndEmailChangeUpdateTheUser) {
     // A change made elsewhere (another device) shows after a reload.
     auto& users = backend->Users();
     auto elsewhere = users.SignInWithCustomToken(users.CreateCustomToken(user->UserId())).IdToken;
-    users.Link(elsewhere, GoogleAuthProvider::GetCredential(backend->Users().MakeProviderToken("google.com", "g-5", "", ""), ""));
+    users.Link(elsewhere, GoogleAuthProvider::GetCredential(minter.Mint("google.com", "g-5", "", ""), ""));
     EXPECT_EQ(user->ProviderData().size(), 1u);
     Await(user->ReloadAsync());
     ASSERT_EQ(user->ProviderData().size(), 2u);
@@ -210,9 +210,9 @@ TEST_F(FirebaseAuthTest, ReauthenticationAndCustomTokens) {
 }
 
 TEST_F(FirebaseAuthTest, ProviderSignInOnAnAddressOfAnotherMethod) {
-    auto facebook = FacebookAuthProvider::GetCredential(backend->Users().MakeProviderToken("facebook.com", "fb-2", "pat@example.com", ""));
+    auto facebook = FacebookAuthProvider::GetCredential(minter.Mint("facebook.com", "fb-2", "pat@example.com", ""));
     EXPECT_EQ(CodeOf(FailureOf(auth->SignInWithCredentialAsync(facebook))), AuthError::AccountExistsWithDifferentCredentials);
-    auto google = GoogleAuthProvider::GetCredential(backend->Users().MakeProviderToken("google.com", "g-2", "pat@example.com", ""), "");
+    auto google = GoogleAuthProvider::GetCredential(minter.Mint("google.com", "g-2", "pat@example.com", ""), "");
     auto user = Await(auth->SignInWithCredentialAsync(google));
     EXPECT_EQ(user->Email(), "pat@example.com");
     EXPECT_EQ(Await(auth->FetchProvidersForEmailAsync("pat@example.com")),

@@ -38,23 +38,23 @@ std::string IdTokenSigner::Sign(const nlohmann::ordered_json& claims) const {
     return input + "." + Base64Url::Encode(Mac(input));
 }
 
-IdTokenSigner::Verification IdTokenSigner::Verify(const std::string& token, long long nowSeconds) const {
-    Verification result;
+std::optional<IdTokenSigner::Parts> IdTokenSigner::Split(const std::string& token) {
     auto parts = rt::Split(token, '.');
-    if (parts.size() != 3) return result;
+    if (parts.size() != 3) return std::nullopt;
     auto header = Base64Url::Decode(parts[0]);
     auto payload = Base64Url::Decode(parts[1]);
     auto signature = Base64Url::Decode(parts[2]);
-    if (!header || !payload || !signature) return result;
+    if (!header || !payload || !signature) return std::nullopt;
     auto claims = rt::ParseJson(*payload);
     auto head = rt::ParseJson(*header);
-    if (!claims || !claims->is_object() || !head || !head->is_object()) return result;
-    auto alg = head->find("alg");
-    if (alg == head->end() || *alg != "HS256") return result;
-    result.Claims = std::move(*claims);
-    std::string expected = Mac(parts[0] + "." + parts[1]);
-    if (signature->size() != expected.size() ||
-        CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+    if (!claims || !claims->is_object() || !head || !head->is_object()) return std::nullopt;
+    return Parts{std::move(*head), std::move(*claims), parts[0] + "." + parts[1], std::move(*signature)};
+}
+
+IdTokenSigner::Verification IdTokenSigner::Checked(Parts parts, bool signatureValid, long long nowSeconds) {
+    Verification result;
+    result.Claims = std::move(parts.Claims);
+    if (!signatureValid) {
         result.Status = Check::BadSignature;
         return result;
     }
@@ -65,6 +65,17 @@ IdTokenSigner::Verification IdTokenSigner::Verify(const std::string& token, long
     }
     result.Status = Check::Valid;
     return result;
+}
+
+IdTokenSigner::Verification IdTokenSigner::Verify(const std::string& token, long long nowSeconds) const {
+    auto parts = Split(token);
+    if (!parts) return {};
+    auto alg = parts->Header.find("alg");
+    if (alg == parts->Header.end() || *alg != "HS256") return {};
+    std::string expected = Mac(parts->SigningInput);
+    const bool valid = parts->Signature.size() == expected.size() &&
+                       CRYPTO_memcmp(parts->Signature.data(), expected.data(), expected.size()) == 0;
+    return Checked(std::move(*parts), valid, nowSeconds);
 }
 
 std::optional<nlohmann::ordered_json> IdTokenSigner::DecodePayload(const std::string& token) {

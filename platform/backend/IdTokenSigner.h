@@ -29,6 +29,17 @@ public:
     // The payload of any three-part token, unchecked; nothing when it is not one.
     static std::optional<nlohmann::ordered_json> DecodePayload(const std::string& token);
 
+    // A three-part token taken apart: its header and payload objects, what was signed and the signature.
+    struct Parts {
+        nlohmann::ordered_json Header;
+        nlohmann::ordered_json Claims;
+        std::string SigningInput;
+        std::string Signature;
+    };
+    static std::optional<Parts> Split(const std::string& token);
+    // The verification of a token whose signature was checked: "exp" (seconds since 1970) after nowSeconds.
+    static Verification Checked(Parts parts, bool signatureValid, long long nowSeconds);
+
 private:
     std::string Mac(const std::string& signingInput) const;
 

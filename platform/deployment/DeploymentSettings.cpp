@@ -175,9 +175,6 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
     settings._signingKey = Text(document, "signingKey", "", true);
     if (settings._signingKey.size() != 18 || !AllOf(settings._signingKey, IsUpper))
         Malformed("signingKey", "must be 18 upper-case ASCII letters");
-    settings._providerKey = Text(document, "providerKey", "");
-    if (!settings._providerKey.empty() && settings._providerKey.size() < 32)
-        Malformed("providerKey", "must be at least 32 characters");
 
     settings._unreleased = TextList(document, "unreleasedAppIds");
     settings._walletAppIds = TextList(document, "walletAppIds");

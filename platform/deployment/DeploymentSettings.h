@@ -1,8 +1,8 @@
 #pragma once
 // The deployment settings: what a deployed build carries baked in. The product identity rows of the
 // maker's apps (identifiers, titles, publisher labels, pages, link hosts, per-game tuning), the
-// publisher labels' pages, and the secrets (request signing key, the sign-in providers' token key,
-// attribution app tokens, advert mediation keys).
+// publisher labels' pages, and the secrets (the request signing key, attribution app tokens, advert
+// mediation keys). No setting mints provider tokens: the sign-in stand-ins keep that key in the data folder.
 //
 // Where they come from, in order:
 //   1. "deployment.json" in the config folder: the one named by Configure(), else the environment
@@ -93,9 +93,6 @@ public:
 
     // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
     const std::string& SigningKey() const { return _signingKey; }
-    // The key the sign-in provider stand-ins sign their tokens with and the identity service checks them
-    // with (at least 32 characters); empty when the deployment has none.
-    const std::string& ProviderKey() const { return _providerKey; }
     // The app's attribution app token (12 lower-case letters and digits), empty when it has none.
     std::string AdjustAppToken(const std::string& bundleId) const;
     // The advert-mediation SDK key of a publisher label (86 characters), empty when it has none.
@@ -110,7 +107,6 @@ private:
     std::vector<std::string> _unreleased;
     std::vector<std::string> _walletAppIds;
     std::string _signingKey;
-    std::string _providerKey;
     std::map<std::string, std::string> _adjustTokens;
     std::map<std::string, std::string> _maxKeys;
     std::filesystem::path _sourceFile;

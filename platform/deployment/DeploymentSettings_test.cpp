@@ -141,8 +141,6 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
          "deployment setting 'apps.com.example.one.levelOffset' is out of range", nullptr},
         {R"({"walletAppIds": "com.example.wallet"})", "deployment setting 'walletAppIds' must be a list", nullptr},
         {R"({"walletAppIds": [7]})", "deployment setting 'walletAppIds' must hold texts", nullptr},
-        {R"({"providerKey": "too-short-provider-key"})", "deployment setting 'providerKey' must be at least 32 characters",
-         "too-short-provider-key"},
     };
     for (const auto& c : cases) {
         auto message = LoadFailure(c.overrideText);
@@ -167,5 +165,4 @@ TEST_F(DeploymentSettingsTest, TheProjectsOwnConfigFolderIsFoundAndHoldsTheEngin
     EXPECT_FALSE(settings.MaxSdkKey(row->publisher).empty());
     EXPECT_FALSE(settings.AdjustAppToken(row->bundleId).empty());
     EXPECT_EQ(settings.SigningKey().size(), 18u);
-    EXPECT_GE(settings.ProviderKey().size(), 32u);
 }
