@@ -65,10 +65,10 @@ set(TESSARY_PCH_HEADERS
     <variant> <vector>
     <fmt/format.h>)
 set(TESSARY_PCH_TEST_HEADERS ${TESSARY_PCH_HEADERS} <gtest/gtest.h>)
-# g++ 12 forgets that a header read from a precompiled header is a system header when it checks array
-# bounds after inlining, and reports its own std::string code (a known false positive there) as ours.
+# g++ 12 forgets that a header read from a precompiled header is a system header when it checks memory
+# accesses after inlining, and reports std::string's own code (its known false positives there) as ours.
 if(TESSARY_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-array-bounds)
+    add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
 # Gives every C++ library and executable defined under DIR (and its subfolders) its precompiled header,

@@ -75,7 +75,7 @@ public:
     int ListenerCount() const { return static_cast<int>(_listeners.Listeners.size()); }
     const std::vector<std::pair<Action, int>>& Listeners() const { return _listeners.Listeners; }
 
-    virtual void OnEnable() {}
+    void OnEnable() override {}
     virtual void OnDisable() {}
     virtual void Raise(T1 arg) {
         if (errorOnNoListeners && _listeners.Listeners.empty())
@@ -130,7 +130,7 @@ public:
     void RemoveOnEventRaised(const Action& action) { Unsubscribe(action); }
     int ListenerCount() const { return static_cast<int>(_listeners.Listeners.size()); }
 
-    virtual void OnEnable() {}
+    void OnEnable() override {}
     virtual void OnDisable() {}
     void Raise(T1 a, T2 b) {
         if (errorOnNoListeners && _listeners.Listeners.empty())

@@ -109,7 +109,9 @@ bool UserProfile::UidComparer::operator()(const std::shared_ptr<const UserProfil
                                           const std::shared_ptr<const UserProfile>& y) const {
     if (x == y) return true;
     if (!x || !y) return false;
-    return typeid(*x) == typeid(*y) && x->Uid() == y->Uid();
+    const UserProfile& a = *x;
+    const UserProfile& b = *y;
+    return typeid(a) == typeid(b) && a.Uid() == b.Uid();
 }
 
 size_t UserProfile::UidComparer::operator()(const std::shared_ptr<const UserProfile>& profile) const {
