@@ -9,6 +9,7 @@
 #include "engine/TimelinePlayer.h"
 #include "engine/Transform.h"
 #include "engine/rendering/LineRenderer.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Effects/BonusRocketEffectData.h"
 #include "game/Scripts/Effects/Lightning.h"
 #include "game/Scripts/Effects/TrailEffect.h"
@@ -27,7 +28,7 @@ using app::templates::EffectTemplates;
 using engine::Vector2Int;
 using Scripts::Effects::BonusRocketEffectData;
 
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+using engine::testing::FramesFor;
 
 // A board of width × height blocks (colours cycling so no group forms).
 std::vector<std::string> Board(int width, int height) {

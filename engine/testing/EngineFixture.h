@@ -90,6 +90,13 @@ private:
     bool _previousEcho = true;
 };
 
+// The number of frames of `delta` whose game time makes up `seconds`, to the nearest frame: what the
+// fixture's Frames and RunUntil need to cover that span.
+constexpr int FramesFor(double seconds, double delta = EngineFixture::kDefaultDelta) {
+    const double frames = seconds / delta;
+    return static_cast<int>(frames + 0.5);
+}
+
 // A GoogleTest base with a fixture member.
 class EngineTest : public ::testing::Test {
 protected:

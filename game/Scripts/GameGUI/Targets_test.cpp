@@ -3,6 +3,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/TimelinePlayer.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/GameGUI/Progressbar.h"
 #include "game/Scripts/GameGUI/StarAnimation.h"
@@ -32,8 +33,7 @@ using Scripts::GameGUI::StarAnimation;
 using Scripts::GameGUI::TargetContainer;
 using Scripts::GameGUI::TargetObject;
 
-constexpr int kFramesPerSecond = 60;
-int FramesFor(double seconds) { return static_cast<int>(seconds * kFramesPerSecond) + 2; }
+using engine::testing::FramesFor;
 constexpr const char* kStarFlight = "Test/StarFlight";
 
 // Records the order in which stars were shown.

@@ -9,11 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/testing/EngineFixture.h"
 
 namespace Tessary::Testing {
 
 // Frames of the engine's 60-a-second clock in the given time.
-inline int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+using engine::testing::FramesFor;
 
 class BonusBoard : public BoardFixture {
 public:

@@ -4,6 +4,7 @@
 // widgets, the camera hand-over and the tutorial start; the level manager starts "Levels/Level_1" with
 // the first frame. Also a log of the lifecycle events in the order they were raised.
 #include "engine/PlayerPrefs.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/GameGUI/Popups/OutOfMoves.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
@@ -32,8 +33,7 @@ using Scripts::Items::BonusItem;
 using Scripts::Items::BonusItemTypes;
 using VantorSDK::Scripts::Game::PlatformGameManager;
 
-constexpr int kFramesPerSecond = 60;
-inline int FramesFor(double seconds) { return static_cast<int>(seconds * kFramesPerSecond) + 2; }
+using engine::testing::FramesFor;
 
 // A bonus of the test board that counts how many bonuses were on the board each time one was fired.
 class CountingBonus : public BonusItem {

@@ -256,7 +256,8 @@ TEST_F(PopupFlowTest, TheWinMenuShowsTheEarnedStarsAndAThreeStarWinRewardsAnOpen
             return static_cast<int>(std::count_if(stars.begin(), stars.end(), [](auto* s) { return s->activeSelf(); }));
         };
         EXPECT_EQ(shown(), 0);
-        fx.Frames(FramesFor(0.5));
+        // The menu's timeline starts in the frame after the win; its first flight ends after 0.5 s.
+        fx.Frames(FramesFor(0.5) + 2);
         EXPECT_EQ(shown(), 1);
         fx.Frames(FramesFor(1.2));
         EXPECT_EQ(shown(), c.shownStars);

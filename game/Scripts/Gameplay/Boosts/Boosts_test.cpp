@@ -258,7 +258,8 @@ TEST_F(BoostsTest, TheHammerBreaksTheTappedCellWithoutSpendingAMove) {
         board.Button(BoostType::Hammer)->SpendBoostGame();
         board.levelManager->ActivateItem(item);
         EXPECT_NE(engine::GameObject::Find("HammerEffect(Clone)"), nullptr);
-        board.fx.Frames(FramesFor(BoostButton::kHammerSeconds));
+        // The blow's wait starts in the frame after the tap and is seen in the frame after it ends.
+        board.fx.Frames(FramesFor(BoostButton::kHammerSeconds) + 2);
         EXPECT_EQ(board.levelManager->moveCounter, 2) << "the blow counts as a move for the once-per-move marks";
         EXPECT_EQ(board.At(0, 0) == item, c.blockStays);
         if (glass) {
@@ -336,7 +337,8 @@ TEST_F(BoostsTest, TheShuffleIsSpentAtOnceRecoloursTheBoardAndHoldsItsButtonMean
     EXPECT_FALSE(button->interactable());
     fx.Frames(FramesFor(BoostButton::kShuffleSqueeze * 2));
     EXPECT_FALSE(button->interactable());
-    fx.Frames(FramesFor(BoostButton::kShuffleButtonOff - BoostButton::kShuffleSqueeze * 2));
+    // The button's wait starts in the frame after the press and is seen in the frame after it ends.
+    fx.Frames(FramesFor(BoostButton::kShuffleButtonOff - BoostButton::kShuffleSqueeze * 2) + 2);
     EXPECT_TRUE(button->interactable());
     int recoloured = 0;
     for (const std::string& row : Colors())

@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/Items/Aquarium.h"
@@ -32,10 +33,7 @@ using Scripts::Items::JellySpreading;
 using Scripts::Items::LayeredBlock;
 using Scripts::Items::Snail;
 
-constexpr int kFramesPerSecond = 60;
-int FramesFor(double seconds) {
-    return static_cast<int>(seconds * kFramesPerSecond) + 2;
-}
+using engine::testing::FramesFor;
 
 engine::GameObject* Obstacle(const char* name, engine::Transform* parent) {
     auto* root = engine::GameObject::Create(name, parent);

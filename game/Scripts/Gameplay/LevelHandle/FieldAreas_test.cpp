@@ -2,6 +2,7 @@
 // included), what it scores and shows, the camera shakes, and the timed pinwheel sequences.
 #include "engine/rendering/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Camera/CameraHandler.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/DoubleBonusEffect.h"
 #include "game/Scripts/testing/BoardFixture.h"
@@ -21,7 +22,7 @@ using Scripts::Items::DoubleBonusEffect;
 using engine::LogType;
 using engine::Vector2Int;
 
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+using engine::testing::FramesFor;
 
 int Blocks(const std::vector<std::string>& rows) {
     int count = 0;

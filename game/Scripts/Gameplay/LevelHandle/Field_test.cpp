@@ -3,6 +3,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Gameplay/Items/ColorComponent.h"
 #include "game/Scripts/Gameplay/Items/ColorGenerator.h"
 #include "game/Scripts/testing/BoardFixture.h"
@@ -145,7 +146,7 @@ TEST_F(FieldTest, TheCrossOfACornerHasTwoEmptySidesAndAnOverlayStandsInForAnEmpt
 namespace {
 
 // Seconds of frames at the fixture's 60 Hz.
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+using engine::testing::FramesFor;
 
 TEST_F(FieldTest, BlocksFallPastHolesIntoEmptyCellsAndTheBoardRefillsFromTheTop) {
     Load({"3", "#", ".", "."});

@@ -9,6 +9,7 @@
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/testing/EngineFixture.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/testing/BoardFixture.h"
 
@@ -29,7 +30,7 @@ using Scripts::Items::BonusItemTypes;
 using engine::Input;
 using engine::LogType;
 
-int FramesFor(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+using engine::testing::FramesFor;
 
 // A bonus that records its firings; with hold set it reports completion only when released.
 class RecordingBonus : public BonusItem {

@@ -425,7 +425,8 @@ TEST_F(TutorialTest, ALastStepWithNoneHidesTheMascotAndResumesPlayOnceHidden) {
     ASSERT_TRUE(RunUntilState(GameState::Playing, 2));
     EXPECT_FALSE(mascot->polarisObject->activeSelf());
     EXPECT_FALSE(fx.HasLine(LogType::Log, "TutorialGamePopup: Finished animation"));
-    fx.Frames(FramesFor(PolarisTutorialManager::kHideDelay));
+    // The delay starts in the frame after the state change and is seen in the frame after it ends.
+    fx.Frames(FramesFor(PolarisTutorialManager::kHideDelay) + 2);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "TutorialGamePopup: Finished animation"));
     EXPECT_EQ(states, (std::vector<GameState>{GameState::Prepare, GameState::PrepareTutorial, GameState::SwitchTutorial,
                                               GameState::Tutorial, GameState::Playing}));
