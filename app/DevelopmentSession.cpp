@@ -4,7 +4,7 @@
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
 #include "app/scenes/SplashScene.h"
-#include "app/templates/PopupTemplates.h"
+#include "game/Templates/PopupTemplates.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -389,7 +389,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!self) co_return;
         if (!menuShows) throw rt::TimeoutException(self->_outcome.won ? "the win menu did not show" : "the lose menu did not show");
         self->Say(std::string("pressing ") + (next ? "Next" : "Home") + " on the " + (self->_outcome.won ? "win" : "lose") + " menu");
-        PressInMenu(self->_outcome.won, next ? templates::kNextButton : templates::kHomeButton);
+        PressInMenu(self->_outcome.won, next ? Tessary::Templates::kNextButton : Tessary::Templates::kHomeButton);
         if (!next) break;
         // The next level's scene replaces this one, unless the period's maximum is reached: then the
         // SDK's game handler leads back to the dashboard instead.

@@ -7,10 +7,11 @@
 #include "app/MediaHost.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/templates/AlertTemplate.h"
-#include "app/templates/EffectTemplates.h"
-#include "app/templates/ObstacleTemplates.h"
-#include "app/templates/PopupTemplates.h"
-#include "app/templates/TargetTemplates.h"
+#include "game/Templates/BoardTemplates.h"
+#include "game/Templates/EffectTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
+#include "game/Templates/PopupTemplates.h"
+#include "game/Templates/TargetTemplates.h"
 #include "engine/Application.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
@@ -136,15 +137,15 @@ protected:
 // logged an error in the program only).
 TEST(SceneFlowTest, TheProgramRegistersEveryTemplateTheGameSpawns) {
     using Tessary::Scripts::Boosts::BoostButton;
-    using app::templates::EffectTemplates;
-    using app::templates::ObstacleTemplates;
-    using app::templates::TargetTemplates;
+    using Tessary::Templates::EffectTemplates;
+    using Tessary::Templates::ObstacleTemplates;
+    using Tessary::Templates::TargetTemplates;
     engine::testing::EngineFixture fx;
     fx.Create();
     app::scenes::RegisterSceneFlow({});
-    for (const char* name : {app::GameScene::kBlockTemplate, BoostButton::kHammerEffect, BoostButton::kTorpedo,
+    for (const char* name : {Tessary::Templates::BoardTemplates::kBlock, BoostButton::kHammerEffect, BoostButton::kTorpedo,
                              BoostButton::kPot, ObstacleTemplates::kBox, EffectTemplates::kRocketEffect,
-                             app::templates::kPlayPopup, TargetTemplates::kTargetWidget})
+                             Tessary::Templates::kPlayPopup, TargetTemplates::kTargetWidget})
         EXPECT_TRUE(engine::Prefab::IsRegistered(name)) << name;
 }
 

@@ -1,7 +1,8 @@
 // The game's content: every level record and the settings the board reads, checked as assets, and every
 // level loaded into the "game" scene.
 #include "app/GameScene.h"
-#include "app/templates/ObstacleTemplates.h"
+#include "game/Templates/BoardTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -40,7 +41,7 @@ using LevelHandle::BlocksTypes;
 using LevelHandle::Level;
 using engine::LogType;
 using engine::Resources;
-using app::templates::ObstacleTemplates;
+using Tessary::Templates::ObstacleTemplates;
 
 class GameContentTest : public ::testing::Test {
 protected:
@@ -51,7 +52,7 @@ protected:
     }
     // Whether a placed item of that template carries a colour of the level.
     static bool Colored(const std::string& path) {
-        return path == app::GameScene::kBlockTemplate || path == ObstacleTemplates::kLayeredBlock;
+        return path == Tessary::Templates::BoardTemplates::kBlock || path == ObstacleTemplates::kLayeredBlock;
     }
     // The obstacle goals by their counted sprite, with the pool name of what they count.
     const std::map<std::string, std::string> kObstacleGoals{
@@ -60,8 +61,8 @@ protected:
         {ObstacleTemplates::kSnailSprite, "Snail"},     {ObstacleTemplates::kLayeredSprite, "LayeredBlock"}};
     // The colour a block sprite shows; -1 for any other sprite.
     static int ColorOf(const engine::Sprite* sprite) {
-        for (size_t c = 0; c < app::GameScene::kBlockSprites.size(); ++c)
-            if (engine::SpriteCatalog::Get(app::GameScene::kBlockSprites[c]) == sprite) return static_cast<int>(c);
+        for (size_t c = 0; c < Tessary::Templates::BoardTemplates::kBlockSprites.size(); ++c)
+            if (engine::SpriteCatalog::Get(Tessary::Templates::BoardTemplates::kBlockSprites[c]) == sprite) return static_cast<int>(c);
         return -1;
     }
     engine::testing::EngineFixture fx;
@@ -111,7 +112,7 @@ TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
         EXPECT_GT(level->moves, 0);
         EXPECT_GE(level->colorsMin, 0);
         EXPECT_GE(level->colors - level->colorsMin, 2);
-        EXPECT_LE(level->colors, static_cast<int>(app::GameScene::kBlockSprites.size()));
+        EXPECT_LE(level->colors, static_cast<int>(Tessary::Templates::BoardTemplates::kBlockSprites.size()));
         ASSERT_EQ(level->stars.values.size(), 3u);
         EXPECT_GT(level->stars.values[0], 0);
         EXPECT_LT(level->stars.values[0], level->stars.values[1]);
@@ -270,7 +271,7 @@ TEST_F(GameContentTest, TheGameScenesBlocksShowTheirBonusHintAndTakeTaps) {
     EXPECT_EQ(hint(field->GetItem(2, 2)), nullptr);
     EXPECT_EQ(hint(field->GetItem(0, 4)), nullptr);
     // The block's own sprite still shows its colour (the targets read it).
-    EXPECT_EQ(rocketGroup->sr.front()->sprite(), engine::SpriteCatalog::Get(app::GameScene::kBlockSprites[2]));
+    EXPECT_EQ(rocketGroup->sr.front()->sprite(), engine::SpriteCatalog::Get(Tessary::Templates::BoardTemplates::kBlockSprites[2]));
 
     engine::Input::QueueWorldTap(field->GetItem(0, 4)->transform()->position());
     fx.Frames(2);

@@ -1,10 +1,11 @@
 #include "app/GameScene.h"
+#include "game/Registration.h"
 
-#include "app/templates/BoardTemplates.h"
-#include "app/templates/BoosterTemplates.h"
-#include "app/templates/EffectTemplates.h"
-#include "app/templates/PopupTemplates.h"
-#include "app/templates/TargetTemplates.h"
+#include "game/Templates/BoardTemplates.h"
+#include "game/Templates/BoosterTemplates.h"
+#include "game/Templates/EffectTemplates.h"
+#include "game/Templates/PopupTemplates.h"
+#include "game/Templates/TargetTemplates.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -59,7 +60,7 @@ void GameScene::Build(engine::Scene) {
     BuildSound();
 
     auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    manager->winTrail = engine::Prefab(templates::EffectTemplates::kTrail);
+    manager->winTrail = engine::Prefab(Tessary::Templates::EffectTemplates::kTrail);
     auto* pool = GameObject::Create("ObjectPooler")->AddComponent<Pool::ObjectPooler>();
     (void)pool;
 
@@ -84,13 +85,13 @@ void GameScene::Build(engine::Scene) {
     manager->score = counter("Score");
     manager->moves = counter("Moves");
     auto* targets = GameObject::CreateUI("Targets", canvas->transform())->AddComponent<GameGUI::TargetContainer>();
-    targets->targetPrefab = engine::Prefab(templates::TargetTemplates::kTargetWidget);
+    targets->targetPrefab = engine::Prefab(Tessary::Templates::TargetTemplates::kTargetWidget);
     // The star bar: its fill and three stars (the third at the bar's end).
     auto* bar = GameObject::CreateUI("Progressbar", canvas->transform());
     bar->rectTransform()->SetSizeDelta({400, 40});
     auto* progress = bar->AddComponent<GameGUI::Progressbar>();
     progress->slider = GameObject::CreateUI("Fill", bar->transform())->AddComponent<engine::Image>();
-    progress->animationPrefab = engine::Prefab(templates::TargetTemplates::kStarFlight);
+    progress->animationPrefab = engine::Prefab(Tessary::Templates::TargetTemplates::kStarFlight);
     for (int i = 0; i < GameGUI::Progressbar::kStars; ++i) {
         auto* holder = GameObject::CreateUI("Star" + std::to_string(i + 1), bar->transform());
         if (i == GameGUI::Progressbar::kStars - 1) holder->transform()->SetLocalPosition({200, 0, 0});
@@ -122,11 +123,11 @@ void GameScene::Build(engine::Scene) {
     unmask->SetActive(false);
     popups->unmask = unmask->GetComponent<engine::RectTransform>();
     fader->window = popups->unmask;
-    popups->play2 = engine::Prefab(templates::kPlayPopup);
-    popups->preComplete = engine::Prefab(templates::kPreCompletePopup);
-    popups->win = engine::Prefab(templates::kWinPopup);
-    popups->outOfMoves = engine::Prefab(templates::kOutOfMovesPopup);
-    popups->lose = engine::Prefab(templates::kLosePopup);
+    popups->play2 = engine::Prefab(Tessary::Templates::kPlayPopup);
+    popups->preComplete = engine::Prefab(Tessary::Templates::kPreCompletePopup);
+    popups->win = engine::Prefab(Tessary::Templates::kWinPopup);
+    popups->outOfMoves = engine::Prefab(Tessary::Templates::kOutOfMovesPopup);
+    popups->lose = engine::Prefab(Tessary::Templates::kLosePopup);
     auto* blocker = GameObject::CreateUI("ActivityBlocker", popupRoot->transform());
     blocker->SetActive(false);
     popups->activityBlocker = blocker;
@@ -153,7 +154,7 @@ void GameScene::Build(engine::Scene) {
     pivot->transform()->SetPosition({0, -0.5f, 0});
     auto* field = GameObject::Create("Field")->AddComponent<LevelHandle::Field>();
     field->fieldPivot = pivot->transform();
-    field->squarePrefab = engine::Prefab(kSquareTemplate);
+    field->squarePrefab = engine::Prefab(Tessary::Templates::BoardTemplates::kSquare);
     manager->field = field;
     cameraHandler->field = field;
 }
@@ -251,27 +252,8 @@ void GameScene::BuildDeveloperDisplays(engine::Transform* canvas) {
     toggleObject->AddComponent<ToggleBlockSpawn>()->toggleOn = toggleObject->AddComponent<engine::Toggle>();
 }
 
-std::string GameScene::HintSprite(int bonusNum, int color) {
-    static constexpr std::array<const char*, 3> kinds{"rocket", "bomb", "pinwheel"};
-    if (bonusNum < 1 || bonusNum > static_cast<int>(kinds.size()) || color < 0 ||
-        color >= static_cast<int>(kBlockSprites.size()))
-        return {};
-    // The colour's name is the block sprite's id after "item_".
-    const std::string colorName = std::string(kBlockSprites[static_cast<size_t>(color)]).substr(5);
-    return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
-}
-
-void GameScene::RegisterTemplates() {
-    using engine::Prefab;
-    if (!Prefab::IsRegistered(kBlockTemplate)) templates::RegisterBoardTemplates();
-    if (!Prefab::IsRegistered(templates::EffectTemplates::kRocketEffect)) templates::EffectTemplates::Register();
-    if (!Prefab::IsRegistered(Tessary::Scripts::Boosts::BoostButton::kHammerEffect)) templates::BoosterTemplates::Register();
-    if (!Prefab::IsRegistered(templates::kPlayPopup)) templates::RegisterPopupTemplates();
-    if (!Prefab::IsRegistered(templates::TargetTemplates::kTargetWidget)) templates::TargetTemplates::Register();
-}
-
 void GameScene::Register() {
-    RegisterTemplates();
+    Tessary::RegisterTemplates();
     engine::SceneManager::RegisterScene(kSceneName, Build);
 }
 

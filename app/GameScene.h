@@ -2,11 +2,11 @@
 // The "game" scene as the editor set it up for the board: the camera with its handler, the level manager
 // with its score and moves counters, the game manager, the object pool, the board and its pivot, the
 // popup manager with its fader, the activity blocker and the advert-gated buttons' handler (the popups
-// themselves are templates in app/templates/PopupTemplates), the target widgets' container, the star
+// themselves are templates in game/Templates/PopupTemplates), the target widgets' container, the star
 // bar, the session counter, the tutorial manager and its mascot, the regeneration banner, the interface's event system and canvas with the board area and the
 // music and sound toggles, the in-level booster panel and the developer displays, and (on the first visit)
 // the sound service. The level manager starts the displayed level with the scene. The templates the board
-// and its pool use are in app/templates/BoardTemplates; their paths are here.
+// and its pool use are the game's own (game/Templates).
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "game/Scripts/Gameplay/Boosts/BoostType.h"
@@ -27,21 +27,6 @@ namespace app {
 class GameScene {
 public:
     static constexpr const char* kSceneName = "game";
-    // The block sprites, one per colour (0 to 5), as the block template and the colour targets name them.
-    static constexpr std::array<const char*, 6> kBlockSprites{"item_red",  "item_green",  "item_yellow",
-                                                              "item_blue", "item_purple", "item_orange"};
-    static constexpr const char* kSquareTemplate = "Prefabs/Square";
-    static constexpr const char* kBlockTemplate = "Blocks/Item";
-    static constexpr const char* kBlockEffectTemplate = "Prefabs/Effects/BlockExplosion";
-    // The sprite id of the hint a block of colour color shows when its group would form bonus bonusNum
-    // (1 rocket, 2 bomb, 3 pinwheel): "hint_rocket_red" and so on; empty (no hint) for any other number.
-    static std::string HintSprite(int bonusNum, int color);
-    // The move's score pop (taken from the pool by its name, "Score").
-    static constexpr const char* kScorePopTemplate = "Prefabs/Effects/Score";
-    // The bonus items, as the bonus table names them.
-    static constexpr const char* kRocketTemplate = "Blocks/Rocket";
-    static constexpr const char* kBombTemplate = "Blocks/Bomb";
-    static constexpr const char* kPinwheelTemplate = "Blocks/Pinwheel";
     // The in-level boosters' buttons, in panel order ("booster_button 1" to 4), with their icons.
     static constexpr std::array<std::pair<Tessary::Scripts::BoostType, const char*>, 4> kInLevelBoosters{
         {{Tessary::Scripts::BoostType::Hammer, "booster_hammer"},
@@ -56,12 +41,8 @@ public:
 
     // The scene's objects.
     static void Build(engine::Scene scene);
-    // The board's templates and the scene's builder under "game" (once per engine, before its boot).
+    // The game's templates and the scene's builder under "game" (once per engine, before its boot).
     static void Register();
-    // The templates the scene's components spawn (blocks, obstacles, effects, boosters, popups, targets),
-    // each set once per engine. The program's scene flow and the tests' scene share this one list, so a
-    // template the tests have is never missing from the program.
-    static void RegisterTemplates();
 
 private:
     // The sound service (first visit only) and the handler that re-applies the interface-sound mute.

@@ -1,6 +1,6 @@
 #include "app/PlayBot.h"
 
-#include "app/templates/PopupTemplates.h"
+#include "game/Templates/PopupTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -226,7 +226,7 @@ bool PlayBot::AnswerOutOfMoves() {
     }
     if (_answeredOffer == offer) return true;
     const bool first = continues == 0;
-    engine::Transform* found = offer->transform()->Find(first ? templates::kContinueButton : templates::kCancelButton);
+    engine::Transform* found = offer->transform()->Find(first ? Tessary::Templates::kContinueButton : Tessary::Templates::kCancelButton);
     auto* button = found ? found->GetComponent<engine::Button>() : nullptr;
     if (!button) return true;
     _answeredOffer = offer;

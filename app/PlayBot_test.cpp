@@ -3,7 +3,8 @@
 #include "app/AddressableContent.h"
 #include "app/GameScene.h"
 #include "app/PlayBot.h"
-#include "app/templates/BoosterTemplates.h"
+#include "game/Templates/BoosterTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -38,6 +39,7 @@ namespace {
 
 using engine::LogType;
 using Tessary::Testing::BoardFixture;
+using Tessary::Templates::ObstacleTemplates;
 using Tessary::Scripts::GameState;
 using Tessary::Scripts::LevelManager;
 using VantorSDK::Scripts::Dashboard::PlayHandler;
@@ -219,10 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{BoardFixture::SpriteId(2), 0}, {BoardFixture::SpriteId(5), 3}}},
                       // A small group beside a box of a target, which its removal hits.
                       ChoiceCase{"AGroupBesideATargetObstacleBeforeALargerOne", {"00001B", "123133", "231212"},
-                                 {{4, 1}, {5, 1}}, false, {{"Box", 1}}},
+                                 {{4, 1}, {5, 1}}, false, {{ObstacleTemplates::kBoxSprite, 1}}},
                       // A group one of whose blocks stands under a glass of a target.
                       ChoiceCase{"AGroupOverATargetOverlayBeforeALargerOne", {"00001G", "123133", "231212"},
-                                 {{4, 1}, {5, 1}, {5, 0}}, false, {{"GlassSquare", 1}}, {".....3"}},
+                                 {{4, 1}, {5, 1}, {5, 0}}, false, {{ObstacleTemplates::kGlassSprite, 1}}, {".....3"}},
                       // Taps on the largest group reach nothing: each is given up, then the next group's.
                       ChoiceCase{"ARefusedTapIsNotMadeAgain", {"00012", "31232", "23013"}, {{4, 0}, {4, 1}}, false, {}, {},
                                  {{0, 0}, {1, 0}, {2, 0}}},
@@ -261,7 +263,7 @@ TEST_P(PlayBotBoosterTest, AnOpenBoosterIsArmedThroughItsButtonWhenNoTapAdvances
     BoardFixture board;
     board.fx.WriteResource("Settings/BoostSettings.json",
                            R"({"boosts": [{"boostType": 3, "openLevel": 1}, {"boostType": 6, "openLevel": 1}]})");
-    board.extraTemplates = [] { app::templates::BoosterTemplates::Register(); };
+    board.extraTemplates = [] { Tessary::Templates::BoosterTemplates::Register(); };
     std::vector<BoostButton*> buttons;
     // The hammer's and the shuffle's buttons as the game scene's panel has them.
     board.sceneExtras = [&] {
@@ -327,10 +329,10 @@ const std::vector<std::string> kBoxApart{"B1230", "23101", "01200"};
 INSTANTIATE_TEST_SUITE_P(
     Boards, PlayBotBoosterTest,
     ::testing::Values(
-        BoosterCase{"TheHammerOnATargetObstacleNoGroupReaches", kBoxApart, {{"Box", 1}}, 2, 1, false, "booster armed: Hammer on Box at (0, 0)", 1, 1},
-        BoosterCase{"TheShuffleWhenNoHammerIsHeld", kBoxApart, {{"Box", 1}}, 0, 1, false,
+        BoosterCase{"TheHammerOnATargetObstacleNoGroupReaches", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 2, 1, false, "booster armed: Hammer on Box at (0, 0)", 1, 1},
+        BoosterCase{"TheShuffleWhenNoHammerIsHeld", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 0, 1, false,
                     "booster armed: Random (the shuffle): no tap advances an open target", 0, 0},
-        BoosterCase{"TheShuffleWhenTheHammerIsLocked", kBoxApart, {{"Box", 1}}, 1, 1, true,
+        BoosterCase{"TheShuffleWhenTheHammerIsLocked", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 1, 1, true,
                     "booster armed: Random (the shuffle): no tap advances an open target", 1, 0},
         // A colour no block shows: nothing for the hammer to strike.
         BoosterCase{"TheShuffleWhenNoObstacleIsATarget", kBoxApart, {{BoardFixture::SpriteId(5), 3}}, 1, 1, false,
@@ -338,11 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The group beside the box reaches it.
         // The hammer's tap reaches nothing: the player takes the hammer back, then shuffles and makes
         // the level's last move.
-        BoosterCase{"ARefusedHammerTapGivesTheHammerBack", kBoxApart, {{"Box", 1}}, 2, 1, false,
+        BoosterCase{"ARefusedHammerTapGivesTheHammerBack", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 2, 1, false,
                     "booster armed: Hammer on Box at (0, 0)", 2, 0, true, 2, 1},
-        BoosterCase{"NoneWhenAGroupReachesTheTarget", {"B1230", "11101", "01200"}, {{"Box", 1}}, 1, 1, false, "", 1, 1},
+        BoosterCase{"NoneWhenAGroupReachesTheTarget", {"B1230", "11101", "01200"}, {{ObstacleTemplates::kBoxSprite, 1}}, 1, 1, false, "", 1, 1},
         BoosterCase{"NoneWithoutTargets", kBoxApart, {}, 1, 1, false, "", 1, 1},
-        BoosterCase{"NoneHeld", kBoxApart, {{"Box", 1}}, 0, 0, false, "", 0, 0}),
+        BoosterCase{"NoneHeld", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 0, 0, false, "", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every authored level, played by the automatic player on a fixed seed and the fixture's fixed frame

@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "game/Templates/BoardTemplates.h"
 #include "game/Scripts/Gameplay/LevelHandle/Level.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
@@ -53,7 +54,7 @@ Busiest FindBusiest() {
             if (block.type == BlocksTypes::None) continue;
             ++cells;
             const bool plain = block.type != BlocksTypes::Overlap &&
-                               (!block.block || block.block.name() == app::GameScene::kBlockTemplate);
+                               (!block.block || block.block.name() == Tessary::Templates::BoardTemplates::kBlock);
             if (!plain || block.overlapBlockObject || block.layer > 0) ++obstacles;
         }
         if (std::tie(obstacles, cells) >= std::tie(best.obstacles, best.cells)) best = {n, obstacles, cells};

@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/scenes/DashboardScene.h"
 #include "app/scenes/SplashScene.h"
+#include "game/Registration.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -93,7 +94,7 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     });
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
-    GameScene::RegisterTemplates();
+    Tessary::RegisterTemplates();
     engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 

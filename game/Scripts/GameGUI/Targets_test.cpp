@@ -60,7 +60,7 @@ protected:
         };
         Boot(boardOptions);
         fx.WriteResource("Targets/Color2.json",
-                         R"({"action": 2, "targetSprites": [{"icon": "item_2", "uiSprite": true}]})");
+                         R"({"action": 2, "targetSprites": [{"icon": ")" + SpriteId(2) + R"(", "uiSprite": true}]})");
         ShownOrder::shown.clear();
     }
 
@@ -196,9 +196,9 @@ TEST_F(TargetsTest, ASpriteNoTargetCountsDropsAwayOnceWhenItsItemFallsAfterAndOt
 
 TEST_F(TargetsTest, AWidgetShowsItsCountAndTickAndABoardCountedOneHidesAtZero) {
     fx.WriteResource("Targets/Color5Board.json",
-                     R"({"action": 0, "countFromField": true, "targetSprites": [{"icon": "item_5", "uiSprite": true}]})");
+                     R"({"action": 0, "countFromField": true, "targetSprites": [{"icon": ")" + SpriteId(5) + R"(", "uiSprite": true}]})");
     fx.WriteResource("Targets/Color3Board.json",
-                     R"({"action": 0, "countFromField": true, "targetSprites": [{"icon": "item_3", "uiSprite": true}]})");
+                     R"({"action": 0, "countFromField": true, "targetSprites": [{"icon": ")" + SpriteId(3) + R"(", "uiSprite": true}]})");
     Play({{"Targets/Color0", 2}, {"Targets/Color5Board", 1}, {"Targets/Color3Board", 1}});
     TargetObject* plain = Widget(0);
     auto* label = engine::GameObject::Create("Count")->AddComponent<engine::TextLabel>();

@@ -1,19 +1,21 @@
 #pragma once
-// A small board for the puzzle's tests: an engine with the settings assets, test templates (plain and
-// wildcard blocks, a fixed box, a two-cell block, an overlay, a destruction effect, squares with their
-// border pieces) and a scene holding the level manager, the pool, the score and moves counters and the
+// A small board for the puzzle's tests: an engine with the settings assets, the game's shipped templates
+// (game/Templates) with three kinds the program does not ship (a wildcard, a two-cell block, an item that
+// leaves on the bottom row) made from the shipped block, and a scene holding the level manager, the pool, the score and moves counters and the
 // board. The board's tests load their levels themselves, so the level manager is switched off there (its
 // instance, settings and routines still work; it does not start a level of its own); with managerStarts
 // it starts the displayed level from "Levels/Level_N" like the game scene.
 // Levels are drawn as rows of characters:
 //   '.' empty playable square (a random block at load)   '#' no square (a hole)
 //   '0'-'5' a block of that colour placed in the editor  '*' a wildcard block placed in the editor
-//   'B' a fixed box placed in the editor                 'G' a glass overlay over the cell's block
+//   'B' a box placed in the editor                       'G' a glass overlay over the cell's block
+//   'F' the box fixed in its cell (nothing falls past it)
 //   'W' the top-left cell of a two-cell-wide block (the cell to its right must be '.')
 //   'R' a rocket (a bonus item) placed in the editor   'O' a bomb   'P' a pinwheel of colour 0
 //   'D' an item that leaves the board when it lands on the bottom row
 // The pool also holds the bonus items the default bonus table forms ("Blocks/Rocket", "Blocks/Bomb",
-// "Blocks/Pinwheel"), the move's "Score" pop and the pinwheel's "firework" burst.
+// "Blocks/Pinwheel"), the blocks' destruction effect, the move's "Score" pop and the pinwheel's "firework".
+#include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/input/EventSystem.h"
@@ -40,6 +42,8 @@
 #include "game/Scripts/Gameplay/LevelHandle/Square.h"
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 #include "game/Scripts/Gameplay/Pool/PoolBehaviour.h"
+#include "game/Templates/BoardTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +80,14 @@ struct BoardOptions {
         {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 40, "shouldExpand": true},
         {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 2, "shouldExpand": true},
         {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
+        {"objectToPool": "Blocks/FixedBox", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Wide", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Bomb", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/Pinwheel", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
-        {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
-        {"objectToPool": "Prefabs/firework", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Prefabs/Effects/firework", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
+        {"objectToPool": "Prefabs/Effects/BlockExplosion", "poolName": "Effects", "amountToPool": 3, "shouldExpand": true},
         {"objectToPool": "Blocks/Ingredient", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
         {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
 };
@@ -95,7 +101,14 @@ public:
     Scripts::GameGUI::GUICounter* score = nullptr;
     Scripts::GameGUI::GUICounter* moves = nullptr;
 
-    static std::string SpriteId(int color) { return "item_" + std::to_string(color); }
+    // The test-only kinds (see RegisterTemplates).
+    static constexpr const char* kWild = "Blocks/Wild";
+    static constexpr const char* kWide = "Blocks/Wide";
+    static constexpr const char* kIngredient = "Blocks/Ingredient";
+    static constexpr const char* kFixedBox = "Blocks/FixedBox";
+
+    // The shipped block's sprite of a colour.
+    static std::string SpriteId(int color) { return Templates::BoardTemplates::kBlockSprites.at(static_cast<size_t>(color)); }
 
     // Templates a test adds (or replaces) before the scene is built.
     std::function<void()> extraTemplates;
@@ -112,7 +125,7 @@ public:
         write("Settings/DebugSettings.json", options.debugSettings);
         write("Settings/PoolSettings.json", options.poolSettings);
         fx.WriteResource("Targets/Color0.json",
-                         R"({"action": 2, "targetSprites": [{"icon": "item_0", "uiSprite": true}]})");
+                         R"({"action": 2, "targetSprites": [{"icon": ")" + SpriteId(0) + R"(", "uiSprite": true}]})");
         fx.Create();
         RegisterTemplates();
         if (extraTemplates) extraTemplates();
@@ -130,7 +143,7 @@ public:
             auto* board = engine::GameObject::Create("Field");
             field = board->AddComponent<Field>();
             field->fieldPivot = pivot->transform();
-            field->squarePrefab = engine::Prefab("Square");
+            field->squarePrefab = engine::Prefab(Templates::BoardTemplates::kSquare);
             levelManager->field = field;
         }, options.sceneName);
     }
@@ -150,6 +163,7 @@ public:
                     blocks += R"({"type": 2, "block": "Blocks/Item", "color": )" + std::string(1, c) + "}";
                 else if (c == '*') blocks += R"({"type": 2, "block": "Blocks/Wild"})";
                 else if (c == 'B') blocks += R"({"type": 2, "block": "Blocks/Box"})";
+                else if (c == 'F') blocks += R"({"type": 2, "block": "Blocks/FixedBox"})";
                 else if (c == 'G') blocks += R"({"type": 3, "block": "Blocks/GlassSquare"})";
                 else if (c == 'W') blocks += R"({"type": 2, "block": "Blocks/Wide", "color": 1})";
                 else if (c == 'R') blocks += R"({"type": 2, "block": "Blocks/Rocket"})";
@@ -230,142 +244,50 @@ public:
 private:
     int _drawn = 0;
 
-    static engine::GameObject* MakePiece(const char* name, engine::Transform* parent) {
-        auto* piece = engine::GameObject::Create(name, parent);
-        piece->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get(name));
-        return piece;
-    }
-
-    static engine::GameObject* Block(const char* name, engine::Transform* parent, bool colored) {
-        auto* root = engine::GameObject::Create(name, parent);
-        root->SetTag("Item");
-        root->AddComponent<engine::SortingGroup>();
-        root->AddComponent<engine::BoxCollider2D>();
-        auto* sprite = engine::GameObject::Create("Sprite", root->transform());
-        auto* renderer = sprite->AddComponent<engine::SpriteRenderer>();
-        if (colored) {
-            auto* color = sprite->AddComponent<Scripts::Items::ColorComponent>();
-            color->RandomColorOnAwake = true;
-            color->spriteRenderer = renderer;
-            for (int c = 0; c < 6; ++c) color->Sprites.emplace_back(engine::SpriteCatalog::Get(SpriteId(c)));
-        } else {
-            renderer->SetSprite(engine::SpriteCatalog::Get(name));
-        }
+    // The kinds the program does not ship (a wildcard, a two-cell block, an item that leaves on the bottom
+    // row), each made from the shipped plain block with only its difference, and the shipped box fixed in
+    // its cell.
+    static engine::GameObject* FromBlock(const char* path, engine::Transform* parent,
+                                         const std::function<void(Item*)>& change) {
+        auto* root = engine::Object::Instantiate(Templates::BoardTemplates::kBlock, parent);
+        root->SetName(std::string(path).substr(std::string(path).rfind('/') + 1));
+        auto* item = root->GetComponent<Item>();
+        item->simpleItem = false;
+        item->destroyObstaclesAround = false;
+        change(item);
         return root;
     }
 
     static void RegisterTemplates() {
-        engine::Prefab::Register("SquareCorner", [](engine::Transform* p) { return MakePiece("SquareCorner", p); });
-        engine::Prefab::Register("SquareEdgeV", [](engine::Transform* p) { return MakePiece("SquareEdgeV", p); });
-        engine::Prefab::Register("SquareEdgeH", [](engine::Transform* p) { return MakePiece("SquareEdgeH", p); });
-        engine::Prefab::Register("Square", [](engine::Transform* parent) {
-            auto* root = engine::GameObject::Create("Square", parent);
-            auto* square = root->AddComponent<Square>();
-            square->sprite = MakePiece("Sprite", root->transform())->transform();
-            square->outline = {engine::Prefab("SquareCorner"), engine::Prefab("SquareEdgeV"),
-                               engine::Prefab("SquareEdgeH")};
+        // The board's templates as the program ships them (blocks, bonuses, squares, obstacles); a test
+        // that plays effects, boosters, popups or targets registers theirs.
+        Templates::BoardTemplates::Register();
+        engine::Prefab::Register(kFixedBox, [](engine::Transform* parent) {
+            auto* root = engine::Object::Instantiate(Templates::ObstacleTemplates::kBox, parent);
+            root->SetName("FixedBox");
+            root->GetComponent<Item>()->fixedPosition = true;
             return root;
         });
-        engine::Prefab::Register("Blocks/Item", [](engine::Transform* parent) {
-            auto* root = Block("Item", parent, true);
-            auto* item = root->AddComponent<Item>();
-            item->matchable = item->simpleItem = item->canBePooled = true;
-            item->itemsParticles = engine::Prefab("Prefabs/BlockExplosion");
-            root->AddComponent<Scripts::Items::ItemTypeChanger>();
-            return root;
+        engine::Prefab::Register(kWild, [](engine::Transform* parent) {
+            return FromBlock(kWild, parent, [](Item* item) {
+                item->anyColor = true;
+                item->gameObject()->SetTag("Untagged");
+                if (auto* color = item->GetComponentInChildren<Scripts::Items::ColorComponent>()) color->SetEnabled(false);
+            });
         });
-        engine::Prefab::Register("Blocks/Wild", [](engine::Transform* parent) {
-            auto* root = Block("Wild", parent, false);
-            root->SetTag("Untagged");
-            auto* item = root->AddComponent<Item>();
-            item->matchable = item->anyColor = item->canBePooled = true;
-            return root;
+        engine::Prefab::Register(kWide, [](engine::Transform* parent) {
+            return FromBlock(kWide, parent, [](Item* item) {
+                item->matchable = false;
+                item->size = {2, 1};
+                item->gameObject()->SetTag("Untagged");
+            });
         });
-        engine::Prefab::Register("Blocks/Box", [](engine::Transform* parent) {
-            auto* root = Block("Box", parent, false);
-            root->SetTag("Untagged");
-            auto* item = root->AddComponent<Item>();
-            item->fixedPosition = item->canBePooled = item->nonColoredObstacle = true;
-            return root;
-        });
-        engine::Prefab::Register("Blocks/Wide", [](engine::Transform* parent) {
-            auto* root = Block("Wide", parent, true);
-            root->SetTag("Untagged");
-            auto* item = root->AddComponent<Item>();
-            item->canBePooled = true;
-            item->size = {2, 1};
-            return root;
-        });
-        engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
-            auto* root = Block("Rocket", parent, false);
-            root->SetTag("Untagged");
-            auto* rocket = root->AddComponent<Scripts::Items::Rocket>();
-            rocket->canBePooled = true;
-            return root;
-        });
-        engine::Prefab::Register("Blocks/Bomb", [](engine::Transform* parent) {
-            auto* root = Block("Bomb", parent, false);
-            root->SetTag("Untagged");
-            root->AddComponent<Scripts::Items::Bomb>()->canBePooled = true;
-            return root;
-        });
-        engine::Prefab::Register("Blocks/Pinwheel", [](engine::Transform* parent) {
-            // A pinwheel shows the colour of the group that formed it.
-            auto* root = Block("Pinwheel", parent, true);
-            root->SetTag("Untagged");
-            root->AddComponent<Scripts::Items::Pinwheel>()->canBePooled = true;
-            if (auto* color = root->GetComponentInChildren<Scripts::Items::ColorComponent>())
-                color->RandomColorOnAwake = false;
-            return root;
-        });
-        engine::Prefab::Register("Prefabs/firework", [](engine::Transform* parent) {
-            auto* root = engine::GameObject::Create("firework", parent);
-            auto* particles = root->AddComponent<engine::ParticleSystem>();
-            particles->main.loop = false;
-            particles->main.duration = 0.5f;
-            particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
-            return root;
-        });
-        engine::Prefab::Register("Prefabs/Score", [](engine::Transform* parent) {
-            auto* root = engine::GameObject::CreateUI("Score", parent);
-            root->AddComponent<engine::TextLabel>();
-            return root;
-        });
-        engine::Prefab::Register("Blocks/Ingredient", [](engine::Transform* parent) {
-            auto* root = Block("Ingredient", parent, false);
-            root->SetTag("Untagged");
-            auto* item = root->AddComponent<Item>();
-            item->canBePooled = item->destroyOnBottomRow = true;
-            return root;
-        });
-        engine::Prefab::Register("Prefabs/Arrow", [](engine::Transform* parent) {
-            auto* arrow = MakePiece("Arrow", parent);
-            engine::GameObject::Create("Sparks", arrow->transform())->AddComponent<engine::ParticleSystem>();
-            return arrow;
-        });
-        engine::Prefab::Register("Blocks/GlassSquare", [](engine::Transform* parent) {
-            auto* root = Block("GlassSquare", parent, false);
-            root->SetTag("Untagged");
-            auto* overlay = root->AddComponent<OverlapItem>();
-            overlay->canBePooled = true;
-            overlay->canFallThrough = true;
-            return root;
-        });
-        engine::Prefab::Register("Prefabs/BlockExplosion", [](engine::Transform* parent) {
-            auto* root = engine::GameObject::Create("BlockExplosion", parent);
-            auto* particles = root->AddComponent<engine::ParticleSystem>();
-            particles->main.loop = false;
-            particles->main.duration = 0.5f;
-            particles->main.stopAction = engine::ParticleSystemStopAction::Disable;
-            auto* tint = root->AddComponent<Scripts::Items::ExplosionColors>();
-            tint->colors = {engine::Color::red(), engine::Color::green(), {1, 1, 0, 1}, {0, 0, 1, 1}};
-            tint->defaultColor = engine::Color::white();
-            tint->jellyColor = {1, 0, 1, 1};
-            auto* marker = root->AddComponent<Scripts::Pool::PoolBehaviour>();
-            marker->poolName = "Effects";
-            marker->amountToPool = 3;
-            marker->shouldExpand = true;
-            return root;
+        engine::Prefab::Register(kIngredient, [](engine::Transform* parent) {
+            return FromBlock(kIngredient, parent, [](Item* item) {
+                item->matchable = false;
+                item->destroyOnBottomRow = true;
+                item->gameObject()->SetTag("Untagged");
+            });
         });
     }
 };

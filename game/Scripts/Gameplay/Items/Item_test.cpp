@@ -67,10 +67,13 @@ protected:
         options.poolSettings = R"({"itemsToPool": [
             {"objectToPool": "Blocks/Item", "poolName": "Items", "amountToPool": 20, "shouldExpand": true},
             {"objectToPool": "Blocks/Wild", "poolName": "Items", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Blocks/FixedBox", "poolName": "Obstacles", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
+            {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Layered", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true}]})";
+            {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Prefabs/Effects/BlockExplosion", "poolName": "Effects", "amountToPool": 3, "shouldExpand": true}]})";
         Boot(options);
     }
     // The destruction effects switched on now.
@@ -109,7 +112,8 @@ TEST_F(ItemTest, ADestroyedBlockScoresReportsItsSpriteShowsItsEffectAndGoesBackT
     auto effects = LiveEffects();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->transform()->position(), where);
-    EXPECT_EQ(effects[0]->GetComponent<engine::ParticleSystem>()->main.startColor, engine::Color::green());
+    // The shipped effect's tint of colour 1.
+    EXPECT_EQ(effects[0]->GetComponent<engine::ParticleSystem>()->main.startColor, (engine::Color{0.01f, 0.65f, 0.31f, 1}));
     // Off the board, parked, drawn on "Default" at order 1, switched off.
     EXPECT_EQ(At(1, 0), nullptr);
     EXPECT_FALSE(block->gameObject()->activeSelf());

@@ -154,7 +154,7 @@ public:
             {"objectToPool": "Blocks/Layered", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
             {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Prefabs/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true}]})";
+            {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true}]})";
         Boot(options);
         fx.WriteResource(
             "Targets/Jelly.json",
@@ -184,8 +184,6 @@ public:
         LoadJson(R"({"num": 1, "moves": 20, "colorsMin": 0, "colors": 3, "size": {"x": )" +
                  std::to_string(rows[0].size()) + R"(, "y": )" + std::to_string(rows.size()) +
                  R"(}, "targets": [)" + list + R"(], "Blocks": [)" + blocks + "]}");
-        for (const auto& entry : field->items)
-            if (entry && entry->simpleItem) entry->destroyObstaclesAround = true;
         if (!targets.empty()) {
             auto* object = engine::GameObject::Create("Targets");
             object->SetActive(false);
@@ -485,7 +483,7 @@ TEST_F(ObstaclesTest, ASnailTakesOneHitAMoveAndGlassOverItTakesTheFirst) {
             EXPECT_EQ(snail->eyeAnimator->GetTrigger("provoke"), step.provoked);
         }
         const std::vector<std::string> reports =
-            glass ? std::vector<std::string>{"GlassSquare", "Snail"} : std::vector<std::string>{"Snail"};
+            glass ? std::vector<std::string>{"glass", "Snail"} : std::vector<std::string>{"Snail"};
         EXPECT_EQ(board.reported, reports);
     }
 }
@@ -515,7 +513,7 @@ TEST_F(ObstaclesTest, AnOverlayHitIsCountedFreesItsCellAndRunsTheHitRuleUnlessAT
         board.fx.ClearLines();
         ++board.levelManager->moveCounter;
         glass->DestroyObstacle(hitter);
-        EXPECT_EQ(board.reported.front(), "GlassSquare");
+        EXPECT_EQ(board.reported.front(), "glass");
         EXPECT_FALSE(glass->gameObject()->activeSelf());
         EXPECT_EQ(board.field->GetOverlapItem(0, 0), nullptr);
         EXPECT_EQ(board.At(0, 0) == covered, c.coveredStays);
@@ -543,7 +541,7 @@ TEST_F(ObstaclesTest, AnOverlayHandsTapsAndDestructionToTheItemItCovers) {
     glass->DestroyItemStart();
     EXPECT_FALSE(glass->gameObject()->activeSelf());
     EXPECT_EQ(At(0, 0), covered);
-    EXPECT_EQ(reported, std::vector<std::string>{"GlassSquare"});
+    EXPECT_EQ(reported, std::vector<std::string>{"glass"});
     // Over an empty cell the overlay takes the hit itself.
     OverlapItem* alone = field->CreateOverlapItem(At(1, 1), "GlassSquare");
     ASSERT_NE(alone, nullptr);
@@ -551,7 +549,7 @@ TEST_F(ObstaclesTest, AnOverlayHandsTapsAndDestructionToTheItemItCovers) {
     alone->DestroyItemStart();
     EXPECT_FALSE(alone->gameObject()->activeSelf());
     EXPECT_EQ(field->GetOverlapItem(1, 1), nullptr);
-    EXPECT_EQ(reported, (std::vector<std::string>{"GlassSquare", "GlassSquare"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"glass", "glass"}));
 }
 
 // --- layered block, box, aquarium -----------------------------------------------------------------------

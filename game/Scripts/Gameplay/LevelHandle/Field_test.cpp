@@ -247,7 +247,7 @@ TEST_F(FieldTest, FallsPauseInTheWinStateAndGoOnAfterIt) {
 
 TEST_F(FieldTest, CellsBelowAFixedItemStayEmptyAndAWideBlockFallsOnlyWhenBothColumnsAreFree) {
     // The box holds its column: the cells below it are emptied at the start and never refilled.
-    Load({".", "B", ".", "."});
+    Load({".", "F", ".", "."});
     EXPECT_EQ(At(0, 2), nullptr);
     EXPECT_EQ(At(0, 3), nullptr);
     EXPECT_EQ(field->GetBottomEmptySquare(0), -1); // the top block stands: nothing to refill
@@ -492,7 +492,7 @@ TEST(ColorGeneratorTest, AnExclusionListTooLongToLeaveTwoColoursIsIgnored) {
 }
 
 TEST_F(FieldTest, RandomItemsAreDistinctAvoidSharedLinesAndNeverAnEmptyCell) {
-    Load({"...*..", "......", "..B...", "......", "......", "......"});
+    Load({"...*..", "......", "..F...", "......", "......", "......"});
     At(4, 4)->PutBackIntoPool();
     for (int round = 0; round < 20; ++round) {
         auto chosen = field->GetRandomItems(4, true, true);
@@ -704,7 +704,7 @@ TEST_F(FieldTest, GoalsExpandFromTheirKindsSpriteLists) {
     using engine::SpriteCatalog;
     ASSERT_EQ(field->targets.size(), 3u);
     EXPECT_EQ(field->targets[0].count, 12);
-    EXPECT_EQ(field->targets[0].sprites, (std::vector<engine::Ref<engine::Sprite>>{SpriteCatalog::Get("item_0")}));
+    EXPECT_EQ(field->targets[0].sprites, (std::vector<engine::Ref<engine::Sprite>>{SpriteCatalog::Get(SpriteId(0))}));
     // The board icons with a count, the counter icon, then every board icon of the kind.
     EXPECT_EQ(field->targets[1].count, 5);
     EXPECT_EQ(field->targets[1].sprites,

@@ -222,7 +222,7 @@ class BurstCounter : public engine::Component {};
 
 TEST_F(BonusItemsTest, APinwheelStrikesEveryBlockOfItsColourAndReportsOnceAtTheEnd) {
     extraTemplates = [] {
-        engine::Prefab::Register("Prefabs/firework", [](engine::Transform* parent) {
+        engine::Prefab::Register("Prefabs/Effects/firework", [](engine::Transform* parent) {
             auto* root = engine::GameObject::Create("firework", parent);
             root->AddComponent<BurstCounter>();
             return root;

@@ -1,4 +1,4 @@
-#include "app/templates/EffectTemplates.h"
+#include "game/Templates/EffectTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 namespace {
 using engine::GameObject;
@@ -183,4 +183,4 @@ void EffectTemplates::Register() {
     });
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates

@@ -1,7 +1,7 @@
 // The bonus items fired with the game's effect templates on small fixed boards: what a rocket's sweep and
 // each pair's effect clears, the score shown, one completion report, the activity blocker while a rocket
 // and a bomb play, and a chain of bonuses from one tap ending on a stable, refilled board.
-#include "app/templates/EffectTemplates.h"
+#include "game/Templates/EffectTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -24,7 +24,7 @@
 namespace Tessary::Testing {
 namespace {
 
-using app::templates::EffectTemplates;
+using Tessary::Templates::EffectTemplates;
 using engine::LogType;
 using engine::Vector2Int;
 using Scripts::Items::BonusItem;
@@ -37,12 +37,14 @@ public:
         extraTemplates = [] { EffectTemplates::Register(); };
         BonusBoard::Start(rows, frozen);
     }
-    // The texts of the score pops shown, oldest first.
+    // The texts of the score pops shown, oldest first (the shipped pop goes back to the pool after its
+    // 0.8 s, so those gone count too; a pooled pop never shown has no text).
     std::vector<std::string> Pops() const {
-        auto texts = engine::Object::FindObjectsOfType<engine::TextLabel>();
+        auto texts = engine::Object::FindObjectsOfType<engine::TextLabel>(true);
         std::sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->GetInstanceID() < b->GetInstanceID(); });
         std::vector<std::string> shown;
-        for (auto* text : texts) shown.push_back(text->text());
+        for (auto* text : texts)
+            if (!text->text().empty()) shown.push_back(text->text());
         return shown;
     }
 };

@@ -6,7 +6,7 @@
 // Every effect's timeline calls the reactions of its signal receiver. Reactions 0 to 9 are left to the
 // code that spawns the effect (two rockets: 0 the score pop, 1 and 2 the band queries; two bombs: 1 the
 // blast); the template's own reactions start at kOwnReactions.
-namespace app::templates {
+namespace Tessary::Templates {
 
 struct EffectTemplates {
     static constexpr const char* kRocketEffect = "DoubleBonusPrefabs/RocketEffect";
@@ -35,4 +35,4 @@ struct EffectTemplates {
     static void Register();
 };
 
-} // namespace app::templates
+} // namespace Tessary::Templates

@@ -1,4 +1,4 @@
-#include "app/templates/PopupTemplates.h"
+#include "game/Templates/PopupTemplates.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationCurve.h"
@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 namespace {
 using engine::AnimatedProperty;
@@ -169,4 +169,4 @@ void RegisterPopupTemplates() {
     engine::Prefab::Register(kLosePopup, BuildLose);
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates

@@ -6,7 +6,7 @@
 // the win menu has three stars, the booster reward icon, Next and Home; the final lose menu has
 // Restart and Home. A tutorial step (TutorialGamePopup) has its text, its button (which completes
 // the step) and the finger; none of them takes taps meant for the board.
-namespace app::templates {
+namespace Tessary::Templates {
 
 inline constexpr const char* kPlayPopup = "Prefabs/Popups/Play";
 inline constexpr const char* kPreCompletePopup = "Prefabs/Popups/PreComplete";
@@ -30,4 +30,4 @@ inline constexpr float kPlayPopupSeconds = 1.5f;
 
 void RegisterPopupTemplates();
 
-} // namespace app::templates
+} // namespace Tessary::Templates

@@ -1,4 +1,4 @@
-#include "app/templates/TargetTemplates.h"
+#include "game/Templates/TargetTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -12,7 +12,7 @@
 #include "game/Scripts/GameGUI/StarAnimation.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 void TargetTemplates::Register() {
     using engine::GameObject;
@@ -45,4 +45,4 @@ void TargetTemplates::Register() {
     });
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates

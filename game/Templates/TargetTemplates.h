@@ -1,7 +1,7 @@
 #pragma once
 // The templates of the level's targets and stars as the editor made them: the target widget (icon,
 // count and tick) and the star flight (a star moved by its timeline's one-second clip).
-namespace app::templates {
+namespace Tessary::Templates {
 
 struct TargetTemplates {
     static constexpr const char* kTargetWidget = "Prefabs/TargetObject";
@@ -12,4 +12,4 @@ struct TargetTemplates {
     static void Register();
 };
 
-} // namespace app::templates
+} // namespace Tessary::Templates

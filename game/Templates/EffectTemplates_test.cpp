@@ -1,6 +1,6 @@
 // The effect templates on small boards: what each sweep clears and when, the spawning code's reactions,
 // the one completion report and the self-removal.
-#include "app/templates/EffectTemplates.h"
+#include "game/Templates/EffectTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -24,7 +24,7 @@
 namespace Tessary::Testing {
 namespace {
 
-using app::templates::EffectTemplates;
+using Tessary::Templates::EffectTemplates;
 using engine::Vector2Int;
 using Scripts::Effects::BonusRocketEffectData;
 

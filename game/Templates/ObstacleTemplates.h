@@ -4,7 +4,7 @@
 // overlay. Each obstacle's first sprite is what its target kind counts (kSprites).
 #include <array>
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 struct ObstacleTemplates {
     static constexpr const char* kBox = "Blocks/Box";
@@ -32,4 +32,4 @@ struct ObstacleTemplates {
     static void Register();
 };
 
-} // namespace app::templates
+} // namespace Tessary::Templates

@@ -1,6 +1,6 @@
-#include "app/templates/ObstacleTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 
-#include "app/GameScene.h"
+#include "game/Templates/BoardTemplates.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -19,7 +19,7 @@
 
 #include <string>
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 namespace {
 using engine::GameObject;
@@ -50,7 +50,7 @@ void Pooled(Items::Item* item) {
     item->canBePooled = true;
     item->nonColoredObstacle = true;
     item->score = 100;
-    item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
+    item->itemsParticles = engine::Prefab(BoardTemplates::kBlockEffect);
 }
 } // namespace
 
@@ -104,11 +104,11 @@ void ObstacleTemplates::Register() {
         root->AddComponent<engine::SortingGroup>();
         root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
         SpriteChild("Frame", kLayeredSprite, root->transform(), 1);
-        auto* colored = SpriteChild("Sprite", GameScene::kBlockSprites[0], root->transform());
+        auto* colored = SpriteChild("Sprite", BoardTemplates::kBlockSprites[0], root->transform());
         auto* color = colored->gameObject()->AddComponent<Items::ColorComponent>();
         color->RandomColorOnAwake = true;
         color->spriteRenderer = colored;
-        for (const char* id : GameScene::kBlockSprites)
+        for (const char* id : BoardTemplates::kBlockSprites)
             color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
         auto* layers = GameObject::Create("Layers", root->transform())->AddComponent<Items::LayeredBlock>();
         for (int i = 1; i <= kLayers; ++i) {
@@ -121,7 +121,7 @@ void ObstacleTemplates::Register() {
         item->matchable = true;
         item->destroyObstaclesAround = true;
         item->score = 100;
-        item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
+        item->itemsParticles = engine::Prefab(BoardTemplates::kBlockEffect);
         return root;
     });
     engine::Prefab::Register(kGlass, [](Transform* parent) {
@@ -138,4 +138,4 @@ void ObstacleTemplates::Register() {
     });
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates

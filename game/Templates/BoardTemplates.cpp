@@ -1,8 +1,7 @@
-#include "app/templates/BoardTemplates.h"
+#include "game/Templates/BoardTemplates.h"
 
-#include "app/GameScene.h"
-#include "app/templates/EffectTemplates.h"
-#include "app/templates/ObstacleTemplates.h"
+#include "game/Templates/EffectTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/particles/ParticleSystem.h"
@@ -26,7 +25,7 @@
 #include <array>
 #include <string>
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 namespace {
 using engine::GameObject;
@@ -49,25 +48,35 @@ const std::array<engine::Color, 6> kEffectTints{{{0.95f, 0.27f, 0.35f, 1},
                                                  {0.87f, 0.42f, 0.01f, 1}}};
 } // namespace
 
-void RegisterBoardTemplates() {
+std::string BoardTemplates::HintSprite(int bonusNum, int color) {
+    static constexpr std::array<const char*, 3> kinds{"rocket", "bomb", "pinwheel"};
+    if (bonusNum < 1 || bonusNum > static_cast<int>(kinds.size()) || color < 0 ||
+        color >= static_cast<int>(kBlockSprites.size()))
+        return {};
+    // The colour's name is the block sprite's id after "item_".
+    const std::string colorName = std::string(kBlockSprites[static_cast<size_t>(color)]).substr(5);
+    return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
+}
+
+void BoardTemplates::Register() {
     using namespace Tessary::Scripts;
 
-    engine::Prefab::Register("Prefabs/SquareCorner", [](Transform* parent) {
+    engine::Prefab::Register(kSquareCorner, [](Transform* parent) {
         return SpriteObject("SquareCorner", "border_corner", parent, 1);
     });
-    engine::Prefab::Register("Prefabs/SquareEdgeVertical", [](Transform* parent) {
+    engine::Prefab::Register(kSquareEdgeVertical, [](Transform* parent) {
         return SpriteObject("SquareEdgeVertical", "border_edge", parent, 1);
     });
-    engine::Prefab::Register("Prefabs/SquareEdgeHorizontal", [](Transform* parent) {
+    engine::Prefab::Register(kSquareEdgeHorizontal, [](Transform* parent) {
         return SpriteObject("SquareEdgeHorizontal", "border_edge", parent, 1);
     });
-    engine::Prefab::Register(GameScene::kSquareTemplate, [](Transform* parent) {
+    engine::Prefab::Register(kSquare, [](Transform* parent) {
         auto* root = GameObject::Create("Square", parent);
         auto* square = root->AddComponent<Square>();
         square->size = {1, 1};
         square->sprite = SpriteObject("Sprite", "square_background", root->transform())->transform();
-        square->outline = {engine::Prefab("Prefabs/SquareCorner"), engine::Prefab("Prefabs/SquareEdgeVertical"),
-                           engine::Prefab("Prefabs/SquareEdgeHorizontal")};
+        square->outline = {engine::Prefab(kSquareCorner), engine::Prefab(kSquareEdgeVertical),
+                           engine::Prefab(kSquareEdgeHorizontal)};
         return root;
     });
     engine::Prefab::Register(Square::kArrowPath, [](Transform* parent) {
@@ -79,7 +88,7 @@ void RegisterBoardTemplates() {
         return arrow;
     });
 
-    engine::Prefab::Register(GameScene::kBlockTemplate, [](Transform* parent) {
+    engine::Prefab::Register(kBlock, [](Transform* parent) {
         auto* root = GameObject::Create("Item", parent);
         root->SetTag("Item");
         root->AddComponent<engine::SortingGroup>();
@@ -89,7 +98,7 @@ void RegisterBoardTemplates() {
         auto* color = sprite->AddComponent<Items::ColorComponent>();
         color->RandomColorOnAwake = true;
         color->spriteRenderer = renderer;
-        for (const char* id : GameScene::kBlockSprites) color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
+        for (const char* id : kBlockSprites) color->Sprites.emplace_back(engine::SpriteCatalog::Get(id));
         // The bonus hint, drawn over the block's sprite (made after it: the block's main sprite comes
         // first among its renderers).
         auto* hint = GameObject::Create("Icon", root->transform());
@@ -97,8 +106,8 @@ void RegisterBoardTemplates() {
         auto* icon = hint->AddComponent<Items::Icon>();
         for (int bonus = 0; bonus <= 3; ++bonus) {
             Items::Icon::IconSprites sprites;
-            for (int c = 0; c < static_cast<int>(GameScene::kBlockSprites.size()); ++c)
-                sprites.sprites.emplace_back(engine::SpriteCatalog::Get(GameScene::HintSprite(bonus, c)));
+            for (int c = 0; c < static_cast<int>(kBlockSprites.size()); ++c)
+                sprites.sprites.emplace_back(engine::SpriteCatalog::Get(HintSprite(bonus, c)));
             icon->icons.push_back(std::move(sprites));
         }
         root->AddComponent<Items::SaveTransformPositions>();
@@ -109,7 +118,7 @@ void RegisterBoardTemplates() {
         // Its pop wears down the obstacles beside it.
         item->destroyObstaclesAround = true;
         item->score = 100;
-        item->itemsParticles = engine::Prefab(GameScene::kBlockEffectTemplate);
+        item->itemsParticles = engine::Prefab(kBlockEffect);
         root->AddComponent<Items::ItemTypeChanger>();
         return root;
     });
@@ -121,7 +130,7 @@ void RegisterBoardTemplates() {
         root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
         return root;
     };
-    engine::Prefab::Register(GameScene::kRocketTemplate, [bonusRoot](Transform* parent) {
+    engine::Prefab::Register(kRocket, [bonusRoot](Transform* parent) {
         auto* root = bonusRoot("Rocket", parent);
         SpriteObject("Sprite", "bonus_rocket", root->transform());
         auto* rocket = root->AddComponent<Items::Rocket>();
@@ -129,7 +138,7 @@ void RegisterBoardTemplates() {
         rocket->score = 100;
         return root;
     });
-    engine::Prefab::Register(GameScene::kBombTemplate, [bonusRoot](Transform* parent) {
+    engine::Prefab::Register(kBomb, [bonusRoot](Transform* parent) {
         auto* root = bonusRoot("Bomb", parent);
         SpriteObject("Sprite", "bonus_bomb", root->transform());
         auto* bomb = root->AddComponent<Items::Bomb>();
@@ -137,14 +146,14 @@ void RegisterBoardTemplates() {
         bomb->score = 100;
         return root;
     });
-    engine::Prefab::Register(GameScene::kPinwheelTemplate, [bonusRoot](Transform* parent) {
+    engine::Prefab::Register(kPinwheel, [bonusRoot](Transform* parent) {
         auto* root = bonusRoot("Pinwheel", parent);
         auto* sprites = GameObject::Create("Sprites", root->transform());
         auto* renderer = sprites->AddComponent<engine::SpriteRenderer>();
         auto* color = sprites->AddComponent<Items::ColorComponent>();
         color->spriteRenderer = renderer;
         // "bonus_pinwheel_red" and so on, in the blocks' colour order.
-        for (const char* id : GameScene::kBlockSprites)
+        for (const char* id : kBlockSprites)
             color->Sprites.emplace_back(engine::SpriteCatalog::Get("bonus_pinwheel_" + std::string(id).substr(5)));
         auto* pinwheel = root->AddComponent<Items::Pinwheel>();
         pinwheel->canBePooled = true;
@@ -153,7 +162,7 @@ void RegisterBoardTemplates() {
         pinwheel->LightningPrefab = engine::Prefab(EffectTemplates::kLightning);
         return root;
     });
-    engine::Prefab::Register(GameScene::kBlockEffectTemplate, [](Transform* parent) {
+    engine::Prefab::Register(kBlockEffect, [](Transform* parent) {
         auto* root = GameObject::Create("BlockExplosion", parent);
         auto* particles = root->AddComponent<engine::ParticleSystem>();
         particles->main.loop = false;
@@ -170,7 +179,7 @@ void RegisterBoardTemplates() {
         tint->ps = particles;
         return root;
     });
-    engine::Prefab::Register(GameScene::kScorePopTemplate, [](Transform* parent) {
+    engine::Prefab::Register(kScorePop, [](Transform* parent) {
         auto* root = GameObject::CreateUI(LevelManager::kScorePop, parent);
         auto* text = root->AddComponent<engine::TextLabel>();
         text->raycastTarget = false;
@@ -185,4 +194,4 @@ void RegisterBoardTemplates() {
     ObstacleTemplates::Register();
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates

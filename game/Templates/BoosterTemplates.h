@@ -2,7 +2,7 @@
 // The in-level boosters' templates as the editor made them, under the paths the boosters spawn them by:
 // the hammer's swing, and the torpedo and the pot, each carrying one rocket head (on the layer taps and
 // item casts do not see) that the booster starts and moves itself.
-namespace app::templates {
+namespace Tessary::Templates {
 
 struct BoosterTemplates {
     // The heads' collider, as a rocket effect's heads have it.
@@ -11,4 +11,4 @@ struct BoosterTemplates {
     static void Register();
 };
 
-} // namespace app::templates
+} // namespace Tessary::Templates

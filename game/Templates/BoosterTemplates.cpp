@@ -1,4 +1,4 @@
-#include "app/templates/BoosterTemplates.h"
+#include "game/Templates/BoosterTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -10,7 +10,7 @@
 #include "game/Scripts/Effects/RocketTrigger.h"
 #include "game/Scripts/Gameplay/Boosts/BoostButton.h"
 
-namespace app::templates {
+namespace Tessary::Templates {
 
 namespace {
 using engine::GameObject;
@@ -46,4 +46,4 @@ void BoosterTemplates::Register() {
     engine::Prefab::Register(BoostButton::kPot, [](Transform* parent) { return Flyer("pot_booster", parent, {0, -1}); });
 }
 
-} // namespace app::templates
+} // namespace Tessary::Templates
