@@ -20,7 +20,9 @@
 
 #include "runtime/Event.h"
 
+#include <exception>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -152,7 +154,8 @@ private:
     bool _enableDelivered = false; // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _startQueued = false;
-    detail::ComponentTraits _traits;
+    // What the component's class overrides: one table per class, kept for the run of the program.
+    const detail::ComponentTraits* _traits = &detail::kDefaultTraits;
     int _updateSlot = -1, _lateSlot = -1, _fixedSlot = -1;
     std::vector<std::shared_ptr<detail::RoutineState>> _routines;
     std::unique_ptr<rt::CancellationTokenSource> _destroySource;
@@ -179,18 +182,48 @@ void Component::Invoke(float seconds) {
 }
 
 namespace detail {
+void ReportCallbackFailure(const std::exception_ptr& error, const std::type_info& type, const char* callback);
+
+// Runs one lifecycle callback of a component of that type, logging what escapes it.
+template <class F>
+void InvokeCallback(const std::type_info& type, const char* callback, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        ReportCallbackFailure(std::current_exception(), type, callback);
+    }
+}
+template <class F>
+void InvokeCallback(Component* component, const char* callback, F&& call) {
+    // The type is taken first: the callback may destroy its own component.
+    InvokeCallback(typeid(*component), callback, std::forward<F>(call));
+}
+
 template <class T>
 ComponentTraits TraitsOf() {
     ComponentTraits traits;
     if constexpr (requires { T::DefaultExecutionOrder; }) traits.executionOrder = T::DefaultExecutionOrder;
     // An override has the type "member of T (or of an intermediate base)"; an inherited no-op keeps the
-    // type "member of Component". Overrides the engine cannot see (private ones) count as present.
-    if constexpr (requires { &T::Update; })
+    // type "member of Component". Overrides the engine cannot see (private ones) count as present. An
+    // object made by AddComponent<T> is a T, so its override is called by name, not through the object.
+    if constexpr (requires { &T::Update; }) {
         traits.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    if constexpr (requires { &T::LateUpdate; })
+        traits.updateCall = [](Component* c) {
+            InvokeCallback(typeid(T), "Update", [c] { static_cast<T*>(c)->T::Update(); });
+        };
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
         traits.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    if constexpr (requires { &T::FixedUpdate; })
+        traits.lateUpdateCall = [](Component* c) {
+            InvokeCallback(typeid(T), "LateUpdate", [c] { static_cast<T*>(c)->T::LateUpdate(); });
+        };
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
         traits.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        traits.fixedUpdateCall = [](Component* c) {
+            InvokeCallback(typeid(T), "FixedUpdate", [c] { static_cast<T*>(c)->T::FixedUpdate(); });
+        };
+    }
     return traits;
 }
 
@@ -215,7 +248,8 @@ T* GameObject::AddComponent() {
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform, made with it");
     auto owned = std::make_unique<T>();
     T* component = owned.get();
-    detail::AdoptComponent(this, std::move(owned), detail::TraitsOf<T>());
+    static const detail::ComponentTraits traits = detail::TraitsOf<T>();
+    detail::AdoptComponent(this, std::move(owned), traits);
     return component;
 }
 

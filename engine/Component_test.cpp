@@ -276,18 +276,56 @@ public:
         throw rt::InvalidOperationException("update failed");
     }
 };
+// Takes its parent's override.
+class InheritingThrower : public Thrower {};
+// Overrides its parent's override again.
+class OverridingThrower : public Thrower {
+public:
+    void Update() override {
+        updates += 10;
+        throw rt::InvalidOperationException("update failed");
+    }
+};
+// An override the engine cannot name.
+class PrivateThrower : public Component {
+public:
+    int updates = 0;
+
+private:
+    void Update() override {
+        ++updates;
+        throw rt::InvalidOperationException("update failed");
+    }
+};
 
 TEST_F(EngineLifecycleTest, AFailureEscapingACallbackIsLoggedAndTheFrameGoesOn) {
-    auto* thrower = GameObject::Create("a")->AddComponent<Thrower>();
-    auto* after = GameObject::Create("b")->AddComponent<Recorder>();
-    after->label = "b";
-    Take();
-    fx.Frames(2);
-    EXPECT_EQ(thrower->updates, 2);
-    EXPECT_EQ(fx.CountLines(LogType::Exception), 2u);
-    EXPECT_TRUE(fx.HasLine(LogType::Exception, "System.InvalidOperationException: update failed"));
-    EXPECT_TRUE(fx.HasLine(LogType::Exception, "Update of Thrower"));
-    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Update"), 2);
+    struct Case {
+        const char* type;
+        std::function<int*(GameObject*)> add; // the counter of the override that should run
+        int perUpdate;
+    };
+    const Case cases[] = {
+        {"Thrower", [](GameObject* o) { return &o->AddComponent<Thrower>()->updates; }, 1},
+        {"InheritingThrower", [](GameObject* o) { return &o->AddComponent<InheritingThrower>()->updates; }, 1},
+        {"OverridingThrower", [](GameObject* o) { return &o->AddComponent<OverridingThrower>()->updates; }, 10},
+        {"PrivateThrower", [](GameObject* o) { return &o->AddComponent<PrivateThrower>()->updates; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        fx.Restart();
+        fx.ClearLines();
+        g_log.clear();
+        int* updates = c.add(GameObject::Create("a"));
+        auto* after = GameObject::Create("b")->AddComponent<Recorder>();
+        after->label = "b";
+        Take();
+        fx.Frames(2);
+        EXPECT_EQ(*updates, 2 * c.perUpdate);
+        EXPECT_EQ(fx.CountLines(LogType::Exception), 2u);
+        EXPECT_TRUE(fx.HasLine(LogType::Exception, "System.InvalidOperationException: update failed"));
+        EXPECT_TRUE(fx.HasLine(LogType::Exception, std::string("Update of ") + c.type));
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Update"), 2);
+    }
 }
 
 struct Early : Recorder {

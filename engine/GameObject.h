@@ -16,11 +16,17 @@ class Transform;
 
 namespace detail {
 // Which per-frame callbacks a component class overrides, found at compile time so that components
-// without an update never enter the update lists.
+// without an update never enter the update lists; and, where the class's own override can be named, a
+// direct call of it that logs a failure with the class's name, so the frame's walk calls it without
+// reading the object (null: the virtual call, for overrides the engine cannot see).
 struct ComponentTraits {
+    using Callback = void (*)(Component*);
     int executionOrder = 0;
     bool update = true, lateUpdate = true, fixedUpdate = true;
+    Callback updateCall = nullptr, lateUpdateCall = nullptr, fixedUpdateCall = nullptr;
 };
+// A component not made by AddComponent (an object's transform): every callback through the object.
+inline constexpr ComponentTraits kDefaultTraits{};
 template <class T>
 ComponentTraits TraitsOf();
 } // namespace detail

@@ -21,16 +21,16 @@ void ReportCallbackFailure(const std::exception_ptr& error, const std::type_info
 
 // --- BehaviourList -----------------------------------------------------------------------------------
 
-void BehaviourList::Add(Component* component, int order, int& slot) {
+void BehaviourList::Add(const Entry& entry, int order, int& slot) {
     auto& group = _groups[order];
     slot = static_cast<int>(group.size());
-    group.push_back(component);
+    group.push_back(entry);
 }
 
 void BehaviourList::Remove(int order, int& slot) {
     auto it = _groups.find(order);
     if (it != _groups.end() && slot >= 0 && slot < static_cast<int>(it->second.size())) {
-        it->second[static_cast<size_t>(slot)] = nullptr;
+        it->second[static_cast<size_t>(slot)].component = nullptr;
         _holes = true;
     }
     slot = -1;
@@ -39,10 +39,10 @@ void BehaviourList::Remove(int order, int& slot) {
 void BehaviourList::Compact() {
     for (auto& [order, group] : _groups) {
         size_t kept = 0;
-        for (Component* c : group) {
-            if (!c) continue;
-            c->*_slot = static_cast<int>(kept);
-            group[kept++] = c;
+        for (const Entry& entry : group) {
+            if (!entry.component) continue;
+            entry.component->*_slot = static_cast<int>(kept);
+            group[kept++] = entry;
         }
         group.resize(kept);
     }
@@ -52,7 +52,7 @@ void BehaviourList::Compact() {
 size_t BehaviourList::Count() const {
     size_t n = 0;
     for (const auto& [order, group] : _groups)
-        for (auto* c : group) n += c != nullptr;
+        for (const Entry& entry : group) n += entry.component != nullptr;
     return n;
 }
 
@@ -66,7 +66,7 @@ void Lifecycle::Attach(GameObject* go, std::unique_ptr<Component> component, con
     Component* c = component.get();
     _engine.objects(detail::Key()).Adopt(std::move(component));
     c->_gameObject = go;
-    c->_traits = traits;
+    c->_traits = &traits;
     go->_components.push_back(c);
     if (!go->_activeInHierarchy) return;
     if (_deferWake > 0) {
@@ -106,15 +106,31 @@ void Lifecycle::QueueStart(Component* c) {
     _pendingStart.emplace_back(c);
 }
 
+namespace {
+using detail::BehaviourList;
+// The virtual calls, for the components whose class does not name its override to the engine.
+void VirtualUpdate(Component* c) { InvokeCallback(c, "Update", [c] { c->Update(); }); }
+void VirtualLateUpdate(Component* c) { InvokeCallback(c, "LateUpdate", [c] { c->LateUpdate(); }); }
+void VirtualFixedUpdate(Component* c) { InvokeCallback(c, "FixedUpdate", [c] { c->FixedUpdate(); }); }
+
+BehaviourList::Entry EntryOf(Component* c, detail::ComponentTraits::Callback call, detail::ComponentTraits::Callback otherwise) {
+    return {c, call ? call : otherwise};
+}
+} // namespace
+
 void Lifecycle::Enlist(Component* c) {
-    int order = c->_traits.executionOrder;
-    if (c->_traits.update && c->_updateSlot < 0) _updateList.Add(c, order, c->_updateSlot);
-    if (c->_traits.lateUpdate && c->_lateSlot < 0) _lateList.Add(c, order, c->_lateSlot);
-    if (c->_traits.fixedUpdate && c->_fixedSlot < 0) _fixedList.Add(c, order, c->_fixedSlot);
+    const auto& traits = *c->_traits;
+    const int order = traits.executionOrder;
+    if (traits.update && c->_updateSlot < 0)
+        _updateList.Add(EntryOf(c, traits.updateCall, &VirtualUpdate), order, c->_updateSlot);
+    if (traits.lateUpdate && c->_lateSlot < 0)
+        _lateList.Add(EntryOf(c, traits.lateUpdateCall, &VirtualLateUpdate), order, c->_lateSlot);
+    if (traits.fixedUpdate && c->_fixedSlot < 0)
+        _fixedList.Add(EntryOf(c, traits.fixedUpdateCall, &VirtualFixedUpdate), order, c->_fixedSlot);
 }
 
 void Lifecycle::Delist(Component* c) {
-    int order = c->_traits.executionOrder;
+    int order = c->_traits->executionOrder;
     if (c->_updateSlot >= 0) _updateList.Remove(order, c->_updateSlot);
     if (c->_lateSlot >= 0) _lateList.Remove(order, c->_lateSlot);
     if (c->_fixedSlot >= 0) _fixedList.Remove(order, c->_fixedSlot);
@@ -178,7 +194,7 @@ void Lifecycle::StepStart() {
         auto batch = std::move(_pendingStart);
         _pendingStart.clear();
         std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            int oa = a ? a->_traits.executionOrder : 0, ob = b ? b->_traits.executionOrder : 0;
+            int oa = a ? a->_traits->executionOrder : 0, ob = b ? b->_traits->executionOrder : 0;
             return oa < ob;
         });
         for (auto& ref : batch) {
@@ -193,18 +209,22 @@ void Lifecycle::StepStart() {
     }
 }
 
+namespace {
+void Walk(BehaviourList& list) {
+    list.ForEach([](const BehaviourList::Entry& e) { e.call(e.component); });
+}
+} // namespace
+
 void Lifecycle::StepFixedUpdate() {
     StepStart();
-    _fixedList.ForEach([](Component* c) { InvokeCallback(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    Walk(_fixedList);
 }
 
 void Lifecycle::StepUpdate() {
     StepStart();
-    _updateList.ForEach([](Component* c) { InvokeCallback(c, "Update", [c] { c->Update(); }); });
+    Walk(_updateList);
 }
 
-void Lifecycle::StepLateUpdate() {
-    _lateList.ForEach([](Component* c) { InvokeCallback(c, "LateUpdate", [c] { c->LateUpdate(); }); });
-}
+void Lifecycle::StepLateUpdate() { Walk(_lateList); }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,18 +21,27 @@ class GameObject;
 
 namespace detail {
 // Components that take one per-frame callback, grouped by execution order; each group in the order the
-// components entered it. Removal empties a slot; the list closes gaps after its walk.
+// components entered it. An entry holds what the walk needs (the component and the call of its
+// callback), so the walk reads the list and not the components' layout. Removal
+// empties a slot; the list closes gaps after its walk.
 class BehaviourList {
 public:
+    struct Entry {
+        Component* component;
+        ComponentTraits::Callback call; // logs what escapes the callback
+    };
     explicit BehaviourList(int Component::*slot) : _slot(slot) {}
-    void Add(Component* component, int order, int& slot);
+    void Add(const Entry& entry, int order, int& slot);
     void Remove(int order, int& slot);
     template <class F>
     void ForEach(F&& call) {
         ++_walking;
         for (auto& [order, group] : _groups)
-            for (size_t i = 0; i < group.size(); ++i)
-                if (Component* c = group[i]) call(c);
+            for (size_t i = 0; i < group.size(); ++i) {
+                // A copy: a callback may add to this group, which may move its entries.
+                const Entry entry = group[i];
+                if (entry.component) call(entry);
+            }
         --_walking;
         if (_walking == 0 && _holes) Compact();
     }
@@ -40,24 +50,11 @@ public:
 private:
     void Compact();
     int Component::*_slot;
-    std::map<int, std::vector<Component*>> _groups;
+    std::map<int, std::vector<Entry>> _groups;
     int _walking = 0;
     bool _holes = false;
 };
 
-void ReportCallbackFailure(const std::exception_ptr& error, const std::type_info& type, const char* callback);
-
-// Runs one lifecycle callback of a component, logging what escapes it.
-template <class F>
-void InvokeCallback(Component* component, const char* callback, F&& call) {
-    // The type is taken first: the callback may destroy its own component.
-    const std::type_info& type = typeid(*component);
-    try {
-        call();
-    } catch (...) {
-        ReportCallbackFailure(std::current_exception(), type, callback);
-    }
-}
 } // namespace detail
 
 class Lifecycle {
@@ -67,7 +64,7 @@ public:
     Lifecycle& operator=(const Lifecycle&) = delete;
 
     // Adds a component to an object; on an active object it wakes and enables at once, unless wakes
-    // are held back.
+    // are held back. The traits are the class's table, which lives as long as the program.
     void Attach(GameObject* object, std::unique_ptr<Component> component, const detail::ComponentTraits& traits);
     void SetEnabled(Component* component, bool enabled);
 
