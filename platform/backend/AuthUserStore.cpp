@@ -52,13 +52,29 @@ bool HasProvider(const std::vector<IBackendTransport::ProviderRecord>& providers
 AuthUserStore::AuthUserStore(IdTokenSigner signer, Options options)
     : _signer(std::move(signer)), _options(std::move(options)) {}
 
+AuthUserStore::Guard::Guard(const AuthUserStore& store) {
+    // The source is read under the store's own lock, so it is taken first, as its owner takes it.
+    if (store._source) _source = std::unique_lock(*store._source);
+    _own = std::unique_lock(store._mutex);
+}
+
+void AuthUserStore::SetAccountSource(AccountSource* source) {
+    std::lock_guard lock(_mutex);
+    _source = source;
+}
+
+void AuthUserStore::ForgetAccounts() {
+    auto lock = Lock();
+    _users.clear();
+}
+
 long long AuthUserStore::NowSeconds() const {
     auto now = _options.Now ? _options.Now() : std::chrono::system_clock::now();
     return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
 }
 
 void AuthUserStore::SetClock(Clock now) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     _options.Now = std::move(now);
 }
 
@@ -85,7 +101,7 @@ std::string AuthUserStore::NewUidLocked() const {
             RAND_bytes(&byte, 1);
             if (byte < 248) uid.push_back(alphabet[byte % 62]); // 248 = 4 * 62: no bias
         }
-        if (!_users.count(uid)) return uid;
+        if (!FindLocked(uid)) return uid;
     }
 }
 
@@ -103,22 +119,59 @@ bool AuthUserStore::CheckPassword(const User& user, const std::string& password)
     return CRYPTO_memcmp(hash.data(), user.PasswordHash.data(), hash.size()) == 0;
 }
 
-AuthUserStore::User* AuthUserStore::FindByEmailLocked(const std::string& email) {
+namespace {
+template <class User>
+User FromStored(const AuthUserStore::StoredUser& stored) {
+    User user;
+    user.Uid = stored.Uid;
+    user.Email = stored.Email;
+    user.DisplayName = stored.DisplayName;
+    user.Providers = stored.Providers;
+    user.PasswordSalt = stored.PasswordSalt;
+    user.PasswordHash = stored.PasswordHash;
+    user.Disabled = stored.Disabled;
+    user.ValidSince = stored.ValidSince;
+    user.LastSignIn = stored.LastSignIn;
+    user.ExtraClaims = stored.ExtraClaims.is_object() ? stored.ExtraClaims : nlohmann::ordered_json::object();
+    return user;
+}
+
+bool HasProviderAccount(const std::vector<IBackendTransport::ProviderRecord>& providers, const std::string& providerId,
+                        const std::string& providerUid) {
+    return std::any_of(providers.begin(), providers.end(),
+                       [&](const auto& p) { return p.ProviderId == providerId && p.UserId == providerUid; });
+}
+} // namespace
+
+template <class Matches>
+AuthUserStore::User* AuthUserStore::HoldLocked(std::optional<StoredUser> found, Matches&& matches) const {
+    if (!found) return nullptr;
+    auto held = _users.find(found->Uid);
+    if (held != _users.end()) return matches(held->second) ? &held->second : nullptr;
+    return &_users.emplace(found->Uid, FromStored<User>(*found)).first->second;
+}
+
+AuthUserStore::User* AuthUserStore::FindLocked(const std::string& uid) const {
+    auto it = _users.find(uid);
+    if (it != _users.end()) return &it->second;
+    if (!_source) return nullptr;
+    return HoldLocked(_source->ByUid(uid), [](const User&) { return true; });
+}
+
+AuthUserStore::User* AuthUserStore::FindByEmailLocked(const std::string& email) const {
     auto wanted = rt::ToLowerInvariant(email);
+    auto matches = [&](const User& user) { return !user.Email.empty() && rt::ToLowerInvariant(user.Email) == wanted; };
     for (auto& [uid, user] : _users)
-        if (!user.Email.empty() && rt::ToLowerInvariant(user.Email) == wanted) return &user;
-    return nullptr;
+        if (matches(user)) return &user;
+    return _source ? HoldLocked(_source->ByEmail(email), matches) : nullptr;
 }
 
-const AuthUserStore::User* AuthUserStore::FindByEmailLocked(const std::string& email) const {
-    return const_cast<AuthUserStore*>(this)->FindByEmailLocked(email);
-}
-
-AuthUserStore::User* AuthUserStore::FindByProviderLocked(const std::string& providerId, const std::string& providerUid) {
+AuthUserStore::User* AuthUserStore::FindByProviderLocked(const std::string& providerId,
+                                                         const std::string& providerUid) const {
+    auto matches = [&](const User& user) { return HasProviderAccount(user.Providers, providerId, providerUid); };
     for (auto& [uid, user] : _users)
-        for (const auto& p : user.Providers)
-            if (p.ProviderId == providerId && p.UserId == providerUid) return &user;
-    return nullptr;
+        if (matches(user)) return &user;
+    return _source ? HoldLocked(_source->ByProvider(providerId, providerUid), matches) : nullptr;
 }
 
 AuthUserStore::Account AuthUserStore::ViewLocked(const User& user) const {
@@ -158,22 +211,18 @@ AuthUserStore::Account AuthUserStore::IssueLocked(User& user, const std::string&
     return account;
 }
 
-const AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) const {
+AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims) const {
     auto check = _signer.Verify(idToken, NowSeconds());
     if (check.Status == IdTokenSigner::Check::Expired) Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
     if (check.Status != IdTokenSigner::Check::Valid) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
-    auto uid = TextClaim(check.Claims, "acct");
-    auto it = _users.find(uid);
-    if (it == _users.end()) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
-    if (it->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    User* user = FindLocked(TextClaim(check.Claims, "acct"));
+    if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
     auto iat = check.Claims.find("iat");
-    if (iat == check.Claims.end() || !iat->is_number_integer() || iat->get<long long>() < it->second.ValidSince)
+    if (iat == check.Claims.end() || !iat->is_number_integer() || iat->get<long long>() < user->ValidSince)
         Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
-    return it->second;
-}
-
-AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken) {
-    return const_cast<User&>(static_cast<const AuthUserStore*>(this)->AuthorizeLocked(idToken));
+    if (claims) *claims = std::move(check.Claims);
+    return *user;
 }
 
 AuthUserStore::ProviderProfile AuthUserStore::ReadProviderToken(const Credential& credential) const {
@@ -208,7 +257,7 @@ AuthUserStore::User& AuthUserStore::SignInPasswordLocked(const std::string& emai
 }
 
 AuthUserStore::Account AuthUserStore::SignUp(const std::string& email, const std::string& password) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
     if (password.empty()) Fail(AuthError::MissingPassword, "A password is required.");
     if (password.size() < kMinPasswordLength) Fail(AuthError::WeakPassword, "The password must be 6 characters long or more.");
@@ -223,7 +272,7 @@ AuthUserStore::Account AuthUserStore::SignUp(const std::string& email, const std
 }
 
 AuthUserStore::Account AuthUserStore::SignInWithCredential(const Credential& credential) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
     if (credential.Provider() == "password") {
         User& user = SignInPasswordLocked(credential.Email(), credential.Password());
@@ -256,7 +305,7 @@ AuthUserStore::Account AuthUserStore::SignInWithCredential(const Credential& cre
 }
 
 AuthUserStore::Account AuthUserStore::SignInWithCustomToken(const std::string& token) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     auto payload = IdTokenSigner::DecodePayload(token);
     if (!payload || !payload->is_object()) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
     // The audience is read first: a token of another project is a mismatch, not a forgery.
@@ -268,19 +317,18 @@ AuthUserStore::Account AuthUserStore::SignInWithCustomToken(const std::string& t
     if (check.Status != IdTokenSigner::Check::Valid) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
     auto uid = TextClaim(check.Claims, "uid");
     if (uid.empty()) Fail(AuthError::InvalidCustomToken, "The custom token format is incorrect.");
-    auto it = _users.find(uid);
-    bool isNew = it == _users.end();
+    User* user = FindLocked(uid);
+    const bool isNew = !user;
     if (isNew) {
-        User user;
-        user.Uid = uid;
-        it = _users.emplace(uid, std::move(user)).first;
+        user = &_users[uid];
+        user->Uid = uid;
     }
-    if (it->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
-    return IssueLocked(it->second, "custom", isNew);
+    if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    return IssueLocked(*user, "custom", isNew);
 }
 
 std::vector<std::string> AuthUserStore::FetchProviders(const std::string& email) const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
     std::vector<std::string> ids;
     if (const User* user = FindByEmailLocked(email))
@@ -289,7 +337,7 @@ std::vector<std::string> AuthUserStore::FetchProviders(const std::string& email)
 }
 
 void AuthUserStore::SendPasswordResetEmail(const std::string& email) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
     const User* user = FindByEmailLocked(email);
     if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
@@ -297,29 +345,29 @@ void AuthUserStore::SendPasswordResetEmail(const std::string& email) {
 }
 
 AuthUserStore::Account AuthUserStore::RefreshIdToken(const std::string& refreshToken) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     auto entry = _refreshTokens.find(refreshToken);
     if (entry == _refreshTokens.end()) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
-    auto user = _users.find(entry->second.Uid);
-    if (user == _users.end()) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
-    if (user->second.Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
-    if (entry->second.IssuedAt < user->second.ValidSince)
+    User* user = FindLocked(entry->second.Uid);
+    if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
+    if (entry->second.IssuedAt < user->ValidSince)
         Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
-    long long lastSignIn = user->second.LastSignIn;
+    long long lastSignIn = user->LastSignIn;
     _refreshTokens.erase(entry);
-    auto account = IssueLocked(user->second, "refresh", false);
+    auto account = IssueLocked(*user, "refresh", false);
     // A refresh is not a sign-in: the time of the last real sign-in stays.
-    user->second.LastSignIn = lastSignIn;
+    user->LastSignIn = lastSignIn;
     return account;
 }
 
 AuthUserStore::Account AuthUserStore::Lookup(const std::string& idToken) const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     return ViewLocked(AuthorizeLocked(idToken));
 }
 
 AuthUserStore::Account AuthUserStore::Link(const std::string& idToken, const Credential& credential) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     User& user = AuthorizeLocked(idToken);
     if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
     if (credential.Provider() == "password") {
@@ -345,7 +393,7 @@ AuthUserStore::Account AuthUserStore::Link(const std::string& idToken, const Cre
 }
 
 AuthUserStore::Account AuthUserStore::Unlink(const std::string& idToken, const std::string& providerId) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     User& user = AuthorizeLocked(idToken);
     auto it = std::find_if(user.Providers.begin(), user.Providers.end(),
                            [&](const auto& p) { return p.ProviderId == providerId; });
@@ -362,7 +410,7 @@ AuthUserStore::Account AuthUserStore::Unlink(const std::string& idToken, const s
 }
 
 AuthUserStore::Account AuthUserStore::Reauthenticate(const std::string& uid, const Credential& credential) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!credential.IsValid()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
     User* user = nullptr;
     if (credential.Provider() == "password") {
@@ -378,7 +426,7 @@ AuthUserStore::Account AuthUserStore::Reauthenticate(const std::string& uid, con
 }
 
 AuthUserStore::Account AuthUserStore::UpdateEmail(const std::string& idToken, const std::string& email) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     User& user = AuthorizeLocked(idToken);
     if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
     User* owner = FindByEmailLocked(email);
@@ -395,10 +443,10 @@ AuthUserStore::Account AuthUserStore::UpdateEmail(const std::string& idToken, co
 }
 
 std::string AuthUserStore::CreateUser(NewUser request) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     if (!request.Email.empty() && FindByEmailLocked(request.Email))
         Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
-    if (!request.Uid.empty() && _users.count(request.Uid))
+    if (!request.Uid.empty() && FindLocked(request.Uid))
         throw FirebaseException(AuthError::Failure, "The user with the provided uid already exists.");
     User user;
     user.Uid = request.Uid.empty() ? NewUidLocked() : request.Uid;
@@ -415,7 +463,7 @@ std::string AuthUserStore::CreateUser(NewUser request) {
 }
 
 std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     std::vector<StoredUser> users;
     for (const auto& [uid, user] : _users)
         users.push_back({user.Uid, user.Email, user.DisplayName, user.Providers, user.PasswordSalt, user.PasswordHash,
@@ -423,61 +471,41 @@ std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
     return users;
 }
 
-namespace {
-template <class User>
-User FromStored(const AuthUserStore::StoredUser& stored) {
-    User user;
-    user.Uid = stored.Uid;
-    user.Email = stored.Email;
-    user.DisplayName = stored.DisplayName;
-    user.Providers = stored.Providers;
-    user.PasswordSalt = stored.PasswordSalt;
-    user.PasswordHash = stored.PasswordHash;
-    user.Disabled = stored.Disabled;
-    user.ValidSince = stored.ValidSince;
-    user.LastSignIn = stored.LastSignIn;
-    user.ExtraClaims = stored.ExtraClaims.is_object() ? stored.ExtraClaims : nlohmann::ordered_json::object();
-    return user;
-}
-} // namespace
 
 void AuthUserStore::ImportUser(const StoredUser& stored) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     _users[stored.Uid] = FromStored<User>(stored);
 }
 
 void AuthUserStore::ReplaceUsers(const std::vector<StoredUser>& users) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     _users.clear();
     for (const auto& stored : users) _users[stored.Uid] = FromStored<User>(stored);
 }
 
 void AuthUserStore::DeleteUser(const std::string& uid) {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     _users.erase(uid);
     std::erase_if(_refreshTokens, [&](const auto& entry) { return entry.second.Uid == uid; });
 }
 
 void AuthUserStore::SetDisabled(const std::string& uid, bool disabled) {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(uid);
-    if (it != _users.end()) it->second.Disabled = disabled;
+    auto lock = Lock();
+    if (User* user = FindLocked(uid)) user->Disabled = disabled;
 }
 
 void AuthUserStore::RevokeRefreshTokens(const std::string& uid) {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(uid);
-    if (it != _users.end()) it->second.ValidSince = NowSeconds() + 1;
+    auto lock = Lock();
+    if (User* user = FindLocked(uid)) user->ValidSince = NowSeconds() + 1;
 }
 
 void AuthUserStore::SetExtraClaims(const std::string& uid, nlohmann::ordered_json claims) {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(uid);
-    if (it != _users.end()) it->second.ExtraClaims = claims.is_object() ? std::move(claims) : nlohmann::ordered_json::object();
+    auto lock = Lock();
+    if (User* user = FindLocked(uid)) user->ExtraClaims = claims.is_object() ? std::move(claims) : nlohmann::ordered_json::object();
 }
 
 std::string AuthUserStore::CreateCustomToken(const std::string& uid, const std::string& audienceProject) const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     long long now = NowSeconds();
     nlohmann::ordered_json claims = {
         {"iss", "custom-token@" + _options.ProjectId},
@@ -490,41 +518,43 @@ std::string AuthUserStore::CreateCustomToken(const std::string& uid, const std::
 }
 
 nlohmann::ordered_json AuthUserStore::VerifyIdTokenClaims(const std::string& idToken) const {
-    std::lock_guard lock(_mutex);
-    AuthorizeLocked(idToken);
-    return _signer.Verify(idToken, NowSeconds()).Claims;
+    auto lock = Lock();
+    nlohmann::ordered_json claims;
+    AuthorizeLocked(idToken, &claims);
+    return claims;
 }
 
 std::optional<std::string> AuthUserStore::VerifyIdToken(const std::string& idToken) const {
     try {
-        auto claims = VerifyIdTokenClaims(idToken);
-        return TextClaim(claims, "acct");
+        // The account found is the one the token's "acct" names.
+        auto lock = Lock();
+        return AuthorizeLocked(idToken).Uid;
     } catch (const FirebaseException&) {
         return std::nullopt;
     }
 }
 
 std::optional<AuthUserStore::UserView> AuthUserStore::FindUser(const std::string& uid) const {
-    std::lock_guard lock(_mutex);
-    auto it = _users.find(uid);
-    if (it == _users.end()) return std::nullopt;
-    return UserView{it->second.Uid, it->second.Email, it->second.DisplayName, it->second.Providers, it->second.Disabled};
+    auto lock = Lock();
+    const User* user = FindLocked(uid);
+    if (!user) return std::nullopt;
+    return UserView{user->Uid, user->Email, user->DisplayName, user->Providers, user->Disabled};
 }
 
 std::optional<AuthUserStore::UserView> AuthUserStore::FindUserByEmail(const std::string& email) const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     const User* user = FindByEmailLocked(email);
     if (!user) return std::nullopt;
     return UserView{user->Uid, user->Email, user->DisplayName, user->Providers, user->Disabled};
 }
 
 size_t AuthUserStore::UserCount() const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     return _users.size();
 }
 
 std::vector<std::string> AuthUserStore::PasswordResetEmailsSent() const {
-    std::lock_guard lock(_mutex);
+    auto lock = Lock();
     return _resetEmails;
 }
 

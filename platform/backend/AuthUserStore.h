@@ -11,6 +11,11 @@
 // so an account is only ever joined by the e-mail of a verified token.
 //
 // Thread-safe. Operations throw FirebaseException with an AuthError code.
+//
+// The accounts are held here, or, with an account source (a backend that keeps them elsewhere), read
+// from it one by one as an operation asks for them: by uid, by e-mail address or by provider account.
+// What was read stays here until ForgetAccounts, and changes to it stay here too: the owner of the
+// source writes back what it wants kept.
 #include "platform/backend/Credential.h"
 #include "platform/backend/IBackendTransport.h"
 #include "platform/backend/IdTokenSigner.h"
@@ -80,7 +85,26 @@ public:
         friend bool operator==(const StoredUser&, const StoredUser&) = default;
     };
 
+    // Where the accounts live when this store holds only the ones it has read. Each lookup answers the
+    // account as the source holds it now, or nothing. The source is also a lock that every operation
+    // takes before this store's own, so reads from it and its writes never interleave.
+    class AccountSource {
+    public:
+        virtual ~AccountSource() = default;
+        virtual std::optional<StoredUser> ByUid(const std::string& uid) = 0;
+        // Without regard to case.
+        virtual std::optional<StoredUser> ByEmail(const std::string& email) = 0;
+        virtual std::optional<StoredUser> ByProvider(const std::string& providerId, const std::string& providerUid) = 0;
+        virtual void lock() = 0;
+        virtual void unlock() = 0;
+    };
+
     AuthUserStore(IdTokenSigner signer, Options options);
+
+    // The source stays in use while it lives (its owner outlives this store or installs null first).
+    void SetAccountSource(AccountSource* source);
+    // Drops the accounts read so far: the next lookups read the source again. Refresh tokens stay.
+    void ForgetAccounts();
 
     // --- the identity operations ---
     Account SignUp(const std::string& email, const std::string& password);
@@ -97,7 +121,8 @@ public:
 
     // --- the backend side ---
     std::string CreateUser(NewUser user);
-    // Every account, for a backend that keeps them across runs; and the way back in.
+    // Every account held here (with a source: those read since ForgetAccounts, as changed since), for a
+    // backend that keeps them across runs; and the way back in.
     std::vector<StoredUser> ExportUsers() const;
     void ImportUser(const StoredUser& user);
     // Every account from now on is one of these (a backend whose accounts live elsewhere reloads them);
@@ -117,6 +142,7 @@ public:
     nlohmann::ordered_json VerifyIdTokenClaims(const std::string& idToken) const;
     std::optional<UserView> FindUser(const std::string& uid) const;
     std::optional<UserView> FindUserByEmail(const std::string& email) const;
+    // The accounts held here (with a source: those read since ForgetAccounts).
     size_t UserCount() const;
     // Addresses that password-reset e-mails went to, in order.
     std::vector<std::string> PasswordResetEmailsSent() const;
@@ -150,12 +176,28 @@ private:
         std::string Name;
     };
 
+    // The source's lock, then this store's.
+    class Guard {
+    public:
+        explicit Guard(const AuthUserStore& store);
+
+    private:
+        std::unique_lock<AccountSource> _source;
+        std::unique_lock<std::mutex> _own;
+    };
+    Guard Lock() const { return Guard(*this); }
+
     long long NowSeconds() const;
-    User* FindByEmailLocked(const std::string& email);
-    const User* FindByEmailLocked(const std::string& email) const;
-    User* FindByProviderLocked(const std::string& providerId, const std::string& providerUid);
-    User& AuthorizeLocked(const std::string& idToken);
-    const User& AuthorizeLocked(const std::string& idToken) const;
+    // The account of uid, read from the source when it is not held yet; null: none.
+    User* FindLocked(const std::string& uid) const;
+    // An account the source answered, unless one of its uid is held already (what is held wins: it may
+    // have changed since); the held or new entry, or null when the held one no longer matches.
+    template <class Matches>
+    User* HoldLocked(std::optional<StoredUser> found, Matches&& matches) const;
+    User* FindByEmailLocked(const std::string& email) const;
+    User* FindByProviderLocked(const std::string& providerId, const std::string& providerUid) const;
+    // The account of a valid id token; its checked claims go to claims when asked for.
+    User& AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims = nullptr) const;
     Account IssueLocked(User& user, const std::string& signInProvider, bool isNewUser);
     Account ViewLocked(const User& user) const;
     ProviderProfile ReadProviderToken(const Credential& credential) const;
@@ -168,7 +210,9 @@ private:
     mutable std::optional<ProviderTokenVerifier> _providerVerifier; // made on first use, under the mutex
     Options _options;
     mutable std::mutex _mutex;
-    std::map<std::string, User> _users;
+    AccountSource* _source = nullptr;
+    // With a source, lookups that read it change what is held: the const lookups too.
+    mutable std::map<std::string, User> _users;
     std::map<std::string, RefreshEntry> _refreshTokens;
     std::vector<std::string> _resetEmails;
 };

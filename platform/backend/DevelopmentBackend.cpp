@@ -130,6 +130,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
           _options.DataFolder.empty() ? std::filesystem::path() : _options.DataFolder / kDatabaseFileName,
           _options.BusyTimeout)),
       _users(IdTokenSigner(_options.TokenKey.empty() ? RandomKey() : _options.TokenKey), _options.Auth) {
+    _users.SetAccountSource(&_accounts);
 
     auto bind = [this](auto member) {
         return [this, member](const Json& data, const std::optional<std::string>& uid) { return (this->*member)(data, uid); };
@@ -166,25 +167,41 @@ std::int64_t DevelopmentBackend::NowMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
 }
 
-std::vector<AuthUserStore::StoredUser> DevelopmentBackend::LoadAccounts() {
-    std::vector<AuthUserStore::StoredUser> accounts;
-    for (const auto& record : _store->LoadUsers()) {
-        auto json = rt::ParseJson(record.Record);
-        auto user = json && json->is_object() ? UserFromJson(*json) : std::nullopt;
-        if (!user || user->Uid != record.Uid)
-            throw StorageException("the development store '" + _store->File().string() +
-                                   "' holds an account record that cannot be read; it was left as it is");
-        accounts.push_back(std::move(*user));
-    }
-    _users.ReplaceUsers(accounts);
-    return accounts;
+std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::Read(
+    std::optional<DevelopmentStore::UserRecord> record) {
+    if (!record) return std::nullopt;
+    auto json = rt::ParseJson(record->Record);
+    auto user = json && json->is_object() ? UserFromJson(*json) : std::nullopt;
+    if (!user || user->Uid != record->Uid)
+        throw StorageException("the development store '" + _backend._store->File().string() +
+                               "' holds an account record that cannot be read; it was left as it is");
+    _read.insert_or_assign(user->Uid, *user);
+    return user;
 }
 
-void DevelopmentBackend::SaveAccounts(const std::vector<AuthUserStore::StoredUser>& loaded) {
-    for (const auto& user : _users.ExportUsers()) {
-        auto before = std::find_if(loaded.begin(), loaded.end(), [&](const auto& u) { return u.Uid == user.Uid; });
-        if (before == loaded.end() || !(*before == user))
-            _store->SaveUser({user.Uid, user.Email, UserToJson(user).dump()});
+std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::ByUid(const std::string& uid) {
+    return Read(_backend._store->LoadUser(uid));
+}
+
+std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::ByEmail(const std::string& email) {
+    return Read(_backend._store->LoadUserByEmail(email));
+}
+
+std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::ByProvider(const std::string& providerId,
+                                                                                      const std::string& providerUid) {
+    return Read(_backend._store->LoadUserByProvider(providerId, providerUid));
+}
+
+void DevelopmentBackend::StoreAccounts::Begin() {
+    _backend._users.ForgetAccounts();
+    _read.clear();
+}
+
+void DevelopmentBackend::StoreAccounts::SaveChanged() {
+    for (const auto& user : _backend._users.ExportUsers()) {
+        auto before = _read.find(user.Uid);
+        if (before == _read.end() || !(before->second == user))
+            _backend._store->SaveUser({user.Uid, user.Email, UserToJson(user).dump()});
     }
 }
 
@@ -196,16 +213,16 @@ auto DevelopmentBackend::Identity(F&& operation) -> rt::Task<decltype(operation(
     try {
         if constexpr (std::is_void_v<T>) {
             _store->Transaction([&] {
-                auto loaded = LoadAccounts();
+                _accounts.Begin();
                 operation();
-                SaveAccounts(loaded);
+                _accounts.SaveChanged();
             });
             return rt::CompletedTask();
         } else {
             T result = _store->Transaction([&] {
-                auto loaded = LoadAccounts();
+                _accounts.Begin();
                 T value = operation();
-                SaveAccounts(loaded);
+                _accounts.SaveChanged();
                 return value;
             });
             return rt::FromResult(std::move(result));
@@ -275,7 +292,7 @@ std::string DevelopmentBackend::Handle(const CallableRequest& request) {
 
 // Inside the call's transaction: who calls, whether the request is theirs, fresh and new, then the function.
 Json DevelopmentBackend::Dispatch(const CallableRequest& request, const Json& data) {
-    LoadAccounts();
+    _accounts.Begin();
     std::optional<std::string> uid;
     if (request.IdToken) {
         uid = _users.VerifyIdToken(*request.IdToken);

@@ -9,9 +9,10 @@
 // RequestWindow of the backend's clock; and a function accepts one "sig" only once while it lies inside
 // that window (the signatures accepted are kept in the store until then).
 //
-// Each identity operation and each call runs in one store transaction that reads the accounts from the
-// store first, so several backends (processes) on one data folder share one truth: balances are never
-// lost between them and an e-mail address names one account.
+// Each identity operation and each call runs in one store transaction that reads the accounts it needs
+// from the store, by key, as it asks for them (never from a copy of an earlier transaction), so several
+// backends (processes) on one data folder share one truth: balances are never lost between them and an
+// e-mail address names one account.
 #include "platform/backend/AuthUserStore.h"
 #include "platform/backend/DevelopmentStore.h"
 #include "platform/backend/IBackendTransport.h"
@@ -84,8 +85,9 @@ public:
 
     explicit DevelopmentBackend(Options options);
 
-    // The accounts as the last operation read them from the store (changes made here directly are not
-    // written to the store; the next operation reads the store again).
+    // The accounts as the last operation read them from the store; others are read from the store when
+    // asked for (changes made here directly are not written to the store; the next operation reads the
+    // store again).
     AuthUserStore& Users() { return _users; }
     DevelopmentStore& Store() { return *_store; }
     const Options& options() const { return _options; }
@@ -126,10 +128,27 @@ public:
 private:
     template <class F>
     auto Identity(F&& operation) -> rt::Task<decltype(operation())>;
-    // Inside a store transaction: the accounts as the store holds them now.
-    std::vector<AuthUserStore::StoredUser> LoadAccounts();
-    // Writes back the accounts the operation changed.
-    void SaveAccounts(const std::vector<AuthUserStore::StoredUser>& loaded);
+    // The identity service reads the accounts from the store through this, by key; each one read is kept
+    // as it was, to write back only what an operation changed.
+    class StoreAccounts : public AuthUserStore::AccountSource {
+    public:
+        explicit StoreAccounts(DevelopmentBackend& backend) : _backend(backend) {}
+        std::optional<AuthUserStore::StoredUser> ByUid(const std::string& uid) override;
+        std::optional<AuthUserStore::StoredUser> ByEmail(const std::string& email) override;
+        std::optional<AuthUserStore::StoredUser> ByProvider(const std::string& providerId,
+                                                            const std::string& providerUid) override;
+        void lock() override { _backend._store->lock(); }
+        void unlock() override { _backend._store->unlock(); }
+        // Inside a store transaction: forgets what was read before it.
+        void Begin();
+        // Writes back the accounts the operation changed or made.
+        void SaveChanged();
+
+    private:
+        std::optional<AuthUserStore::StoredUser> Read(std::optional<DevelopmentStore::UserRecord> record);
+        DevelopmentBackend& _backend;
+        std::map<std::string, AuthUserStore::StoredUser> _read;
+    };
     nlohmann::ordered_json Dispatch(const CallableRequest& request, const nlohmann::ordered_json& data);
     std::int64_t RequestTimeMs(const nlohmann::ordered_json& data) const;
     std::int64_t NowMs() const;
@@ -161,6 +180,7 @@ private:
     Options _options;
     std::unique_ptr<DevelopmentStore> _store;
     AuthUserStore _users;
+    StoreAccounts _accounts{*this};
     std::mutex _functionsMutex;
     std::map<std::string, Function> _functions;
 };

@@ -13,14 +13,31 @@
 
 namespace platform::backend {
 
-// One prepared statement, finalised when it goes out of scope. Failures name the store's file.
+// One statement of the store's, compiled on its first use on the connection and kept there: handed
+// back reset, with its bindings cleared, when it goes out of scope. A statement already in use (a
+// lookup inside another of the same text) gets a compilation of its own. Failures name the store's file.
 class StoreStatement {
 public:
-    StoreStatement(const DevelopmentStore& store, const char* sql) : _store(store) {
-        if (sqlite3_prepare_v2(store._db, sql, -1, &_stmt, nullptr) != SQLITE_OK)
-            throw StorageException(store.Failure(sqlite3_errmsg(store._db)));
+    StoreStatement(DevelopmentStore& store, const char* sql) : _store(store) {
+        auto& cached = store._statements[sql];
+        if (!cached.inUse) {
+            if (!cached.statement) cached.statement = Prepare(sql);
+            cached.inUse = true;
+            _cached = &cached;
+            _stmt = cached.statement;
+        } else {
+            _stmt = Prepare(sql);
+        }
     }
-    ~StoreStatement() { sqlite3_finalize(_stmt); }
+    ~StoreStatement() {
+        if (!_cached) {
+            sqlite3_finalize(_stmt);
+            return;
+        }
+        sqlite3_reset(_stmt);
+        sqlite3_clear_bindings(_stmt);
+        _cached->inUse = false;
+    }
     StoreStatement(const StoreStatement&) = delete;
     StoreStatement& operator=(const StoreStatement&) = delete;
 
@@ -66,7 +83,15 @@ public:
     double Double(int column) const { return sqlite3_column_double(_stmt, column); }
 
 private:
-    const DevelopmentStore& _store;
+    sqlite3_stmt* Prepare(const char* sql) const {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(_store._db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            throw StorageException(_store.Failure(sqlite3_errmsg(_store._db)));
+        return stmt;
+    }
+
+    DevelopmentStore& _store;
+    DevelopmentStore::Cached* _cached = nullptr;
     sqlite3_stmt* _stmt = nullptr;
 };
 
@@ -208,6 +233,7 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chron
         if (!std::filesystem::exists(file, ec)) CreateNew();
         OpenExisting();
     } catch (...) {
+        FinalizeStatements();
         sqlite3_close(_db);
         _db = nullptr;
         throw;
@@ -215,7 +241,13 @@ DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chron
 }
 
 DevelopmentStore::~DevelopmentStore() {
+    FinalizeStatements();
     sqlite3_close(_db);
+}
+
+void DevelopmentStore::FinalizeStatements() {
+    for (auto& [sql, cached] : _statements) sqlite3_finalize(cached.statement);
+    _statements.clear();
 }
 
 std::string DevelopmentStore::Failure(const std::string& what) const {
@@ -228,6 +260,7 @@ void DevelopmentStore::Damaged(const std::string& why) const {
 }
 
 void DevelopmentStore::Open(int flags) {
+    FinalizeStatements();
     sqlite3_close(_db);
     _db = nullptr;
     std::string name = _file.empty() ? std::string(":memory:") : _file.string();
@@ -384,6 +417,35 @@ std::vector<DevelopmentStore::UserRecord> DevelopmentStore::LoadUsers() {
     std::vector<UserRecord> users;
     while (select.Step()) users.push_back({select.Text(0), select.Text(1), select.Text(2)});
     return users;
+}
+
+std::optional<DevelopmentStore::UserRecord> DevelopmentStore::LoadUser(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT uid, email, record FROM users WHERE uid = ?1");
+    select.Bind(1, uid);
+    if (!select.Step()) return std::nullopt;
+    return UserRecord{select.Text(0), select.Text(1), select.Text(2)};
+}
+
+std::optional<DevelopmentStore::UserRecord> DevelopmentStore::LoadUserByEmail(const std::string& email) {
+    std::lock_guard lock(_mutex);
+    // Addresses are kept lower-cased and compared without regard to case, through their unique index.
+    StoreStatement select(*this, "SELECT uid, email, record FROM users WHERE email = ?1");
+    select.Bind(1, rt::ToLowerInvariant(email));
+    if (!select.Step()) return std::nullopt;
+    return UserRecord{select.Text(0), select.Text(1), select.Text(2)};
+}
+
+std::optional<DevelopmentStore::UserRecord> DevelopmentStore::LoadUserByProvider(const std::string& providerId,
+                                                                                const std::string& providerUid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT u.uid, u.email, u.record FROM users u, "
+                                 "json_each(CASE WHEN json_valid(u.record) THEN u.record ELSE '{}' END, '$.providers') p "
+                                 "WHERE json_extract(p.value, '$.providerId') = ?1 "
+                                 "AND json_extract(p.value, '$.userId') = ?2 ORDER BY u.uid LIMIT 1");
+    select.Bind(1, providerId).Bind(2, providerUid);
+    if (!select.Step()) return std::nullopt;
+    return UserRecord{select.Text(0), select.Text(1), select.Text(2)};
 }
 
 void DevelopmentStore::SaveUser(const UserRecord& user) {

@@ -6,6 +6,7 @@
 // Every read-modify-write runs inside Transaction(): one BEGIN IMMEDIATE transaction (the write lock is
 // taken first, waiting up to the busy timeout for another process to finish), committed when the work
 // returns and rolled back when it throws. Threads of one process take turns on the store's connection.
+// Each statement is compiled once per connection and kept for the next use.
 //
 // The file carries a schema version, and each version ships its step from the one before: a store of
 // any earlier version is brought forward when it opens (in one transaction, so it keeps its records or
@@ -25,9 +26,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::backend {
 
@@ -115,8 +118,17 @@ public:
         }
     }
 
+    // Takes the store's turn on its connection for longer than one call (a transaction takes it too).
+    void lock() { _mutex.lock(); }
+    void unlock() { _mutex.unlock(); }
+
     // Accounts in the user store's own record form.
     std::vector<UserRecord> LoadUsers();
+    std::optional<UserRecord> LoadUser(const std::string& uid);
+    // Without regard to case.
+    std::optional<UserRecord> LoadUserByEmail(const std::string& email);
+    // The account (the first by uid) with that sign-in method of a provider.
+    std::optional<UserRecord> LoadUserByProvider(const std::string& providerId, const std::string& providerUid);
     // Inserts or replaces; e-mail addresses are unique without regard to case. A new account gets its
     // empty balance with it.
     void SaveUser(const UserRecord& user);
@@ -143,6 +155,7 @@ private:
     std::int64_t ReadVersion();
     void CheckShape();
     void Execute(const char* sql);
+    void FinalizeStatements();
     void Begin();
     void Commit();
     void Rollback();
@@ -155,6 +168,13 @@ private:
     std::recursive_mutex _mutex;
     int _depth = 0;
     sqlite3* _db = nullptr;
+    // The compiled statements of this connection by their text (each a literal of the store's source),
+    // with whether one is in use now.
+    struct Cached {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<const char*, Cached> _statements;
 
     friend class StoreStatement;
 };

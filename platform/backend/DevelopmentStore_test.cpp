@@ -5,7 +5,9 @@
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/EmailAuthProvider.h"
 #include "platform/backend/FirebaseException.h"
+#include "platform/backend/GoogleAuthProvider.h"
 #include "platform/backend/RequestSignature.h"
+#include "platform/signin/ProviderTokenMinter.h"
 #include "runtime/Text.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,7 @@ protected:
         options.DataFolder = folder;
         options.SigningKey = kKey;
         options.TokenKey = "token-key-for-tests";
+        options.Auth.ProviderPublicKey = [this] { return minter.PublicKeyPem(); };
         options.Auth.Now = [this] { return now; };
         // Neither the period's points nor its party power may stop a level from counting here.
         options.Rules.PeriodMaximum = 1'000'000;
@@ -86,6 +89,8 @@ protected:
     double NowMs() const { return std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(); }
 
     fs::path folder, file;
+    // Both backends of a test verify the tokens of one sign-in side.
+    signin::ProviderTokenMinter minter{{}, {.Now = [this] { return now; }}};
     std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26);
 };
 
@@ -371,6 +376,86 @@ TEST_F(StoreFolderTest, TwoBackendsOnOneFolderLoseNoPointsAndShareOneAccountPerA
         EXPECT_EQ(outcomes, (std::multiset<std::string>{"created", taken}));
     }
     EXPECT_EQ(first.Store().LoadUsers().size(), 1u + kAddresses);
+}
+
+// An operation reads the accounts it needs as the store holds them at that moment, by uid, by address
+// and by provider account: what another backend on the folder changed a moment ago is what it sees.
+TEST_F(StoreFolderTest, AnOperationReadsEachAccountItNeedsAsTheStoreHoldsItNow) {
+    using Account = IBackendTransport::Account;
+    const std::string password = "correct horse battery";
+    auto google = [this](DevelopmentBackend&) {
+        return GoogleAuthProvider::GetCredential(minter.Mint("google.com", "g-jane", "", ""), "");
+    };
+    struct Case {
+        const char* what;
+        // Done at the other backend, after Jane signed up there.
+        std::function<void(DevelopmentBackend& other, const Account& jane)> change;
+        // Done here: the account it reaches (or the failure's code).
+        std::function<std::string(DevelopmentBackend& here, const Account& jane)> check;
+        bool reachesJane;
+    };
+    auto uidOrCode = [](auto&& operation) -> std::string {
+        try {
+            return operation().Uid;
+        } catch (const FirebaseException& e) {
+            return "code " + std::to_string(e.ErrorCode());
+        }
+    };
+    const Case cases[] = {
+        {"by address, written in another case", [](DevelopmentBackend&, const Account&) {},
+         [&](DevelopmentBackend& here, const Account&) {
+             return uidOrCode([&] {
+                 return here.SignInWithCredential(EmailAuthProvider::GetCredential("JANE@Example.com", password)).GetResult();
+             });
+         },
+         true},
+        {"by uid, from a token of the other backend", [](DevelopmentBackend&, const Account&) {},
+         [&](DevelopmentBackend& here, const Account& jane) {
+             return uidOrCode([&] { return here.Lookup(jane.IdToken).GetResult(); });
+         },
+         true},
+        {"by the new address after a change",
+         [](DevelopmentBackend& other, const Account& jane) {
+             other.UpdateEmail(jane.IdToken, "jane.doe@example.com").GetResult();
+         },
+         [&](DevelopmentBackend& here, const Account&) {
+             return uidOrCode([&] {
+                 return here.SignInWithCredential(EmailAuthProvider::GetCredential("jane.doe@example.com", password)).GetResult();
+             });
+         },
+         true},
+        {"the old address is free after a change",
+         [](DevelopmentBackend& other, const Account& jane) {
+             other.UpdateEmail(jane.IdToken, "jane.doe@example.com").GetResult();
+         },
+         [&](DevelopmentBackend& here, const Account&) {
+             return uidOrCode([&] { return here.SignUp("jane@example.com", password).GetResult(); });
+         },
+         false},
+        {"by a provider account linked there",
+         [&](DevelopmentBackend& other, const Account& jane) { other.Link(jane.IdToken, google(other)).GetResult(); },
+         [&](DevelopmentBackend& here, const Account&) {
+             return uidOrCode([&] { return here.SignInWithCredential(google(here)).GetResult(); });
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        DevelopmentBackend here(Options());
+        // The account exists before the other backend starts, so nothing of it came from this one.
+        here.Lookup("not a token").Exception();
+        DevelopmentBackend other(Options());
+        auto jane = other.SignUp("jane@example.com", password).GetResult();
+        c.change(other, jane);
+        const std::string reached = c.check(here, jane);
+        if (c.reachesJane) {
+            EXPECT_EQ(reached, jane.Uid);
+        } else {
+            EXPECT_NE(reached, jane.Uid);
+            EXPECT_EQ(reached.rfind("code ", 0), std::string::npos) << reached;
+        }
+    }
 }
 
 } // namespace
