@@ -164,6 +164,11 @@ DROP TABLE remote_config_reports_1;
 DROP TABLE used_signatures_1;
 DROP TABLE battles_1;
 )sql",
+    // Version 3: the accepted signatures by their expiry, so that a call's sweep of the expired ones reads
+    // those only.
+    R"sql(
+CREATE INDEX used_signatures_by_expiry ON used_signatures (expires_ms);
+)sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
               "each schema version ships its step from the one before");
@@ -529,12 +534,17 @@ std::optional<nlohmann::ordered_json> DevelopmentStore::LoadRemoteConfigReport(c
 bool DevelopmentStore::UseSignature(const std::string& function, const std::string& sig,
                                     std::int64_t expiresMs, std::int64_t nowMs) {
     std::lock_guard lock(_mutex);
-    StoreStatement expire(*this, "DELETE FROM used_signatures WHERE expires_ms < ?1");
-    expire.Bind(1, nowMs).Step();
+    // A few of the oldest expired records at a time (more than the one a call adds), so that no call's
+    // cost grows with the calls made before it.
+    StoreStatement expire(*this, "DELETE FROM used_signatures WHERE rowid IN (SELECT rowid FROM used_signatures "
+                                 "WHERE expires_ms < ?1 ORDER BY expires_ms LIMIT ?2)");
+    expire.Bind(1, nowMs).Bind(2, std::int64_t{kSignaturesSweptPerCall}).Step();
+    // A record whose window has ended counts as gone, swept or not.
     StoreStatement insert(*this,
                           "INSERT INTO used_signatures (function, sig, expires_ms) VALUES (?1, ?2, ?3) "
-                          "ON CONFLICT(function, sig) DO NOTHING");
-    insert.Bind(1, function).Bind(2, sig).Bind(3, expiresMs).Step();
+                          "ON CONFLICT(function, sig) DO UPDATE SET expires_ms = excluded.expires_ms "
+                          "WHERE used_signatures.expires_ms < ?4");
+    insert.Bind(1, function).Bind(2, sig).Bind(3, expiresMs).Bind(4, nowMs).Step();
     return sqlite3_changes(_db) == 1;
 }
 

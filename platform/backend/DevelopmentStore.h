@@ -44,7 +44,9 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
+    // How many expired signature records one accepted call removes at most.
+    static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
     static constexpr std::int64_t kMaxCount = 2147483647;
 
@@ -144,7 +146,7 @@ public:
     void SaveBattle(const Battle& battle);
 
     // Records that function accepted a request signed "sig", kept until expiresMs; false when it already
-    // had (and that record has not expired by nowMs). Expired records are dropped.
+    // had (and that record has not expired by nowMs). Expired records are dropped, a few per call.
     bool UseSignature(const std::string& function, const std::string& sig, std::int64_t expiresMs,
                       std::int64_t nowMs);
 

@@ -69,6 +69,18 @@ protected:
         sqlite3_free(error);
         sqlite3_close(db);
     }
+    // The first column of the first row a query of the file gives.
+    static std::int64_t Number(const fs::path& path, const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const std::int64_t number = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return number;
+    }
 
     void ExpectRefusedAtOpen(const std::string& reason) {
         try {
@@ -100,7 +112,7 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> damage;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"an empty file", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }, "is empty"},
@@ -109,7 +121,8 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
         {"a dropped users table", [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email; DROP TABLE users"); },
          "lacks the table 'users'"},
         {"a newer schema version", [](const fs::path& f) { Damage(f, "PRAGMA user_version = 7"); },
-         "has schema version 7, which this build does not read (it reads versions 1 to 2)"},
+         "has schema version 7, which this build does not read (it reads versions 1 to " +
+             std::to_string(DevelopmentStore::kSchemaVersion) + ")"},
         {"a store from before schema versions",
          [](const fs::path& f) {
              fs::remove(f);
@@ -258,17 +271,7 @@ protected:
                      "INSERT INTO balances VALUES ('" + jane + "', " + janeBalance + ");");
         fs::remove_all(today.parent_path());
     }
-    static std::int64_t VersionOf(const fs::path& path) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
-        sqlite3_step(stmt);
-        std::int64_t version = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return version;
-    }
+    static std::int64_t VersionOf(const fs::path& path) { return Number(path, "PRAGMA user_version"); }
     std::string jane;
 };
 
@@ -296,6 +299,19 @@ TEST_F(EarlierStoreTest, IsBroughtForwardOnceWithItsPointsKept) {
         second->SignInWithCredential(EmailAuthProvider::GetCredential("joe@example.com", "correct horse battery")).GetResult();
     EXPECT_EQ(first->Store().LoadBalance(joe.Uid)->Points, 0);
     EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(*first, joe, 2))["vantorPoints"], 10);
+}
+
+// A store of the version before gains what this one adds: the spent signatures found by their expiry.
+TEST_F(EarlierStoreTest, OfTheVersionBeforeGainsTheIndexOfSpentSignatures) {
+    DevelopmentStore::CreateAtVersionForTesting(file, DevelopmentStore::kSchemaVersion - 1);
+    auto indexes = [&] {
+        return Number(file, "SELECT count(*) FROM pragma_index_list('used_signatures') "
+                            "WHERE name = 'used_signatures_by_expiry'");
+    };
+    ASSERT_EQ(indexes(), 0);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(indexes(), 1);
 }
 
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
@@ -376,6 +392,34 @@ TEST_F(StoreFolderTest, TwoBackendsOnOneFolderLoseNoPointsAndShareOneAccountPerA
         EXPECT_EQ(outcomes, (std::multiset<std::string>{"created", taken}));
     }
     EXPECT_EQ(first.Store().LoadUsers().size(), 1u + kAddresses);
+}
+
+// Expired signature records go a few per accepted call, oldest first, so no call pays for all the calls
+// before it; one whose window has ended counts as gone before it is swept.
+TEST_F(StoreFolderTest, SpentSignaturesAreSweptAFewAtATimeOnceTheirWindowEnds) {
+    DevelopmentBackend backend(Options());
+    auto& store = backend.Store();
+    auto records = [&] { return Number(file, "SELECT count(*) FROM used_signatures"); };
+    // 40 records whose windows end one after the other, at 1,000,000 ms and after.
+    constexpr int kSpent = 40;
+    constexpr std::int64_t kEnd = 1'000'000, kAfter = kEnd + kSpent;
+    const int per = DevelopmentStore::kSignaturesSweptPerCall;
+    ASSERT_EQ(per, 16) << "the figures below assume batches of 16";
+    for (int i = 0; i < kSpent; ++i) ASSERT_TRUE(store.UseSignature("f", "old-" + std::to_string(i), kEnd + i, kEnd - 1));
+    EXPECT_FALSE(store.UseSignature("f", "old-0", kAfter + 500, kEnd)); // still inside its window
+    EXPECT_EQ(records(), kSpent);
+
+    // The first call after them takes the 16 oldest and adds its own.
+    EXPECT_TRUE(store.UseSignature("f", "new-0", kAfter + 1000, kAfter));
+    EXPECT_EQ(records(), kSpent - 16 + 1);
+    // The newest of them, not swept yet, is accepted again (its window has ended); that call takes the
+    // next 16.
+    EXPECT_TRUE(store.UseSignature("f", "old-39", kAfter + 1000, kAfter));
+    EXPECT_EQ(records(), kSpent - 32 + 1);
+    // The next call takes the other 7; old-39 has a window again and stays.
+    EXPECT_TRUE(store.UseSignature("f", "new-1", kAfter + 1000, kAfter));
+    EXPECT_EQ(records(), 3);
+    EXPECT_FALSE(store.UseSignature("f", "old-39", kAfter + 1000, kAfter + 1));
 }
 
 // An operation reads the accounts it needs as the store holds them at that moment, by uid, by address
