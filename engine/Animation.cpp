@@ -6,9 +6,15 @@
 
 namespace engine {
 
+Animation::~Animation() {
+    for (auto& entry : _clips) AnimationClip::Release(entry.clip.Get());
+}
+
 void Animation::AddClip(AnimationClip* clip, const std::string& name) {
+    AnimationClip::Hold(clip);
     for (auto& entry : _clips) {
         if (entry.name == name) {
+            AnimationClip::Release(entry.clip.Get());
             entry.clip = clip;
             return;
         }

@@ -32,6 +32,9 @@ public:
     // The names of every clip started, in order.
     const std::vector<std::string>& played() const { return _played; }
 
+    // Lets go of its clips, woken or not.
+    ~Animation() override;
+
 private:
     struct Entry {
         std::string name;

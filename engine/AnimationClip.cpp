@@ -15,6 +15,15 @@ AnimationClip* AnimationClip::Create(std::string name, float length, bool loop) 
     return clip;
 }
 
+void AnimationClip::Hold(AnimationClip* clip) {
+    if (clip) ++clip->_holders;
+}
+
+void AnimationClip::Release(AnimationClip* clip) {
+    // Called from destructors, while the registry frees objects: the clip goes in the destroy pass.
+    if (clip && clip->_holders > 0 && --clip->_holders == 0 && Engine::TryCurrent()) Object::Destroy(clip);
+}
+
 void AnimationClip::AddEvent(AnimationEvent event) {
     event.time = std::clamp(event.time, 0.0f, _length);
     event.clip = this;

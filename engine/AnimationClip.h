@@ -57,9 +57,15 @@ public:
     // object is skipped.
     void SampleAnimation(GameObject* root, float time) const;
 
+    // What the animators and animations that play a clip call: one hold each while they live. The last
+    // release destroys the clip at the end of the frame.
+    static void Hold(AnimationClip* clip);
+    static void Release(AnimationClip* clip);
+
 private:
     friend class ObjectRegistry;
     AnimationClip(float length, bool loop) : _length(length), _loop(loop) {}
+    int _holders = 0;
     float _length;
     bool _loop;
     std::vector<AnimationEvent> _events;

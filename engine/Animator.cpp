@@ -37,7 +37,10 @@ void Animator::AddState(int layer, std::string name, std::vector<AnimationClip*>
     State state;
     state.name = std::move(name);
     for (auto* clip : clips)
-        if (clip) state.clips.emplace_back(clip);
+        if (clip) {
+            AnimationClip::Hold(clip);
+            state.clips.emplace_back(clip);
+        }
     AnimationClip* first = clips.empty() ? nullptr : clips.front();
     state.length = length.value_or(first ? first->length() : 0.0f);
     state.loop = loop.value_or(first ? first->isLooping() : false);
@@ -393,5 +396,11 @@ void Animator::Advance(float deltaTime) {
 void Animator::OnEnable() { Engine::Current().RegisterAnimator(detail::Key(), this); }
 
 void Animator::OnDisable() { Engine::Current().UnregisterAnimator(detail::Key(), this); }
+
+Animator::~Animator() {
+    for (auto& layer : _layers)
+        for (auto& state : layer.states)
+            for (auto& clip : state.clips) AnimationClip::Release(clip.Get());
+}
 
 } // namespace engine

@@ -143,6 +143,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Lets go of its states' clips, woken or not (a pooled copy that never woke holds them too).
+    ~Animator() override;
 
 private:
     struct State {

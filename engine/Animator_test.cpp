@@ -1,5 +1,6 @@
 #include "engine/Animator.h"
 
+#include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -359,6 +360,47 @@ TEST_F(EngineAnimatorTest, ABehaviourThatDeactivatesItsObjectStopsTheAnimatorWit
     EXPECT_NEAR(stopped, 0.5f, 0.04f);
     fx.Frames(5, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(base).normalizedTime, stopped);
+}
+
+// Clips live as long as an animator or animation that plays them: a popup shown and destroyed again
+// and again leaves none behind, and a clip two of them share stays until the second goes.
+TEST_F(EngineAnimatorTest, ClipsGoWithTheLastAnimatorOrAnimationThatPlaysThem) {
+    Ref<AnimationClip> openRef(open), idleRef(idle);
+    auto* shared = AnimationClip::Create("shared", 1.0f);
+    Ref<AnimationClip> sharedRef(shared);
+    auto* other = GameObject::Create("other");
+    auto* otherAnimator = other->AddComponent<Animator>();
+    otherAnimator->AddState(otherAnimator->AddLayer("Base Layer"), "Shared", {shared});
+    auto* legacy = GameObject::Create("legacy")->AddComponent<Animation>();
+    legacy->AddClip(shared, "shared");
+    legacy->AddClip(idle, "idle");
+    animator->AddState(base, "Shared", {shared});
+    auto* unused = AnimationClip::Create("unused", 1.0f);
+    Ref<AnimationClip> unusedRef(unused);
+    // A copy that never woke (kept inactive, as a pool keeps its spares) lets go of its clips too.
+    auto* spare = GameObject::Create("spare");
+    spare->SetActive(false);
+    auto* spareAnimator = spare->AddComponent<Animator>();
+    auto* spareClip = AnimationClip::Create("spare", 1.0f);
+    Ref<AnimationClip> spareRef(spareClip);
+    spareAnimator->AddState(spareAnimator->AddLayer("Base Layer"), "Spare", {spareClip});
+    Object::Destroy(spare);
+    fx.Frame();
+    EXPECT_FALSE(spareRef);
+
+    Object::Destroy(go);
+    fx.Frame();
+    EXPECT_FALSE(openRef);    // only the destroyed animator played it
+    EXPECT_TRUE(idleRef);     // the animation still does
+    EXPECT_TRUE(sharedRef);   // so do the other two
+    Object::Destroy(other);
+    fx.Frame();
+    EXPECT_TRUE(sharedRef);
+    Object::Destroy(legacy->gameObject());
+    fx.Frame();
+    EXPECT_FALSE(sharedRef);
+    EXPECT_FALSE(idleRef);
+    EXPECT_TRUE(unusedRef); // never given to one: it stays with the engine
 }
 
 } // namespace
