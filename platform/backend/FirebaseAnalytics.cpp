@@ -1,5 +1,7 @@
 #include "platform/backend/FirebaseAnalytics.h"
 
+#include "platform/backend/RecentRecords.h"
+
 #include <mutex>
 
 namespace platform::backend {
@@ -7,19 +9,20 @@ namespace platform::backend {
 namespace {
 std::mutex g_mutex;
 bool g_enabled = true;
-std::vector<FirebaseAnalytics::Record> g_records;
+RecentRecords<FirebaseAnalytics::Record> g_records;
+constexpr const char* kOwner = "the analytics stand-in";
 } // namespace
 
 void FirebaseAnalytics::Add(Record record) {
     std::lock_guard lock(g_mutex);
     record.Collected = g_enabled;
-    g_records.push_back(std::move(record));
+    g_records.Add(std::move(record));
 }
 
 void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     std::lock_guard lock(g_mutex);
     g_enabled = enabled;
-    g_records.push_back(Record{RecordKind::CollectionEnabled, {}, {}, enabled ? "true" : "false", true});
+    g_records.Add(Record{RecordKind::CollectionEnabled, {}, {}, enabled ? "true" : "false", true});
 }
 
 bool FirebaseAnalytics::IsAnalyticsCollectionEnabled() {
@@ -53,21 +56,24 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
 
 std::vector<FirebaseAnalytics::Record> FirebaseAnalytics::Records() {
     std::lock_guard lock(g_mutex);
-    return g_records;
+    return g_records.Read(kOwner);
 }
 
 std::vector<FirebaseAnalytics::Record> FirebaseAnalytics::Events() {
+    auto records = Records();
+    std::erase_if(records, [](const Record& r) { return r.Kind != RecordKind::Event; });
+    return records;
+}
+
+void FirebaseAnalytics::SetRecordWindowForTesting(std::size_t records) {
     std::lock_guard lock(g_mutex);
-    std::vector<Record> events;
-    for (const auto& r : g_records)
-        if (r.Kind == RecordKind::Event) events.push_back(r);
-    return events;
+    g_records.SetWindow(records);
 }
 
 void FirebaseAnalytics::ResetForTesting() {
     std::lock_guard lock(g_mutex);
     g_enabled = true;
-    g_records.clear();
+    g_records.Reset();
 }
 
 } // namespace platform::backend

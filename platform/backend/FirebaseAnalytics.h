@@ -1,6 +1,8 @@
 #pragma once
 // The analytics client: a collection switch, events with text, integer and double parameters, the
-// user id and user properties. It records what it got, in order, with whether collection was on.
+// user id and user properties. It records what it got, in order, with whether collection was on: the
+// most recent records, up to a window a test may raise.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -41,11 +43,14 @@ public:
     static void SetUserId(const std::string& userId);
     static void SetUserProperty(const std::string& name, const std::string& value);
 
-    // What arrived so far, in order.
+    // What arrived so far, in order; an InvalidOperationException once more arrived than the window holds.
     static std::vector<Record> Records();
-    // Only the events, in order.
+    // Only the events, in order (failing as Records does).
     static std::vector<Record> Events();
-    // Forgets the records and turns collection back on (a new engine boot, a new test).
+    // How many of the latest records are kept (RecentRecords::kDefaultWindow until raised).
+    static void SetRecordWindowForTesting(std::size_t records);
+    // Forgets the records, turns collection back on and restores the default window (a new engine boot,
+    // a new test).
     static void ResetForTesting();
 
 private:

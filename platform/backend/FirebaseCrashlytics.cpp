@@ -1,5 +1,7 @@
 #include "platform/backend/FirebaseCrashlytics.h"
 
+#include "platform/backend/RecentRecords.h"
+
 #include "runtime/Exceptions.h"
 
 #include <mutex>
@@ -9,13 +11,14 @@ namespace platform::backend {
 namespace {
 std::mutex g_mutex;
 bool g_enabled = true;
-std::vector<FirebaseCrashlytics::Record> g_records;
+RecentRecords<FirebaseCrashlytics::Record> g_records;
+constexpr const char* kOwner = "the crash-report stand-in";
 } // namespace
 
 void FirebaseCrashlytics::Add(Record record) {
     std::lock_guard lock(g_mutex);
     record.Collected = g_enabled;
-    g_records.push_back(std::move(record));
+    g_records.Add(std::move(record));
 }
 
 bool FirebaseCrashlytics::IsCrashlyticsCollectionEnabled() {
@@ -26,7 +29,7 @@ bool FirebaseCrashlytics::IsCrashlyticsCollectionEnabled() {
 void FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
     std::lock_guard lock(g_mutex);
     g_enabled = enabled;
-    g_records.push_back(Record{RecordKind::CollectionEnabled, enabled ? "true" : "false", {}, {}, true});
+    g_records.Add(Record{RecordKind::CollectionEnabled, enabled ? "true" : "false", {}, {}, true});
 }
 
 void FirebaseCrashlytics::Log(const std::string& message) { Add(Record{RecordKind::Log, message, {}, {}, true}); }
@@ -51,13 +54,18 @@ void FirebaseCrashlytics::SetUserId(const std::string& userId) {
 
 std::vector<FirebaseCrashlytics::Record> FirebaseCrashlytics::Records() {
     std::lock_guard lock(g_mutex);
-    return g_records;
+    return g_records.Read(kOwner);
+}
+
+void FirebaseCrashlytics::SetRecordWindowForTesting(std::size_t records) {
+    std::lock_guard lock(g_mutex);
+    g_records.SetWindow(records);
 }
 
 void FirebaseCrashlytics::ResetForTesting() {
     std::lock_guard lock(g_mutex);
     g_enabled = true;
-    g_records.clear();
+    g_records.Reset();
 }
 
 } // namespace platform::backend

@@ -1,6 +1,8 @@
 #pragma once
 // The crash reporter: a collection switch, log lines, non-fatal exception reports and the user id.
-// It records what it got, in order, with whether collection was on.
+// It records what it got, in order, with whether collection was on: the most recent records, up to a
+// window a test may raise.
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,7 +28,11 @@ public:
     static void LogException(const std::exception& error);
     static void SetUserId(const std::string& userId);
 
+    // What arrived so far, in order; an InvalidOperationException once more arrived than the window holds.
     static std::vector<Record> Records();
+    // How many of the latest records are kept (RecentRecords::kDefaultWindow until raised).
+    static void SetRecordWindowForTesting(std::size_t records);
+    // Forgets the records, turns collection back on and restores the default window.
     static void ResetForTesting();
 
 private:
