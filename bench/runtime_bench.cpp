@@ -1,6 +1,9 @@
 // Costs of the task runtime, each beside the floor it is held to in this same program:
 //   AwaitCompletedTask     <= 2 x Floor_AwaitCompletedTask   (a minimal eager coroutine task with a shared state)
 //   PostAndDrainOneAction  <= 2 x Floor_PostAndDrainOneAction (a mutex-guarded vector of actions)
+//   PostAndDrainOneAction_WorkerStarted <= 2 x Floor_PostAndDrainOneAction_WorkerStarted (the same once
+//                          the process has started a second thread, as the program always has: from then
+//                          on the C++ library makes its reference counts atomic)
 // After the table the program prints each cost as a multiple of its floor (CPU time per iteration; the
 // medians when run with --benchmark_repetitions, which a loaded machine needs).
 #include "runtime/Task.h"
@@ -170,6 +173,29 @@ void AwaitTaskCompletedByWorker(benchmark::State& state) {
 }
 BENCHMARK(AwaitTaskCompletedByWorker)->UseRealTime();
 
+// --- once a worker has started ------------------------------------------------------------------------
+
+// A process that has started a second thread stays multi-threaded for the C++ library from then on.
+void StartAWorker() {
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
+}
+
+void Floor_PostAndDrainOneAction_WorkerStarted(benchmark::State& state) {
+    StartAWorker();
+    Floor_PostAndDrainOneAction(state);
+}
+BENCHMARK(Floor_PostAndDrainOneAction_WorkerStarted);
+
+void PostAndDrainOneAction_WorkerStarted(benchmark::State& state) {
+    StartAWorker();
+    PostAndDrainOneAction(state);
+}
+BENCHMARK(PostAndDrainOneAction_WorkerStarted);
+
 // --- the ratios --------------------------------------------------------------------------------------
 
 struct HeldTo {
@@ -180,6 +206,7 @@ struct HeldTo {
 constexpr HeldTo kHeldTo[] = {
     {"AwaitCompletedTask", "Floor_AwaitCompletedTask", 2.0},
     {"PostAndDrainOneAction", "Floor_PostAndDrainOneAction", 2.0},
+    {"PostAndDrainOneAction_WorkerStarted", "Floor_PostAndDrainOneAction_WorkerStarted", 2.0},
 };
 
 // The console table, then each cost as a multiple of its floor.
