@@ -8,7 +8,6 @@
 // presses agree on the terms popup as the player would; the agreement, kept in the data folder's
 // preferences, lets the next run go straight on. The console log goes to stderr (whatever the engine's
 // logger switch says), the session's lines to stdout.
-#include "app/AddressableContent.h"
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
 #include "app/LoopReport.h"
@@ -17,9 +16,6 @@
 #include "app/Version.h"
 #include "app/scenes/SceneFlow.h"
 #include "app/scenes/SplashScene.h"
-#include "app/templates/AlertTemplate.h"
-#include "app/templates/OverlayTemplates.h"
-#include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -27,9 +23,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebRequestQueue.h"
-#include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/DevelopmentBackend.h"
-#include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
@@ -205,13 +199,7 @@ int main(int argc, char** argv) {
     }
     // The backend SDK's default app exists before the SDK starts, as the platform provides it; so do the
     // build's addressable catalogue and the device the advert SDK reports.
-    platform::backend::FirebaseApp::Create(backend);
-    app::RegisterAddressableContent();
-    platform::ads::AdMediationSdk::SetPhysicalDevice(development.physicalDevice);
-
-    app::templates::RegisterAlertTemplate();
-    app::templates::RegisterRewardDisplayTemplates();
-    app::templates::RegisterOverlayTemplates();
+    app::InstallPlatform(backend, development.physicalDevice);
     engine::Ref<app::DevelopmentSession> running;
     app::scenes::RegisterSceneFlow([&] {
         if (!session) return;
