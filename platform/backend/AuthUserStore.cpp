@@ -212,7 +212,18 @@ AuthUserStore::Account AuthUserStore::IssueLocked(User& user, const std::string&
 }
 
 AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims) const {
-    auto check = _signer.Verify(idToken, NowSeconds());
+    IdTokenSigner::Verification check;
+    const bool known = !_verifiedToken.empty() && idToken.size() == _verifiedToken.size() &&
+                       CRYPTO_memcmp(idToken.data(), _verifiedToken.data(), idToken.size()) == 0;
+    if (known) {
+        check = IdTokenSigner::Checked({{}, _verifiedClaims, {}, {}}, true, NowSeconds());
+    } else {
+        check = _signer.Verify(idToken, NowSeconds());
+        if (check.Status == IdTokenSigner::Check::Valid || check.Status == IdTokenSigner::Check::Expired) {
+            _verifiedToken = idToken;
+            _verifiedClaims = check.Claims;
+        }
+    }
     if (check.Status == IdTokenSigner::Check::Expired) Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
     if (check.Status != IdTokenSigner::Check::Valid) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
     User* user = FindLocked(TextClaim(check.Claims, "acct"));

@@ -208,6 +208,11 @@ private:
 
     IdTokenSigner _signer;
     mutable std::optional<ProviderTokenVerifier> _providerVerifier; // made on first use, under the mutex
+    // The last id token whose signature held, with its claims (under the mutex): a player's calls carry
+    // one token until it is refreshed, so its MAC and JSON need not be checked and read again each call.
+    // Its expiry is checked on every use.
+    mutable std::string _verifiedToken;
+    mutable nlohmann::ordered_json _verifiedClaims;
     Options _options;
     mutable std::mutex _mutex;
     AccountSource* _source = nullptr;

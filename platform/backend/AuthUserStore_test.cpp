@@ -113,6 +113,28 @@ TEST_F(AuthUserStoreTest, RefusalsCarryTheServiceErrorCodes) {
              t.store.Lookup(token);
          }, AuthError::UserTokenExpired},
         {"a tampered id token", [](auto& t) { t.store.Lookup(t.TokenOf("pat@example.com", "Secret#123") + "x"); }, AuthError::InvalidUserToken},
+        // A token that held once is held to its expiry, its account's revocations and its exact text on
+        // every later use.
+        {"an id token that held an hour ago", [](auto& t) {
+             auto token = t.TokenOf("pat@example.com", "Secret#123");
+             t.store.Lookup(token);
+             t.now += 2h;
+             t.store.Lookup(token);
+         }, AuthError::UserTokenExpired},
+        {"an id token that held before its account was revoked", [](auto& t) {
+             auto token = t.TokenOf("pat@example.com", "Secret#123");
+             t.store.Lookup(token);
+             t.store.RevokeRefreshTokens(t.passwordUid);
+             t.now += 5s;
+             t.store.Lookup(token);
+         }, AuthError::UserTokenExpired},
+        {"a tampered copy of an id token that held", [](auto& t) {
+             auto token = t.TokenOf("pat@example.com", "Secret#123");
+             t.store.Lookup(token);
+             auto& claim = token[token.find('.') + 5];
+             claim = claim == 'A' ? 'B' : 'A';
+             t.store.Lookup(token);
+         }, AuthError::InvalidUserToken},
         {"a refresh after revocation", [](auto& t) {
              auto account = t.store.SignInWithCredential(Password("pat@example.com", "Secret#123"));
              t.store.RevokeRefreshTokens(t.passwordUid);

@@ -170,12 +170,18 @@ std::int64_t DevelopmentBackend::NowMs() const {
 std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::Read(
     std::optional<DevelopmentStore::UserRecord> record) {
     if (!record) return std::nullopt;
-    auto json = rt::ParseJson(record->Record);
-    auto user = json && json->is_object() ? UserFromJson(*json) : std::nullopt;
-    if (!user || user->Uid != record->Uid)
-        throw StorageException("the development store '" + _backend._store->File().string() +
-                               "' holds an account record that cannot be read; it was left as it is");
-    _read.insert_or_assign(user->Uid, *user);
+    auto parsed = _parsed.find(record->Uid);
+    if (parsed == _parsed.end() || parsed->second.first != record->Record) {
+        auto json = rt::ParseJson(record->Record);
+        auto user = json && json->is_object() ? UserFromJson(*json) : std::nullopt;
+        if (!user || user->Uid != record->Uid)
+            throw StorageException("the development store '" + _backend._store->File().string() +
+                                   "' holds an account record that cannot be read; it was left as it is");
+        if (parsed == _parsed.end() && _parsed.size() >= kParsedKept) _parsed.clear();
+        parsed = _parsed.insert_or_assign(record->Uid, std::pair{std::move(record->Record), std::move(*user)}).first;
+    }
+    const auto& user = parsed->second.second;
+    _read.insert_or_assign(user.Uid, user);
     return user;
 }
 

@@ -148,6 +148,10 @@ private:
         std::optional<AuthUserStore::StoredUser> Read(std::optional<DevelopmentStore::UserRecord> record);
         DevelopmentBackend& _backend;
         std::map<std::string, AuthUserStore::StoredUser> _read;
+        // The accounts read lately, by uid, with the record text each was read from: a record that reads
+        // the same as before is not parsed again. At most kParsedKept; the store stays the truth.
+        static constexpr std::size_t kParsedKept = 64;
+        std::map<std::string, std::pair<std::string, AuthUserStore::StoredUser>> _parsed;
     };
     nlohmann::ordered_json Dispatch(const CallableRequest& request, const nlohmann::ordered_json& data);
     std::int64_t RequestTimeMs(const nlohmann::ordered_json& data) const;
