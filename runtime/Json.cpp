@@ -33,9 +33,47 @@ std::string PathOf(const std::vector<Frame>& frames) {
 
 struct TooDeep {};
 
+// Whether text never has more than depthLimit arrays and objects open at once (brackets inside strings
+// do not count): such text parses without the watching parser below, which pays for every element. A
+// closing bracket with none open proves nothing, so it says no.
+bool NestsWithin(std::string_view text, int depthLimit) {
+    int open = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '{':
+        case '[':
+            if (++open > depthLimit) return false;
+            break;
+        case '}':
+        case ']':
+            if (--open < 0) return false;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 template <class J> std::optional<J> ParseJson(std::string_view text, JsonReadError* error, int depthLimit) {
+    if (NestsWithin(text, depthLimit)) {
+        try {
+            return J::parse(text.begin(), text.end(), nullptr, true);
+        } catch (const nlohmann::json::exception&) {
+            // Bad text: the watching parser below reads it again to say what and where.
+        }
+    }
     using Event = nlohmann::json::parse_event_t;
     std::vector<Frame> frames;
     auto elementDone = [&frames] {
