@@ -69,6 +69,7 @@ public:
 
 private:
     friend class ObjectRegistry;
+    friend class LayoutRebuilder;
     RectTransform() = default;
     // Runs a change of this rectangle; children keep their anchored positions and listeners of every
     // rectangle whose size changed are told.
@@ -83,6 +84,8 @@ private:
     Vector2 _sizeDelta{100, 100};
     Ref<Object> _drivenBy;
     DrivenTransformProperties _driven = DrivenTransformProperties::None;
+    // Rebuild requests made for this rectangle (LayoutRebuilder's count goes with the rectangle).
+    int _layoutRequests = 0;
 };
 
 } // namespace engine

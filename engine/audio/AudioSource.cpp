@@ -2,6 +2,7 @@
 
 #include "engine/RunStatic.h"
 #include "engine/Time.h"
+#include "runtime/Exceptions.h"
 
 #include <algorithm>
 
@@ -35,20 +36,20 @@ void AudioSource::Play() {
     _playing = true;
     _paused = false;
     _startedAt = Now();
-    _record.push_back({_clip->name(), _volume, false, false, Time::frameCount()});
+    Record({_clip->name(), _volume, false, false, Time::frameCount()});
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip) return;
     _oneShotsUntil = std::max(_oneShotsUntil, Now() + clip->length());
-    _record.push_back({clip->name(), _volume * volumeScale, true, false, Time::frameCount()});
+    Record({clip->name(), _volume * volumeScale, true, false, Time::frameCount()});
 }
 
 void AudioSource::Stop() {
     bool wasPlaying = isPlaying();
     _playing = _paused = false;
     _oneShotsUntil = 0;
-    if (wasPlaying) _record.push_back({_clip ? _clip->name() : std::string(), _volume, false, true, Time::frameCount()});
+    if (wasPlaying) Record({_clip ? _clip->name() : std::string(), _volume, false, true, Time::frameCount()});
 }
 
 void AudioSource::Pause() {
@@ -75,6 +76,39 @@ bool AudioSource::isPlaying() const {
     if (_paused) return false;
     if (_playing && _clip && (loop || Now() - _startedAt < _clip->length())) return true;
     return Now() < _oneShotsUntil;
+}
+
+void AudioSource::Record(Played played) {
+    // A quarter of the window goes at once, so a full window does not move every record on each play.
+    if (_record.size() >= _recordWindow) {
+        const auto drop = std::max<std::size_t>(1, _recordWindow / 4);
+        _record.erase(_record.begin(), _record.begin() + static_cast<std::ptrdiff_t>(drop));
+        _dropped += drop;
+    }
+    _record.push_back(std::move(played));
+}
+
+const std::vector<AudioSource::Played>& AudioSource::record() const {
+    if (_dropped > 0)
+        throw rt::InvalidOperationException("the audio source kept only its latest plays and dropped " +
+                                            std::to_string(_dropped) +
+                                            " older ones; raise its record window before they are played");
+    return _record;
+}
+
+void AudioSource::ClearRecord() {
+    _record.clear();
+    _dropped = 0;
+}
+
+void AudioSource::SetRecordWindowForTesting(std::size_t plays) {
+    if (plays == 0) throw rt::ArgumentOutOfRangeException("plays");
+    _recordWindow = plays;
+    if (_record.size() > _recordWindow) {
+        const auto drop = _record.size() - _recordWindow;
+        _record.erase(_record.begin(), _record.begin() + static_cast<std::ptrdiff_t>(drop));
+        _dropped += drop;
+    }
 }
 
 } // namespace engine

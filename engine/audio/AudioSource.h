@@ -1,11 +1,14 @@
 #pragma once
 // An audio source: a clip, a volume (0..1) and the other settings a scene sets. Playing is kept as
 // state on the engine's unscaled clock (a clip plays for its length, or until stopped; a looping one
-// until stopped), and every play and stop is recorded in order, so tests see what would be heard.
+// until stopped), and every play and stop is recorded in order, so tests see what would be heard: the
+// latest ones, up to a window a test may raise, so a source that lives through a long session holds
+// flat memory.
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,8 +47,13 @@ public:
     // Seconds into the current clip.
     float time() const;
 
-    const std::vector<Played>& record() const { return _record; }
-    void ClearRecord() { _record.clear(); }
+    // Every play and stop since the last ClearRecord; an InvalidOperationException once some no longer
+    // fit the window, so no check passes on plays it never saw.
+    const std::vector<Played>& record() const;
+    void ClearRecord();
+    static constexpr std::size_t kDefaultRecordWindow = 1000;
+    // How many of the latest plays and stops are kept (at least one).
+    void SetRecordWindowForTesting(std::size_t plays);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -57,7 +65,10 @@ private:
     bool _playing = false, _paused = false;
     double _startedAt = 0, _pausedAt = 0;
     double _oneShotsUntil = 0;
+    void Record(Played played);
     std::vector<Played> _record;
+    std::size_t _recordWindow = kDefaultRecordWindow;
+    std::size_t _dropped = 0;
 };
 
 // The listener: its static volume scales everything heard (1 by default, reset at every boot).

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/testing/EngineFixture.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,26 @@ TEST_F(AudioTest, SourcesPlayForTheClipsLengthAndRecordWhatWasPlayed) {
     EXPECT_TRUE(source->isPlaying()); // a looping clip plays until stopped
     source->gameObject()->SetActive(false);
     EXPECT_FALSE(source->isPlaying());
+}
+
+// A source keeps its latest plays only; once one was dropped its record refuses to be read until it is
+// cleared, and a test that plays more raises the window first.
+TEST_F(AudioTest, ASourceKeepsABoundedRecordThatRefusesAReadPastWhatItDropped) {
+    auto* click = AudioClip::Create("click", 0.1f);
+    auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    const auto plays = AudioSource::kDefaultRecordWindow + 1;
+    for (std::size_t i = 0; i < plays; ++i) source->PlayOneShot(click);
+    EXPECT_THROW(source->record(), rt::InvalidOperationException);
+    source->ClearRecord();
+    source->PlayOneShot(click);
+    EXPECT_EQ(source->record().size(), 1u);
+
+    source->ClearRecord();
+    source->SetRecordWindowForTesting(plays);
+    for (std::size_t i = 0; i < plays; ++i) source->PlayOneShot(click);
+    EXPECT_EQ(source->record().size(), plays);
+    source->SetRecordWindowForTesting(1); // a smaller window drops at once what no longer fits
+    EXPECT_THROW(source->record(), rt::InvalidOperationException);
 }
 
 TEST_F(AudioTest, MixerParametersMustBeExposedAndTheListenerVolumeResetsAtBoot) {

@@ -5,14 +5,12 @@
 #include "engine/ui/LayoutInterfaces.h"
 
 #include <algorithm>
-#include <map>
 
 namespace engine {
 
 namespace {
 struct State {
     std::vector<Ref<RectTransform>> pending;
-    std::map<int, int> counts; // by instance id
 };
 // One per run.
 RunStatic<State> g_state;
@@ -49,7 +47,7 @@ void Controllers(RectTransform* rect, bool horizontal) {
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect) return;
     auto& s = S();
-    ++s.counts[rect->GetInstanceID()];
+    ++rect->_layoutRequests;
     std::erase_if(s.pending, [](const Ref<RectTransform>& r) { return !r; });
     if (std::find(s.pending.begin(), s.pending.end(), Ref<RectTransform>(rect)) == s.pending.end()) s.pending.emplace_back(rect);
 }
@@ -77,9 +75,7 @@ void LayoutRebuilder::RebuildPending() {
 }
 
 int LayoutRebuilder::RequestCount(const RectTransform* rect) {
-    if (!rect) return 0;
-    auto it = S().counts.find(rect->GetInstanceID());
-    return it == S().counts.end() ? 0 : it->second;
+    return rect ? rect->_layoutRequests : 0;
 }
 
 } // namespace engine
