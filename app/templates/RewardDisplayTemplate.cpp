@@ -5,6 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/RunStatic.h"
 #include "engine/ScriptableObject.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
@@ -24,11 +25,21 @@
 #include "sdk/Scripts/UI/TargetTracking/VantorCoinTarget.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 namespace app::templates {
 
 namespace {
+// The overlay's sounds, one of each name per run: every copy of the overlay plays the same clips, and
+// a clip made per copy would outlive it.
+engine::RunStatic<std::map<std::string, engine::Ref<engine::AudioClip>>> g_sounds;
+engine::AudioClip* Sound(const std::string& name) {
+    auto& sound = (*g_sounds)[name];
+    if (!sound) sound = engine::AudioClip::Create(name);
+    return sound.Get();
+}
+
 using engine::AnimatedProperty;
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -235,8 +246,8 @@ GameObject* CoinEffect(int tier, Transform* parent) {
     effect->vantorPointAnimation = Stream("Vantor Point Coins", go->transform(), settings.pointsCoins);
     effect->streakPointAnimation = Stream("Streak Point Coins", go->transform(), settings.streakCoins);
     effect->IncrementSpeed = settings.countUpSeconds;
-    effect->ExplosionSound = engine::AudioClip::Create("coinExplosion");
-    effect->IncrementSound = engine::AudioClip::Create("coinIncrement");
+    effect->ExplosionSound = Sound("coinExplosion");
+    effect->IncrementSound = Sound("coinIncrement");
     effect->Bind();
     return go;
 }
@@ -255,12 +266,12 @@ GameObject* BuildOverlay(Transform* parent) {
     auto* soundObject = Child("Sound Effects", rootTransform);
     soundObject->AddComponent<engine::AudioSource>();
     auto* sounds = soundObject->AddComponent<VantorSDK::Scripts::UI::SoundEffects>();
-    sounds->gameRewardPanelAppear = engine::AudioClip::Create("gameRewardPanelAppear");
-    sounds->tick = engine::AudioClip::Create("tick");
-    sounds->applyMultiplier = engine::AudioClip::Create("applyMultiplier");
-    sounds->confettiExplosion = engine::AudioClip::Create("confettiExplosion");
-    sounds->partyPowerPanelAppear = engine::AudioClip::Create("partyPowerPanelAppear");
-    sounds->partyPowerExplosion = engine::AudioClip::Create("partyPowerExplosion");
+    sounds->gameRewardPanelAppear = Sound("gameRewardPanelAppear");
+    sounds->tick = Sound("tick");
+    sounds->applyMultiplier = Sound("applyMultiplier");
+    sounds->confettiExplosion = Sound("confettiExplosion");
+    sounds->partyPowerPanelAppear = Sound("partyPowerPanelAppear");
+    sounds->partyPowerExplosion = Sound("partyPowerExplosion");
 
     // The points display. Its object holds the panel's animator; the counter lives off screen.
     auto* pointsObject = Child("Points Animation", rootTransform);
