@@ -146,3 +146,77 @@ TEST(TextTest, FormatDoubleWritesTheInvariantShortestForm) {
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDouble(c.value), c.text) << c.text;
 }
+
+TEST(TextTest, ParseMailAddressReadsAnAddrSpec) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* user;
+        const char* host;
+    };
+    const std::string longLocal(64, 'a');
+    const std::string tooLongLocal(65, 'a');
+    const std::string tooLongAddress = "a@" + std::string(253, 'b');
+    const Case cases[] = {
+        {"player@example.com", true, "player", "example.com"},
+        {"  first.last+tag@mail.example.org \t", true, "first.last+tag", "mail.example.org"},
+        {"a@b", true, "a", "b"},
+        {"o'neil!#$%&*/=?^_`{|}~-@example.com", true, "o'neil!#$%&*/=?^_`{|}~-", "example.com"},
+        {"\"john doe\"@example.com", true, "\"john doe\"", "example.com"},
+        {"\"a\\\"b@c\"@example.com", true, "\"a\\\"b@c\"", "example.com"},
+        {"user@[192.168.0.1]", true, "user", "[192.168.0.1]"},
+        {"j\xC3\xBCrgen@m\xC3\xBCnchen.de", true, "j\xC3\xBCrgen", "m\xC3\xBCnchen.de"},
+        {"", false, "", ""},
+        {"   ", false, "", ""},
+        {"plainaddress", false, "", ""},
+        {"@example.com", false, "", ""},
+        {"user@", false, "", ""},
+        {"a@@b.com", false, "", ""},
+        {"a@b@c.com", false, "", ""},
+        {".user@example.com", false, "", ""},
+        {"user.@example.com", false, "", ""},
+        {"us..er@example.com", false, "", ""},
+        {"user@example..com", false, "", ""},
+        {"user@.example.com", false, "", ""},
+        {"user@example.com.", false, "", ""},
+        {"us er@example.com", false, "", ""},
+        {"user@exa mple.com", false, "", ""},
+        {"John <john@example.com>", false, "", ""},
+        {"<john@example.com>", false, "", ""},
+        {"john@example.com (John)", false, "", ""},
+        {"a,b@example.com", false, "", ""},
+        {"\"unclosed@example.com", false, "", ""},
+        {"\"a\"b@example.com", false, "", ""},
+        {"user@[1.2.3.4", false, "", ""},
+        {"user@exam\x01ple.com", false, "", ""},
+        {"j\xC3@example.com", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto parsed = ParseMailAddress(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid);
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->User, c.user);
+        EXPECT_EQ(parsed->Host, c.host);
+        EXPECT_EQ(parsed->Address, std::string(c.user) + "@" + c.host);
+    }
+    EXPECT_TRUE(ParseMailAddress(longLocal + "@example.com"));
+    EXPECT_FALSE(ParseMailAddress(tooLongLocal + "@example.com"));
+    EXPECT_FALSE(ParseMailAddress(tooLongAddress));
+}
+
+TEST(TextTest, ClassOfReadsTheUnicodeCategories) {
+    const std::pair<char32_t, CharClass> cases[] = {
+        {U'A', CharClass::Upper},      {U'z', CharClass::Lower},      {U'\u00C9', CharClass::Upper},
+        {U'\u00DF', CharClass::Lower}, {U'\u03A9', CharClass::Upper}, {U'\u03C9', CharClass::Lower},
+        {U'\u01C5', CharClass::Letter}, {U'\u4E2D', CharClass::Letter}, {U'\u3400', CharClass::Letter},
+        {U'5', CharClass::Digit},      {U'\u0663', CharClass::Digit}, {U'\uFF19', CharClass::Digit},
+        {U'\U0001D400', CharClass::Upper}, {U' ', CharClass::Other},  {U'!', CharClass::Other},
+        {U'_', CharClass::Other},      {U'\u00B2', CharClass::Other}, {U'\u2163', CharClass::Other},
+        {U'\U0001F600', CharClass::Other}, {0x10FFFF, CharClass::Other}, {0x110000, CharClass::Other},
+    };
+    for (const auto& [c, kind] : cases) EXPECT_EQ(ClassOf(c), kind) << std::hex << static_cast<unsigned>(c);
+    EXPECT_TRUE(IsLetter(U'\u4E2D'));
+    EXPECT_FALSE(IsLetter(U'5'));
+    EXPECT_TRUE(IsDigit(U'\u0663'));
+}

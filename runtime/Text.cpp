@@ -220,3 +220,116 @@ std::string FormatDouble(double value) {
 }
 
 } // namespace rt
+
+namespace rt {
+
+namespace {
+constexpr size_t kMaxLocalPartBytes = 64;
+constexpr size_t kMaxAddressBytes = 254;
+
+bool IsAtomCharacter(unsigned char c) {
+    if (c >= 0x80) return true; // a byte of a UTF-8 character (the sequence is checked by the caller)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Atoms joined by single dots, no dot at either end.
+bool IsDotAtom(std::string_view text) {
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '.') {
+            if (text[i + 1] == '.') return false;
+            ++i;
+        } else if (c >= 0x80) {
+            size_t length = SequenceLength(c);
+            if (length < 2 || !ValidSequence(text, i, length)) return false;
+            i += length;
+        } else if (IsAtomCharacter(c)) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Printable ASCII, blanks and tabs inside quotes or brackets; a backslash quotes the next such character
+// where quoting is allowed.
+bool IsQuotedContent(std::string_view inner, bool allowPairs, std::string_view forbidden) {
+    for (size_t i = 0; i < inner.size(); ++i) {
+        auto c = static_cast<unsigned char>(inner[i]);
+        if (c == '\\' && allowPairs) {
+            if (++i == inner.size()) return false;
+            c = static_cast<unsigned char>(inner[i]);
+            if (c != '\t' && (c < 0x20 || c > 0x7E)) return false;
+            continue;
+        }
+        if (c >= 0x80) {
+            size_t length = SequenceLength(c);
+            if (length < 2 || !ValidSequence(inner, i, length)) return false;
+            i += length - 1;
+            continue;
+        }
+        if (c != '\t' && (c < 0x20 || c > 0x7E)) return false;
+        if (forbidden.find(static_cast<char>(c)) != std::string_view::npos) return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<MailAddressParts> ParseMailAddress(std::string_view text) {
+    std::string address = Trim(text);
+    if (address.empty() || address.size() > kMaxAddressBytes) return std::nullopt;
+    // The local part ends at the first "@" outside a quoted string.
+    size_t at = std::string::npos;
+    if (address.front() == '"') {
+        for (size_t i = 1; i < address.size(); ++i) {
+            if (address[i] == '\\') {
+                ++i;
+            } else if (address[i] == '"') {
+                if (i + 1 < address.size() && address[i + 1] == '@') at = i + 1;
+                break;
+            }
+        }
+    } else {
+        at = address.find('@');
+    }
+    if (at == std::string::npos || at == 0 || at + 1 >= address.size()) return std::nullopt;
+    std::string_view local(address.data(), at);
+    std::string_view domain(address.data() + at + 1, address.size() - at - 1);
+    if (local.size() > kMaxLocalPartBytes) return std::nullopt;
+    bool localOk = local.front() == '"'
+                       ? local.size() >= 2 && local.back() == '"' && IsQuotedContent(local.substr(1, local.size() - 2), true, "\"")
+                       : IsDotAtom(local);
+    bool domainOk = domain.front() == '['
+                        ? domain.size() >= 2 && domain.back() == ']' && IsQuotedContent(domain.substr(1, domain.size() - 2), false, "[]\\")
+                        : IsDotAtom(domain);
+    if (!localOk || !domainOk) return std::nullopt;
+    return MailAddressParts{address, std::string(local), std::string(domain)};
+}
+
+} // namespace rt
+
+namespace rt {
+
+namespace {
+struct ClassRange {
+    char32_t first;
+    char32_t last;
+    CharClass kind;
+};
+constexpr ClassRange kClassRanges[] = {
+#include "runtime/UnicodeClasses.inc"
+};
+} // namespace
+
+CharClass ClassOf(char32_t c) {
+    auto it = std::upper_bound(std::begin(kClassRanges), std::end(kClassRanges), c,
+                               [](char32_t value, const ClassRange& range) { return value < range.first; });
+    if (it == std::begin(kClassRanges)) return CharClass::Other;
+    --it;
+    return c <= it->last ? it->kind : CharClass::Other;
+}
+
+} // namespace rt

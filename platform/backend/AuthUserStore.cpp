@@ -79,13 +79,10 @@ void AuthUserStore::SetClock(Clock now) {
 }
 
 bool AuthUserStore::IsValidEmail(const std::string& email) {
-    auto at = email.find('@');
-    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
-    auto domain = email.substr(at + 1);
-    auto dot = domain.find('.');
-    if (dot == std::string::npos || dot == 0 || domain.back() == '.') return false;
-    return std::none_of(email.begin(), email.end(),
-                        [](unsigned char c) { return c <= ' ' || c == '(' || c == ')' || c == ',' || c == ';'; });
+    // The one parser the client's screens use too; the address must also be stored as written (no white
+    // space around it).
+    auto parsed = rt::ParseMailAddress(email);
+    return parsed && parsed->Address == email;
 }
 
 std::string AuthUserStore::ProviderIssuer(const std::string& providerId) {
@@ -261,8 +258,20 @@ AuthUserStore::User& AuthUserStore::SignInPasswordLocked(const std::string& emai
     if (password.empty()) Fail(AuthError::MissingPassword, "A password is required.");
     User* user = FindByEmailLocked(email);
     if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    // Guessing is slowed per address: past the limit of wrong passwords in the window every password,
+    // the right one too, is refused until the oldest of them leaves the window.
+    auto& wrong = _wrongPasswords[rt::ToLowerInvariant(user->Email)];
+    const long long now = NowSeconds();
+    const long long windowStart = now - _options.WrongPasswordWindow.count();
+    while (!wrong.empty() && wrong.front() <= windowStart) wrong.pop_front();
+    if (static_cast<int>(wrong.size()) >= _options.MaxWrongPasswords)
+        Fail(AuthError::TooManyRequests, "Access to this account has been temporarily disabled due to many failed login attempts. Try again later.");
     // An address owned only by another provider has no password to match.
-    if (!CheckPassword(*user, password)) Fail(AuthError::WrongPassword, "The password is invalid or the user does not have a password.");
+    if (!CheckPassword(*user, password)) {
+        wrong.push_back(now);
+        Fail(AuthError::WrongPassword, "The password is invalid or the user does not have a password.");
+    }
+    _wrongPasswords.erase(rt::ToLowerInvariant(user->Email));
     if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
     return *user;
 }

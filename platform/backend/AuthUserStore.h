@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -44,6 +45,10 @@ public:
         Clock Now;                                       // system clock when empty
         std::chrono::seconds IdTokenLifetime{3600};
         std::chrono::seconds RecentLoginWindow{300};     // for e-mail changes
+        // Wrong passwords for one address within the window after which password sign-in is refused
+        // with TooManyRequests (kept in memory, for the life of the store).
+        int MaxWrongPasswords = 10;
+        std::chrono::seconds WrongPasswordWindow{900};
         // Providers whose e-mail addresses are trusted: signing in with one joins the account that
         // already owns the address instead of refusing with AccountExistsWithDifferentCredentials.
         std::vector<std::string> TrustedEmailProviders{"google.com"};
@@ -151,6 +156,7 @@ public:
 
     // The "iss" a provider's tokens carry.
     static std::string ProviderIssuer(const std::string& providerId);
+    // An addr-spec with nothing around it (rt::ParseMailAddress, the parser the client uses too).
     static bool IsValidEmail(const std::string& email);
 
 private:
@@ -220,6 +226,7 @@ private:
     mutable std::map<std::string, User> _users;
     std::map<std::string, RefreshEntry> _refreshTokens;
     std::vector<std::string> _resetEmails;
+    std::map<std::string, std::deque<long long>> _wrongPasswords; // lower-cased address: seconds, oldest first
 };
 
 } // namespace platform::backend

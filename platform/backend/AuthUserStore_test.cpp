@@ -106,7 +106,7 @@ TEST_F(AuthUserStoreTest, RefusalsCarryTheServiceErrorCodes) {
              t.store.UpdateEmail(token, "pat2@example.com");
          }, AuthError::RequiresRecentLogin},
         {"a password reset for an unknown e-mail", [](auto& t) { t.store.SendPasswordResetEmail("nobody@example.com"); }, AuthError::UserNotFound},
-        {"a provider lookup of a malformed e-mail", [](auto& t) { t.store.FetchProviders("a@b"); }, AuthError::InvalidEmail},
+        {"a provider lookup of a malformed e-mail", [](auto& t) { t.store.FetchProviders("a@@b"); }, AuthError::InvalidEmail},
         {"an expired id token", [](auto& t) {
              auto token = t.TokenOf("pat@example.com", "Secret#123");
              t.now += 2h;

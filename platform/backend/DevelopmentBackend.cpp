@@ -146,6 +146,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["startBattle"] = bind(&DevelopmentBackend::StartBattle);
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
     _functions["cashoutConfig"] = bind(&DevelopmentBackend::CashoutConfig);
+    _functions["customAuthToken"] = bind(&DevelopmentBackend::CustomAuthToken);
 }
 
 std::string DevelopmentBackend::RequireSignedIn(const std::optional<std::string>& uid) {
@@ -559,6 +560,15 @@ Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::str
         {"lightningWalletWhitelist", Json::object()},
         {"pendingReviewMessage", ""},
     };
+}
+
+// A custom sign-in token for the caller only: a token names whom it signs in, so another uid is refused.
+Json DevelopmentBackend::CustomAuthToken(const Json& data, const std::optional<std::string>& uid) {
+    const std::string caller = RequireSignedIn(uid);
+    auto named = data.is_object() ? data.find("uid") : data.end();
+    if (!data.is_object() || named == data.end() || !named->is_string() || named->get<std::string>() != caller)
+        Refuse(FunctionsErrorCode::PermissionDenied, "A custom token is made only for the signed-in caller.");
+    return Json{{"token", _users.CreateCustomToken(caller)}};
 }
 
 } // namespace platform::backend

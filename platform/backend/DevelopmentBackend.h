@@ -180,6 +180,8 @@ private:
     // The caller's cash-out state: offered from MinCashoutPoints upwards. No cash-out is made here, so the
     // reply never names a last one.
     nlohmann::ordered_json CashoutConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
+    nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 
     Options _options;
     std::unique_ptr<DevelopmentStore> _store;

@@ -1,6 +1,7 @@
 #include "platform/backend/DevelopmentBackend.h"
 
 #include "platform/backend/Base64Url.h"
+#include "platform/backend/BackendLog.h"
 #include "platform/backend/CallableWire.h"
 #include "platform/backend/EmailAuthProvider.h"
 #include "platform/backend/FirebaseException.h"
@@ -455,4 +456,76 @@ TEST_F(DevelopmentBackendTest, ASignatureIsSpentPerFunctionUntilItsWindowEnds) {
     EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); }),
               "PERMISSION_DENIED The request time lies outside the accepted window.");
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt); }), "no error");
+}
+
+TEST_F(DevelopmentBackendTest, CustomAuthTokensAreMadeOnlyForTheSignedInCallerAndLastAnHour) {
+    std::vector<std::string> lines;
+    BackendLog::SetSink([&](BackendLog::Level, const std::string& line) { lines.push_back(line); });
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    EXPECT_EQ(ErrorOf([&] { Call("customAuthToken", {{"uid", jane.Uid}}, std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+    for (const Json& data : {Json{{"uid", john.Uid}}, Json::object(), Json{{"uid", 7}}}) {
+        now += std::chrono::milliseconds(1);
+        EXPECT_EQ(ErrorOf([&] { Call("customAuthToken", data, jane.IdToken, jane.Uid); }),
+                  "PERMISSION_DENIED A custom token is made only for the signed-in caller.")
+            << data.dump();
+    }
+    now += std::chrono::milliseconds(1);
+    auto reply = Call("customAuthToken", {{"uid", jane.Uid}}, jane.IdToken, jane.Uid);
+    const std::string token = reply.at("token").get<std::string>();
+    EXPECT_EQ(backend->SignInWithCustomToken(token).GetResult().Uid, jane.Uid);
+    now += std::chrono::minutes(61);
+    EXPECT_THROW(backend->SignInWithCustomToken(token).GetResult(), FirebaseException);
+    BackendLog::SetSink({});
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+        EXPECT_EQ(line.find("correct horse battery"), std::string::npos) << line;
+    }
+}
+
+TEST_F(DevelopmentBackendTest, TenWrongPasswordsInFifteenMinutesRefuseEveryPasswordForThatAddress) {
+    SignUp("jane@example.com");
+    SignUp("john@example.com");
+    auto signIn = [&](const std::string& email, const std::string& password) {
+        try {
+            backend->SignInWithCredential(EmailAuthProvider::GetCredential(email, password)).GetResult();
+            return 0;
+        } catch (const FirebaseException& e) {
+            return e.ErrorCode();
+        }
+    };
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        now += std::chrono::seconds(30);
+        EXPECT_EQ(signIn("jane@example.com", "guess " + std::to_string(attempt)), 12) << attempt;
+    }
+    // The right password too, in any letter case of the address; another address is not held back.
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 13);
+    EXPECT_EQ(signIn("JANE@example.com", "correct horse battery"), 13);
+    EXPECT_EQ(signIn("john@example.com", "correct horse battery"), 0);
+    // The count lives in the running backend; then the oldest wrong password leaves the window.
+    Boot();
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 0);
+    for (int attempt = 1; attempt <= 10; ++attempt) signIn("jane@example.com", "guess");
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 13);
+    now += std::chrono::minutes(15);
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 0);
+    // A right password clears the count.
+    for (int attempt = 1; attempt <= 9; ++attempt) signIn("jane@example.com", "guess");
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 0);
+    EXPECT_EQ(signIn("jane@example.com", "guess"), 12);
+    EXPECT_EQ(signIn("jane@example.com", "correct horse battery"), 0);
+}
+
+TEST_F(DevelopmentBackendTest, APasswordResetIsRecordedForAKnownAddressOnly) {
+    SignUp("jane@example.com");
+    backend->SendPasswordResetEmail("Jane@Example.com").GetResult();
+    EXPECT_EQ(backend->Users().PasswordResetEmailsSent(), std::vector<std::string>{"jane@example.com"});
+    try {
+        backend->SendPasswordResetEmail("nobody@example.com").GetResult();
+        ADD_FAILURE() << "an unknown address was accepted";
+    } catch (const FirebaseException& e) {
+        EXPECT_EQ(e.ErrorCode(), 14);
+    }
+    EXPECT_EQ(backend->Users().PasswordResetEmailsSent().size(), 1u);
 }

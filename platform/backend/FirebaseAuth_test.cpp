@@ -53,8 +53,10 @@ TEST_F(FirebaseAuthTest, SignInGivesTheUserAndASignedThreePartIdToken) {
     EXPECT_EQ(user->Email(), "pat@example.com");
     EXPECT_EQ(user->DisplayName(), "Pat");
     EXPECT_EQ(user->ProviderId(), "firebase");
-    ASSERT_EQ(user->ProviderData().size(), 1u);
-    EXPECT_EQ(user->ProviderData()[0].ProviderId, "password");
+    // The account's own record, then its sign-in method.
+    ASSERT_EQ(user->ProviderData().size(), 2u);
+    EXPECT_EQ(user->ProviderData()[0], (FirebaseUser::UserInfo{"firebase", user->UserId(), "pat@example.com", "Pat"}));
+    EXPECT_EQ(user->ProviderData()[1].ProviderId, "password");
 
     auto token = Await(user->TokenAsync(false));
     EXPECT_EQ(rt::Split(token, '.').size(), 3u);
@@ -168,8 +170,8 @@ TEST_F(FirebaseAuthTest, LinkUnlinkReloadAndEmailChangeUpdateTheUser) {
     auto user = Await(auth->SignInWithEmailAndPasswordAsync("pat@example.com", "Secret#123"));
     auto facebook = FacebookAuthProvider::GetCredential(minter.Mint("facebook.com", "fb-1", "pat@fb.example.com", "Pat F"));
     EXPECT_EQ(Await(user->LinkWithCredentialAsync(facebook)), user);
-    ASSERT_EQ(user->ProviderData().size(), 2u);
-    EXPECT_EQ(user->ProviderData()[1].ProviderId, "facebook.com");
+    ASSERT_EQ(user->ProviderData().size(), 3u);
+    EXPECT_EQ(user->ProviderData()[2].ProviderId, "facebook.com");
     EXPECT_EQ(CodeOf(FailureOf(user->LinkWithCredentialAsync(facebook))), AuthError::ProviderAlreadyLinked);
 
     Await(user->UnlinkAsync("password"));
@@ -183,10 +185,10 @@ TEST_F(FirebaseAuthTest, LinkUnlinkReloadAndEmailChangeUpdateTheUser) {
     auto& users = backend->Users();
     auto elsewhere = users.SignInWithCustomToken(users.CreateCustomToken(user->UserId())).IdToken;
     users.Link(elsewhere, GoogleAuthProvider::GetCredential(minter.Mint("google.com", "g-5", "", ""), ""));
-    EXPECT_EQ(user->ProviderData().size(), 1u);
+    EXPECT_EQ(user->ProviderData().size(), 2u);
     Await(user->ReloadAsync());
-    ASSERT_EQ(user->ProviderData().size(), 2u);
-    EXPECT_EQ(user->ProviderData()[1].ProviderId, "google.com");
+    ASSERT_EQ(user->ProviderData().size(), 3u);
+    EXPECT_EQ(user->ProviderData()[2].ProviderId, "google.com");
 }
 
 TEST_F(FirebaseAuthTest, ReauthenticationAndCustomTokens) {

@@ -46,7 +46,11 @@ std::string FirebaseUser::DisplayName() const {
 
 std::vector<FirebaseUser::UserInfo> FirebaseUser::ProviderData() const {
     std::lock_guard lock(_mutex);
-    return _providers;
+    std::vector<UserInfo> records;
+    records.reserve(_providers.size() + 1);
+    records.push_back(UserInfo{ProviderId(), _uid, _email, _displayName});
+    records.insert(records.end(), _providers.begin(), _providers.end());
+    return records;
 }
 
 void FirebaseUser::Apply(const Account& account, std::chrono::system_clock::time_point now) {

@@ -32,6 +32,7 @@ public:
     std::string DisplayName() const;
     // The provider of the account itself.
     std::string ProviderId() const { return "firebase"; }
+    // The account's own record first ("firebase", the uid, its e-mail and name), then one per sign-in method.
     std::vector<UserInfo> ProviderData() const;
 
     // The id token: the cached one while it is fresh, else (or when forced) a new one from the backend.

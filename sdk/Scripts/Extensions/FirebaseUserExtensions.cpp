@@ -129,6 +129,8 @@ void FirebaseUserExtensions::LogAnomalies(const User& currentUser, const std::st
         if (badChars) ULog::LogWarning(source + ": uid '" + shown + "' has unexpected characters");
         if (isNumeric) ULog::LogWarning(source + ": uid '" + shown + "' is numeric");
         for (const auto& record : currentUser->ProviderData()) {
+            // The account's own entry always carries the uid.
+            if (record.ProviderId == "firebase") continue;
             if (record.UserId == uid) {
                 ULog::LogError(source + ": uid '" + shown + "' matches uid from provider " + record.ProviderId);
                 break;
