@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Account/CredentialHandler.h"
+#include "sdk/Scripts/Account/Subscription.h"
 
 #include "engine/PlayerPrefs.h"
 #include "platform/backend/FirebaseAuth.h"
@@ -100,25 +101,19 @@ void CredentialHandler::Subscribe(bool on) {
     using D3 = rt::Delegate<Credential, std::string, std::string>;
     using D4 = rt::Delegate<Credential, std::string, std::string, std::string>;
     using DE = rt::Delegate<std::string, std::string>;
-    auto change = [on](auto& event, auto delegate) {
-        if (on)
-            event += std::move(delegate);
-        else
-            event -= delegate;
-    };
-    change(*Account::FacebookAuth::OnAuth, D3::Member<&CredentialHandler::OnAuth>(this));
-    change(*Account::GoogleAuth::OnAuth, D3::Member<&CredentialHandler::OnGoogleAuth>(this));
-    change(*Account::FacebookAuth::OnLink, D2::Member<&CredentialHandler::LinkAccount>(this));
-    change(*Account::GoogleAuth::OnLink, D2::Member<&CredentialHandler::LinkAccount>(this));
-    change(*Account::FacebookAuth::OnUnlink, D2::Member<&CredentialHandler::UnlinkAccount>(this));
-    change(*Account::GoogleAuth::OnUnlink, D2::Member<&CredentialHandler::UnlinkAccount>(this));
-    change(*Account::FacebookAuth::OnLoginAndLink, D4::Member<&CredentialHandler::LoginAndLink>(this));
-    change(*Account::GoogleAuth::OnLoginAndLink, D4::Member<&CredentialHandler::LoginAndLink>(this));
-    change(*Account::FacebookAuth::OnReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this));
-    change(*Account::GoogleAuth::OnReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this));
-    change(*ChangeEmail::OnPasswordReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this));
-    change(*AuthHandler::OnSignUp, DE::Member<&CredentialHandler::SignUp>(this));
-    change(*AuthHandler::OnLogin, DE::Member<&CredentialHandler::Login>(this));
+    SetSubscribed(*Account::FacebookAuth::OnAuth, D3::Member<&CredentialHandler::OnAuth>(this), on);
+    SetSubscribed(*Account::GoogleAuth::OnAuth, D3::Member<&CredentialHandler::OnGoogleAuth>(this), on);
+    SetSubscribed(*Account::FacebookAuth::OnLink, D2::Member<&CredentialHandler::LinkAccount>(this), on);
+    SetSubscribed(*Account::GoogleAuth::OnLink, D2::Member<&CredentialHandler::LinkAccount>(this), on);
+    SetSubscribed(*Account::FacebookAuth::OnUnlink, D2::Member<&CredentialHandler::UnlinkAccount>(this), on);
+    SetSubscribed(*Account::GoogleAuth::OnUnlink, D2::Member<&CredentialHandler::UnlinkAccount>(this), on);
+    SetSubscribed(*Account::FacebookAuth::OnLoginAndLink, D4::Member<&CredentialHandler::LoginAndLink>(this), on);
+    SetSubscribed(*Account::GoogleAuth::OnLoginAndLink, D4::Member<&CredentialHandler::LoginAndLink>(this), on);
+    SetSubscribed(*Account::FacebookAuth::OnReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this), on);
+    SetSubscribed(*Account::GoogleAuth::OnReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this), on);
+    SetSubscribed(*ChangeEmail::OnPasswordReauth, D2::Member<&CredentialHandler::ReauthenticateUser>(this), on);
+    SetSubscribed(*AuthHandler::OnSignUp, DE::Member<&CredentialHandler::SignUp>(this), on);
+    SetSubscribed(*AuthHandler::OnLogin, DE::Member<&CredentialHandler::Login>(this), on);
 }
 
 // --- fire-and-forget entry points (every failure is handled inside) ------------------------------------
