@@ -13,10 +13,13 @@
 #include "engine/Random.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/Animator.h"
+#include "sdk/Scripts/Account/AuthHandler.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "platform/backend/FirebaseAuth.h"
-#include "platform/backend/FirebaseException.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
@@ -92,15 +95,103 @@ void PressInMenu(bool won, const char* name) {
     button->Click();
 }
 
-bool HasAuthError(const std::exception_ptr& error, platform::backend::AuthError code) {
-    const auto* failure = rt::ExceptionAs<platform::backend::FirebaseException>(error);
-    if (!failure) {
-        if (const auto* aggregate = rt::ExceptionAs<rt::AggregateException>(error))
-            failure = rt::ExceptionAs<platform::backend::FirebaseException>(aggregate->InnerException());
-    }
-    return failure && failure->ErrorCode() == static_cast<int>(code);
-}
 } // namespace
+
+namespace {
+using VantorSDK::Scripts::Account::AuthHandler;
+
+// Presses a button of the sign-in view as the player's tap does.
+void PressInView(AuthHandler* view, const char* name) {
+    for (auto* button : view->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject()->name() == name) {
+            button->Click();
+            return;
+        }
+    throw rt::InvalidOperationException(std::string("no button '") + name + "' showing in the sign-in view");
+}
+
+void TypeInto(engine::InputField* field, const std::string& text) {
+    field->SetText("");
+    field->Type(text);
+}
+
+std::string ErrorLines(AuthHandler* view) {
+    std::string lines;
+    for (auto* label : {view->emailError.Get(), view->passwordError.Get()})
+        if (label && !label->text().empty()) lines += (lines.empty() ? "" : "; ") + label->text();
+    return lines;
+}
+
+// The alert showing now, or none.
+std::shared_ptr<VantorSDK::Scripts::Popups::Alert> ShownAlert() {
+    using VantorSDK::Scripts::Popups::AlertManager;
+    return AlertManager::IsCreated() ? AlertManager::Instance()->CurrentAlert() : nullptr;
+}
+
+bool SignedIn() { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); }
+} // namespace
+
+rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
+    // The signed-out dashboard, laid out after the first pass through "loading".
+    rt::Task<bool> laidOut = WaitFrames([self] { return self && OnDashboard() && self->_dashboardSetups > 0; }, self->stepFrameLimit);
+    bool onDashboard = co_await laidOut;
+    if (!self) co_return;
+    if (!onDashboard) throw rt::TimeoutException("the dashboard did not come up");
+    auto* view = engine::Object::FindObjectOfType<AuthHandler>();
+    if (!view) throw rt::InvalidOperationException("the dashboard has no sign-in view");
+    engine::Ref<AuthHandler> viewRef(view);
+    rt::Task<bool> viewReady = WaitFrames([viewRef] { return viewRef && viewRef->auth != nullptr; }, self->stepFrameLimit);
+    bool ready = co_await viewReady;
+    if (!self || !viewRef) co_return;
+    if (!ready) throw rt::TimeoutException("the sign-in view did not get the backend connection");
+    Press("Sign In Button");
+    self->Say("pressed the dashboard's sign-in button");
+
+    // Step 1, the address; the view looks up its sign-in methods.
+    bool loggedInAfterTakenAddress = false;
+    for (;;) {
+        PressInView(view, "Email Drop Down Button");
+        TypeInto(view->emailField.Get(), self->email);
+        PressInView(view, "Email Continue Button");
+        self->Say("sign-in view: entered the e-mail address");
+        rt::Task<bool> looked = WaitFrames(
+            [viewRef] { return !viewRef || viewRef->anim->GetInteger("Step") == 2 || !ErrorLines(viewRef.Get()).empty(); },
+            self->stepFrameLimit);
+        bool answered = co_await looked;
+        if (!self || !viewRef) co_return;
+        if (!answered) throw rt::TimeoutException("the sign-in view did not look the address up");
+        if (!ErrorLines(view).empty()) throw rt::InvalidOperationException("the sign-in view refused the address: " + ErrorLines(view));
+
+        // Step 2: sign up on the first run of a data folder, log in on later ones.
+        const bool signUp = view->signUpButton->activeSelf();
+        self->Say(signUp ? "sign-in view: no account for the address yet, signing up"
+                         : "sign-in view: the address has an account, logging in");
+        TypeInto(view->passwordField.Get(), self->password);
+        PressInView(view, signUp ? "Sign Up Button" : "Login Button");
+        rt::Task<bool> answer = WaitFrames(
+            [viewRef] { return !viewRef || SignedIn() || ShownAlert() || !ErrorLines(viewRef.Get()).empty(); },
+            self->stepFrameLimit);
+        bool came = co_await answer;
+        if (!self || !viewRef) co_return;
+        if (!came) throw rt::TimeoutException("the sign-in view got no answer");
+        if (SignedIn()) break;
+        auto alert = ShownAlert();
+        // Another run on the same data folder created the player in the meantime: log in as it.
+        if (signUp && alert && alert->Title == "Email Already In Use" && !loggedInAfterTakenAddress) {
+            loggedInAfterTakenAddress = true;
+            self->Say("sign-in view: the address was taken meanwhile (\"" + alert->Title + "\"); pressing " +
+                      (alert->PositiveButton ? alert->PositiveButton->Title : std::string("its button")) + " and logging in");
+            if (auto* panel = VantorSDK::Scripts::Popups::AlertPanel::Instance(); panel && panel->positiveButton)
+                panel->positiveButton->Click();
+            view->backButton->Click(); // back to the address
+            continue;
+        }
+        throw rt::InvalidOperationException(
+            "the sign-in view did not sign the player in: " +
+            (alert ? "\"" + alert->Title + "\" / \"" + alert->Message + "\"" : ErrorLines(view)));
+    }
+    self->Say("signed in through the sign-in view");
+}
 
 void DevelopmentSession::Start() {
     // The player goes through every scene; the session goes along.
@@ -208,29 +299,9 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
     }
     std::exception_ptr failure;
     try {
-        FirebaseManager* manager = co_await FirebaseManager::WaitForReadyAsync(false);
-        if (!self) co_return;
-        auto auth = manager->GetAuth();
-        if (!auth) throw rt::InvalidOperationException("the backend connection has no authentication client");
-
-        // Sign in; the first run of a data folder creates the account.
-        auto signIn = auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
-        auto signInOutcome = co_await rt::Settle(signIn);
-        if (!signInOutcome) {
-            if (!HasAuthError(signInOutcome.Failure(), platform::backend::AuthError::UserNotFound))
-                signInOutcome.ThrowIfFailed();
-            auto create = auth->CreateUserWithEmailAndPasswordAsync(self->email, self->password);
-            auto created = co_await rt::Settle(create);
-            if (created) {
-                self->Say("created the development player");
-            } else {
-                // Another run on the same data folder created the player in the meantime: sign in as it.
-                if (!HasAuthError(created.Failure(), platform::backend::AuthError::EmailAlreadyInUse))
-                    created.ThrowIfFailed();
-                auto user = co_await auth->SignInWithEmailAndPasswordAsync(self->email, self->password);
-                (void)user;
-            }
-        }
+        // The player signs in as a player does: through the dashboard's button and the sign-in view.
+        auto viaView = SignInThroughView(self);
+        co_await viaView;
         if (!self) co_return;
 
         bool signedIn = co_await WaitFrames([] { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); },

@@ -1,7 +1,9 @@
 #pragma once
 // The development run's player: whenever the splash shows its terms popup it presses agree as the
-// player would (a data folder that holds a current agreement goes straight on). Once the backend
-// connection is ready it signs the development player in (creating the account on the first run). Then it goes
+// player would (a data folder that holds a current agreement goes straight on). On the signed-out
+// dashboard it presses the sign-in button and goes through the sign-in view as a player does: the
+// address, then the password, signing up on the first run of a data folder and logging in later (the
+// password comes from the settings or the environment). Then it goes
 // through the scenes as a player does: the dashboard (after the first pass through "loading") lays itself
 // out for the signed-in player, and the session reports what it shows after every set-up; it presses
 // Play, which leads through the terms gate and "loading" to the game; an automatic player (PlayBot) plays the
@@ -99,6 +101,8 @@ public:
 
 private:
     static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
+    // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
+    static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
     void Finish(std::string error);
     void Say(const std::string& line) const;
 

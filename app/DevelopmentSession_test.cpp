@@ -19,6 +19,7 @@
 #include "engine/testing/ImageFixtures.h"
 #include "platform/addressables/Addressables.h"
 #include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
@@ -41,6 +42,7 @@
 using VantorSDK::Scripts::Data::UserDataManager;
 
 namespace {
+constexpr const char* kPlayerPassword = "Road-test-password-1";
 
 // The whole road of a finished level: the SDK's start-up, the gateway and the development backend.
 class DevelopmentRoadTest : public engine::testing::EngineTest {
@@ -108,7 +110,7 @@ protected:
         app::scenes::RegisterSceneFlow([this, signInNow] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
             session->email = "road@tessary.test";
-            session->password = "road-test-password";
+            session->password = kPlayerPassword;
             session->quitWhenDone = false;
             session->signIn = signInNow;
         });
@@ -217,16 +219,38 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
                                             "quote hidden"};
     EXPECT_EQ(first.rewardDisplay, shown);
 
+    // The first run of the folder signs up through the sign-in view, the next one logs in there.
+    EXPECT_TRUE(Logged("pressed the dashboard's sign-in button"));
+    EXPECT_TRUE(Logged("sign-in view: no account for the address yet, signing up"));
+    EXPECT_FALSE(Logged("sign-in view: the address has an account, logging in"));
+    // The password the player typed shows in no line and no analytics event.
+    EXPECT_FALSE(Logged(kPlayerPassword));
+    for (const auto& record : platform::backend::FirebaseAnalytics::Records())
+        for (const auto& p : record.Parameters)
+            if (const auto* text = std::get_if<std::string>(&p.Value)) {
+                EXPECT_EQ(text->find(kPlayerPassword), std::string::npos) << *text;
+            }
+    fx.ClearLines();
     auto second = RunSession(true);
     ASSERT_EQ(second.error, "");
+    EXPECT_TRUE(Logged("sign-in view: the address has an account, logging in"));
+    EXPECT_FALSE(Logged("signing up"));
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
-    // What the dashboard showed: 0 before the first level, 10 after it and before the second, 20 after.
+    // What the dashboard showed: signed out until the player signed in through the view; then 0 before
+    // the first level, 10 after it and before the second, 20 after.
+    const std::string signedOut = "signed out, multiplier none, cash-out sign in, play button watch advert, notifications 1";
     const std::string layout = "signed in, points {}, party power {}, multiplier none, cash-out not enough points, "
                               "play button watch advert, notifications 1, 2";
-    EXPECT_EQ(first.dashboard.front(), fmt::format(fmt::runtime(layout), 0, "5/5"));
+    auto firstSignedIn = [&](const std::vector<std::string>& lines) {
+        auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return rt::StartsWith(l, "signed in"); });
+        return it == lines.end() ? std::string() : *it;
+    };
+    EXPECT_EQ(first.dashboard.front(), signedOut);
+    EXPECT_EQ(firstSignedIn(first.dashboard), fmt::format(fmt::runtime(layout), 0, "5/5"));
     EXPECT_EQ(first.dashboard.back(), fmt::format(fmt::runtime(layout), 10, "4/5"));
-    EXPECT_EQ(second.dashboard.front(), fmt::format(fmt::runtime(layout), 10, "4/5"));
+    EXPECT_EQ(second.dashboard.front(), signedOut);
+    EXPECT_EQ(firstSignedIn(second.dashboard), fmt::format(fmt::runtime(layout), 10, "4/5"));
     EXPECT_EQ(second.dashboard.back(), fmt::format(fmt::runtime(layout), 20, "3/5"));
     EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
     EXPECT_EQ(second.scenes, road);
