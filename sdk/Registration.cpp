@@ -24,6 +24,9 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 
+#include "engine/Prefab.h"
+#include "sdk/Scripts/Account/AuthViewTemplate.h"
+
 #include <algorithm>
 
 namespace VantorSDK {
@@ -79,6 +82,10 @@ void SetReaderHooks() {
                UserDataManager::Instance()->IsSignedIn();
     };
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
+}
+
+void RegisterTemplates() {
+    if (!engine::Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
 }
 
 } // namespace VantorSDK

@@ -15,4 +15,8 @@ void Register(engine::Startup& startup);
 // the signed-in states to the user data manager and the backend connection. The earliest start-up hook.
 void SetReaderHooks();
 
+// Registers the templates of the SDK's screens with the running engine (those not registered yet):
+// the sign-in view. Templates belong to one engine: call again for every new engine.
+void RegisterTemplates();
+
 } // namespace VantorSDK

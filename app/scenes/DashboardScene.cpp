@@ -9,7 +9,6 @@
 #include "engine/ui/TextLabel.h"
 #include "platform/navigation/SceneLoader.h"
 #include "platform/navigation/View.h"
-#include "engine/Prefab.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
@@ -70,9 +69,7 @@ void BuildDashboard() {
     ui->Background = View("Background View", canvas);
     ui->Account = View("Account View", canvas);
     ui->Auth = View("Auth View", canvas);
-    // The sign-in view's objects come from its template; the credential handler carries out what it asks.
-    if (!engine::Prefab::IsRegistered(VantorSDK::Scripts::Account::kAuthViewTemplate))
-        VantorSDK::Scripts::Account::RegisterAuthViewTemplate();
+    // The sign-in view's objects come from the SDK's template; the credential handler carries out what it asks.
     engine::Object::Instantiate(VantorSDK::Scripts::Account::kAuthViewTemplate, ui->Auth->transform());
     engine::GameObject::Create("Credential Handler")->AddComponent<VantorSDK::Scripts::Account::CredentialHandler>();
     ui->Verification = View("Verification View", canvas);

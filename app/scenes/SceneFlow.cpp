@@ -4,6 +4,7 @@
 #include "app/scenes/DashboardScene.h"
 #include "app/scenes/SplashScene.h"
 #include "game/Registration.h"
+#include "sdk/Registration.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -95,6 +96,7 @@ void RegisterSceneFlow(std::function<void()> extraSplash) {
     engine::SceneManager::RegisterScene(Scenes::LOADING_SCENE, [](engine::Scene) { BuildLoading(); });
     engine::SceneManager::RegisterScene(Scenes::DASHBOARD_SCENE, [](engine::Scene) { BuildDashboard(); });
     Tessary::RegisterTemplates();
+    VantorSDK::RegisterTemplates();
     engine::SceneManager::RegisterScene(Scenes::GAME_SCENE, [](engine::Scene scene) { BuildGame(scene); });
 }
 
