@@ -6,7 +6,6 @@
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/scenes/SceneFlow.h"
-#include "app/templates/AlertTemplate.h"
 #include "game/Templates/BoardTemplates.h"
 #include "game/Templates/EffectTemplates.h"
 #include "game/Templates/ObstacleTemplates.h"
@@ -23,6 +22,7 @@
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
@@ -104,7 +104,7 @@ protected:
         platform::backend::FirebaseApp::Create(backend);
         if (restart) fx.Shutdown();
         fx.Create();
-        app::templates::RegisterAlertTemplate(); // the program's templates belong to each engine
+        VantorSDK::RegisterTemplates(); // the program's templates belong to each engine
         // The program's scenes, the session placed in the splash as the program places it.
         const bool signInNow = signIn;
         app::scenes::RegisterSceneFlow([this, signInNow] {

@@ -1,13 +1,13 @@
 #include "app/Registration.h"
 
 #include "app/AddressableContent.h"
-#include "app/templates/AlertTemplate.h"
 #include "app/templates/OverlayTemplates.h"
 #include "app/templates/RewardDisplayTemplate.h"
 #include "game/Registration.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseApp.h"
+#include "sdk/Registration.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ void InstallPlatform(std::shared_ptr<platform::backend::DevelopmentBackend> back
     platform::backend::FirebaseApp::Create(std::move(backend));
     RegisterAddressableContent();
     platform::ads::AdMediationSdk::SetPhysicalDevice(physicalDevice);
-    templates::RegisterAlertTemplate();
+    VantorSDK::RegisterTemplates();
     templates::RegisterRewardDisplayTemplates();
     templates::RegisterOverlayTemplates();
 }

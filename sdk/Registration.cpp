@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Constants/GameUnique.h"
+#include "sdk/Scripts/Constants/Prefabs.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
@@ -23,6 +24,7 @@
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
+#include "sdk/Scripts/Popups/AlertPanelTemplate.h"
 
 #include "engine/Prefab.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
@@ -85,7 +87,9 @@ void SetReaderHooks() {
 }
 
 void RegisterTemplates() {
-    if (!engine::Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
+    using engine::Prefab;
+    if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
+    if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
 }
 
 } // namespace VantorSDK

@@ -15,8 +15,10 @@ void Register(engine::Startup& startup);
 // the signed-in states to the user data manager and the backend connection. The earliest start-up hook.
 void SetReaderHooks();
 
-// Registers the templates of the SDK's screens with the running engine (those not registered yet):
-// the sign-in view. Templates belong to one engine: call again for every new engine.
+// The SDK's screens and panels for the running engine, those not registered yet (a test's variant
+// registered first is kept): the alert panel and the sign-in view. Each template sits beside the
+// component it configures (<Folder>/<Name>Template) and is listed here. Templates belong to one engine:
+// call again for every new engine.
 void RegisterTemplates();
 
 } // namespace VantorSDK

@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Registration.h"
 
 #include "engine/Console.h"
 #include "engine/SceneManager.h"
@@ -32,7 +33,7 @@ protected:
     void BootIn(const char* scene) {
         platform::backend::FirebaseApp::Create(backend);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
         fx.Boot({}, scene);
         play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();

@@ -17,7 +17,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
-#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
+#include "sdk/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ protected:
     void Boot(bool withApp = true) {
         if (withApp) platform::backend::FirebaseApp::Create(backend);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         fx.Boot();
     }
 

@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Game/GameHandler.h"
+#include "sdk/Registration.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -60,7 +61,7 @@ protected:
     void BootGame(bool ready = true) {
         platform::backend::FirebaseApp::Create(backend);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         engine::SceneManager::RegisterScene("game", [](engine::Scene) {});
         engine::SceneManager::RegisterScene("loading", [](engine::Scene) { engine::GameObject::Create("Loading Marker"); });
         fx.Boot({}, "game");

@@ -12,7 +12,7 @@
 #include "sdk/Scripts/General/WebpageBrowser.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
-#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
@@ -39,7 +39,7 @@ protected:
         FirebaseAnalytics::ResetForTesting();
         InAppBrowser::Install(inAppBrowser);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         fx.Boot([](engine::Scene) { UI::testing::AddSoundEffects(); });
         FirebaseScripts::FirebaseManager::Instance()->isReady = true; // analytics events go out
         terms = TermsAgreement::Instance();

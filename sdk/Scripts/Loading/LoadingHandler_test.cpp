@@ -7,7 +7,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Loading/SceneFlowTestSupport.h"
-#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
+#include "sdk/Registration.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
     void BootFlow(Loading::testing::SceneFlowOptions options = {}) {
         platform::backend::FirebaseApp::Create(backend);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         Loading::testing::RegisterSceneFlow(options);
         fx.Boot({}, "splash");
     }

@@ -5,7 +5,7 @@
 #include "engine/testing/EngineFixture.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
-#include "sdk/Scripts/Popups/AlertPanelTestSupport.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +19,6 @@ using VantorSDK::Scripts::UI::testing::AddSoundEffects;
 using VantorSDK::Scripts::UI::testing::PlayedClips;
 using engine::LogType;
 using ::testing::ElementsAre;
-using VantorSDK::Scripts::Popups::testing::RegisterAlertTemplate;
 
 namespace {
 
@@ -28,7 +27,7 @@ protected:
     // Boots into the named scene with a sound service and the panel's template.
     void BootInto(const std::string& scene) {
         fx.Create();
-        RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         fx.Boot([](engine::Scene) { AddSoundEffects(); }, scene);
     }
     static std::string Label(const engine::Ref<engine::Button>& button) {
@@ -215,7 +214,7 @@ TEST_F(AlertTest, ASecondQueuedAlertResumesAndPausesAgainAndHoldsThePauseUntilIt
 
 TEST_F(AlertTest, OnePanelFromTheTemplateServesEveryAlertAcrossScenes) {
     fx.Create();
-    RegisterAlertTemplate();
+    VantorSDK::RegisterTemplates();
     engine::SceneManager::RegisterScene("dashboard", [](engine::Scene) {});
     fx.Boot({}, "splash");
     auto alert = std::make_shared<Alert>("One", "", true);
@@ -242,7 +241,7 @@ TEST_F(AlertTest, WithoutAPanelOrItsTemplateAnAlertWaitsInTheQueue) {
     ASSERT_EQ(AlertManager::Instance()->Queue().size(), 1u);
     EXPECT_EQ(AlertManager::Instance()->CurrentAlert(), nullptr);
 
-    RegisterAlertTemplate();
+    VantorSDK::RegisterTemplates();
     auto next = std::make_shared<Alert>("Next", "", true);
     next->Show();
     EXPECT_EQ(AlertPanel::Instance()->CurrentAlert(), waiting); // oldest first, nothing lost

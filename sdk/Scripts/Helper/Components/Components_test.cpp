@@ -5,6 +5,7 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/ui/TextLabel.h"
 #include "platform/navigation/SceneLoader.h"
+#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Extensions/SceneLoaderExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
@@ -33,7 +34,7 @@ protected:
     void BootWithScenes() {
         platform::backend::FirebaseApp::Create(backend);
         fx.Create();
-        Popups::testing::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         for (const char* name : {"dashboard", "game"})
             engine::SceneManager::RegisterScene(name, [](engine::Scene) {});
         fx.Boot();

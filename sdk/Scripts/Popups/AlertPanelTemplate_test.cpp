@@ -1,4 +1,6 @@
-#include "app/templates/AlertTemplate.h"
+#include "sdk/Scripts/Popups/AlertPanelTemplate.h"
+
+#include "sdk/Registration.h"
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -19,7 +21,7 @@ class AlertTemplateTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         fx.Create();
-        app::templates::RegisterAlertTemplate();
+        VantorSDK::RegisterTemplates();
         engine::SceneManager::RegisterScene("dashboard", [](engine::Scene) {
             engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         });

@@ -1,4 +1,4 @@
-#include "app/templates/AlertTemplate.h"
+#include "sdk/Scripts/Popups/AlertPanelTemplate.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -12,10 +12,9 @@
 #include "sdk/Scripts/Constants/Prefabs.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 
-namespace app::templates {
+namespace VantorSDK::Scripts::Popups {
 
 namespace {
-using VantorSDK::Scripts::Popups::AlertPanel;
 
 // Above every screen of the game and the SDK.
 constexpr int kSortingOrder = 1000;
@@ -87,6 +86,6 @@ engine::GameObject* BuildAlert(engine::Transform* parent) {
 }
 } // namespace
 
-void RegisterAlertTemplate() { engine::Prefab::Register(::Constants::Prefabs::ALERT, BuildAlert); }
+void RegisterAlertPanelTemplate() { engine::Prefab::Register(::Constants::Prefabs::ALERT, BuildAlert); }
 
-} // namespace app::templates
+} // namespace VantorSDK::Scripts::Popups
