@@ -1,10 +1,12 @@
 #include "app/DevelopmentSession.h"
 
-#include "app/AddressableContent.h"
 #include "app/DevelopmentSettings.h"
 #include "app/GameScene.h"
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
+#include "app/Wiring.h"
+#include "app/templates/RewardDisplayTemplate.h"
+#include "app/templates/OverlayTemplates.h"
 #include "app/scenes/SceneFlow.h"
 #include "game/Templates/BoardTemplates.h"
 #include "game/Templates/EffectTemplates.h"
@@ -17,12 +19,14 @@
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
 #include "platform/addressables/Addressables.h"
+#include "runtime/Exceptions.h"
+#include "sdk/Scripts/Constants/Prefabs.h"
+#include "platform/backend/ScriptedBackend.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
-#include "sdk/Registration.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
@@ -71,7 +75,6 @@ protected:
         for (const char* level : {"Level_1.json", "Level_2.json"})
             std::filesystem::copy_file(resources / "Levels" / level, fx.ResourcesPath() / "Levels" / level);
         platform::addressables::Addressables::ResetForTesting();
-        app::RegisterAddressableContent();
     }
     void TearDown() override {
         // The engine closes its connections first, so that the host stops at once.
@@ -101,19 +104,17 @@ protected:
         options.Avatars = host->Avatars();
         options.Rules.MinimumAppVersion = minimumAppVersion;
         backend = make ? make(options) : std::make_shared<Backend>(options);
-        platform::backend::FirebaseApp::Create(backend);
         if (restart) fx.Shutdown();
         fx.Create();
-        VantorSDK::RegisterTemplates(); // the program's templates belong to each engine
-        // The program's scenes, the session placed in the splash as the program places it.
+        // Wired as the program wires its engine, the session placed in the splash as the program places it.
         const bool signInNow = signIn;
-        app::scenes::RegisterSceneFlow([this, signInNow] {
+        app::Wire(fx.engine(), {backend, true, [this, signInNow] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
             session->email = "road@tessary.test";
             session->password = kPlayerPassword;
             session->quitWhenDone = false;
             session->signIn = signInNow;
-        });
+        }});
         fx.engine().Boot("splash");
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
         if (afterBoot) afterBoot();
@@ -134,21 +135,25 @@ protected:
 
 } // namespace
 
-// The program registers its scenes through its own flow, not the tests' game scene: every template the
-// game's components spawn must be there too (the boosters' effects once were missing, and a hammer
-// logged an error in the program only).
-TEST(SceneFlowTest, TheProgramRegistersEveryTemplateTheGameSpawns) {
+// The program's wiring registers every template its screens and the game's components spawn (the
+// boosters' effects once were missing, and a hammer logged an error in the program only), and refuses to
+// wire without a backend.
+TEST(WiringTest, TheProgramsWiringRegistersEveryTemplateItsScreensAndTheGameSpawn) {
     using Tessary::Scripts::Boosts::BoostButton;
     using Tessary::Templates::EffectTemplates;
     using Tessary::Templates::ObstacleTemplates;
     using Tessary::Templates::TargetTemplates;
     engine::testing::EngineFixture fx;
     fx.Create();
-    app::scenes::RegisterSceneFlow({});
+    auto backend = std::make_shared<platform::backend::ScriptedBackend>();
+    EXPECT_THROW(app::Wire(fx.engine(), {}), rt::ArgumentNullException);
+    app::Wire(fx.engine(), {backend});
     for (const char* name : {Tessary::Templates::BoardTemplates::kBlock, BoostButton::kHammerEffect, BoostButton::kTorpedo,
                              BoostButton::kPot, ObstacleTemplates::kBox, EffectTemplates::kRocketEffect,
-                             Tessary::Templates::kPlayPopup, TargetTemplates::kTargetWidget})
+                             Tessary::Templates::kPlayPopup, TargetTemplates::kTargetWidget, ::Constants::Prefabs::ALERT,
+                             app::templates::kRewardDisplayTemplate, app::templates::kLoadingOverlayTemplate})
         EXPECT_TRUE(engine::Prefab::IsRegistered(name)) << name;
+    platform::backend::FirebaseApp::ResetForTesting();
 }
 
 TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {

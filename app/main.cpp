@@ -14,7 +14,7 @@
 #include "app/MediaHost.h"
 #include "app/Registration.h"
 #include "app/Version.h"
-#include "app/scenes/SceneFlow.h"
+#include "app/Wiring.h"
 #include "app/scenes/SplashScene.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -197,11 +197,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;
     }
-    // The backend SDK's default app exists before the SDK starts, as the platform provides it; so do the
-    // build's addressable catalogue and the device the advert SDK reports.
-    app::InstallPlatform(backend, development.physicalDevice);
     engine::Ref<app::DevelopmentSession> running;
-    app::scenes::RegisterSceneFlow([&] {
+    app::Wire(engine, {backend, development.physicalDevice, [&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
         running = engine::Ref<app::DevelopmentSession>(player);
@@ -215,7 +212,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
-    });
+    }});
     engine.Boot("splash");
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
     for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);

@@ -7,7 +7,7 @@
 #include "app/DevelopmentSession.h"
 #include "app/DevelopmentSettings.h"
 #include "app/Registration.h"
-#include "app/scenes/SceneFlow.h"
+#include "app/Wiring.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -71,7 +71,6 @@ void BM_LongSessionMemory(benchmark::State& state) {
         engine::Engine engine(options);
         auto backend = std::make_shared<platform::backend::DevelopmentBackend>(backendOptions);
         platform::backend::FirebaseApp::ResetForTesting();
-        app::InstallPlatform(backend, development.physicalDevice);
 
         engine::Ref<app::DevelopmentSession> session;
         // One session plays one level; the next starts where it ended, on the dashboard.
@@ -87,7 +86,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
             player->lastLevel = player->playLevel;
             session = engine::Ref<app::DevelopmentSession>(player);
         };
-        app::scenes::RegisterSceneFlow(startSession);
+        app::Wire(engine, {backend, development.physicalDevice, startSession});
         engine.Boot("splash");
         while (played < kLevels && !engine.HasQuit()) {
             if (!session) break;

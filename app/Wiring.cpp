@@ -1,0 +1,31 @@
+#include "app/Wiring.h"
+
+#include "app/AddressableContent.h"
+#include "app/scenes/SceneFlow.h"
+#include "app/templates/OverlayTemplates.h"
+#include "app/templates/RewardDisplayTemplate.h"
+#include "engine/Engine.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "platform/backend/FirebaseApp.h"
+#include "runtime/Exceptions.h"
+#include "sdk/Registration.h"
+
+namespace app {
+
+void Wire(engine::Engine& engine, const Wiring& wiring) {
+    if (&engine::Engine::Current() != &engine)
+        throw rt::InvalidOperationException("app::Wire: the engine to wire is not the current engine");
+    if (!wiring.backend) throw rt::ArgumentNullException("wiring.backend");
+    // The backend SDK's default app exists before the SDK starts, as the platform provides it; so do the
+    // build's addressable catalogue and the device the advert SDK reports.
+    platform::backend::FirebaseApp::Create(wiring.backend);
+    RegisterAddressableContent();
+    platform::ads::AdMediationSdk::SetPhysicalDevice(wiring.physicalDevice);
+    // The game's templates come with its scene (the scene flow registers them).
+    VantorSDK::RegisterTemplates();
+    templates::RegisterRewardDisplayTemplates();
+    templates::RegisterOverlayTemplates();
+    scenes::RegisterSceneFlow(wiring.placeSession);
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The program's wiring before its engine boots, written once for the program and its tests: what the
+// platform provides before the system starts (the backend SDK's default app over its transport, the
+// build's addressable catalogue, the device the advert SDK reports), every layer's templates, and the
+// scenes of the program's flow with the development session placed in the splash.
+#include <functional>
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+namespace platform::backend {
+class IBackendTransport;
+}
+
+namespace app {
+
+struct Wiring {
+    // The transport of the backend SDK's default app (the development backend in the program).
+    std::shared_ptr<platform::backend::IBackendTransport> backend;
+    // Whether the advert SDK reports a physical device.
+    bool physicalDevice = true;
+    // Places the development session in the splash scene; empty places none.
+    std::function<void()> placeSession;
+};
+
+// Wires engine, which must be the current engine and not yet booted (templates and scenes belong to one
+// engine); an engine booted after another is wired again.
+void Wire(engine::Engine& engine, const Wiring& wiring);
+
+} // namespace app
