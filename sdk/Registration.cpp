@@ -15,6 +15,7 @@
 #include "sdk/Scripts/DeepLinking/AppRedirect.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Framework/CustomPlayerLoop.h"
 #include "sdk/Scripts/General/EmulatorChecker.h"
 #include "sdk/Scripts/General/RootSingleton.h"
@@ -84,6 +85,21 @@ void SetReaderHooks() {
                UserDataManager::Instance()->IsSignedIn();
     };
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
+    // Logging sits below the backend connection: it reaches it through these.
+    using Scripts::FirebaseScripts::FirebaseManager;
+    using Scripts::FirebaseScripts::RemoteConfig;
+    using Scripts::Logging::ULog;
+    ULog::StartBackend = [] {
+        auto* manager = FirebaseManager::Instance();
+        return manager && manager->isReady;
+    };
+    ULog::BackendReady = [] { return FirebaseManager::IsCreated() && FirebaseManager::Instance()->isReady; };
+    ULog::RemoteVerboseLogging = []() -> std::optional<bool> {
+        if (!RemoteConfig::IsCreated()) return std::nullopt;
+        auto* config = RemoteConfig::Instance();
+        if (!config || !config->IsServerRemoteConfigInitialized) return std::nullopt;
+        return config->VerboseLoggingEnabled();
+    };
 }
 
 void RegisterTemplates() {

@@ -4,6 +4,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
+#include "sdk/Scripts/Logging/ULog.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,22 @@ TEST_F(ReaderHooksTest, ReadersAskTheAppTablesTheAdvertIdsAndTheLog) {
     const auto text = config->ToString();
     EXPECT_EQ(text.substr(text.find(", AdUnits: ")),
               ", AdUnits: AdUnitIds: Rewarded 'r1', Interstitial '', Banner 'NA', Logged In: False");
+}
+
+// Logging sits below the backend connection and reaches it through the hooks the start-up sets: the first
+// line of a run creates the connection, nothing is sent before it is ready, and then the lines go out.
+TEST_F(ReaderHooksTest, LoggingReachesTheBackendConnectionThroughItsHooks) {
+    using Logging::ULog;
+    Boot();
+    ASSERT_FALSE(FirebaseScripts::FirebaseManager::IsCreated());
+    ULog::Log("first");
+    ASSERT_TRUE(FirebaseScripts::FirebaseManager::IsCreated());
+    EXPECT_FALSE(ULog::IsFirebaseStarted());
+    EXPECT_FALSE((*ULog::BackendReady)());
+    FirebaseScripts::FirebaseManager::Instance()->isReady = true;
+    EXPECT_TRUE((*ULog::BackendReady)());
+    EXPECT_TRUE(ULog::IsFirebaseStarted());
+    EXPECT_FALSE((*ULog::RemoteVerboseLogging)().has_value()) << "no server configuration yet";
 }
 
 } // namespace

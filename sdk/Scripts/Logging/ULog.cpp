@@ -7,20 +7,19 @@
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Extensions/ExceptionExtensions.h"
-#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
 #include "SharedSDK/Scripts/General/ThreadDetect.h"
 
 namespace VantorSDK::Scripts::Logging {
 
-using FirebaseScripts::FirebaseManager;
-using FirebaseScripts::RemoteConfig;
 using platform::backend::FirebaseAnalytics;
 using platform::backend::FirebaseCrashlytics;
 
 engine::RunStatic<bool> ULog::_firebaseStarted{false};
 engine::RunStatic<bool> ULog::_isVerbose{false};
+engine::RunStatic<std::function<bool()>> ULog::StartBackend{[] { return false; }};
+engine::RunStatic<std::function<bool()>> ULog::BackendReady{[] { return false; }};
+engine::RunStatic<std::function<std::optional<bool>()>> ULog::RemoteVerboseLogging{[] { return std::optional<bool>(); }};
 
 namespace {
 // Console text: tokens never show, e-mail addresses may (the console stays on the device).
@@ -34,17 +33,16 @@ std::string ULog::Colored(const std::string& text) { return rt::Format("<color={
 bool ULog::IsFirebaseStarted() {
     if (_firebaseStarted) return true;
     // The first log call of a run creates the backend connection.
-    auto* manager = FirebaseManager::Instance();
-    if (manager && manager->isReady) _firebaseStarted = true;
+    if ((*StartBackend)()) _firebaseStarted = true;
     return _firebaseStarted;
 }
 
 bool ULog::IsVerbose() {
     if (_isVerbose) return true;
-    if (!IsFirebaseStarted() || !RemoteConfig::IsCreated()) return false;
-    auto* config = RemoteConfig::Instance();
-    if (!config || !config->IsServerRemoteConfigInitialized) return false;
-    _isVerbose = config->VerboseLoggingEnabled();
+    if (!IsFirebaseStarted()) return false;
+    const std::optional<bool> remote = (*RemoteVerboseLogging)();
+    if (!remote) return false;
+    _isVerbose = *remote;
     return _isVerbose;
 }
 
@@ -234,10 +232,9 @@ size_t ULog::QueuedLogMessages::PendingCount() {
 }
 
 void ULog::QueuedLogMessages::Update() {
-    if (!FirebaseManager::IsCreated() || IsShuttingDown()) return;
+    if (IsShuttingDown()) return;
     if (!_canLog) {
-        auto* manager = FirebaseManager::Instance();
-        _canLog = manager && manager->isReady;
+        _canLog = (*BackendReady)();
         if (!_canLog) return;
     }
     std::lock_guard lock(QueueLock());

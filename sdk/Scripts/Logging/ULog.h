@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -81,6 +82,16 @@ public:
         static std::deque<std::string>& QueuedMessages();
         bool _canLog = false;
     };
+
+    // What logging needs of the backend connection, which sits above it: the SDK points these at the
+    // connection and its remote configuration at start-up (VantorSDK::SetReaderHooks). Each starts every
+    // run answering "no backend": nothing is sent, nothing is verbose.
+    // Whether the connection is ready, making it when it does not exist yet.
+    static engine::RunStatic<std::function<bool()>> StartBackend;
+    // Whether the connection exists and is ready (makes nothing).
+    static engine::RunStatic<std::function<bool()>> BackendReady;
+    // The remote switch of verbose logging once the server's configuration is in; empty before.
+    static engine::RunStatic<std::function<std::optional<bool>()>> RemoteVerboseLogging;
 
 private:
     static void SendEvent(const std::string& text);

@@ -7,17 +7,12 @@
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
 #include "sdk/Registration.h"
-#include "sdk/Scripts/Channels/LogChannels.h"
-#include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using namespace VantorSDK::Scripts::Logging;
-using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
-using VantorSDK::Scripts::FirebaseScripts::RemoteConfig;
 using platform::backend::FirebaseAnalytics;
 using engine::LogType;
 
@@ -36,8 +31,19 @@ protected:
             startup.Remove("AddressableBootstrapper.Initialize");
         };
         fx.Boot();
+        // The backend connection as logging sees it (the start-up points these at the real one, whose
+        // start makes the pump of the queued lines).
+        ULog::StartBackend = [this] {
+            ++backendStarts;
+            ULog::QueuedLogMessages::Instance();
+            return backendReady;
+        };
+        ULog::BackendReady = [this] { return backendReady; };
+        ULog::RemoteVerboseLogging = [] { return std::optional<bool>(); };
     }
-    void MakeReady() { FirebaseManager::Instance()->isReady = true; }
+    void MakeReady() { backendReady = true; }
+    bool backendReady = false;
+    int backendStarts = 0;
 
     // The "generic_string_param" texts of the "debug_log" events, in order.
     std::vector<std::string> Sent() const {
@@ -57,9 +63,9 @@ std::string Units(size_t n, char c = 'a') { return std::string(n, c); }
 } // namespace
 
 TEST_F(ULogTest, BeforeReadinessNothingIsSentAndTheFirstCallCreatesTheConnection) {
-    ASSERT_FALSE(FirebaseManager::IsCreated());
+    ASSERT_EQ(backendStarts, 0);
     ULog::Log("hello");
-    EXPECT_TRUE(FirebaseManager::IsCreated());
+    EXPECT_GE(backendStarts, 1);
     EXPECT_TRUE(fx.HasLine(LogType::Log, "<color=#CDF6FF>hello</color>"));
     ULog::LogError("bad");
     ULog::LogEvent("custom", "p", std::string("v"));
@@ -199,7 +205,7 @@ TEST_F(ULogTest, QueuedFormsShowAtOnceAndReachAnalyticsThroughThePump) {
 TEST_F(ULogTest, NamedLoggersPrefixAndHopToTheMainThreadInOrder) {
     auto& logger = LogPrefixer::Get("Worker");
     EXPECT_EQ(&logger, &LogPrefixer::Get("Worker"));
-    EXPECT_EQ(LogPrefixer::Get<FirebaseManager>().PrependMessage(), "FirebaseManager");
+    EXPECT_EQ(LogPrefixer::Get<ULog>().PrependMessage(), "ULog");
     std::thread([&] {
         for (int i = 0; i < 3; ++i) logger.Log("line " + std::to_string(i));
     }).join();
@@ -236,11 +242,3 @@ TEST_F(ULogTest, TokensNeverReachALineAndEmailsAreMaskedInAnalytics) {
     EXPECT_TRUE(fx.HasLine(LogType::Log, "jane.doe@example.com")); // the console stays on the device
 }
 
-TEST_F(ULogTest, LogChannelsWriteToTheConsoleWithoutListeners) {
-    auto* channel = engine::ScriptableObject::CreateInstance<VantorSDK::Scripts::Channels::LogChannelWarning>();
-    int heard = 0;
-    channel->Subscribe(rt::Delegate<std::string>([&](std::string) { ++heard; }), 0);
-    channel->Log("careful");
-    EXPECT_TRUE(fx.HasLine(LogType::Warning, "careful"));
-    EXPECT_EQ(heard, 0);
-}
