@@ -5,7 +5,7 @@
 #include "app/PlayBot.h"
 #include "app/scenes/SplashScene.h"
 #include "game/Templates/PopupTemplates.h"
-#include "app/templates/RewardDisplayTemplate.h"
+#include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -371,8 +371,8 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // The game's reward display overlay comes up with the first level and stays across the scenes.
         if (self->showRewardDisplay) {
             if (!display) {
-                if (!engine::Prefab::IsRegistered(templates::kRewardDisplayTemplate)) templates::RegisterRewardDisplayTemplates();
-                if (!templates::CreateRewardDisplay())
+                if (!engine::Prefab::IsRegistered(VantorSDK::Scripts::Game::kRewardDisplayTemplate)) VantorSDK::Scripts::Game::RegisterRewardDisplayTemplates();
+                if (!VantorSDK::Scripts::Game::CreateRewardDisplay())
                     throw rt::InvalidOperationException("the reward display overlay could not be created");
             } else {
                 engine::Object::Destroy(display.Get());

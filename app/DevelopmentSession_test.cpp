@@ -5,8 +5,8 @@
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/Wiring.h"
-#include "app/templates/RewardDisplayTemplate.h"
-#include "app/templates/OverlayTemplates.h"
+#include "sdk/Scripts/Game/RewardDisplayTemplate.h"
+#include "sdk/Scripts/UI/OverlayTemplates.h"
 #include "app/scenes/SceneFlow.h"
 #include "game/Templates/BoardTemplates.h"
 #include "game/Templates/EffectTemplates.h"
@@ -151,7 +151,7 @@ TEST(WiringTest, TheProgramsWiringRegistersEveryTemplateItsScreensAndTheGameSpaw
     for (const char* name : {Tessary::Templates::BoardTemplates::kBlock, BoostButton::kHammerEffect, BoostButton::kTorpedo,
                              BoostButton::kPot, ObstacleTemplates::kBox, EffectTemplates::kRocketEffect,
                              Tessary::Templates::kPlayPopup, TargetTemplates::kTargetWidget, ::Constants::Prefabs::ALERT,
-                             app::templates::kRewardDisplayTemplate, app::templates::kLoadingOverlayTemplate})
+                             VantorSDK::Scripts::Game::kRewardDisplayTemplate, VantorSDK::Scripts::UI::kLoadingOverlayTemplate})
         EXPECT_TRUE(engine::Prefab::IsRegistered(name)) << name;
     platform::backend::FirebaseApp::ResetForTesting();
 }

@@ -2,8 +2,6 @@
 
 #include "app/AddressableContent.h"
 #include "app/scenes/SceneFlow.h"
-#include "app/templates/OverlayTemplates.h"
-#include "app/templates/RewardDisplayTemplate.h"
 #include "engine/Engine.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/FirebaseApp.h"
@@ -23,8 +21,6 @@ void Wire(engine::Engine& engine, const Wiring& wiring) {
     platform::ads::AdMediationSdk::SetPhysicalDevice(wiring.physicalDevice);
     // The game's templates come with its scene (the scene flow registers them).
     VantorSDK::RegisterTemplates();
-    templates::RegisterRewardDisplayTemplates();
-    templates::RegisterOverlayTemplates();
     scenes::RegisterSceneFlow(wiring.placeSession);
 }
 

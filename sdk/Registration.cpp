@@ -25,7 +25,9 @@
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
+#include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
+#include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/Prefab.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
@@ -106,6 +108,8 @@ void RegisterTemplates() {
     using engine::Prefab;
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
+    if (!Prefab::IsRegistered(Scripts::Game::kRewardDisplayTemplate)) Scripts::Game::RegisterRewardDisplayTemplates();
+    if (!Prefab::IsRegistered(Scripts::UI::kBlockingOverlayTemplate)) Scripts::UI::RegisterOverlayTemplates();
 }
 
 } // namespace VantorSDK

@@ -1,4 +1,4 @@
-#include "app/templates/OverlayTemplates.h"
+#include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -8,7 +8,7 @@
 #include "sdk/Scripts/Effects/BlurHelper.h"
 #include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
 
-namespace app::templates {
+namespace VantorSDK::Scripts::UI {
 
 namespace {
 // A full-screen layer that takes every pointer event, with a spinner in the middle; saved hidden.
@@ -37,4 +37,4 @@ void RegisterOverlayTemplates() {
     });
 }
 
-} // namespace app::templates
+} // namespace VantorSDK::Scripts::UI

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace app::templates {
+namespace VantorSDK::Scripts::Game {
 
 inline constexpr const char* kRewardDisplayTemplate = "Prefabs/Vantor SDK - Game Canvas";
 
@@ -21,4 +21,4 @@ void RegisterRewardDisplayTemplates();
 // Creates the overlay (kept across scene loads); the templates must be registered.
 engine::GameObject* CreateRewardDisplay();
 
-} // namespace app::templates
+} // namespace VantorSDK::Scripts::Game

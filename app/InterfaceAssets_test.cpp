@@ -1,5 +1,5 @@
 // The shipped configuration assets of the interface kit load against the program's templates.
-#include "app/templates/OverlayTemplates.h"
+#include "sdk/Registration.h"
 
 #include "engine/Resources.h"
 #include "engine/testing/EngineFixture.h"
@@ -20,7 +20,7 @@ TEST(ShippedInterfaceAssetsTest, OverlaysTriviaAndWalletsLoadFromTheProgramsReso
     engine::testing::EngineFixture fx;
     fx.options().resourcesRoot.clear(); // the program's own assets
     fx.Create();
-    app::templates::RegisterOverlayTemplates();
+    VantorSDK::RegisterTemplates();
     fx.Boot();
 
     auto* blocking = Config::BlockingOverlay::Retrieve();

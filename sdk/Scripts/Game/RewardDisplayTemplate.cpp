@@ -1,4 +1,4 @@
-#include "app/templates/RewardDisplayTemplate.h"
+#include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationCurve.h"
@@ -28,7 +28,7 @@
 #include <map>
 #include <string>
 
-namespace app::templates {
+namespace VantorSDK::Scripts::Game {
 
 namespace {
 // The overlay's sounds, one of each name per run: every copy of the overlay plays the same clips, and
@@ -390,4 +390,4 @@ GameObject* CreateRewardDisplay() {
     return overlay;
 }
 
-} // namespace app::templates
+} // namespace VantorSDK::Scripts::Game
