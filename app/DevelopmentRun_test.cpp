@@ -96,3 +96,23 @@ TEST(DevelopmentRunTest, WithoutTheSessionTheRunStopsAtTheTermsPopupUntilTheData
     std::error_code ec;
     fs::remove_all(folder, ec);
 }
+
+// A level that cannot be played ends the run on it, saying so on both outputs, with the exit code of bad
+// content: no other level is played in its place, and a board far beyond the largest is never built.
+TEST(DevelopmentRunTest, ABrokenLevelEndsTheRunWithAClearErrorAndNoOtherLevelIsPlayed) {
+    const auto folder = FreshFolder();
+    fs::copy(fs::path(TESSARY_SOURCE_DIR) / "assets", folder / "assets", fs::copy_options::recursive);
+    std::ofstream(folder / "assets" / "Resources" / "Levels" / "Level_3.json", std::ios::trunc)
+        << R"({"num": 3, "moves": 20, "colors": 4, "size": {"x": 2000, "y": 2000}})";
+    const auto run = RunProgram(folder, "--play 3 --timeout 30 --assets '" + (folder / "assets").string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.log;
+    EXPECT_NE(run.session.find("level 3 cannot be played: its level record Levels/Level_3 does not load"),
+              std::string::npos)
+        << run.session;
+    EXPECT_EQ(run.session.find("playing level"), std::string::npos) << run.session;
+    EXPECT_NE(run.log.find("Level 3: the board must be from 1 × 1 to 12 × 12, not 2000 × 2000."), std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("LevelManager: level 3 cannot be played"), std::string::npos) << run.log;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}

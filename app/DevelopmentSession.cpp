@@ -276,11 +276,11 @@ void DevelopmentSession::Say(const std::string& line) const {
     if (report) report(line);
 }
 
-void DevelopmentSession::Finish(std::string error) {
+void DevelopmentSession::Finish(std::string error, int exitCode) {
     _outcome.error = std::move(error);
     _finished = true;
     if (!_outcome.error.empty()) Say("failed: " + _outcome.error);
-    if (quitWhenDone) engine::Application::Quit(_outcome.error.empty() ? 0 : 1);
+    if (quitWhenDone) engine::Application::Quit(_outcome.error.empty() ? 0 : exitCode);
 }
 
 rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
@@ -359,6 +359,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             [] {
                 auto* current = LevelManager::Instance();
                 if (!current || SceneChecker::IsLoading()) return false;
+                if (!current->unplayable.empty()) return true;
                 // A level with a tutorial is played from its first step on.
                 const GameState state = current->GameState();
                 return state == GameState::Playing || state == GameState::Tutorial || state == GameState::SwitchTutorial;
@@ -366,6 +367,12 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->stepFrameLimit);
         if (!self) co_return;
         if (!playing) throw rt::TimeoutException("the game did not start");
+        if (auto* refused = LevelManager::Instance(); refused && !refused->unplayable.empty()) {
+            // Bad content ends the run as bad input does: no other level is played in its place.
+            self->Say("level " + std::to_string(level) + " cannot be played: " + refused->unplayable);
+            self->Finish("level " + std::to_string(level) + " cannot be played", kExitBadContent);
+            co_return;
+        }
         self->Say("playing level " + std::to_string(level));
 
         // The game's reward display overlay comes up with the first level and stays across the scenes.
@@ -507,10 +514,12 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             if (!list || list->AvailableAvatars().empty() || !list->AvailableAvatars().front().Url())
                 throw rt::InvalidOperationException("the avatar list is empty");
             const std::string url = *list->AvailableAvatars().front().Url();
-            const bool cached = FileEntry::Of(VantorCache::GetCacheDiskPath(url)).Exists;
-            auto download = VantorCache::DownloadTextureAsync(url);
+            // From the cache only when no download was needed: a cached file that failed its check is fetched again.
+            const auto downloadsBefore = VantorCache::DownloadsStarted();
+            auto download = VantorCache::DownloadTextureAsync(url, true, true, VantorCache::kAVATAR_PIXEL_BUDGET);
             engine::Texture2D* texture = co_await download;
             if (!self) co_return;
+            const bool cached = VantorCache::DownloadsStarted() == downloadsBefore;
             self->_outcome.avatarWidth = texture->width();
             self->_outcome.avatarHeight = texture->height();
             self->_outcome.avatarFromCache = cached;

@@ -97,13 +97,16 @@ public:
     void Update() override;
     void OnDestroy() override;
     bool Finished() const { return _finished; }
+    // The exit code of a run that ended on content it cannot use (a level that cannot be played), as
+    // for bad options or settings; any other failure ends with 1.
+    static constexpr int kExitBadContent = 2;
     const Outcome& Result() const { return _outcome; }
 
 private:
     static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
     static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
-    void Finish(std::string error);
+    void Finish(std::string error, int exitCode = 1);
     void Say(const std::string& line) const;
 
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);

@@ -72,7 +72,7 @@ protected:
         for (const char* folder : {"Settings", "Targets"})
             std::filesystem::copy(resources / folder, fx.ResourcesPath() / folder, std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(fx.ResourcesPath() / "Levels");
-        for (const char* level : {"Level_1.json", "Level_2.json"})
+        for (const char* level : {"Level_1.json", "Level_2.json", "Level_3.json"})
             std::filesystem::copy_file(resources / "Levels" / level, fx.ResourcesPath() / "Levels" / level);
         platform::addressables::Addressables::ResetForTesting();
     }
@@ -358,6 +358,14 @@ TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItF
     EXPECT_TRUE(*second.avatarFromCache);
     EXPECT_EQ(*second.avatarWidth, 5);
     EXPECT_EQ(host->ServedCount(), 1); // no request the second time
+
+    // Damaged bytes in the cache: the picture is fetched again, and the run says so.
+    std::ofstream(fx.DataPath() / "__cache" / cached, std::ios::trunc) << "not a picture";
+    auto third = RunSession(true);
+    ASSERT_EQ(third.error, "");
+    ASSERT_TRUE(third.avatarFromCache);
+    EXPECT_FALSE(*third.avatarFromCache);
+    EXPECT_EQ(host->ServedCount(), 2);
 }
 
 TEST_F(DevelopmentRoadTest, TheStartUpTrimsTheFrameLoopAndFetchesTheBootGroupOnce) {

@@ -6,10 +6,14 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace app {
 
@@ -25,12 +29,59 @@ std::string ContentTypeOf(const std::string& extension) {
     return "application/octet-stream";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw rt::IOException("Cannot read '" + path.string() + "'.");
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// An open descriptor, closed with its owner.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int value) : fd(value) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The bytes of a regular file at relative under folder, opened one step at a time without following a
+// link at any step: a file or folder replaced by a link after start is not served. Nothing for any
+// other file.
+std::optional<std::string> ReadBeneath(const fs::path& folder, const fs::path& relative) {
+    Descriptor at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (at.fd < 0) return std::nullopt;
+    const std::vector<fs::path> steps(relative.begin(), relative.end());
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        Descriptor next(::openat(at.fd, steps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.fd < 0) return std::nullopt;
+        std::swap(at.fd, next.fd);
+    }
+    if (steps.empty()) return std::nullopt;
+    Descriptor file(::openat(at.fd, steps.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw rt::IOException("Cannot read '" + (folder / relative).string() + "'.");
+        if (n == 0) return bytes;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Whether the parts of a Range request stay within one copy of a file of size bytes: at most
+// MediaHost::kMaxRanges parts, of no more bytes together than the file holds.
+bool RangesFit(const httplib::Ranges& ranges, size_t size) {
+    if (ranges.size() > MediaHost::kMaxRanges) return false;
+    const auto total = static_cast<long long>(size);
+    long long asked = 0;
+    for (const auto& [first, last] : ranges) {
+        long long length;
+        if (first < 0) length = std::min<long long>(last, total); // the last bytes
+        else if (last < 0) length = std::max<long long>(total - first, 0);
+        else length = std::max<long long>(std::min<long long>(last, total - 1) - first + 1, 0);
+        asked += length;
+        if (asked > total) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -48,7 +99,7 @@ void MediaHost::Start() {
             file.relativePath = fs::relative(it->path(), _folder, ec);
             file.hash = rt::ToLowerInvariant(Sha256Hash::CreateFromFile(it->path()).Value());
             file.name = file.hash + rt::ToLowerInvariant(it->path().extension().string());
-            _byName[file.name] = it->path();
+            _byName[file.name] = file.relativePath;
             _files.push_back(std::move(file));
         }
         std::sort(_files.begin(), _files.end(), [](const File& a, const File& b) { return a.relativePath < b.relativePath; });
@@ -62,7 +113,18 @@ void MediaHost::Start() {
             return;
         }
         try {
-            response.set_content(ReadFile(it->second), ContentTypeOf(it->second.extension().string()).c_str());
+            auto bytes = ReadBeneath(_folder, it->second);
+            if (!bytes) {
+                response.status = 404;
+                return;
+            }
+            // Ranges that would answer more than the file holds (many or overlapping parts) are refused.
+            if (!RangesFit(request.ranges, bytes->size())) {
+                response.status = 416;
+                response.set_header("Content-Range", "bytes */" + std::to_string(bytes->size()));
+                return;
+            }
+            response.set_content(std::move(*bytes), ContentTypeOf(it->second.extension().string()).c_str());
             std::lock_guard lock(_mutex);
             ++_served;
         } catch (...) {

@@ -2,7 +2,9 @@
 // The development media host: serves the files of a folder (assets/Media) on 127.0.0.1, on a port the
 // system picks, each under the SHA-256 digest of its bytes: /<64 lower-case hexadecimal digits> and the
 // file's extension. Only the files found at start are served, by those names; nothing in a request
-// becomes a path. Pictures under Avatars/<category>/ make the development avatar catalogue.
+// becomes a path, and a file (or a folder on its way) replaced by a link after start is not served. A
+// Range request answers at most kMaxRanges parts and no more bytes than the file holds (416 otherwise).
+// Pictures under Avatars/<category>/ make the development avatar catalogue.
 #include "platform/backend/DevelopmentBackend.h"
 
 #include <filesystem>
@@ -27,6 +29,8 @@ public:
         std::string name; // what the host serves it as: hash and extension
     };
 
+    static constexpr size_t kMaxRanges = 16;
+
     explicit MediaHost(std::filesystem::path folder);
     ~MediaHost();
     MediaHost(const MediaHost&) = delete;
@@ -48,7 +52,7 @@ public:
 private:
     std::filesystem::path _folder;
     std::vector<File> _files;
-    std::map<std::string, std::filesystem::path> _byName; // served name -> file
+    std::map<std::string, std::filesystem::path> _byName; // served name -> its path under the folder
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;

@@ -13,6 +13,7 @@
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "app/Registration.h"
+#include "app/RunWatchdog.h"
 #include "app/Version.h"
 #include "app/Wiring.h"
 #include "app/scenes/SplashScene.h"
@@ -27,6 +28,7 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +161,14 @@ int main(int argc, char** argv) {
     options.registration = &app::Register;
     options.workWaitLimitSeconds = static_cast<double>(timeoutSeconds);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    // The hard bound: whatever the main thread is doing at the deadline, the run ends there with the
+    // clear error. When the frame loop below reports the limit itself, the watchdog only ends the process.
+    std::atomic<bool> limitReported{false};
+    app::RunWatchdog::SteadyClock wallClock;
+    app::RunWatchdog watchdog(deadline, wallClock, [&limitReported, timeoutSeconds] {
+        if (limitReported.exchange(true)) ::_exit(1);
+        app::RunWatchdog::EndProcess(timeoutSeconds);
+    });
 
     using platform::deployment::DeploymentSettings;
     app::DevelopmentSettings development;
@@ -171,6 +181,7 @@ int main(int argc, char** argv) {
         // The sign-in stand-ins' token key lives in the data folder; the backend gets its public half.
         auto providerTokens = std::make_shared<platform::signin::ProviderTokenMinter>(options.persistentDataPath / "signin");
         backendOptions = development.BackendOptions(options.persistentDataPath / "backend", *deployment, providerTokens);
+        backendOptions.Deadline = deadline;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;
@@ -238,8 +249,7 @@ int main(int argc, char** argv) {
     // The engine ends a run itself when one wait for a worker reaches the limit.
     const bool finished = !session || (running && running->Finished());
     if (timedOut || (!finished && std::chrono::steady_clock::now() >= deadline)) {
-        std::fprintf(stderr, "tessary: the run reached its limit of %ld s of wall-clock time (--timeout)\n",
-                     timeoutSeconds);
+        if (!limitReported.exchange(true)) std::fputs(app::RunWatchdog::Message(timeoutSeconds).c_str(), stderr);
         return 1;
     }
     if (session && !engine.HasQuit()) {

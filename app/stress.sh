@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Load check of the program, not part of CI: runs tessary RUNS times (default 20) one after the other on
-# one fresh data folder, while every core runs a busy loop. Every run must succeed and the balance must
-# count every level exactly: RUNS levels of the points of one level, read back by one more run at the end.
+# one fresh data folder, while every core runs a busy loop. Every run must succeed and report its level
+# (won or lost), and the balance must count every reported level exactly: the sum of the points each run
+# says it was awarded, read back by one more run at the end.
 #   app/stress.sh [path/to/tessary]     RUNS, POINTS_PER_LEVEL (default 10), KEEP (keep the run folder)
 # PARALLEL=N runs N at a time; the backend's store is made for that, but the preference file and the
 # media cache of one data folder expect one program at a time.
@@ -53,11 +54,15 @@ while [ "$started" -lt "$runs" ]; do
 done
 
 successes=0
+expected=0
 for n in $(seq "$runs"); do
-    if [ "$(cat "$work/run-$n.status")" = ok ] && grep -q "^level won: $points points awarded$" "$work/run-$n.out"; then
+    # Every level the run reports counts, a lost one too (it is reported with what it was awarded).
+    awarded=$(sed -n -E 's/^level (won|lost): ([0-9]+) points awarded$/\2/p' "$work/run-$n.out")
+    if [ "$(cat "$work/run-$n.status")" = ok ] && [ "$(printf '%s\n' "$awarded" | grep -c .)" -eq 1 ]; then
         successes=$((successes + 1))
+        expected=$((expected + awarded))
     else
-        echo "run $n: $(cat "$work/run-$n.status")"
+        echo "run $n: $(cat "$work/run-$n.status"), levels reported: $(printf '%s\n' "$awarded" | grep -c .)"
         tail -n 3 "$work/run-$n.out" "$work/run-$n.err"
     fi
 done
@@ -65,6 +70,5 @@ done
 # One more run reads the balance all the others left.
 "$tessary" --config "$work/config" --data "$work/data" >"$work/final.out" 2>"$work/final.err"
 balance=$(sed -n 's/^points before the level: //p' "$work/final.out")
-expected=$((runs * points))
 echo "stress: $successes of $runs runs succeeded; balance $balance, expected $expected"
 [ "$successes" -eq "$runs" ] && [ "$balance" = "$expected" ]

@@ -166,9 +166,11 @@ bool PlayerPrefsStore::Save() {
     std::error_code ec;
     fs::create_directories(_folder, ec);
     fs::path file = FilePath();
-    fs::path temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of this save's own: another program saving into the same folder at the same moment writes
+    // its own file, and each rename puts a whole file in place.
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const fs::path temp = pattern;
     bool ok = fd >= 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -182,7 +184,7 @@ bool PlayerPrefsStore::Save() {
         ok = !ec;
     }
     if (!ok) {
-        fs::remove(temp, ec);
+        if (fd >= 0) fs::remove(temp, ec);
         Console::LogError("PlayerPrefs: could not write " + file.string() + "; the values stay in memory.");
         return false;
     }

@@ -60,6 +60,22 @@ TEST(EnginePlayerPrefsTest, TypedValuesSurviveARestartOnTheSameDataFolder) {
     EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
 }
 
+// Another program saving into the same folder at the same moment writes a temporary file of its own
+// (the fixed name of earlier builds among them): a save leaves it alone and still puts a whole file in place.
+TEST(EnginePlayerPrefsTest, ASaveLeavesAnotherProgramsTemporaryFileAlone) {
+    EngineFixture fx;
+    fx.Boot();
+    const std::string others[] = {"PlayerPrefs.json.tmp", "PlayerPrefs.json.tmp-Ab12Cd"};
+    for (const auto& name : others) std::ofstream(fx.DataPath() / name) << "{\"half\": ";
+    PlayerPrefs::SetInt("level", 12);
+    PlayerPrefs::Save();
+    for (const auto& name : others) EXPECT_EQ(ReadText(fx.DataPath() / name), "{\"half\": ");
+    EXPECT_EQ(FilesIn(fx.DataPath()),
+              (std::vector<fs::path>{"PlayerPrefs.json", "PlayerPrefs.json.tmp", "PlayerPrefs.json.tmp-Ab12Cd"}));
+    fx.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+}
+
 TEST(EnginePlayerPrefsTest, ADamagedFileIsReportedAndSetAsideNeverLost) {
     struct Case {
         const char* name;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,19 +35,20 @@ bool LooksLikeJpeg(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
-bool SizeFits(unsigned long width, unsigned long height) {
+bool SizeFits(unsigned long width, unsigned long height, std::int64_t maxPixels) {
     return width > 0 && height > 0 && width <= ImageConversion::kMaxTextureSize &&
-           height <= ImageConversion::kMaxTextureSize;
+           height <= ImageConversion::kMaxTextureSize &&
+           static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height) <= maxPixels;
 }
 
-bool DecodePng(std::string_view bytes, Decoded& out) {
+bool DecodePng(std::string_view bytes, Decoded& out, std::int64_t maxPixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
         return false;
     }
-    if (!SizeFits(image.width, image.height)) {
+    if (!SizeFits(image.width, image.height, maxPixels)) {
         png_image_free(&image);
         return false;
     }
@@ -73,8 +76,10 @@ struct JpegError {
 [[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr) {} // warnings are not printed
 
+// Decodes into rows, or with no rows only reads the header's size; the size is checked against
+// maxPixels before any pixel is decoded.
 bool DecodeJpegInto(const unsigned char* data, unsigned long size, std::vector<std::uint8_t>* rows, int* width,
-                    int* height) {
+                    int* height, std::int64_t maxPixels) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -86,9 +91,15 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, std::vector<s
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, size);
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !SizeFits(info.image_width, info.image_height)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
         return false;
+    }
+    *width = static_cast<int>(info.image_width);
+    *height = static_cast<int>(info.image_height);
+    if (!rows || !SizeFits(info.image_width, info.image_height, maxPixels)) {
+        jpeg_destroy_decompress(&info);
+        return !rows;
     }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -109,10 +120,10 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, std::vector<s
     return true;
 }
 
-bool DecodeJpeg(std::string_view bytes, Decoded& out) {
+bool DecodeJpeg(std::string_view bytes, Decoded& out, std::int64_t maxPixels) {
     int width = 0, height = 0;
     if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()),
-                        &out.rows, &width, &height))
+                        &out.rows, &width, &height, maxPixels))
         return false;
     out.width = width;
     out.height = height;
@@ -123,14 +134,32 @@ bool DecodeJpeg(std::string_view bytes, Decoded& out) {
 
 } // namespace
 
-bool ImageConversion::LoadImage(Texture2D* texture, std::string_view data, bool markNonReadable) {
+std::optional<ImageConversion::Size> ImageConversion::ReadSize(std::string_view data) {
+    if (LooksLikePng(data)) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        const bool read = png_image_begin_read_from_memory(&image, data.data(), data.size());
+        Size size{static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX)),
+                  static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX))};
+        png_image_free(&image);
+        if (read) return size;
+    } else if (LooksLikeJpeg(data)) {
+        Size size;
+        if (DecodeJpegInto(reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()),
+                           nullptr, &size.width, &size.height, 0))
+            return size;
+    }
+    return std::nullopt;
+}
+
+bool ImageConversion::LoadImage(Texture2D* texture, std::string_view data, bool markNonReadable, std::int64_t maxPixels) {
     if (!texture) throw rt::ArgumentNullException("tex");
     Decoded decoded;
     bool ok = false;
     if (LooksLikePng(data))
-        ok = DecodePng(data, decoded);
+        ok = DecodePng(data, decoded, maxPixels);
     else if (LooksLikeJpeg(data))
-        ok = DecodeJpeg(data, decoded);
+        ok = DecodeJpeg(data, decoded, maxPixels);
     if (!ok) return false;
 
     // The texture's pixels run from the bottom left; the decoders give rows from the top.

@@ -76,3 +76,34 @@ TEST_F(ImageConversionTest, BytesThatAreNoImageLeaveTheTextureAsItWas) {
     }
     EXPECT_THROW(ImageConversion::LoadImage(nullptr, png), rt::ArgumentNullException);
 }
+
+// A small file may name a huge picture: its header is read first and a picture beyond the budget is
+// refused before anything is decoded (the test would run out of memory otherwise).
+TEST_F(ImageConversionTest, APictureBeyondItsPixelBudgetIsRefusedFromItsHeader) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int64_t budget;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a 12000 x 12000 PNG of the default budget", engine::testing::PngClaiming(12000, 12000), ImageConversion::kMaxPixels, false},
+        {"a 12000 x 12000 JPEG of the default budget", engine::testing::JpegClaiming(12000, 12000), ImageConversion::kMaxPixels, false},
+        {"a PNG one pixel over its budget", EncodePng(5, 3), 14, false},
+        {"a JPEG one pixel over its budget", EncodeJpeg(16, 8), 127, false},
+        {"a PNG at its budget", EncodePng(5, 3), 15, true},
+        {"a JPEG at its budget", EncodeJpeg(16, 8), 128, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* texture = Texture2D::Create(2, 2);
+        EXPECT_EQ(ImageConversion::LoadImage(texture, c.bytes, false, c.budget), c.loads);
+        EXPECT_EQ(texture->width(), c.loads ? ImageConversion::ReadSize(c.bytes)->width : 2);
+    }
+    const auto size = ImageConversion::ReadSize(engine::testing::PngClaiming(12000, 9000));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 12000);
+    EXPECT_EQ(size->height, 9000);
+    EXPECT_EQ(ImageConversion::ReadSize(engine::testing::JpegClaiming(300, 200))->Pixels(), 60000);
+    EXPECT_FALSE(ImageConversion::ReadSize("not a picture"));
+}

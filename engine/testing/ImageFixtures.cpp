@@ -1,5 +1,6 @@
 #include "engine/testing/ImageFixtures.h"
 
+#include "runtime/Crypto.h"
 #include "runtime/Exceptions.h"
 
 #include <png.h>
@@ -70,6 +71,32 @@ std::string EncodeJpeg(int width, int height, int quality) {
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+
+std::string PngClaiming(int width, int height) {
+    std::string bytes = EncodePng(1, 1);
+    // IHDR follows the 8-byte signature: length, type, then width and height, big-endian, then the CRC
+    // of type and data.
+    auto put = [&](size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(16, static_cast<std::uint32_t>(width));
+    put(20, static_cast<std::uint32_t>(height));
+    put(29, rt::Crc32(std::string_view(bytes).substr(12, 17)));
+    return bytes;
+}
+
+std::string JpegClaiming(int width, int height) {
+    std::string bytes = EncodeJpeg(8, 8);
+    // The baseline frame header: FF C0, length, precision, then height and width, big-endian.
+    const auto frame = bytes.find("\xFF\xC0");
+    if (frame == std::string::npos) throw rt::InvalidOperationException("no frame header");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width);
+    return bytes;
 }
 
 } // namespace engine::testing

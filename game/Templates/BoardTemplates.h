@@ -2,6 +2,8 @@
 // The board's templates as the editor made them: squares with their border pieces ("Prefabs/Square…"),
 // the bottom-row arrow, the plain block ("Blocks/Item") with its bonus hint and destruction effect, the
 // bonus items, the move's score pop, and the obstacles' (ObstacleTemplates).
+#include "game/Scripts/Gameplay/LevelHandle/Level.h"
+
 #include <array>
 #include <string>
 
@@ -9,8 +11,8 @@ namespace Tessary::Templates {
 
 struct BoardTemplates {
     // The block sprites, one per colour (0 to 5), as the block template and the colour targets name them.
-    static constexpr std::array<const char*, 6> kBlockSprites{"item_red",  "item_green",  "item_yellow",
-                                                              "item_blue", "item_purple", "item_orange"};
+    static constexpr std::array<const char*, Scripts::LevelHandle::Level::kColors> kBlockSprites{
+        "item_red", "item_green", "item_yellow", "item_blue", "item_purple", "item_orange"};
     static constexpr const char* kSquare = "Prefabs/Square";
     static constexpr const char* kSquareCorner = "Prefabs/SquareCorner";
     static constexpr const char* kSquareEdgeVertical = "Prefabs/SquareEdgeVertical";

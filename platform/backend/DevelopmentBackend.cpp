@@ -128,7 +128,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     : _options(std::move(options)),
       _store(std::make_unique<DevelopmentStore>(
           _options.DataFolder.empty() ? std::filesystem::path() : _options.DataFolder / kDatabaseFileName,
-          _options.BusyTimeout)),
+          _options.BusyTimeout, _options.Deadline)),
       _users(IdTokenSigner(_options.TokenKey.empty() ? RandomKey() : _options.TokenKey), _options.Auth) {
     _users.SetAccountSource(&_accounts);
 

@@ -72,6 +72,7 @@ public:
         std::chrono::seconds RequestWindow{300};  // how far "currenttimeutc" may lie from the clock
         size_t MaxRequestBytes = 1 << 20;
         std::chrono::milliseconds BusyTimeout{30000}; // how long a call waits for another process's transaction
+        DevelopmentStore::Deadline Deadline;          // and never past this (the run's own bound)
         nlohmann::ordered_json RemoteConfigValues = nlohmann::ordered_json::object();
         // The catalogue "vantorsdk-listAvatars" answers with, categories in order of first appearance;
         // empty: a placeholder catalogue whose addresses lead nowhere.

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -216,9 +217,10 @@ std::string Migrate(sqlite3* db, int from, int to = DevelopmentStore::kSchemaVer
 
 } // namespace
 
-DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
+DevelopmentStore::DevelopmentStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+                                   Deadline deadline)
     : _file(file), _name(file.empty() ? std::string("the in-memory store") : file.string()),
-      _busyTimeout(busyTimeout) {
+      _busyTimeout(busyTimeout), _deadline(deadline) {
     // A store refused here is never destroyed: its connection is closed before the failure leaves.
     try {
         if (file.empty()) {
@@ -401,7 +403,20 @@ void DevelopmentStore::Execute(const char* sql) {
 }
 
 void DevelopmentStore::Begin() {
-    Execute("BEGIN IMMEDIATE");
+    auto wait = _busyTimeout;
+    if (_deadline) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*_deadline - std::chrono::steady_clock::now());
+        wait = std::clamp(left, std::chrono::milliseconds(0), _busyTimeout);
+    }
+    sqlite3_busy_timeout(_db, static_cast<int>(wait.count()));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    if ((rc & 0xff) == SQLITE_BUSY)
+        throw StorageException(Failure("another program holds the store; waited " + std::to_string(wait.count()) +
+                                       " ms for it"));
+    if (rc != SQLITE_OK) throw StorageException(Failure(message));
     ++_depth;
 }
 

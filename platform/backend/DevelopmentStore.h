@@ -83,9 +83,12 @@ public:
         std::string Record; // the user store's record, as JSON text
     };
 
-    // An empty path keeps everything in memory.
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+    // An empty path keeps everything in memory. A transaction waits for another process's at most the
+    // busy timeout, and never past the deadline (the run's own bound): then it fails saying so.
     explicit DevelopmentStore(const std::filesystem::path& file,
-                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(30));
+                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(30), Deadline deadline = {});
     ~DevelopmentStore();
     DevelopmentStore(const DevelopmentStore&) = delete;
     DevelopmentStore& operator=(const DevelopmentStore&) = delete;
@@ -167,6 +170,7 @@ private:
     std::filesystem::path _file;
     std::string _name; // what messages call the store
     std::chrono::milliseconds _busyTimeout;
+    Deadline _deadline;
     std::recursive_mutex _mutex;
     int _depth = 0;
     sqlite3* _db = nullptr;

@@ -253,6 +253,27 @@ TEST_F(StoreFolderTest, AFullBalanceTakesNoMorePointsAndSaysSo) {
                          "the balance of " + jane.Uid + " is full at 2147483647 points: 10 points were not added"}));
 }
 
+// Another program holds the store's write lock: a call waits no longer than what is left of the run's
+// bound, and then fails saying so, with nothing written.
+TEST_F(StoreFolderTest, AStoreAnotherProgramHoldsIsWaitedForOnlyUntilTheDeadline) {
+    auto options = Options();
+    DevelopmentBackend backend(options);
+    auto jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    options.Deadline = std::chrono::steady_clock::now();
+    DevelopmentBackend bounded(options);
+    const std::string reply = ReportLevel(bounded, jane, 1);
+    EXPECT_NE(reply.find("storage failure in '" + file.string() + "': another program holds the store; waited 0 ms for it"),
+              std::string::npos)
+        << reply;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(backend.Store().LoadBalance(jane.Uid)->Points, 0);
+}
+
 class EarlierStoreTest : public StoreFolderTest {
 protected:
     // A store of schema version 1 holding two accounts signed up by today's build: jane, who won three

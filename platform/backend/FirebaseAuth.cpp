@@ -17,23 +17,24 @@ void FirebaseAuth::AuthEvent::Add(Handler handler) {
     std::weak_ptr<FirebaseAuth> weak = _owner->weak_from_this();
     AuthEvent* self = this;
     // A new listener learns the current state once, at the start of the next frame, if it still listens.
+    // It is the state of then: a change that reaches the listener before it came with its own state.
     rt::OnNextFrame([weak, self, handler] {
         auto owner = weak.lock();
         if (!owner) return;
         for (const auto& entry : self->_event.GetInvocationList()) {
             if (entry == handler) {
-                handler(owner.get(), EventArgs{});
+                handler(owner.get(), EventArgs{owner->CurrentUser()});
                 return;
             }
         }
     });
 }
 
-void FirebaseAuth::AuthEvent::PostRaise() {
+void FirebaseAuth::AuthEvent::PostRaise(std::shared_ptr<FirebaseUser> state) {
     std::weak_ptr<FirebaseAuth> weak = _owner->weak_from_this();
     AuthEvent* self = this;
-    rt::MainQueue().Post([weak, self] {
-        if (auto owner = weak.lock()) self->_event.Raise(owner.get(), EventArgs{});
+    rt::MainQueue().Post([weak, self, args = EventArgs{std::move(state)}] {
+        if (auto owner = weak.lock()) self->_event.Raise(owner.get(), args);
     });
 }
 
@@ -104,10 +105,10 @@ std::shared_ptr<FirebaseUser> FirebaseAuth::AdoptSignIn(const Account& account) 
             user = std::make_shared<FirebaseUser>(weak_from_this(), account, Now());
             _current = user;
         }
+        StateChanged.PostRaise(user);
+        IdTokenChanged.PostRaise(user);
     }
     BackendLog::Info("FirebaseAuth: signed in uid '" + account.Uid + "' with " + account.SignInProvider);
-    StateChanged.PostRaise();
-    IdTokenChanged.PostRaise();
     return user;
 }
 
@@ -116,8 +117,8 @@ void FirebaseAuth::OnUserTokensChanged(const FirebaseUser* user) {
     {
         std::lock_guard lock(_mutex);
         current = _current.get() == user;
+        if (current) IdTokenChanged.PostRaise(_current);
     }
-    if (current) IdTokenChanged.PostRaise();
 }
 
 void FirebaseAuth::OnUserInvalidated(const FirebaseUser* user) {
@@ -125,12 +126,14 @@ void FirebaseAuth::OnUserInvalidated(const FirebaseUser* user) {
     {
         std::lock_guard lock(_mutex);
         current = _current.get() == user;
-        if (current) _current.reset();
+        if (current) {
+            _current.reset();
+            StateChanged.PostRaise(nullptr);
+            IdTokenChanged.PostRaise(nullptr);
+        }
     }
     if (!current) return;
     BackendLog::Warning("FirebaseAuth: signed out, the account's credential is no longer valid");
-    StateChanged.PostRaise();
-    IdTokenChanged.PostRaise();
 }
 
 rt::Task<std::shared_ptr<FirebaseUser>> FirebaseAuth::CreateUserWithEmailAndPasswordAsync(std::string email,
@@ -169,11 +172,13 @@ void FirebaseAuth::SignOut() {
     {
         std::lock_guard lock(_mutex);
         previous.swap(_current);
+        if (previous) {
+            StateChanged.PostRaise(nullptr);
+            IdTokenChanged.PostRaise(nullptr);
+        }
     }
     if (!previous) return;
     BackendLog::Info("FirebaseAuth: signed out uid '" + previous->UserId() + "'");
-    StateChanged.PostRaise();
-    IdTokenChanged.PostRaise();
 }
 
 } // namespace platform::backend

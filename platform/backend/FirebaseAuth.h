@@ -5,7 +5,8 @@
 //
 // Threads: every task completes on a worker thread (rt::Pool()), as the SDK's do; continue with
 // rt::TaskScheduler::MainThread to come back. The events are raised on the main thread (through the
-// main-thread queue); a new listener is told the current state once, at the start of the next frame.
+// main-thread queue) in the order the changes happened, each with the state it left; a new listener is
+// told the current state once, at the start of the next frame.
 // Failures are FirebaseException with an AuthError code.
 #include "platform/backend/Credential.h"
 #include "platform/backend/IBackendTransport.h"
@@ -26,7 +27,11 @@ class FirebaseUser;
 
 class FirebaseAuth : public std::enable_shared_from_this<FirebaseAuth> {
 public:
-    struct EventArgs {};
+    // The state a change left: who was signed in just after it (null: nobody). Changes reach listeners in
+    // the order they happened, each with its own state, whatever the state is by the time it is handled.
+    struct EventArgs {
+        std::shared_ptr<FirebaseUser> User;
+    };
     using Handler = rt::Delegate<FirebaseAuth*, const EventArgs&>;
 
     class AuthEvent {
@@ -49,7 +54,8 @@ public:
     private:
         friend class FirebaseAuth;
         explicit AuthEvent(FirebaseAuth* owner) : _owner(owner) {}
-        void PostRaise();
+        // Called under the client's lock, so that the posts keep the order of the changes.
+        void PostRaise(std::shared_ptr<FirebaseUser> state);
 
         FirebaseAuth* _owner;
         rt::Event<FirebaseAuth*, const EventArgs&> _event;

@@ -81,7 +81,9 @@ protected:
     // camera hand-over and tutorial start.
     void Start(const CourseOptions& course = {}) {
         CountingBonus::firedWithOnBoard.clear();
-        fx.WriteResource("Levels/Level_1.json", LevelRecord(course));
+        // The levels a course reaches (a won level's Next goes on to the following one) share one record.
+        for (int level = 1; level <= 3; ++level)
+            fx.WriteResource("Levels/Level_" + std::to_string(level) + ".json", LevelRecord(course));
         extraTemplates = [] {
             for (auto [name, type] : {std::pair{"Blocks/Rocket", BonusItemTypes::Rocket},
                                       std::pair{"Blocks/Bomb", BonusItemTypes::Bomb},

@@ -32,14 +32,15 @@ void ShowRecoveryAlert(const char* title, const char* message) {
 
 } // namespace
 
-void UserDataManager::AuthStateChanged(platform::backend::FirebaseAuth* sender,
-                                       const platform::backend::FirebaseAuth::EventArgs&) {
+void UserDataManager::AuthStateChanged(platform::backend::FirebaseAuth*,
+                                       const platform::backend::FirebaseAuth::EventArgs& args) {
     bool userPresent = false;
     std::exception_ptr failure;
     try {
         ULog::Log("UserDataManager: AuthStateChanged");
-        auto auth = _auth;
-        User user = auth ? auth->CurrentUser() : (sender ? sender->CurrentUser() : nullptr);
+        // The state this change left, not the client's state now: a sign-out followed at once by a
+        // sign-in arrives as two changes, and each is handled as what it was.
+        User user = args.User;
         userPresent = user != nullptr;
         if (user) {
             engine::Console::Log("UserDataManager: AuthStateChanged - signed in as " + user->UserId());

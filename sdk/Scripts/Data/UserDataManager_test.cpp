@@ -504,7 +504,7 @@ TEST_F(UserDataManagerUidTest, ASignInReportedTwiceSignsInOnce) {
     EXPECT_EQ(Count("UserSignin(" + uid + ")"), 1u);
 
     // Another report of the same user changes nothing; a different user signs in anew.
-    udm->AuthStateChanged(auth.get(), {});
+    udm->AuthStateChanged(auth.get(), {auth->CurrentUser()});
     EXPECT_EQ(Count("UserSignin(" + uid + ")"), 1u);
     EXPECT_EQ(Count("UserLoginStatusChanged(true)"), 3u);
     udm->SignoutUser();
@@ -515,6 +515,30 @@ TEST_F(UserDataManagerUidTest, ASignInReportedTwiceSignsInOnce) {
     EXPECT_EQ(events.size() - std::count(events.begin(), events.end(), "UserLoginStatusChanged(true)") -
                   std::count(events.begin(), events.end(), "UserLoginStatusChanged(false)"),
               3u); // the first user, its sign-out, the second user
+}
+
+// A sign-out followed at once by a sign-in of the same player (no frame between): the two changes are
+// handled in their order, each with its own state, so the player is signed out and in again and the
+// remote values are reported for the new session.
+TEST_F(UserDataManagerUidTest, ASignOutAndAnImmediateSignInOfTheSamePlayerAreBothHandled) {
+    auto* udm = Ready();
+    auto* manager = FirebaseScripts::FirebaseManager::Instance();
+    const auto user = SignIn(manager);
+    ASSERT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 1; }));
+    events.clear();
+
+    auto auth = manager->GetAuth();
+    udm->SignoutUser();
+    auto again = auth->SignInWithEmailAndPasswordAsync("player@example.com", "correct horse 1");
+    // The identity service answers on a worker: no frame runs meanwhile. The bound is far from any
+    // loaded machine.
+    ASSERT_TRUE(again.Wait(60000));
+    ASSERT_EQ(again.GetResult()->UserId(), user->UserId());
+    ASSERT_TRUE(RunUntil([&] { return Count("UserSignin(" + user->UserId() + ")") == 1; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"UserSignout(null)", "UserLoginStatusChanged(false)",
+                                                "UserSignin(" + user->UserId() + ")", "UserLoginStatusChanged(true)"}));
+    EXPECT_TRUE(udm->IsSignedIn());
+    EXPECT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 2; }));
 }
 
 struct RecoveryCase {

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace VantorSDK::Scripts::Game {
@@ -66,7 +67,9 @@ void PointsAnimation::SetPointsChanging(bool value) {
 bool PointsAnimation::SignedIn() const { return _userDataManager && _userDataManager->IsSignedIn(); }
 
 void PointsAnimation::ShowNumber(float number) {
-    if (NumPoints) NumPoints->SetText(Formatting::FormatVantorPoints(static_cast<int>(number)));
+    // The float of a balance near the largest int rounds past it (2^31 - 1 is 2^31 as a float).
+    const double shown = std::isnan(number) ? 0.0 : std::clamp<double>(number, INT_MIN, INT_MAX);
+    if (NumPoints) NumPoints->SetText(Formatting::FormatVantorPoints(static_cast<int>(shown)));
 }
 
 void PointsAnimation::PlayOnChannel(engine::AudioClip* clip, bool limited) {

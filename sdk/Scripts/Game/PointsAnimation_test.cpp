@@ -302,4 +302,12 @@ TEST_F(PointsAnimationTest, TheBalanceBetweenLevelsFollowsTheSignedInPlayer) {
     EXPECT_EQ(Points()->CurrentUserRewardConfig, nullptr);
 }
 
+// A full balance (the most the client reads) shows as itself: the counter's float rounds it up past an
+// int's range, and the number shown stops at the largest.
+TEST_F(PointsAnimationTest, AFullBalanceShowsAsTheLargestNumber) {
+    backend->SetReply("vantorsdk-userRewardConfig", UrcReply(std::numeric_limits<int>::max()));
+    Start();
+    EXPECT_EQ(Text(Points()->NumPoints), Helper::Formatting::FormatVantorPoints(std::numeric_limits<int>::max()));
+}
+
 } // namespace

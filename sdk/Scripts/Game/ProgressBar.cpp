@@ -39,8 +39,9 @@ engine::Routine ProgressBar::SubscribeWhenReady(engine::Ref<ProgressBar> self) {
     }
 }
 
-void ProgressBar::OnAuthStateChanged(platform::backend::FirebaseAuth*, const platform::backend::FirebaseAuth::EventArgs&) {
-    if (FirebaseManager::IsSignedIn())
+void ProgressBar::OnAuthStateChanged(platform::backend::FirebaseAuth*,
+                                     const platform::backend::FirebaseAuth::EventArgs& args) {
+    if (args.User)
         SignedIn();
     else
         SignedOut();

@@ -17,9 +17,16 @@ void Level::Deserialize(const nlohmann::json& data) {
     read.Int("colorsMin", colorsMin);
     read.Int("colors", colors);
     read.Ints2("size", size);
-    if (size.x < 1 || size.y < 1)
-        throw rt::FormatException(owner + ": the board must be at least 1 × 1, not " + std::to_string(size.x) + " × " +
+    if (size.x < 1 || size.y < 1 || size.x > kLargestBoardColumns || size.y > kLargestBoardRows)
+        throw rt::FormatException(owner + ": the board must be from 1 × 1 to " + std::to_string(kLargestBoardColumns) +
+                                  " × " + std::to_string(kLargestBoardRows) + ", not " + std::to_string(size.x) + " × " +
                                   std::to_string(size.y) + ".");
+    if (moves < 1 || moves > kMaxMoves)
+        throw rt::FormatException(owner + ": moves must be from 1 to " + std::to_string(kMaxMoves) + ", not " +
+                                  std::to_string(moves) + ".");
+    if (colorsMin < 0 || colors <= colorsMin || colors > kColors)
+        throw rt::FormatException(owner + ": the colours must be a range within 0 to " + std::to_string(kColors) +
+                                  ", not " + std::to_string(colorsMin) + " to " + std::to_string(colors) + ".");
     read.Ints("stars", stars.values);
     if (stars.values.empty()) stars.values = StarsArray{}.values;
     fillBoard = false;
@@ -48,7 +55,8 @@ void Level::Deserialize(const nlohmann::json& data) {
     }
 
     const size_t cells = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-    if (read.Has("Blocks")) {
+    if (!read.Has("Blocks")) throw rt::FormatException(owner + ": the record has no cell records (\"Blocks\").");
+    {
         const auto& list = read.Array("Blocks");
         if (list.size() != cells)
             throw rt::FormatException(owner + ": " + std::to_string(list.size()) + " cell records for a " +
@@ -59,8 +67,6 @@ void Level::Deserialize(const nlohmann::json& data) {
         for (size_t i = 0; i < list.size(); ++i)
             blocks.push_back(LevelBlock::FromJson(list[i], owner + " cell " + std::to_string(i)));
         Blocks = std::move(blocks);
-    } else {
-        Blocks.assign(cells, LevelBlock{});
     }
 
     simulationAggregate.clear();

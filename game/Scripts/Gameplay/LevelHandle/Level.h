@@ -20,6 +20,9 @@ public:
     static constexpr int kLargestBoardColumns = 12;
     static constexpr int kLargestBoardRows = 12;
     static constexpr int kLargestBoardCells = kLargestBoardColumns * kLargestBoardRows;
+    // The block colours this game draws (the scene builder's block sprites), and the most moves a level gives.
+    static constexpr int kColors = 6;
+    static constexpr int kMaxMoves = 999;
 
     // "Levels/Level_7" for 7 (decimal, no leading zeros).
     static std::string PathFor(int num);
@@ -38,9 +41,10 @@ public:
 
     const LevelBlock& GetBlock(int x, int y) const { return Blocks[static_cast<size_t>(x + size.x * y)]; }
 
-    // Raises FormatException for a board that is not at least 1 × 1 or whose cell list does not hold
-    // exactly X·Y records (the board reads one record per cell). A goal whose kind cannot be loaded
-    // is kept without a kind, with an error line.
+    // Raises FormatException naming the level for a board outside 1 × 1 to 12 × 12, moves outside 1 to
+    // kMaxMoves, a colour range that is empty or beyond the game's colours, and a cell list that is
+    // missing or does not hold exactly X·Y records (the board reads one record per cell). A goal whose
+    // kind cannot be loaded is kept without a kind, with an error line.
     void Deserialize(const nlohmann::json& data) override;
 };
 

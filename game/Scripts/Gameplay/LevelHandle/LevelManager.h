@@ -102,6 +102,9 @@ public:
     engine::Ref<Settings::KVGameSettings> gameSettings;
     // The board is built; its per-frame work runs.
     bool levelLoaded = false;
+    // Why the level asked for cannot be played ("" otherwise): its record is missing or broken, or the
+    // board's settings are. No other level is played in its place; the program ends its run on it.
+    std::string unplayable;
 
     Scripts::GameState GameState() const { return gameState; }
     // Stores the state, logs "LevelManager: gamestate =  <name>", raises OnGamestateChanged and runs
@@ -166,8 +169,8 @@ public:
     // The developer shortcuts, outside production builds only.
     void Update() override;
 
-    // Loads level num (level 1, with an error line, when it has no record); an override of 0 takes the
-    // level's own value. False when not even level 1 can be loaded.
+    // Loads level num; an override of 0 takes the level's own value. False, with an error line and
+    // `unplayable` saying why, when the level cannot be played.
     bool LoadLevel(int num, int overrideColorMin = 0, int overrideColor = 0, int overrideMoves = 0);
     // Reloads the settings and the level (the next level in the same scene).
     void InitializeGameSettings();

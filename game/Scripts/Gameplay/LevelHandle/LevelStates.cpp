@@ -21,6 +21,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 #include "game/Scripts/Sound/SoundBase.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
@@ -31,6 +32,7 @@
 #include "sdk/Scripts/Popups/Alert.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Tessary::Scripts {
 
@@ -97,17 +99,23 @@ void LevelManager::StartLevel(bool fromSceneStart) {
 }
 
 bool LevelManager::LoadLevel(int num, int overrideColorMin, int overrideColor, int overrideMoves) {
-    auto* record = engine::Resources::Load<LevelHandle::Level>(LevelHandle::Level::PathFor(num));
-    if (!record && num != 1) {
-        engine::Console::LogError("LevelManager: level " + std::to_string(num) +
-                                  " has no level record; level 1 is played instead.");
-        num = 1;
-        record = engine::Resources::Load<LevelHandle::Level>(LevelHandle::Level::PathFor(num));
-    }
-    if (!record) {
-        engine::Console::LogError("LevelManager: level 1 has no level record; there is no level to play.");
+    auto refuse = [this, num](const std::string& why) {
+        unplayable = why;
+        engine::Console::LogError("LevelManager: level " + std::to_string(num) + " cannot be played: " + why + ".");
         return false;
+    };
+    const std::string path = LevelHandle::Level::PathFor(num);
+    auto* record = engine::Resources::Load<LevelHandle::Level>(path);
+    if (!record) {
+        std::error_code ec;
+        return refuse(std::filesystem::exists(engine::Resources::FileFor(path, ".json"), ec)
+                          ? "its level record " + path + " does not load (the line before says why)"
+                          : "it has no level record " + path);
     }
+    // Without its pool settings the board would ask for copies that never come, frame after frame.
+    if (auto* pooler = Pool::ObjectPooler::Instance(); pooler && !pooler->PoolSettings)
+        return refuse(std::string("the pool settings ") + Pool::PoolerScriptable::kPath + " were not found");
+    unplayable.clear();
     levelNum = num;
     level = record;
     if (moves) moves->SetValue(overrideMoves != 0 ? overrideMoves : record->moves);

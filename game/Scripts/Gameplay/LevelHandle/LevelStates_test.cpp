@@ -64,25 +64,39 @@ TEST_F(LevelCourseTest, OverridesOfZeroTakeTheLevelsOwnValues) {
     }
 }
 
-TEST_F(LevelCourseTest, ALevelWithoutARecordIsLoggedAndLevelOneIsPlayed) {
-    Start();
-    field->ResetField();
-    fx.ClearLines();
-    ASSERT_TRUE(levelManager->LoadLevel(7));
-    EXPECT_TRUE(fx.HasLine(LogType::Error, "LevelManager: level 7 has no level record; level 1 is played instead."));
-    EXPECT_EQ(levelManager->levelNum, 1);
-    EXPECT_EQ(field->size, engine::Vector2Int(5, 5));
-}
-
-TEST(LevelCourseStartTest, WithoutEvenLevelOneThereIsAClearErrorAndNoLevel) {
-    BoardFixture board;
-    BoardOptions options;
-    options.managerStarts = true;
-    board.Boot(options);
-    board.fx.Frame();
-    EXPECT_TRUE(board.fx.HasLine(LogType::Error, "LevelManager: level 1 has no level record; there is no level to play."));
-    EXPECT_FALSE(board.levelManager->levelLoaded);
-    EXPECT_EQ(board.fx.CountLines(LogType::Exception), 0u);
+// A level that cannot be played is refused, saying why, and no other level is played in its place.
+TEST(LevelCourseStartTest, ALevelThatCannotBePlayedIsRefusedAndNoOtherIsPlayed) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardOptions&)> setUp;
+        std::function<void(BoardFixture&)> damage;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no record", [](BoardOptions&) {}, [](BoardFixture&) {}, "it has no level record Levels/Level_1"},
+        {"a broken record", [](BoardOptions&) {},
+         [](BoardFixture& b) {
+             b.fx.WriteResource("Levels/Level_1.json", R"({"num": 1, "moves": 20, "colors": 4, "size": {"x": 2000, "y": 2000}})");
+         },
+         "its level record Levels/Level_1 does not load (the line before says why)"},
+        {"no pool settings", [](BoardOptions& o) { o.poolSettings.clear(); },
+         [](BoardFixture& b) { b.fx.WriteResource("Levels/Level_1.json", b.LevelJson({"012", "120"})); },
+         "the pool settings Settings/PoolSettings were not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardFixture board;
+        BoardOptions options;
+        options.managerStarts = true;
+        c.setUp(options);
+        board.extraTemplates = [&] { c.damage(board); };
+        board.Boot(options);
+        board.fx.Frames(3);
+        EXPECT_TRUE(board.fx.HasLine(LogType::Error, std::string("LevelManager: level 1 cannot be played: ") + c.why + "."));
+        EXPECT_EQ(board.levelManager->unplayable, c.why);
+        EXPECT_FALSE(board.levelManager->levelLoaded);
+        EXPECT_EQ(board.fx.CountLines(LogType::Exception), std::string(c.what) == "a broken record" ? 1u : 0u);
+    }
 }
 
 // Which level the scene start plays: the displayed level, a stored test level, a restarted level.

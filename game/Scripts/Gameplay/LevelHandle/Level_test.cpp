@@ -75,6 +75,7 @@ TEST_F(LevelTest, StarsAreEarnedAtEachThresholdAndAMissingListGetsTheDefaults) {
         EXPECT_EQ(level->stars.GetEarnedStars(c.score), c.stars) << c.score;
 }
 
+// What the board, the bonus table and the colours support, and nothing else, loads.
 TEST_F(LevelTest, ABoardWhoseCellsDoNotMatchItsSizeDoesNotLoad) {
     struct Case {
         const char* json;
@@ -83,7 +84,21 @@ TEST_F(LevelTest, ABoardWhoseCellsDoNotMatchItsSizeDoesNotLoad) {
     for (const Case& c : {
              Case{R"({"num": 3, "size": {"x": 2, "y": 2}, "Blocks": [{"type": 1}, {"type": 1}, {"type": 1}]})",
                   "Level 3: 3 cell records for a 2 × 2 board (4 expected)."},
-             Case{R"({"num": 4, "size": {"x": 0, "y": 5}})", "Level 4: the board must be at least 1 × 1, not 0 × 5."},
+             Case{R"({"num": 4, "size": {"x": 0, "y": 5}})", "Level 4: the board must be from 1 × 1 to 12 × 12, not 0 × 5."},
+             Case{R"({"num": 4, "size": {"x": 2000, "y": 2000}})",
+                  "Level 4: the board must be from 1 × 1 to 12 × 12, not 2000 × 2000."},
+             Case{R"({"num": 4, "size": {"x": 13, "y": 1}})", "Level 4: the board must be from 1 × 1 to 12 × 12, not 13 × 1."},
+             Case{R"({"num": 4, "size": [2, 2]})", "Level 4: the record has no cell records (\"Blocks\")."},
+             Case{R"({"num": 3, "moves": -1, "size": [1, 1], "Blocks": [{"type": 1}]})",
+                  "Level 3: moves must be from 1 to 999, not -1."},
+             Case{R"({"num": 3, "moves": 0, "size": [1, 1], "Blocks": [{"type": 1}]})",
+                  "Level 3: moves must be from 1 to 999, not 0."},
+             Case{R"({"num": 3, "colors": 1000, "size": [1, 1], "Blocks": [{"type": 1}]})",
+                  "Level 3: the colours must be a range within 0 to 6, not 0 to 1000."},
+             Case{R"({"num": 3, "colorsMin": 3, "colors": 3, "size": [1, 1], "Blocks": [{"type": 1}]})",
+                  "Level 3: the colours must be a range within 0 to 6, not 3 to 3."},
+             Case{R"({"num": 3, "colorsMin": -1, "colors": 3, "size": [1, 1], "Blocks": [{"type": 1}]})",
+                  "Level 3: the colours must be a range within 0 to 6, not -1 to 3."},
              Case{R"({"num": 5, "moves": "ten"})", "Level: \"moves\" must be a whole number."},
              // Whole numbers past an int's range are refused, not wrapped (4294967306 would be 10).
              Case{R"({"num": 7, "moves": 4294967306})", "Level: \"moves\" must be a whole number."},

@@ -19,9 +19,11 @@
 #include <stdio.h> // renameat2
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -128,6 +130,11 @@ VantorCache::CorruptTextureException::CorruptTextureException(std::string url, F
     : rt::Exception(rt::Format("could not create texture from '{0}' with {1} bytes", url, info.Length)),
       URL(std::move(url)), Info(std::move(info)), HasHash(hasHash) {}
 
+VantorCache::TextureTooLargeException::TextureTooLargeException(const std::string& url, int width, int height,
+                                                                std::int64_t budget)
+    : rt::Exception(rt::Format("the picture '{0}' is {1} x {2} pixels, more than the {3} pixels its use allows", url,
+                               width, height, budget)) {}
+
 // --- state ---
 
 std::int64_t VantorCache::FreeBytes() { return std::max<std::int64_t>(0, _maximumSizeBytes - _usedBytes); }
@@ -199,6 +206,12 @@ void VantorCache::Initialize() { (*_startup) = InitializeAsync(); }
 rt::Task<void> VantorCache::InitializeAsync() {
     (*_cacheDir) = (fs::path(engine::Application::persistentDataPath()) / kCACHE_DIR_NAME).string();
     std::error_code ec;
+    // A link in the folder's place could lead the cache's writes and deletions anywhere.
+    if (fs::is_symlink(*_cacheDir, ec)) {
+        ULog::LogErrorThreadSafeQueued("VantorCache: the cache directory is a link; the cache does not use it");
+        (*_startupFailure) = "its folder '" + (*_cacheDir) + "' is a link, not a folder of its own";
+        co_return;
+    }
     if (!fs::is_directory(*_cacheDir, ec)) {
         ULog::LogLongThreadSafeQueued("VantorCache: cache directory does not exist, creating");
         std::error_code created;
@@ -441,6 +454,26 @@ void VantorCache::AfterDownload(const FileEntry& file) {
     if (FreeBytes() == 0 && file.Length < _maximumSizeBytes) _trimRequested = true;
 }
 
+namespace {
+// Removes a download's temporary file if it is still there when the download ends (failed or
+// abandoned): its name is the download's own, so no later download would ever meet it.
+struct RemoveTemporaryFile {
+    std::string path;
+    ~RemoveTemporaryFile() {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+};
+} // namespace
+
+std::string VantorCache::NewTemporaryFile(const std::string& cachePath) {
+    std::string pattern = cachePath + ".XXXXXX" + kTEMP_FILE_EXTENSION;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(kTEMP_FILE_EXTENSION)));
+    if (fd < 0) throw rt::IOException("could not create a temporary file beside '" + cachePath + "': " + std::strerror(errno));
+    ::close(fd);
+    return pattern;
+}
+
 VantorCache::FileTask VantorCache::DownloadWithoutHashAsync(MediaUri uri) {
     const std::string name = uri.LastSegment();
     const std::string cachePath = GetCacheDiskPath(uri);
@@ -452,12 +485,10 @@ VantorCache::FileTask VantorCache::DownloadWithoutHashAsync(MediaUri uri) {
     }
 
     Log().LogLong(rt::Format("downloading {0} from {1}", name, uri.AbsoluteUri()));
-    const std::string tempPath = cachePath + kTEMP_FILE_EXTENSION;
+    const std::string tempPath = NewTemporaryFile(cachePath);
+    RemoveTemporaryFile leftOver{tempPath};
     const auto started = std::chrono::steady_clock::now();
-    if (FileEntry::Of(tempPath).Exists) {
-        Log().LogWarning("deleting previous temporary file '" + tempPath + "'");
-        DeleteFile(tempPath);
-    }
+    ++*_downloadsStarted;
     DisposeOnExit guard{std::make_shared<engine::WebRequest>(uri.AbsoluteUri(), engine::WebRequest::kHttpVerbGET)};
     guard.request->SetDownloadHandler(engine::DownloadHandlerFile::Create(tempPath));
     auto sent = WebRequestExtensions::SendWebRequestAsync(guard.request);
@@ -499,12 +530,10 @@ VantorCache::FileTask VantorCache::DownloadWithHashAsync(MediaUri uri, std::opti
         DeleteFile(cachePath);
     }
 
-    const std::string tempPath = cachePath + kTEMP_FILE_EXTENSION;
     Log().LogLong("DL: " + serverName);
-    if (FileEntry::Of(tempPath).Exists) {
-        Log().LogWarning("found temp file for " + diskName + "; deleting it");
-        DeleteFile(tempPath);
-    }
+    const std::string tempPath = NewTemporaryFile(cachePath);
+    RemoveTemporaryFile leftOver{tempPath};
+    ++*_downloadsStarted;
     const auto started = std::chrono::steady_clock::now();
     auto handler = std::make_shared<DownloadHandlerFileHash>(tempPath, kHASH_DOWNLOAD_BUFFER_SIZE);
     DisposeOnExit guard{std::make_shared<engine::WebRequest>(uri.AbsoluteUri(), engine::WebRequest::kHttpVerbGET)};
@@ -534,17 +563,17 @@ VantorCache::FileTask VantorCache::DownloadWithHashAsync(MediaUri uri, std::opti
 // --- textures ---
 
 rt::Task<engine::Texture2D*> VantorCache::DownloadTextureAsync(std::optional<std::string> url, bool markNonReadable,
-                                                               bool allowRetryOnCorruption) {
+                                                               bool allowRetryOnCorruption, std::int64_t pixelBudget) {
     try {
         SharedSDK::Scripts::General::ThreadDetect::ThrowIfNotMainThread();
     } catch (...) {
         return rt::FromException<engine::Texture2D*>(std::current_exception());
     }
-    return DownloadTextureCoreAsync(std::move(url), markNonReadable, allowRetryOnCorruption);
+    return DownloadTextureCoreAsync(std::move(url), markNonReadable, pixelBudget, allowRetryOnCorruption);
 }
 
-rt::Task<engine::Texture2D*> VantorCache::DownloadTextureCoreAsync(std::optional<std::string> url,
-                                                                   bool markNonReadable, bool allowRetryOnCorruption) {
+rt::Task<engine::Texture2D*> VantorCache::DownloadTextureCoreAsync(std::optional<std::string> url, bool markNonReadable,
+                                                                   std::int64_t pixelBudget, bool allowRetryOnCorruption) {
     auto download = DownloadAsync(url);
     FileEntry file = co_await download;
     const std::string path = file.FullName;
@@ -557,8 +586,11 @@ rt::Task<engine::Texture2D*> VantorCache::DownloadTextureCoreAsync(std::optional
     });
     std::string bytes = co_await reading;
 
+    // Refused from its header, before a pixel is decoded: a small file may name a huge picture.
+    if (auto size = engine::ImageConversion::ReadSize(bytes); size && size->Pixels() > pixelBudget)
+        throw TextureTooLargeException(url.value_or(std::string()), size->width, size->height, pixelBudget);
     auto* texture = engine::Texture2D::Create(1, 1);
-    if (engine::ImageConversion::LoadImage(texture, bytes, markNonReadable)) co_return texture;
+    if (engine::ImageConversion::LoadImage(texture, bytes, markNonReadable, pixelBudget)) co_return texture;
     engine::Object::DestroyImmediate(texture);
 
     std::optional<Sha256Hash> parsed;
@@ -571,7 +603,7 @@ rt::Task<engine::Texture2D*> VantorCache::DownloadTextureCoreAsync(std::optional
     DeleteFile(file.FullName);
     // The removed file no longer counts.
     _usedBytes -= file.Length;
-    auto retry = DownloadTextureCoreAsync(url, markNonReadable, false);
+    auto retry = DownloadTextureCoreAsync(url, markNonReadable, pixelBudget, false);
     engine::Texture2D* again = co_await retry;
     Log().Log("Retry of corrupt texture '" + file.Name + "' successful");
     co_return again;

@@ -39,8 +39,12 @@ public:
     static constexpr const char* kCACHE_DIR_NAME = "__cache";
     static constexpr const char* kTEMP_FILE_EXTENSION = ".temp";
     static constexpr std::int64_t kMIN_CACHE_SIZE_BYTES = 2097152;
-    // The longest cache file name in bytes: with ".temp" it still fits a file name of the file system.
-    static constexpr std::size_t kMAX_FILE_NAME_BYTES = 250;
+    // The longest cache file name in bytes: with a download's unique ".XXXXXX.temp" it still fits a file
+    // name of the file system (255 bytes).
+    static constexpr std::size_t kMAX_FILE_NAME_BYTES = 243;
+    // The most pixels a picture of each use decodes to: media (4096 × 4096) and avatars (1024 × 1024).
+    static constexpr std::int64_t kMEDIA_PIXEL_BUDGET = 4096LL * 4096;
+    static constexpr std::int64_t kAVATAR_PIXEL_BUDGET = 1024LL * 1024;
     // The receive buffer of hash-checked downloads.
     static constexpr std::size_t kHASH_DOWNLOAD_BUFFER_SIZE = 1024;
 
@@ -56,6 +60,15 @@ public:
         const bool HasHash;
     };
 
+    // A picture larger than its use allows.
+    class TextureTooLargeException : public rt::Exception {
+    public:
+        TextureTooLargeException(const std::string& url, int width, int height, std::int64_t budget);
+        std::string TypeFullName() const override {
+            return "VantorSDK.Scripts.Data.Cache.VantorCache+TextureTooLargeException";
+        }
+    };
+
     VantorCache() = delete;
 
     // --- public ---
@@ -68,9 +81,12 @@ public:
     // failures of the task.
     static FileTask DownloadAsync(std::optional<std::string> url);
     // A texture decoded from the cached file (PNG or JPEG). Main thread only. allowRetryOnCorruption:
-    // one removal and new download of a file without a digest name that does not decode.
+    // one removal and new download of a file without a digest name that does not decode. A picture whose
+    // header names more pixels than its use allows (pixelBudget) fails with TextureTooLargeException
+    // before it is decoded, and stays in the cache.
     static rt::Task<engine::Texture2D*> DownloadTextureAsync(std::optional<std::string> url, bool markNonReadable = true,
-                                                             bool allowRetryOnCorruption = true);
+                                                             bool allowRetryOnCorruption = true,
+                                                             std::int64_t pixelBudget = kMEDIA_PIXEL_BUDGET);
 
     // --- internal ---
     // Parses the address and gives its file name and that name without its extension.
@@ -102,6 +118,8 @@ public:
     static const std::set<std::string>& VerifiedHashes() { return *_verifiedHashes; }
     // Downloads registered now (any thread).
     static std::size_t DownloadsInProgressCount();
+    // Downloads this run started over the network: a request served from the cache starts none.
+    static std::int64_t DownloadsStarted() { return _downloadsStarted; }
 
 private:
     struct Pending {
@@ -111,11 +129,14 @@ private:
 
     static rt::Task<void> InitializeAsync();
     static FileTask DownloadCoreAsync(std::string url, MediaUri uri, std::optional<Sha256Hash> hash);
-    static rt::Task<engine::Texture2D*> DownloadTextureCoreAsync(std::optional<std::string> url, bool markNonReadable,
+    static rt::Task<engine::Texture2D*> DownloadTextureCoreAsync(std::optional<std::string> url, bool markNonReadable, std::int64_t pixelBudget,
                                                                  bool allowRetryOnCorruption);
     static void CheckCacheFileName(const std::string& fileName);
     static void Unregister(const std::string& url, const FileTask& task);
     static void AfterDownload(const FileEntry& file);
+    // A new empty file beside cachePath, of a name no other download uses (this program's or another's
+    // on the same folder), ending in ".temp".
+    static std::string NewTemporaryFile(const std::string& cachePath);
     static void ThrowIfNotStarted();
 
     static inline std::mutex Lock;
@@ -124,6 +145,7 @@ private:
     static inline engine::RunStatic<std::map<std::string, Pending>> _downloadsInProgress; // by the URL text as given
     static inline engine::RunStatic<std::string> _cacheDir;
     static inline engine::RunStatic<std::int64_t> _usedBytes{std::int64_t(0)};
+    static inline engine::RunStatic<std::int64_t> _downloadsStarted{std::int64_t(0)};
     static inline engine::RunStatic<std::int64_t> _maximumSizeBytes{std::int64_t(0)};
     static inline engine::RunStatic<bool> _isReady{false};
     static inline engine::RunStatic<std::string> _startupFailure;

@@ -157,6 +157,16 @@ protected:
     }
 
     fs::path CacheFolder() const { return fx.DataPath() / VantorCache::kCACHE_DIR_NAME; }
+    // The temporary file of a download of that cache file name in progress (name.XXXXXX.temp), or none.
+    fs::path TemporaryFileOf(const std::string& name) const {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(CacheFolder(), ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() == name.size() + 12 && rt::StartsWith(file, name + ".") && rt::EndsWith(file, ".temp"))
+                return entry.path();
+        }
+        return {};
+    }
 
     // A file in the cache folder (made before start-up) with its size and the last access that long ago.
     fs::path PlaceFile(const fs::path& folder, const std::string& name, std::int64_t size, hours age,
@@ -308,7 +318,7 @@ TEST_F(VantorCacheTest, ANewFileIsDownloadedOnceAndThenServedFromTheCache) {
     EXPECT_EQ(file.FullName, (CacheFolder() / "clip.bin").string());
     EXPECT_EQ(file.Length, 5000);
     EXPECT_EQ(ReadAll(file.FullName), body);
-    EXPECT_FALSE(fs::exists(file.FullName + ".temp"));
+    EXPECT_EQ(TemporaryFileOf("clip.bin"), fs::path());
     EXPECT_EQ(VantorCache::UsedBytes(), usedBefore + 5000);
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "VantorCache: downloading clip.bin from " + Url("clip.bin")));
     EXPECT_EQ(VantorCache::DownloadsInProgressCount(), 0u);
@@ -378,11 +388,14 @@ TEST_F(VantorCacheTest, AStreamedDigestThatDiffersOnlyWarnsWhenTheFileOnDiskMatc
     }
     StartCache();
     const std::string diskName = Sha256Hash::CreateFromText(good).Value() + ".png";
-    const fs::path temp = CacheFolder() / (diskName + ".temp");
 
     auto task = VantorCache::DownloadAsync(http.Url("/stream/" + name));
     // Every streamed byte is in the temporary file; then something else writes the expected content.
-    ASSERT_TRUE(engine::testing::PumpFramesUntil(fx, [&] { return FileEntry::Of(temp).Length == 6000; }));
+    fs::path temp;
+    ASSERT_TRUE(engine::testing::PumpFramesUntil(fx, [&] {
+        temp = TemporaryFileOf(diskName);
+        return !temp.empty() && FileEntry::Of(temp).Length == 6000;
+    }));
     WriteFile(temp, good);
     http.Release();
     ASSERT_TRUE(Await(task));
@@ -403,15 +416,13 @@ TEST_F(VantorCacheTest, FailedDownloadsLeaveNothingInTheCacheAndNoRegistration) 
         const char* name;
         std::string file;
         std::string failureStart;
-        bool tempStays;
     };
     const Case cases[] = {
         {"content that does not match its digest", claimed + ".png",
          "on-disk hash of " + Sha256Hash::CreateFromText(body).Value() + " does not match expected hash of " +
-             rt::ToUpperInvariant(claimed),
-         false},
-        {"a name of 64 letters that is no real digest", std::string(64, 'z') + ".png", "on-disk hash of ", false},
-        {"a request that fails", "absent.png", "download failed: ", true},
+             rt::ToUpperInvariant(claimed)},
+        {"a name of 64 letters that is no real digest", std::string(64, 'z') + ".png", "on-disk hash of "},
+        {"a request that fails", "absent.png", "download failed: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,16 +432,15 @@ TEST_F(VantorCacheTest, FailedDownloadsLeaveNothingInTheCacheAndNoRegistration) 
         EXPECT_TRUE(rt::StartsWith(FailureOf(task), c.failureStart)) << FailureOf(task);
         const std::string disk = VantorCache::GetCacheDiskPath(Url(c.file));
         EXPECT_FALSE(fs::exists(disk));
-        EXPECT_EQ(fs::exists(disk + ".temp"), c.tempStays);
+        // Its temporary file goes with it: no later download uses that name.
+        EXPECT_EQ(TemporaryFileOf(fs::path(disk).filename().string()), fs::path());
         EXPECT_EQ(VantorCache::UsedBytes(), used);
         EXPECT_EQ(VantorCache::DownloadsInProgressCount(), 0u);
     }
-    // The partial temporary file goes with the next download of that file.
     Serve("absent.png", "now here");
     auto again = VantorCache::DownloadAsync(Url("absent.png"));
     ASSERT_TRUE(Await(again));
     ASSERT_TRUE(again.IsCompletedSuccessfully()) << FailureOf(again);
-    EXPECT_TRUE(fx.HasLine(engine::LogType::Warning, "deleting previous temporary file '"));
     EXPECT_EQ(ReadAll(again.GetResult().FullName), "now here");
 }
 
@@ -483,17 +493,43 @@ TEST_F(VantorCacheTest, ARequestMadeBeforeStartUpWaitsForIt) {
     EXPECT_EQ(ReadAll(task.GetResult().FullName), "early");
 }
 
-TEST_F(VantorCacheTest, ACacheFolderThatCannotBeMadeFailsRequestsAtOnce) {
-    Boot();
-    WriteFile(CacheFolder(), "a file where the folder should be");
-    VantorCache::Initialize();
-    EXPECT_TRUE(VantorCache::HasFailedToStart());
-    EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "VantorCache: cache directory was NOT created"));
-    auto task = VantorCache::DownloadAsync(Url("any.png"));
-    ASSERT_TRUE(task.IsCompleted());
-    EXPECT_NE(rt::ExceptionAs<rt::IOException>(task.Exception()->InnerExceptions().front()), nullptr);
-    EXPECT_TRUE(rt::StartsWith(FailureOf(task), "the media cache is not available: its folder '")) << FailureOf(task);
-    EXPECT_EQ(Requests("any.png"), 0);
+// Without a folder of its own (a file in its place, a link leading elsewhere) the cache serves nothing
+// and writes nowhere.
+TEST_F(VantorCacheTest, ACacheFolderThatCannotBeMadeOrIsALinkFailsRequestsAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> place;
+        const char* line;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a file in its place", [](const fs::path& f) { WriteFile(f, "a file where the folder should be"); },
+         "VantorCache: cache directory was NOT created", "' could not be created"},
+        {"a link to a folder elsewhere",
+         [](const fs::path& f) {
+             fs::create_directories(f.string() + "-elsewhere");
+             fs::create_directory_symlink(f.string() + "-elsewhere", f);
+         },
+         "VantorCache: the cache directory is a link; the cache does not use it", "' is a link, not a folder of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot();
+        c.place(CacheFolder());
+        VantorCache::Initialize();
+        EXPECT_TRUE(VantorCache::HasFailedToStart());
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Error, c.line));
+        auto task = VantorCache::DownloadAsync(Url("any.png"));
+        ASSERT_TRUE(task.IsCompleted());
+        EXPECT_NE(rt::ExceptionAs<rt::IOException>(task.Exception()->InnerExceptions().front()), nullptr);
+        EXPECT_TRUE(rt::StartsWith(FailureOf(task), "the media cache is not available: its folder '")) << FailureOf(task);
+        EXPECT_NE(FailureOf(task).find(c.failure), std::string::npos) << FailureOf(task);
+        EXPECT_EQ(Requests("any.png"), 0);
+        fx.Shutdown();
+        fs::remove_all(CacheFolder());
+    }
+    EXPECT_TRUE(fs::is_empty(CacheFolder().string() + "-elsewhere"));
+    fs::remove_all(CacheFolder().string() + "-elsewhere");
 }
 
 // --- textures --------------------------------------------------------------------------------------
@@ -517,6 +553,29 @@ TEST_F(VantorCacheTest, TexturesDecodeFromTheCachedFile) {
         EXPECT_EQ(texture->width(), c.width);
         EXPECT_EQ(texture->height(), c.height);
         EXPECT_EQ(texture->isReadable(), !c.markNonReadable);
+    }
+
+    // Beyond what the picture's use allows: refused from its header, with no retry, and kept in the cache.
+    Serve("huge.png", engine::testing::PngClaiming(12000, 12000));
+    Serve("wide.png", engine::testing::EncodePng(1025, 1024));
+    struct Refusal {
+        const char* name;
+        std::int64_t budget;
+        const char* size;
+    };
+    const Refusal refusals[] = {{"huge.png", VantorCache::kMEDIA_PIXEL_BUDGET, "12000 x 12000"},
+                                {"wide.png", VantorCache::kAVATAR_PIXEL_BUDGET, "1025 x 1024"}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        auto task = VantorCache::DownloadTextureAsync(Url(c.name), true, true, c.budget);
+        ASSERT_TRUE(Await(task));
+        ASSERT_TRUE(task.IsFaulted());
+        const auto failure = task.Exception()->InnerExceptions().front();
+        EXPECT_NE(rt::ExceptionAs<VantorCache::TextureTooLargeException>(failure), nullptr);
+        EXPECT_EQ(rt::ExceptionMessage(failure), "the picture '" + Url(c.name) + "' is " + c.size + " pixels, more than the " +
+                                       std::to_string(c.budget) + " pixels its use allows");
+        EXPECT_EQ(Requests(c.name), 1);
+        EXPECT_TRUE(fs::exists(VantorCache::GetCacheDiskPath(Url(c.name))));
     }
 
     rt::Task<engine::Texture2D*> offMain;
