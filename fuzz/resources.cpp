@@ -1,11 +1,6 @@
 // The engine's reader of resource JSON: any asset file loads as its class or gives null.
+#include "FuzzEngine.h"
 #include "engine/Resources.h"
-#include "FuzzSupport.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-
-#include <memory>
 
 namespace {
 class FuzzAsset : public engine::ScriptableObject {
@@ -17,16 +12,7 @@ public:
 RT_TYPE_NAME(FuzzAsset, "Tessary.Fuzz.FuzzAsset")
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        engine::Console::SetStderrEnabled(false);
-        engine::EngineOptions options;
-        options.resourcesRoot = fuzz::ScratchFolder() / "Resources";
-        options.persistentDataPath = fuzz::ScratchFolder() / "data";
-        auto made = std::make_unique<engine::Engine>(options);
-        engine::SceneManager::RegisterScene("fuzz", [](engine::Scene) {});
-        made->Boot("fuzz");
-        return made;
-    }();
+    fuzz::BootedEngine();
     fuzz::WriteFile(fuzz::ScratchFolder() / "Resources" / "Fuzz" / "Asset.json", fuzz::Text(data, size));
     if (auto* asset = engine::Resources::Load<FuzzAsset>("Fuzz/Asset")) engine::Resources::UnloadAsset(asset);
     if (auto* text = engine::Resources::Load<engine::TextAsset>("Fuzz/Asset"))
