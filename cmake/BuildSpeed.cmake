@@ -5,8 +5,8 @@
 # The compiler cache. Its files live outside the tree, in a folder of the project's own (so that the four
 # configurations CI builds do not push out other projects' files) or in CCACHE_DIR when that is set, with
 # ccache's own settings; paths are hashed relative to the tree, so a second clone of the same commit
-# compiles next to nothing. Debug info names the build folder as "." so that a cached object is right for
-# any clone.
+# compiles next to nothing. Debug info names the build folder as ".", and __FILE__ (in assertion and test
+# failure messages) names a file from the top of the tree, so that a cached object is right for any clone.
 option(TESSARY_CCACHE "Compile through ccache when it is installed" ON)
 if(TESSARY_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     find_program(TESSARY_CCACHE_PROGRAM ccache)
@@ -32,7 +32,7 @@ if(TESSARY_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
             CCACHE_NOHASHDIR=1
             ${TESSARY_CCACHE_PROGRAM})
-        add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+        add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=. -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
     endif()
 endif()
 
@@ -56,8 +56,10 @@ endif()
 # Precompiled headers: the standard headers and fmt, which nearly every file of the tree includes, and for
 # the tests GoogleTest. Our own headers stay out (a change to one of them never rebuilds a precompiled
 # header, and a missing include of ours still fails), and so does nlohmann-json: loading it costs every
-# file about half a second, more than it saves the third of the files that include it.
-option(TESSARY_PCH "Precompile the standard headers, fmt and GoogleTest" ON)
+# file about half a second, more than it saves the third of the files that include it. With g++ only: a
+# clang precompiled header records the folder it was made in, so no file compiled with one would be found
+# in the cache from another clone.
+option(TESSARY_PCH "Precompile the standard headers, fmt and GoogleTest (g++)" ON)
 set(TESSARY_PCH_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <coroutine> <cstdint> <cstring>
     <deque> <exception> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional>
@@ -76,7 +78,7 @@ endif()
 # second on each file that uses it.
 set(TESSARY_PCH_MIN_SOURCES 8)
 function(tessary_precompile_headers dir)
-    if(NOT TESSARY_PCH)
+    if(NOT TESSARY_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         return()
     endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
