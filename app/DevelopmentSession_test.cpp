@@ -147,7 +147,9 @@ TEST(WiringTest, TheProgramsWiringRegistersEveryTemplateItsScreensAndTheGameSpaw
     fx.Create();
     auto backend = std::make_shared<platform::backend::ScriptedBackend>();
     EXPECT_THROW(app::Wire(fx.engine(), {}), rt::ArgumentNullException);
-    app::Wire(fx.engine(), {backend});
+    app::Wiring wiring;
+    wiring.backend = backend;
+    app::Wire(fx.engine(), wiring);
     for (const char* name : {Tessary::Templates::BoardTemplates::kBlock, BoostButton::kHammerEffect, BoostButton::kTorpedo,
                              BoostButton::kPot, ObstacleTemplates::kBox, EffectTemplates::kRocketEffect,
                              Tessary::Templates::kPlayPopup, TargetTemplates::kTargetWidget, ::Constants::Prefabs::ALERT,
