@@ -6,9 +6,11 @@
 //   TaskCombinators.h      WhenAll, WhenAny, Settle, Until
 //   TaskDelays.h           Delay, NextFrame, WithTimeout
 //   TaskContinuations.h    ContinueWith
+//   TaskForget.h           Forget: fire-and-forget with the origin of a failure
 #include "runtime/TaskCombinators.h"
 #include "runtime/TaskCompletionSource.h"
 #include "runtime/TaskContinuations.h"
 #include "runtime/TaskCore.h"
 #include "runtime/TaskDelays.h"
 #include "runtime/TaskFactories.h"
+#include "runtime/TaskForget.h"

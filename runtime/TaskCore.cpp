@@ -1,6 +1,7 @@
 #include "runtime/TaskCore.h"
 
 #include "runtime/InFlight.h"
+#include "runtime/TaskForget.h"
 
 #include <chrono>
 #include <deque>
@@ -243,6 +244,13 @@ void TaskStateBase::ThrowFailure() {
     case TaskStatus::RanToCompletion: break;
     }
     throw InvalidOperationException("The task completed successfully.");
+}
+
+void ReportForgotten(TaskStateBase& state, const char* origin) {
+    auto failure = state.Exception();
+    if (!failure) return;
+    const auto& inner = failure->InnerExceptions();
+    ReportUnhandledFailure(inner.size() == 1 ? inner.front() : std::make_exception_ptr(*failure), origin);
 }
 
 } // namespace detail

@@ -3,6 +3,8 @@
 //
 // A Task is a copyable handle to one shared state: pending, succeeded, faulted or cancelled. A coroutine
 // returning Task runs synchronously until its first unfinished await. Many awaiters may wait on one task.
+// A task is [[nodiscard]]: one that nobody waits for is handed to rt::Forget with its origin
+// (TaskForget.h), so that dropping a task is never an accident.
 //
 // Where an await resumes. The state records whether it was completed on the main thread.
 //  - An await made on the main thread always continues on the main thread. A task completed there
@@ -335,7 +337,7 @@ struct TaskPromise<void> : PromiseBase<void> {
 // --- Task<> ------------------------------------------------------------------------------------------
 
 template <>
-class Task<void> {
+class [[nodiscard]] Task<void> {
 public:
     using promise_type = detail::TaskPromise<void>;
     using ValueType = void;
@@ -379,7 +381,7 @@ private:
 // --- Task<T> -----------------------------------------------------------------------------------------
 
 template <class T>
-class Task {
+class [[nodiscard]] Task {
 public:
     using promise_type = detail::TaskPromise<T>;
     using ValueType = T;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -261,6 +262,45 @@ TEST_F(TaskTest, UnobservedFaultIsReportedOnceAndObservedOneIsNot) {
         EXPECT_TRUE(t.Exception());
     }
     EXPECT_EQ(Unhandled().size(), 1u);
+}
+
+TEST_F(TaskTest, AForgottenTaskReportsItsFailureOnceWithItsOrigin) {
+    struct Case {
+        const char* name;
+        std::function<void(TaskCompletionSource<>&)> end;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"faulted", [](TaskCompletionSource<>& s) { s.SetException(FormatException("bad digits")); },
+         {"Refresh: System.FormatException: bad digits"}},
+        {"faulted twice over",
+         [](TaskCompletionSource<>& s) {
+             s.TrySetException(std::vector<std::exception_ptr>{std::make_exception_ptr(FormatException("a")),
+                                                               std::make_exception_ptr(FormatException("b"))});
+         },
+         {"Refresh: System.AggregateException: One or more errors occurred. (a) (b) ---> System.FormatException: a"}},
+        {"faulted on a worker",
+         [](TaskCompletionSource<>& s) { std::thread([&] { s.SetException(FormatException("late")); }).join(); },
+         {"Refresh: System.FormatException: late"}},
+        {"cancelled", [](TaskCompletionSource<>& s) { s.SetCanceled(); }, {}},
+        {"succeeded", [](TaskCompletionSource<>& s) { s.SetResult(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unhandled.clear();
+        {
+            TaskCompletionSource<> source;
+            Forget(source.Task(), "Refresh");
+            EXPECT_TRUE(Unhandled().empty()); // nothing before it ends
+            c.end(source);
+            EXPECT_EQ(Unhandled(), c.expected); // at once, on the thread that ended it
+        }
+        EXPECT_EQ(Unhandled(), c.expected); // and not again as unobserved once its handles are gone
+    }
+    unhandled.clear();
+    Forget(Fails("at once"), "Start"); // one that failed before it was forgotten
+    Forget(Task<>(), "nothing");
+    EXPECT_EQ(Unhandled(), std::vector<std::string>{"Start: System.InvalidOperationException: at once"});
 }
 
 TEST_F(TaskTest, DelayAndTimeoutRunOnTheTimerClock) {

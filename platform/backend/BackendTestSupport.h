@@ -90,15 +90,13 @@ protected:
     // The value of a task, pumping frames while it runs.
     template <class T>
     static T Await(rt::Task<T> task) {
-        Settle(task);
-        return task.GetResult();
+        return Settle(task).GetResult();
     }
 
     // The failure a task ended with, or nothing.
     template <class T>
     static std::exception_ptr FailureOf(rt::Task<T> task) {
-        Settle(task);
-        if (!task.IsFaulted()) return nullptr;
+        if (!Settle(task).IsFaulted()) return nullptr;
         return task.Exception()->InnerExceptions().front();
     }
 

@@ -156,7 +156,7 @@ rt::Task<T> ScriptedBackend::Deliver(double delayMs, bool hold, std::vector<std:
         std::lock_guard lock(_mutex);
         heldList->push_back(std::move(answer));
     } else if (delayMs > 0) {
-        rt::Delay(delayMs).ContinueWith([answer](rt::Task<>) mutable { answer(); });
+        rt::Forget(rt::Delay(delayMs).ContinueWith([answer](rt::Task<>) mutable { answer(); }), "ScriptedBackend.Deliver");
     } else {
         answer();
     }

@@ -161,5 +161,5 @@ TEST_F(ChannelTest, RequestReplyBindingRules) {
     EXPECT_EQ(channel->Request(4), 8);
     EXPECT_EQ(channel->RequestAsync(5).Result(), 10);
     channel->UnbindResponder(&first);
-    EXPECT_EQ(message([&] { channel->RequestAsync(1); }), "Responder not bound");
+    EXPECT_EQ(message([&] { (void)channel->RequestAsync(1); }), "Responder not bound");
 }

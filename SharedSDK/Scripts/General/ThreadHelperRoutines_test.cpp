@@ -28,11 +28,12 @@ protected:
         bool inFrame = false;
     };
     static void Record(const rt::Task<>& task, Completion* into) {
-        task.ContinueWith([into](rt::Task<>) {
+        auto recorded = task.ContinueWith([into](rt::Task<>) {
             into->frame = engine::Time::frameCount();
             into->time = engine::Time::timeAsDouble();
             into->inFrame = engine::Engine::Current().InFrame();
         });
+        rt::Forget(recorded, "Record");
     }
 };
 
@@ -133,10 +134,10 @@ TEST_F(RoutineBridgeTest, NullArgumentsAreRefusedWithTheirParameterNames) {
         std::function<void()> call;
     };
     const Case cases[] = {
-        {"cor", [] { ThreadHelper::RunCoroutineAsTask(engine::Routine()); }},
-        {"yi", [] { ThreadHelper::RunCoroutineAsTask(std::shared_ptr<engine::YieldInstruction>()); }},
-        {"cyi", [] { ThreadHelper::RunCoroutineAsTask(std::shared_ptr<engine::CustomYieldInstruction>()); }},
-        {"op", [] { ThreadHelper::RunAsTask(nullptr); }},
+        {"cor", [] { (void)ThreadHelper::RunCoroutineAsTask(engine::Routine()); }},
+        {"yi", [] { (void)ThreadHelper::RunCoroutineAsTask(std::shared_ptr<engine::YieldInstruction>()); }},
+        {"cyi", [] { (void)ThreadHelper::RunCoroutineAsTask(std::shared_ptr<engine::CustomYieldInstruction>()); }},
+        {"op", [] { (void)ThreadHelper::RunAsTask(nullptr); }},
     };
     for (const auto& c : cases) {
         try {

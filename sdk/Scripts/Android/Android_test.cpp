@@ -145,7 +145,7 @@ TEST_F(AndroidBridgeTest, PermissionsAreGrantedAtOnceOrByTheFirstAnswer) {
     std::exception_ptr offMain;
     std::thread([&] {
         try {
-            AndroidUtil::RequestPermission("android.permission.CAMERA");
+            (void)AndroidUtil::RequestPermission("android.permission.CAMERA");
         } catch (...) {
             offMain = std::current_exception();
         }

@@ -59,7 +59,7 @@ TEST_F(BattleAgainstTheDevelopmentBackendTest, ABattleIsConfiguredPlayedEndedOnc
     EXPECT_EQ(scene.controller->calls.back(), "StartGame");
     const int opponent = DevelopmentBackend::BattleOpponentScore(config->Seed);
     scene.controller->playerResult.TotalScore = opponent + 1;
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     ASSERT_TRUE(RunUntil([&] { return !received.empty(); }));
     ASSERT_EQ(received.size(), 1u);
     auto won = received[0];
@@ -76,7 +76,7 @@ TEST_F(BattleAgainstTheDevelopmentBackendTest, ABattleIsConfiguredPlayedEndedOnc
     EXPECT_TRUE(fx.HasLine(LogType::Log, "BattleModeManager: results received, player did win battle"));
 
     // The manager refuses a second end; the backend refuses one too.
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     EXPECT_TRUE(fx.HasLine(LogType::Error, "already ended battle or waiting on results"));
     nlohmann::ordered_json again = {{"score", opponent + 1}, {"battleId", config->BattleId}};
     auto repeat = manager->CallHttpsFunctionAsync("endBattle", again);
@@ -93,13 +93,13 @@ TEST_F(BattleAgainstTheDevelopmentBackendTest, ABattleIsConfiguredPlayedEndedOnc
     EXPECT_EQ(received.size(), 1u);
 
     // The next battle is lost: nothing is paid.
-    scene.manager->ConfigureBattle();
+    rt::Forget(scene.manager->ConfigureBattle(), "BattleModeManager.ConfigureBattle");
     ASSERT_TRUE(RunUntil([&] {
         return scene.manager->CurrentBattleConfig() &&
                scene.manager->CurrentBattleConfig()->BattleId != config->BattleId;
     }));
     scene.controller->playerResult.TotalScore = 0;
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     ASSERT_TRUE(RunUntil([&] { return received.size() == 2; }));
     EXPECT_FALSE(received[1]->DidWin);
     EXPECT_EQ(received[1]->LevelResult->PointsAwarded, 0);

@@ -51,7 +51,7 @@ engine::Routine BattleModeManager::StartRoutine(engine::Ref<BattleModeManager> s
     while (!Data::UserDataManager::IsCreated())
         co_yield nullptr;
     co_yield nullptr;
-    if (self) self->ConfigureBattle();
+    if (self) rt::Forget(self->ConfigureBattle(), "BattleModeManager.ConfigureBattle");
 }
 
 rt::Task<void> BattleModeManager::ConfigureBattle() {

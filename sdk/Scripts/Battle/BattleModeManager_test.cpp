@@ -121,10 +121,10 @@ TEST_F(BattleModeManagerTest, EveryFailureEndsInAnAlertNamingItThatLeadsBackToTh
         fx.ClearLines();
         if (c.whileConfiguring) {
             c.arrange();
-            scene.manager->ConfigureBattle();
+            rt::Forget(scene.manager->ConfigureBattle(), "BattleModeManager.ConfigureBattle");
         } else {
             c.arrange();
-            scene.manager->EndBattle();
+            rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
         }
         ASSERT_TRUE(RunUntil([] { return ShownAlert() != nullptr; })) << c.name;
         auto alert = ShownAlert();
@@ -153,7 +153,7 @@ TEST_F(BattleModeManagerTest, EveryFailureEndsInAnAlertNamingItThatLeadsBackToTh
         backend->ClearFailure("startBattle");
         backend->ClearFailure("endBattle");
         scene.controller->failPlayerResult = nullptr;
-        scene.manager->ConfigureBattle();
+        rt::Forget(scene.manager->ConfigureBattle(), "BattleModeManager.ConfigureBattle");
         ASSERT_TRUE(Configured()) << c.name;
     }
 }
@@ -167,7 +167,7 @@ TEST_F(BattleModeManagerTest, TheWayBackWaitsUntilTheLoadingSceneHasClosed) {
     ASSERT_TRUE(engine::SceneManager::GetSceneByName("loading").isLoaded());
 
     backend->SetOffline(true);
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     ASSERT_TRUE(RunUntil([] { return ShownAlert() != nullptr; }));
     EXPECT_EQ(ShownAlert()->Title, "Network Error");
     ShownAlert()->Dismiss();
@@ -189,7 +189,7 @@ TEST_F(BattleModeManagerTest, TheScoreGoesOutOnceAndTheAnswerFillsThePostBattleD
     BattleModeManager::BattleResultReceived += listener;
 
     backend->SetHold("endBattle", true);
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     ASSERT_TRUE(RunUntil([&] { return backend->HeldCount("endBattle") == 1; }));
     auto sent = backend->CallsTo("endBattle");
     ASSERT_EQ(sent.size(), 1u);
@@ -235,7 +235,7 @@ TEST_F(BattleModeManagerTest, TheScoreGoesOutOnceAndTheAnswerFillsThePostBattleD
     EXPECT_TRUE(post->_playButtonContainer->activeSelf());
     EXPECT_EQ(ShownAlert(), nullptr);
 
-    scene.manager->EndBattle();
+    rt::Forget(scene.manager->EndBattle(), "BattleModeManager.EndBattle");
     fx.Frames(3);
     EXPECT_EQ(backend->CallsTo("endBattle").size(), 1u);
     EXPECT_EQ(received.size(), 1u);

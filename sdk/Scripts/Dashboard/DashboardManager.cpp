@@ -157,7 +157,7 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
     };
     while (self && !remoteReady()) co_yield nullptr;
     if (!self) co_return;
-    FirebaseScripts::RemoteConfig::Instance()->FetchDataAsync();
+    rt::Forget(FirebaseScripts::RemoteConfig::Instance()->FetchDataAsync(), "RemoteConfig.FetchDataAsync");
 
     if (self->StagingLabel) {
         const bool staging = SharedSDK::Scripts::Build::EnvironmentHelper::IsStaging();
@@ -179,7 +179,7 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
     }
     self->gameObject()->AddComponent<General::UpgradeCheck>();
     self->SchedulePlayAgainPushNotification();
-    FirstSetup(self);
+    rt::Forget(FirstSetup(self), "DashboardManager.FirstSetup");
 }
 
 rt::Task<void> DashboardManager::FirstSetup(engine::Ref<DashboardManager> self) {
@@ -364,7 +364,7 @@ engine::Routine DashboardManager::ReleaseLoadingScreen(engine::Ref<DashboardMana
 
 // --- refresh triggers -----------------------------------------------------------------------------
 
-void DashboardManager::RefreshUI() { SetupUI(engine::Ref<DashboardManager>(this)); }
+void DashboardManager::RefreshUI() { rt::Forget(SetupUI(engine::Ref<DashboardManager>(this)), "DashboardManager.SetupUI"); }
 
 void DashboardManager::ListenToUpdates(bool listen) {
     if (listen == _listeningToUpdates) return;
@@ -386,7 +386,7 @@ rt::Task<void> DashboardManager::SetupWithoutUpdates(engine::Ref<DashboardManage
 }
 
 void DashboardManager::OnUserAuth(std::shared_ptr<const ::UserEventArgs>) {
-    SetupWithoutUpdates(engine::Ref<DashboardManager>(this), true);
+    rt::Forget(SetupWithoutUpdates(engine::Ref<DashboardManager>(this), true), "DashboardManager.SetupWithoutUpdates");
 }
 
 bool DashboardManager::ShowsTheSame(const UserRewardConfigPtr& updated, const UserRewardConfigPtr& held) {
@@ -405,7 +405,7 @@ void DashboardManager::OnUserRewardConfigUpdated(UserRewardConfigPtr updated) {
     if (settingsButtonAvatar) settingsButtonAvatar->InitializeFromProfile(updated ? updated->Profile : nullptr, true);
     if (ShowsTheSame(updated, userRewardConfig)) return;
     userRewardConfig = std::move(updated);
-    SetupWithoutUpdates(engine::Ref<DashboardManager>(this), false);
+    rt::Forget(SetupWithoutUpdates(engine::Ref<DashboardManager>(this), false), "DashboardManager.SetupWithoutUpdates");
 }
 
 void DashboardManager::OnMessage(platform::navigation::GameEventMessage message) {
@@ -590,7 +590,7 @@ void DashboardManager::HandleUserRewardConfigInitFailure(rt::TaskCompletionSourc
                                                          std::exception_ptr exception) {
     if (const auto* functions = FindFailure<platform::backend::FunctionsException>(exception);
         functions && FirebaseScripts::FirebaseUtil::IsOffline(*functions)) {
-        WaitForConnectionThenRetry(completion);
+        rt::Forget(WaitForConnectionThenRetry(completion), "DashboardManager.WaitForConnectionThenRetry");
         return;
     }
     const auto* backendFailure = FindFailure<platform::backend::FirebaseException>(exception);

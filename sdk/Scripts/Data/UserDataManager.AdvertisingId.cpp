@@ -55,7 +55,8 @@ rt::Task<void> UserDataManager::UpdateAdvertisingId() {
             ULog::LogError(rt::Format("timed out waiting for advertising id after {0} ms", kAD_ID_TIMEOUT_MS));
             self->SetUntrackedAdvertisingId();
             // A late failure only keeps the untracked identifier.
-            applied.ContinueWith([](rt::Task<void> late) { (void)late.Exception(); });
+            auto ignored = applied.ContinueWith([](rt::Task<void> late) { (void)late.Exception(); });
+            rt::Forget(ignored, "UserDataManager.UpdateAdvertisingId");
         } else if (!applied.IsCompletedSuccessfully()) {
             ULog::LogError("failed to fetch advertising id!");
             std::exception_ptr cause = applied.IsFaulted() ? applied.Exception()->InnerExceptions().front()

@@ -122,11 +122,17 @@ void UserDataManager::SetBattleComplete(LevelCompletedResultPtr result) {
 
 // --- level strategy ---
 
-void UserDataManager::DefaultUserDataConfig::OnLevelPlayed() { OnLevelPlayedAsync(); }
+void UserDataManager::DefaultUserDataConfig::OnLevelPlayed() {
+    rt::Forget(OnLevelPlayedAsync(), "UserDataManager.OnLevelPlayedAsync");
+}
 
-void UserDataManager::DefaultUserDataConfig::RewardPoints() { RewardPointsAsync(); }
+void UserDataManager::DefaultUserDataConfig::RewardPoints() {
+    rt::Forget(RewardPointsAsync(), "UserDataManager.RewardPointsAsync");
+}
 
-void UserDataManager::DefaultUserDataConfig::OnTermsAgreed() { OnTermsAgreedAsync(); }
+void UserDataManager::DefaultUserDataConfig::OnTermsAgreed() {
+    rt::Forget(OnTermsAgreedAsync(), "UserDataManager.OnTermsAgreedAsync");
+}
 
 rt::Task<void> UserDataManager::DefaultUserDataConfig::OnLevelPlayedAsync() {
     std::exception_ptr failure;

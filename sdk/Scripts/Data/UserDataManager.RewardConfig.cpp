@@ -30,7 +30,7 @@ rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardCon
 }
 
 void UserDataManager::UpdateUserRewardConfigFireAndForget(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
-    UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+    rt::Forget(UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler)), "UserDataManager.UpdateUserRewardConfig");
 }
 
 rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardConfigCached(
@@ -91,8 +91,8 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
                 self->UserRewardConfig = Model::UserRewardConfig::From(&result);
                 self->_lastUrcReceivedTimestampUtc = engine::WallClock::UtcNow();
                 engine::Console::Log("UserDataManager: UpdateUserRewardConfig - received the reward configuration");
-                // Runs on by itself; its failure surfaces as an unobserved task failure.
-                if (self->IsSignedIn()) self->CheckTermsAgreementAndUpdateAsync();
+                if (self->IsSignedIn())
+                    rt::Forget(self->CheckTermsAgreementAndUpdateAsync(), "UserDataManager.CheckTermsAgreementAndUpdateAsync");
             }
         }
     } catch (...) {

@@ -54,7 +54,7 @@ void UserDataManager::AuthStateChanged(platform::backend::FirebaseAuth*,
                     ULog::LogEvent("has_bad_uid", {});
                     FirebaseUserExtensions::LogAnomalies(user, "UDM:AuthStateChanged");
                     ULog::LogWarning("UDM:AuthStateChanged: attempting uid recovery...");
-                    AttemptUidRecovery(user);
+                    rt::Forget(AttemptUidRecovery(user), "UserDataManager.AttemptUidRecovery");
                 }
             }
         } else {

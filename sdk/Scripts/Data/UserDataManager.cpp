@@ -82,7 +82,7 @@ void UserDataManager::UnsubscribeGameEvents() {
     _rewardPointsHandler = {};
 }
 
-void UserDataManager::Start() { Initialize(); }
+void UserDataManager::Start() { rt::Forget(Initialize(), "UserDataManager.Initialize"); }
 
 rt::Task<void> UserDataManager::Initialize() {
     engine::Ref self(this);
@@ -97,10 +97,10 @@ rt::Task<void> UserDataManager::Initialize() {
         co_return;
     }
     if (FirebaseManager::IsShuttingDown() || !self) co_return;
-    self->UpdateAdvertisingId();
+    rt::Forget(self->UpdateAdvertisingId(), "UserDataManager.UpdateAdvertisingId");
     if (!PrivacyManager::IsTrackingAllowed()) {
         PrivacyManager::WhenTrackingAllowed += [self] {
-            if (self) self->UpdateAdvertisingId();
+            if (self) rt::Forget(self->UpdateAdvertisingId(), "UserDataManager.UpdateAdvertisingId");
         };
     }
     auto* manager = FirebaseManager::Instance();
@@ -125,7 +125,7 @@ void UserDataManager::OnApplicationFocus(bool focused) {
     if (Integrations::Ad::AdMediator::IsCreated() && !Integrations::Ad::AdMediator::IsShuttingDown() &&
         Integrations::Ad::AdMediator::Instance()->WasWatchingAd())
         return;
-    UpdateUserRewardConfig(true, nullptr);
+    rt::Forget(UpdateUserRewardConfig(true, nullptr), "UserDataManager.UpdateUserRewardConfig");
 }
 
 // --- signed-in state ---

@@ -28,7 +28,6 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Popups/Alert.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
 
 #include <cstdio>
 #include <random>
@@ -82,7 +81,7 @@ void FirebaseManager::Awake() {
         return;
     }
     auto check = FirebaseApp::CheckAndFixDependenciesAsync();
-    check.ContinueWith(
+    auto checked = check.ContinueWith(
         [self](rt::Task<DependencyStatus> done) {
             if (!done.IsCompletedSuccessfully()) {
                 // The check itself failed: the connection stays in its checking state.
@@ -94,6 +93,7 @@ void FirebaseManager::Awake() {
             if (self) self->OnDependenciesChecked(done.GetResult());
         },
         rt::TaskScheduler::MainThread);
+    rt::Forget(checked, "FirebaseManager.OnDependenciesChecked");
 }
 
 void FirebaseManager::OnDependenciesChecked(DependencyStatus status) {
@@ -186,15 +186,16 @@ void FirebaseManager::OnDestroy() {
 
 void FirebaseManager::OnTokenReceived(FirebaseMessaging*, const FirebaseMessaging::TokenReceivedEventArgs& args) {
     std::string token = args.Token;
-    ThreadHelper::RunOnMainThread(std::function<void()>([token] {
+    auto noted = ThreadHelper::RunOnMainThread(std::function<void()>([token] {
         ULog::Log("FirebaseManager.OnTokenReceived() - Received a registration token");
         firebaseiid = token;
     }));
+    rt::Forget(noted, "FirebaseManager.OnTokenReceived");
 }
 
 void FirebaseManager::OnMessageReceived(FirebaseMessaging*, const FirebaseMessaging::MessageReceivedEventArgs& args) {
     auto message = args.Message;
-    ThreadHelper::RunOnMainThread(std::function<void()>([message] {
+    auto noted = ThreadHelper::RunOnMainThread(std::function<void()>([message] {
         if (!message) return;
         ULog::LogLong("FirebaseManager.OnMessageReceived() - Received a new message from: " + message->From);
         // The payload may hold links, codes and personal data: only its size reaches the log.
@@ -202,19 +203,12 @@ void FirebaseManager::OnMessageReceived(FirebaseMessaging*, const FirebaseMessag
             ULog::LogLong(rt::Format("FirebaseManager.OnMessageReceived() - Message: {0} data entries",
                                      message->Data.size()));
     }));
+    rt::Forget(noted, "FirebaseManager.OnMessageReceived");
 }
 
-void FirebaseManager::GetFirebaseIID() {
-    try {
-        GetTokenAsync();
-    } catch (...) {
-        if (TestScenarios::TestLoops::IsTestScenario) {
-            firebaseiid->clear();
-            return;
-        }
-        ULog::LogErrorFormat("FirebaseManager: GetFirebaseIID() error - {0}", {rt::ExceptionMessage(std::current_exception())});
-    }
-}
+// A failure to get the token is logged by GetTokenAsync itself; one that escapes it (no messaging client)
+// is logged with its origin.
+void FirebaseManager::GetFirebaseIID() { rt::Forget(GetTokenAsync(), "FirebaseManager.GetTokenAsync"); }
 
 rt::Task<void> FirebaseManager::GetTokenAsync() {
     auto messaging = FirebaseMessaging::DefaultInstance();
@@ -265,11 +259,11 @@ rt::Task<void> FirebaseManager::RefreshIdTokenAsync(bool clearFirst) {
 }
 
 void FirebaseManager::OnAuthStateChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
-    RefreshIdTokenAsync(false);
+    rt::Forget(RefreshIdTokenAsync(false), "FirebaseManager.RefreshIdTokenAsync");
 }
 
 void FirebaseManager::OnIdTokenChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {
-    RefreshIdTokenAsync(true);
+    rt::Forget(RefreshIdTokenAsync(true), "FirebaseManager.RefreshIdTokenAsync");
 }
 
 RemoteConfig* FirebaseManager::GetRemoteConfigs() const { return remoteConfig.Get(); }
@@ -321,7 +315,9 @@ FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string fu
     auto reference = functions->GetHttpsCallable(functionName);
     auto user = auth ? auth->CurrentUser() : nullptr;
     rt::TaskCompletionSource<CallableFunctionResult> source;
-    SendAsync(source, std::move(reference), std::move(user), std::move(data), errorMapping);
+    // Every way out of the send ends the source.
+    rt::Forget(SendAsync(source, std::move(reference), std::move(user), std::move(data), errorMapping),
+               "FirebaseManager.SendAsync");
     return source.Task();
 }
 
@@ -421,7 +417,7 @@ FirebaseManager::CallTask FirebaseManager::CheckForErrors(rt::Task<HttpsCallable
 
 FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> task, std::map<std::string, ErrorType> errors) {
     rt::TaskCompletionSource<CallableFunctionResult> source;
-    task.ContinueWith(
+    auto guarded = task.ContinueWith(
         [source, errors = std::move(errors)](rt::Task<HttpsCallableResult> done) mutable {
             if (done.IsCanceled()) {
                 source.TrySetCanceled();
@@ -461,6 +457,7 @@ FirebaseManager::CallTask FirebaseManager::Guard(rt::Task<HttpsCallableResult> t
             }
         },
         rt::TaskScheduler::MainThread);
+    rt::Forget(guarded, "FirebaseManager.Guard");
     return source.Task();
 }
 

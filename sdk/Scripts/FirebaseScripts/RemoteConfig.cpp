@@ -150,7 +150,7 @@ rt::Task<RemoteConfig*> RemoteConfig::WaitForReadyAsync() {
 engine::Routine RemoteConfig::InitializeFirebase() {
     while (FirebaseManager::IsCheckingDependencies || !FirebaseManager::IsAppCreated()) co_yield nullptr;
     _fbRemoteConfig = FirebaseRemoteConfig::DefaultInstance();
-    InitializeDefaults();
+    rt::Forget(InitializeDefaults(), "RemoteConfig.InitializeDefaults");
     while (!IsDefaultRemoteConfigInitialized) co_yield nullptr;
     UpdateConfigs();
 }
@@ -219,7 +219,7 @@ rt::Task<void> RemoteConfig::InitializeDefaults() {
 
 void RemoteConfig::UpdateConfigs() {
     ULog::Log("RemoteConfig: UpdateConfigs()");
-    if (IsDefaultRemoteConfigInitialized) FetchDataAsync();
+    if (IsDefaultRemoteConfigInitialized) rt::Forget(FetchDataAsync(), "RemoteConfig.FetchDataAsync");
 }
 
 // --- fetch ----------------------------------------------------------------------------------------
@@ -285,7 +285,7 @@ void RemoteConfig::FetchComplete(const rt::Task<void>& fetchTask) {
 void RemoteConfig::ActivateAndRecord(const FirebaseRemoteConfig::ConfigInfo& info) {
     engine::Ref<RemoteConfig> self(this);
     auto activation = _fbRemoteConfig->ActivateAsync();
-    activation.ContinueWith(
+    auto recorded = activation.ContinueWith(
         [self, info](rt::Task<bool> done) {
             if (!self) return;
             self->IsServerRemoteConfigInitialized = true;
@@ -301,6 +301,7 @@ void RemoteConfig::ActivateAndRecord(const FirebaseRemoteConfig::ConfigInfo& inf
                                      TimeText(info.FetchTime)));
         },
         rt::TaskScheduler::MainThread);
+    rt::Forget(recorded, "RemoteConfig.ActivateAndRecord");
 }
 
 // --- report ---------------------------------------------------------------------------------------
@@ -322,7 +323,8 @@ void RemoteConfig::SendData() {
     if (auto* manager = FirebaseManager::IsShuttingDown() ? nullptr : FirebaseManager::Instance()) {
         auto call = manager->CallHttpsFunctionAsync(kRECORD_REMOTE_CONFIG_FUNC, std::move(request));
         // The reply, and any failure, do not matter here.
-        call.ContinueWith([](rt::Task<CallableFunctionResult> done) { (void)done.Exception(); });
+        auto ignored = call.ContinueWith([](rt::Task<CallableFunctionResult> done) { (void)done.Exception(); });
+        rt::Forget(ignored, "RemoteConfig.SendData");
     }
     // Cached at once, whatever becomes of the call: the same values are not sent again.
     _cachedRemoteData = std::move(values);

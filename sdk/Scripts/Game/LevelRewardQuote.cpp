@@ -153,7 +153,7 @@ void LevelRewardQuote::ResetState() {
     _levelCompleted = false;
     if (ShowOnSceneLoad && !UserDataManager::Instance()->IsFetchingLevelComplete()) {
         if (_QuoteAmount) _QuoteAmount->SetText(kEmptyQuote);
-        SetupUI(engine::Ref<LevelRewardQuote>(this));
+        rt::Forget(SetupUI(engine::Ref<LevelRewardQuote>(this)), "LevelRewardQuote.SetupUI");
     }
     Subscribe();
 }
@@ -202,7 +202,9 @@ void LevelRewardQuote::OnUserRewardConfigUpdated(UserRewardConfigPtr config) {
 
 // --- the level flow ---------------------------------------------------------------------------------------------
 
-void LevelRewardQuote::OnPointAnimationDone() { PointAnimationDone(engine::Ref<LevelRewardQuote>(this)); }
+void LevelRewardQuote::OnPointAnimationDone() {
+    rt::Forget(PointAnimationDone(engine::Ref<LevelRewardQuote>(this)), "LevelRewardQuote.PointAnimationDone");
+}
 
 rt::Task<void> LevelRewardQuote::PointAnimationDone(engine::Ref<LevelRewardQuote> self) {
     ULog::Log("LevelRewardQuote: PointAnimationDone()");

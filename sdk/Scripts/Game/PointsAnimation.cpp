@@ -179,7 +179,7 @@ void PointsAnimation::OnSignInChanged(std::shared_ptr<const ::UserEventArgs>) {
 // --- a level result ----------------------------------------------------------------------------------
 
 void PointsAnimation::OnLevelComplete(LevelCompletedResultPtr result) {
-    LevelComplete(engine::Ref<PointsAnimation>(this), std::move(result));
+    rt::Forget(LevelComplete(engine::Ref<PointsAnimation>(this), std::move(result)), "PointsAnimation.LevelComplete");
 }
 
 rt::Task<void> PointsAnimation::LevelComplete(engine::Ref<PointsAnimation> self, LevelCompletedResultPtr result) {
@@ -414,7 +414,7 @@ engine::Routine PointsAnimation::ScheduledHide(engine::Ref<PointsAnimation> self
 
 // --- the balance between levels ----------------------------------------------------------------------
 
-void PointsAnimation::SetUpUIForUser() { SetUpUI(engine::Ref<PointsAnimation>(this)); }
+void PointsAnimation::SetUpUIForUser() { rt::Forget(SetUpUI(engine::Ref<PointsAnimation>(this)), "PointsAnimation.SetUpUI"); }
 
 rt::Task<void> PointsAnimation::SetUpUI(engine::Ref<PointsAnimation> self) {
     if (!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady()) co_return;

@@ -17,7 +17,7 @@ TEST(SingleFlightTest, AskersJoinTheRunningCallUntilItEndsAndThenTheNewestOne) {
 
     // A forced call replaces the first one for later askers; the first one runs on.
     rt::TaskCompletionSource<int> second;
-    flight.Start(second.Task());
+    (void)flight.Start(second.Task());
     EXPECT_EQ(flight.Join(), second.Task());
     first.TrySetResult(1);
     EXPECT_TRUE(flight.IsInFlight());
@@ -27,6 +27,6 @@ TEST(SingleFlightTest, AskersJoinTheRunningCallUntilItEndsAndThenTheNewestOne) {
     (void)second.Task().Exception();
     EXPECT_FALSE(flight.IsInFlight());
     EXPECT_FALSE(flight.Join());
-    flight.Start(rt::FromResult(3));
+    (void)flight.Start(rt::FromResult(3));
     EXPECT_FALSE(flight.Join());
 }

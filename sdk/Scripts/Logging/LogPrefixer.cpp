@@ -28,7 +28,7 @@ void OnMainThread(std::function<void()> call) {
         if (ThreadDetect::IsMainThread())
             call();
         else
-            ThreadHelper::RunOnMainThread(std::move(call));
+            rt::Forget(ThreadHelper::RunOnMainThread(std::move(call)), "LogPrefixer");
     } catch (...) {
     }
 }

@@ -72,9 +72,9 @@ TEST(TimingMeasurementTest, DevelopmentBuildsWrapTasksThatCompleteAsTheGivenOnes
         }
         return std::string("nothing raised");
     };
-    EXPECT_EQ(paramOf([] { TimingMeasurement::Profiled(rt::Task<>(), std::string("x")); }), "task");
-    EXPECT_EQ(paramOf([] { TimingMeasurement::Profiled(rt::CompletedTask(), std::nullopt); }), "functionName");
-    EXPECT_EQ(paramOf([] { TimingMeasurement::Profiled(rt::Task<bool>(), std::nullopt); }), "task");
+    EXPECT_EQ(paramOf([] { (void)TimingMeasurement::Profiled(rt::Task<>(), std::string("x")); }), "task");
+    EXPECT_EQ(paramOf([] { (void)TimingMeasurement::Profiled(rt::CompletedTask(), std::nullopt); }), "functionName");
+    EXPECT_EQ(paramOf([] { (void)TimingMeasurement::Profiled(rt::Task<bool>(), std::nullopt); }), "task");
 }
 
 } // namespace

@@ -104,7 +104,7 @@ RemoteConfig& Config() {
 
 // Completes the source with the download's file or failure.
 void Forward(const rt::Task<FileEntry>& work, rt::TaskCompletionSource<FileEntry> source) {
-    work.ContinueWith([source](rt::Task<FileEntry> done) mutable {
+    auto forwarded = work.ContinueWith([source](rt::Task<FileEntry> done) mutable {
         if (done.IsCompletedSuccessfully())
             source.TrySetResult(done.GetResult());
         else if (done.IsFaulted())
@@ -112,6 +112,7 @@ void Forward(const rt::Task<FileEntry>& work, rt::TaskCompletionSource<FileEntry
         else
             source.TrySetCanceled();
     });
+    rt::Forget(forwarded, "VantorCache.Forward");
 }
 
 // Disposes the request (and so lets its handler go) on every way out of a download.
@@ -444,9 +445,10 @@ void VantorCache::Unregister(const std::string& url, const FileTask& task) {
     }
     if (!trimNow) return;
     auto trim = Trim(false);
-    trim.ContinueWith([](rt::Task<void> done) {
+    auto logged = trim.ContinueWith([](rt::Task<void> done) {
         if (done.IsFaulted()) Log().Log(done.Exception()->InnerExceptions().front(), "CacheTrim");
     });
+    rt::Forget(logged, "VantorCache.Trim");
 }
 
 void VantorCache::AfterDownload(const FileEntry& file) {

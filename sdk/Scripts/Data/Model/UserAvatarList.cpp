@@ -105,12 +105,13 @@ std::size_t UserAvatarList::UserAvatar::GetHashCode() const {
 void UserAvatarList::Initialize() {
     _avatarListTask = Internal_FetchListAsync();
     // Nobody may read the catalogue for a while; the failure is noted now and retried by the next reader.
-    _avatarListTask->ContinueWith([](ListTask done) {
+    auto noted = _avatarListTask->ContinueWith([](ListTask done) {
         if (!done.IsCompletedSuccessfully())
             engine::Console::Log("UserAvatarList: the avatar list could not be fetched: " +
                       (done.IsFaulted() ? rt::ExceptionMessage(done.Exception()->InnerExceptions().front())
                                         : std::string("cancelled")));
     });
+    rt::Forget(noted, "UserAvatarList.Initialize");
 }
 
 UserAvatarList::ListTask UserAvatarList::DownloadAsync() {
