@@ -399,7 +399,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             completed = true;
             result = std::move(r);
         });
-        UserDataManager::OnLevelComplete += handler;
+        rt::Subscription levelComplete = UserDataManager::OnLevelComplete->Subscribe(handler);
         // The player's taps, through the engine's input; it also answers the out-of-moves offer.
         engine::Ref<PlayBot> bot(self->gameObject()->AddComponent<PlayBot>());
         bot->say = [self](const std::string& line) {
@@ -416,15 +416,9 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->_outcome.moves = bot->movesMade;
             engine::Object::Destroy(bot.Get());
         }
-        if (!self) {
-            UserDataManager::OnLevelComplete -= handler;
-            co_return;
-        }
+        if (!self) co_return;
         auto* played = LevelManager::Instance();
-        if (!ended || !played) {
-            UserDataManager::OnLevelComplete -= handler;
-            throw rt::TimeoutException("the level did not end");
-        }
+        if (!ended || !played) throw rt::TimeoutException("the level did not end");
         self->_outcome.won = played->GameState() == GameState::Win;
         self->_outcome.movesLeft = self->_outcome.won ? played->movesBeforePreWin : played->MovesLeft();
         self->_outcome.score = played->score ? played->score->value : 0;
@@ -436,7 +430,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
                   std::to_string(self->_outcome.stars) + (self->_outcome.stars == 1 ? " star" : " stars"));
         // The SDK reports every played level, won or lost.
         bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
-        UserDataManager::OnLevelComplete -= handler;
+        levelComplete.Reset();
         if (!self) co_return;
         if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
         self->_outcome.pointsAwarded = result->PointsAwarded;

@@ -57,4 +57,11 @@ private:
     std::shared_ptr<detail::ObjectSlot> _slot;
 };
 
+// The slot of the object a Ref was given (null for an empty Ref): what an owner-bound task whose first
+// parameter is a Ref looks at (runtime/BoundTask.h).
+template <class T>
+std::shared_ptr<const rt::LivenessSlot> LivenessOf(const Ref<T>& ref) {
+    return ref.Slot();
+}
+
 } // namespace engine

@@ -13,6 +13,8 @@
 // A handler bound to an object that has a liveness slot (an engine object: a member function of it, or a
 // keyed lambda with it as the target) holds the slot: once the object is destroyed the handler is
 // skipped, never called, and the next raise drops it from the list with one debug line.
+//
+// Subscribe gives a Subscription: the handler stays for as long as that value lives.
 #include "runtime/Liveness.h"
 #include "runtime/Threading.h"
 #include "runtime/TypeName.h"
@@ -24,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -123,6 +126,51 @@ private:
     std::shared_ptr<const LivenessSlot> _liveness;
 };
 
+// A subscription that lasts as long as this value: Event::Subscribe adds the handler, and destroying or
+// resetting the subscription removes it again (the one entry it added). Movable, not copyable, so one
+// owner says how long it lasts: a coroutine's local, a component's member. Once the event itself is
+// gone the subscription has nothing left to remove.
+//
+//   rt::Subscription onComplete = UserDataManager::OnLevelComplete->Subscribe(handler);
+//   auto ended = co_await WaitFrames(...);  // removed on every way out of the scope
+//
+// Ends on the thread that the event's own changes happen on.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept
+        : _life(std::move(other._life)), _remove(std::exchange(other._remove, nullptr)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _life = std::move(other._life);
+            _remove = std::exchange(other._remove, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Removes the handler now (nothing when it is removed already or the event is gone).
+    void Reset() {
+        auto remove = std::exchange(_remove, nullptr);
+        if (remove && !_life.expired()) remove();
+        _life.reset();
+    }
+    // Whether it still holds a handler on a living event.
+    bool Active() const { return _remove && !_life.expired(); }
+
+private:
+    template <class...>
+    friend class Event;
+    Subscription(std::weak_ptr<const void> life, std::function<void()> remove)
+        : _life(std::move(life)), _remove(std::move(remove)) {}
+
+    std::weak_ptr<const void> _life;
+    std::function<void()> _remove;
+};
+
 template <class... Args>
 class Event {
 public:
@@ -158,6 +206,19 @@ public:
                 return;
             }
         }
+    }
+
+    // Adds the handler for as long as the subscription lasts.
+    Subscription Subscribe(Handler handler) {
+        if (!handler) return {};
+        std::weak_ptr<const void> life;
+        {
+            std::lock_guard lock(_mutex);
+            if (!_life) _life = std::make_shared<char>();
+            life = _life;
+        }
+        Add(handler);
+        return Subscription(std::move(life), [this, handler] { Remove(handler); });
     }
 
     Event& operator+=(Handler handler) {
@@ -276,6 +337,8 @@ private:
     mutable std::atomic<bool> _retiredWaiting{false};
     mutable std::mutex _mutex;
     mutable std::vector<const List*> _retired;
+    // Read dead by the subscriptions once the event is gone; made by the first one.
+    std::shared_ptr<const void> _life;
 };
 
 } // namespace rt

@@ -214,3 +214,46 @@ TEST(EventTest, ANestedRaiseKeepsTheOuterSnapshotWhole) {
     event.Raise(4);
     EXPECT_EQ(log, (std::vector<std::string>{"first:4", "added:4"}));
 }
+
+TEST(EventTest, ASubscriptionRemovesItsOwnHandlerWhenItEnds) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    auto handler = Delegate<int>::Member<&Listener::OnValue>(&a);
+    Event<int> event;
+
+    Subscription kept = event.Subscribe(handler);
+    {
+        Subscription scoped = event.Subscribe(handler); // the same handler twice: two entries
+        event.Raise(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:1"}));
+    }
+    EXPECT_EQ(event.Count(), 1u); // the scope took out its one entry
+
+    // Moved, the subscription goes with its new owner; the one moved from removes nothing.
+    Subscription moved = std::move(kept);
+    kept.Reset();
+    EXPECT_TRUE(moved.Active());
+    EXPECT_FALSE(kept.Active());
+    EXPECT_EQ(event.Count(), 1u);
+    Subscription other = event.Subscribe(Delegate<int>([&log](int v) { log.push_back("lambda:" + std::to_string(v)); }));
+    moved = std::move(other); // assigning ends the one it held
+    log.clear();
+    event.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"lambda:2"}));
+    moved.Reset();
+    EXPECT_TRUE(event.Empty());
+    EXPECT_FALSE(event.Subscribe(Delegate<int>()).Active()); // an empty handler is never added
+}
+
+TEST(EventTest, ASubscriptionOutlivingItsEventHasNothingToRemove) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Subscription subscription;
+    {
+        Event<int> event;
+        subscription = event.Subscribe(Delegate<int>::Member<&Listener::OnValue>(&a));
+        EXPECT_TRUE(subscription.Active());
+    }
+    EXPECT_FALSE(subscription.Active());
+    subscription.Reset(); // the event is gone: nothing is touched (ASan would see it)
+}

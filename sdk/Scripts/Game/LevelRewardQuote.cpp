@@ -158,12 +158,12 @@ void LevelRewardQuote::ResetState() {
     Subscribe();
 }
 
-rt::Task<void> LevelRewardQuote::SetupUI(engine::Ref<LevelRewardQuote> self) {
+rt::BoundTask<void> LevelRewardQuote::SetupUI(engine::Ref<LevelRewardQuote> self) {
     ULog::Log("LevelRewardQuote: SetupUI()");
     if (!engine::Application::isPlaying() || UserDataManager::IsShuttingDown()) co_return;
     auto fetch = UserDataManager::Instance()->GetUserRewardConfig(false, nullptr);
     UserRewardConfigPtr config = co_await fetch;
-    if (self) self->OnUserRewardConfigUpdated(std::move(config));
+    self->OnUserRewardConfigUpdated(std::move(config));
 }
 
 void LevelRewardQuote::OnUserRewardConfigUpdated(UserRewardConfigPtr config) {
@@ -206,14 +206,14 @@ void LevelRewardQuote::OnPointAnimationDone() {
     rt::Forget(PointAnimationDone(engine::Ref<LevelRewardQuote>(this)), "LevelRewardQuote.PointAnimationDone");
 }
 
-rt::Task<void> LevelRewardQuote::PointAnimationDone(engine::Ref<LevelRewardQuote> self) {
+rt::BoundTask<void> LevelRewardQuote::PointAnimationDone(engine::Ref<LevelRewardQuote> self) {
     ULog::Log("LevelRewardQuote: PointAnimationDone()");
     if (!self->ShowOnPointsEarned) co_return;
     ULog::Log("LevelRewardQuote: Show on points is enabled => Show Panel ()");
-    while (self && engine::Application::isPlaying() && UserDataManager::IsCreated() &&
+    while (engine::Application::isPlaying() && UserDataManager::IsCreated() &&
            UserDataManager::Instance()->IsFetchingLevelComplete() && self->IsAllowed())
         co_await rt::NextFrame();
-    if (!self || !self->IsAllowed()) co_return;
+    if (!self->IsAllowed()) co_return;
     const auto state = PlatformGameManager::CurrentGameStatus();
     if (self->_levelCompleted && (state == PlatformGameState::PrePlay || state == PlatformGameState::Playing ||
                                   state == PlatformGameState::Pause))

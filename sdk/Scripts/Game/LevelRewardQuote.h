@@ -65,8 +65,8 @@ public:
     void OnDestroy() override;
 
 private:
-    static rt::Task<void> SetupUI(engine::Ref<LevelRewardQuote> self);
-    static rt::Task<void> PointAnimationDone(engine::Ref<LevelRewardQuote> self);
+    static rt::BoundTask<void> SetupUI(engine::Ref<LevelRewardQuote> self);
+    static rt::BoundTask<void> PointAnimationDone(engine::Ref<LevelRewardQuote> self);
     static engine::Routine CheckToHide(engine::Ref<LevelRewardQuote> self);
     static engine::Routine DelayedReset(engine::Ref<LevelRewardQuote> self);
 
