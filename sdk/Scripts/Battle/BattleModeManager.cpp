@@ -58,7 +58,7 @@ rt::Task<void> BattleModeManager::ConfigureBattle() {
     return ConfigureBattleAsync(engine::Ref<BattleModeManager>(this));
 }
 
-rt::Task<void> BattleModeManager::ConfigureBattleAsync(engine::Ref<BattleModeManager> self) {
+rt::BoundTask<void> BattleModeManager::ConfigureBattleAsync(engine::Ref<BattleModeManager> self) {
     self->_battleConfig.reset();
     self->_finishedBattle = false;
     Logger().Log(rt::Format("Creating new battle at time {0}", engine::Time::time()));
@@ -67,8 +67,6 @@ rt::Task<void> BattleModeManager::ConfigureBattleAsync(engine::Ref<BattleModeMan
         self->RequireGameController().Initialize();
         auto creating = self->CreateNewBattle();
         std::shared_ptr<BattleConfig> config = co_await creating;
-        // The scene closed while the backend answered: nothing is left to set up.
-        if (!self) co_return;
         self->_battleConfig = config;
         if (!config) throw rt::NullReferenceException("_battleConfig");
         Logger().Log(rt::Format("creating new battle on level {0}: battle id {1}", config->Level,
@@ -80,7 +78,7 @@ rt::Task<void> BattleModeManager::ConfigureBattleAsync(engine::Ref<BattleModeMan
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && self) self->HandleExceptionAndLeave(failure, "BMM:ConfigureBattle()");
+    if (failure) self->HandleExceptionAndLeave(failure, "BMM:ConfigureBattle()");
 }
 
 rt::Task<std::shared_ptr<BattleConfig>> BattleModeManager::CreateNewBattle() {
@@ -100,6 +98,8 @@ rt::Task<void> BattleModeManager::EndBattle() {
     return EndBattleAsync(engine::Ref<BattleModeManager>(this));
 }
 
+// A plain task: the battle's result is announced (the user data manager stores it) even when the battle's
+// scene has closed while the backend answered; only the manager's own dialog is skipped then.
 rt::Task<void> BattleModeManager::EndBattleAsync(engine::Ref<BattleModeManager> self) {
     if (self->_finishedBattle) {
         Logger().LogError("already ended battle or waiting on results");

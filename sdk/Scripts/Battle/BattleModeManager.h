@@ -73,7 +73,7 @@ public:
 private:
     static engine::Routine StartRoutine(engine::Ref<BattleModeManager> self);
     static engine::Routine ReturnToDashboardRoutine(engine::Ref<BattleModeManager> self);
-    static rt::Task<void> ConfigureBattleAsync(engine::Ref<BattleModeManager> self);
+    static rt::BoundTask<void> ConfigureBattleAsync(engine::Ref<BattleModeManager> self);
     static rt::Task<void> EndBattleAsync(engine::Ref<BattleModeManager> self);
     rt::Task<FirebaseScripts::CallableFunctionResult> CallFunction(const std::string& name,
                                                                    nlohmann::ordered_json data);

@@ -73,7 +73,8 @@ public:
     }
 
 protected:
-    // The chain walk that every processor shares.
+    // The chain walk that every processor shares. Plain tasks, like the page-message walk below: the
+    // caller is owed its answer, false once the processor is gone.
     static rt::Task<bool> WalkChain(engine::Ref<TSealed> self, TEvent data, Args args, bool ignoreErrorReportFlag) {
         rt::Task<bool> offered = OfferInTurn(self->handlers, data, args);
         bool handled = co_await offered;

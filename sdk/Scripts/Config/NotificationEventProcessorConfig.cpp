@@ -25,6 +25,8 @@ rt::Task<bool> NotificationEventProcessorConfig::Handle(NotificationEventData da
                             ignoreErrorReportFlag);
 }
 
+// A plain task: the handling slot goes back even when the processor is gone, or the next push event
+// would wait for it forever.
 rt::Task<bool> NotificationEventProcessorConfig::HandleOneAtATime(engine::Ref<NotificationEventProcessorConfig> self,
                                                                   NotificationEventData data, Args args,
                                                                   bool ignoreErrorReportFlag) {

@@ -182,18 +182,18 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
     rt::Forget(FirstSetup(self), "DashboardManager.FirstSetup");
 }
 
-rt::Task<void> DashboardManager::FirstSetup(engine::Ref<DashboardManager> self) {
+rt::BoundTask<void> DashboardManager::FirstSetup(engine::Ref<DashboardManager> self) {
     auto setup = SetupUI(self);
     co_await setup;
-    if (self) self->SubscribeEvents();
+    self->SubscribeEvents();
 }
 
 // --- set-up ---------------------------------------------------------------------------------------
 
-rt::Task<void> DashboardManager::SetupUI(engine::Ref<DashboardManager> self) {
+rt::BoundTask<void> DashboardManager::SetupUI(engine::Ref<DashboardManager> self) {
     auto inner = SetupUIWithSDK(self);
     co_await inner;
-    if (!self || ShuttingDown()) co_return;
+    if (ShuttingDown()) co_return;
     if (IsWalletApp()) {
         if (self->PlayButton) engine::Object::Destroy(self->PlayButton.Get());
         if (self->PlayResetTimer) engine::Object::Destroy(self->PlayResetTimer.Get());
@@ -203,19 +203,19 @@ rt::Task<void> DashboardManager::SetupUI(engine::Ref<DashboardManager> self) {
     OnUIConfigured->Raise();
 }
 
-rt::Task<void> DashboardManager::SetupUIWithSDK(engine::Ref<DashboardManager> self) {
+rt::BoundTask<void> DashboardManager::SetupUIWithSDK(engine::Ref<DashboardManager> self) {
     ULog::Log("DashboardManager: SetupUI() config = " + Flag(self->userRewardConfig != nullptr));
     auto* udm = self->_userDataManager.Get();
     if (udm && udm->IsSignedIn()) {
         auto init = InitUserRewardData(self);
         co_await init;
-        if (!self || ShuttingDown()) co_return;
+        if (ShuttingDown()) co_return;
         if (self->_userDataManager && self->_userDataManager->IsSignedIn()) {
             ULog::Log("DashboardManager: Fetching user cash out config...");
             // A failing cash-out request ends only the cash-out step: the screen is still laid out.
             auto cashout = InitCashoutConfig(self);
             auto outcome = co_await rt::Settle(cashout);
-            if (!self || ShuttingDown()) co_return;
+            if (ShuttingDown()) co_return;
             if (!outcome) {
                 ULog::LogError("DashboardManager: cash out config failed: " + rt::ExceptionMessage(outcome.Failure()));
                 self->userCashoutConfig.reset();
@@ -235,11 +235,10 @@ rt::Task<void> DashboardManager::SetupUIWithSDK(engine::Ref<DashboardManager> se
     self->SetUpCrossPromotion();
 }
 
-rt::Task<void> DashboardManager::InitUserRewardData(engine::Ref<DashboardManager> self) {
+rt::BoundTask<void> DashboardManager::InitUserRewardData(engine::Ref<DashboardManager> self) {
     if (!self->userRewardConfig) {
         auto fetch = self->_userDataManager->GetUserRewardConfig(false, &DashboardManager::HandleUserRewardConfigInitFailure);
         auto fetched = co_await rt::Settle(fetch);
-        if (!self) co_return;
         if (fetched)
             self->userRewardConfig = fetched.Value();
         else
@@ -376,12 +375,12 @@ void DashboardManager::ListenToUpdates(bool listen) {
         UserDataManager::UserRewardConfigUpdated -= handler;
 }
 
-rt::Task<void> DashboardManager::SetupWithoutUpdates(engine::Ref<DashboardManager> self, bool dropConfig) {
+rt::BoundTask<void> DashboardManager::SetupWithoutUpdates(engine::Ref<DashboardManager> self, bool dropConfig) {
     if (dropConfig) self->userRewardConfig.reset();
     self->ListenToUpdates(false);
     auto setup = SetupUI(self);
     auto outcome = co_await rt::Settle(setup);
-    if (self && self->_subscribed) self->ListenToUpdates(true);
+    if (self->_subscribed) self->ListenToUpdates(true);
     outcome.ThrowIfFailed();
 }
 
@@ -637,11 +636,10 @@ void DashboardManager::SchedulePartyPowerPushNotification() {
 
 // --- cash-out button ------------------------------------------------------------------------------
 
-rt::Task<void> DashboardManager::InitCashoutConfig(engine::Ref<DashboardManager> self) {
+rt::BoundTask<void> DashboardManager::InitCashoutConfig(engine::Ref<DashboardManager> self) {
     if (!self->_firebaseManager) throw rt::InvalidOperationException("no backend connection for the cash-out configuration");
     auto call = self->_firebaseManager->CallHttpsFunctionAsync(CashoutConfigFunc);
     auto reply = co_await call;
-    if (!self) co_return;
     self->userCashoutConfig = UserCashoutConfig::From(&reply);
     ULog::Log("DashboardManager: Toggling cash out button based on cash out config...");
     self->ToggleCashOutAvailablity(*self->userCashoutConfig);

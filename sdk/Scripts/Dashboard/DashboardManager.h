@@ -158,10 +158,10 @@ public:
     void OnCashoutButtonPressed();
 
     // --- set-up steps ---
-    static rt::Task<void> SetupUI(engine::Ref<DashboardManager> self);
-    static rt::Task<void> SetupUIWithSDK(engine::Ref<DashboardManager> self);
-    static rt::Task<void> InitUserRewardData(engine::Ref<DashboardManager> self);
-    static rt::Task<void> InitCashoutConfig(engine::Ref<DashboardManager> self);
+    static rt::BoundTask<void> SetupUI(engine::Ref<DashboardManager> self);
+    static rt::BoundTask<void> SetupUIWithSDK(engine::Ref<DashboardManager> self);
+    static rt::BoundTask<void> InitUserRewardData(engine::Ref<DashboardManager> self);
+    static rt::BoundTask<void> InitCashoutConfig(engine::Ref<DashboardManager> self);
     void SetupAuth();
     void SetupUnAuth();
     void SetUpCrossPromotion();
@@ -210,8 +210,8 @@ public:
 private:
     static engine::Routine StartRoutine(engine::Ref<DashboardManager> self);
     static engine::Routine ReleaseLoadingScreen(engine::Ref<DashboardManager> self);
-    static rt::Task<void> FirstSetup(engine::Ref<DashboardManager> self);
-    static rt::Task<void> SetupWithoutUpdates(engine::Ref<DashboardManager> self, bool dropConfig);
+    static rt::BoundTask<void> FirstSetup(engine::Ref<DashboardManager> self);
+    static rt::BoundTask<void> SetupWithoutUpdates(engine::Ref<DashboardManager> self, bool dropConfig);
     static rt::Task<void> WaitForConnectionThenRetry(rt::TaskCompletionSource<UserRewardConfigPtr> completion);
     static void Retry(rt::TaskCompletionSource<UserRewardConfigPtr> completion);
     void ListenToUpdates(bool listen);

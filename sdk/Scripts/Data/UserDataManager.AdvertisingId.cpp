@@ -32,7 +32,7 @@ void UserDataManager::SetUntrackedAdvertisingId() {
     ULog::Log("UserDataManager: advertising id set to untracked");
 }
 
-rt::Task<void> UserDataManager::UpdateAdvertisingId() {
+rt::BoundTask<void> UserDataManager::UpdateAdvertisingId() {
     engine::Ref self(this);
     std::exception_ptr failure;
     try {
@@ -50,7 +50,6 @@ rt::Task<void> UserDataManager::UpdateAdvertisingId() {
         auto limit = rt::Delay(kAD_ID_TIMEOUT_MS);
         auto first = rt::WhenAny(applied, limit);
         co_await first;
-        if (!self) co_return;
         if (!applied.IsCompleted()) {
             ULog::LogError(rt::Format("timed out waiting for advertising id after {0} ms", kAD_ID_TIMEOUT_MS));
             self->SetUntrackedAdvertisingId();
@@ -70,7 +69,7 @@ rt::Task<void> UserDataManager::UpdateAdvertisingId() {
     }
     if (failure) {
         ULog::Log(failure, "UpdateAdvertisingId", false, true);
-        if (self) self->SetUntrackedAdvertisingId();
+        self->SetUntrackedAdvertisingId();
     }
 }
 

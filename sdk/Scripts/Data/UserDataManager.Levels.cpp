@@ -61,6 +61,8 @@ void UserDataManager::AnnounceLevelResult(const CallableFunctionResult& reply, b
     UserRewardConfigUpdated->Raise(result->RewardConfig);
 }
 
+// A plain task, not bound to the manager: a failed level report still reaches the crash reports when the
+// manager is gone by the time its reply comes; only what the manager holds is skipped then.
 rt::Task<void> UserDataManager::ReportLevelCompleted() {
     engine::Ref self(this);
     ULog::Log("UserDataManager: ReportLevelCompleted");
@@ -79,6 +81,7 @@ rt::Task<void> UserDataManager::ReportLevelCompleted() {
     if (self) self->_isFetchingLevelComplete = false;
 }
 
+// A plain task for the same reason as the one above.
 rt::Task<void> UserDataManager::ReportLevelCompleted(int earnedVantorPoints) {
     engine::Ref self(this);
     ULog::Log(rt::Format("UserDataManager: ReportLevelCompleted({0})", earnedVantorPoints));

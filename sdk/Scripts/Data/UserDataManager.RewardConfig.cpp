@@ -18,15 +18,13 @@ using FirebaseScripts::CallableFunctionResult;
 using FirebaseScripts::FirebaseManager;
 using Logging::ULog;
 
-rt::Task<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardConfig(bool forceUpdate,
+rt::BoundTask<UserDataManager::UserRewardConfigPtr> UserDataManager::GetUserRewardConfig(bool forceUpdate,
                                                                                    UserRewardConfigExceptionHandler exceptionHandler) {
-    engine::Ref self(this);
     ULog::Log(rt::Format("UserDataManager: GetUserRewardConfig(forceUpdate: {0})", forceUpdate ? "True" : "False"));
-    auto update = self->UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
+    auto update = UpdateUserRewardConfig(forceUpdate, std::move(exceptionHandler));
     auto updated = co_await rt::Settle(update);
     if (!updated) engine::Console::Log("Error updating userRewardConfig: " + rt::ExceptionToString(updated.Failure()));
-    UserRewardConfigPtr held = self ? self->UserRewardConfig : nullptr;
-    co_return held;
+    co_return UserRewardConfig;
 }
 
 void UserDataManager::UpdateUserRewardConfigFireAndForget(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
@@ -51,21 +49,19 @@ bool UserDataManager::IsUserRewardConfigUpdateInFlight() const {
     return _fetchingLevelCompleteTask.IsInFlight() || _userRewardConfigUpdateTask.IsInFlight();
 }
 
-rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
-    engine::Ref self(this);
+rt::BoundTask<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRewardConfigExceptionHandler exceptionHandler) {
     if (engine::Application::isEditor()) {
         auto ready = FirebaseManager::WaitForReadyAsync(false);
         co_await ready;
     }
-    if (!self) co_return;
 
     // A change of the signed-in state since the last call always fetches anew.
-    const bool force = forceUpdate || self->_urcWasSignedIn != self->IsSignedIn();
-    if (!force && self->IsUserRewardConfigUpdateInFlight()) {
-        CallTask reused = self->_fetchingLevelCompleteTask.Join();
+    const bool force = forceUpdate || _urcWasSignedIn != IsSignedIn();
+    if (!force && IsUserRewardConfigUpdateInFlight()) {
+        CallTask reused = _fetchingLevelCompleteTask.Join();
         if (!reused) {
             ULog::Log("UserDataManager: UpdateUserRewardConfig - reusing the reward configuration call in flight");
-            reused = self->_userRewardConfigUpdateTask.Join();
+            reused = _userRewardConfigUpdateTask.Join();
         } else {
             ULog::Log("UserDataManager: UpdateUserRewardConfig - reusing the level-complete call in flight");
         }
@@ -78,23 +74,19 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
     std::exception_ptr failure;
     try {
         ULog::Log("UserDataManager: UpdateUserRewardConfig - fetching the reward configuration");
-        if (self->IsSignedIn()) {
-            User user = self->_auth->CurrentUser();
+        if (IsSignedIn()) {
+            User user = _auth->CurrentUser();
             auto reload = user->ReloadAsync();
             co_await reload;
         }
-        if (self) {
-            auto call = self->_userRewardConfigUpdateTask.Start(self->CallFunction(UserRewardConfigFunc, nullptr));
-            self->_urcWasSignedIn = self->IsSignedIn();
-            CallableFunctionResult result = co_await call;
-            if (self) {
-                self->UserRewardConfig = Model::UserRewardConfig::From(&result);
-                self->_lastUrcReceivedTimestampUtc = engine::WallClock::UtcNow();
-                engine::Console::Log("UserDataManager: UpdateUserRewardConfig - received the reward configuration");
-                if (self->IsSignedIn())
-                    rt::Forget(self->CheckTermsAgreementAndUpdateAsync(), "UserDataManager.CheckTermsAgreementAndUpdateAsync");
-            }
-        }
+        auto call = _userRewardConfigUpdateTask.Start(CallFunction(UserRewardConfigFunc, nullptr));
+        _urcWasSignedIn = IsSignedIn();
+        CallableFunctionResult result = co_await call;
+        UserRewardConfig = Model::UserRewardConfig::From(&result);
+        _lastUrcReceivedTimestampUtc = engine::WallClock::UtcNow();
+        engine::Console::Log("UserDataManager: UpdateUserRewardConfig - received the reward configuration");
+        if (IsSignedIn())
+            rt::Forget(CheckTermsAgreementAndUpdateAsync(), "UserDataManager.CheckTermsAgreementAndUpdateAsync");
     } catch (...) {
         failure = std::current_exception();
     }
@@ -103,32 +95,30 @@ rt::Task<void> UserDataManager::UpdateUserRewardConfig(bool forceUpdate, UserRew
             ULog::LogError("UserDataManager: UpdateUserRewardConfig() => invalid cast " + rt::ExceptionMessage(failure));
         } else {
             ULog::Log(failure, "UDM:UpdateUserRewardConfig", false, true);
-            if (exceptionHandler && self) {
+            if (exceptionHandler) {
                 ULog::Log("UserDataManager: UpdateUserRewardConfig - an exception handler was provided");
-                auto retry = self->RetryWithExceptionHandler(exceptionHandler, failure);
+                auto retry = RetryWithExceptionHandler(exceptionHandler, failure);
                 auto retried = co_await rt::Settle(retry);
                 if (!retried) ULog::Log(retried.Failure(), "UDM:UURC:Handler", false, true);
             }
         }
     }
-    if (!self) co_return;
     engine::Console::Log("UserDataManager: UpdateUserRewardConfig - done");
     try {
-        UserRewardConfigUpdated->Raise(self->UserRewardConfig);
+        UserRewardConfigUpdated->Raise(UserRewardConfig);
     } catch (...) {
         ULog::Log(std::current_exception(), "UDM:UURC:Invoke", false, true);
     }
 }
 
-rt::Task<void> UserDataManager::RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
+rt::BoundTask<void> UserDataManager::RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
                                                           std::exception_ptr failure) {
-    engine::Ref self(this);
     rt::TaskCompletionSource<UserRewardConfigPtr> pending;
     if (exceptionHandler) exceptionHandler(pending, failure);
     else pending.TrySetResult(UserRewardConfigPtr());
     auto settled = pending.Task();
     UserRewardConfigPtr repaired = co_await settled;
-    if (repaired && self) self->UserRewardConfig = repaired;
+    if (repaired) UserRewardConfig = repaired;
 }
 
 void UserDataManager::RaiseUserRewardUpdatedEvent() {

@@ -31,21 +31,20 @@ double ParseInvariantDouble(const std::string& text) {
 
 } // namespace
 
-rt::Task<void> UserDataManager::CheckTermsAgreementAndUpdateAsync() {
-    engine::Ref self(this);
+rt::BoundTask<void> UserDataManager::CheckTermsAgreementAndUpdateAsync() {
     engine::Console::Log("UserDataManager: CheckTermsAgreementAndUpdateAsync");
     const std::string storedTime = engine::PlayerPrefs::GetString(Constants::Prefs::TERMS_AGREEMENT_TIMESTAMP, "");
     const std::string storedVersion = engine::PlayerPrefs::GetString(Constants::Prefs::TERMS_AGREEMENT_VERSION, "");
-    UserRewardConfigPtr config = self->UserRewardConfig;
+    UserRewardConfigPtr config = UserRewardConfig;
     // Without a configuration there is no server side to compare with.
-    if (!storedTime.empty() && self->IsSignedIn() && config) {
+    if (!storedTime.empty() && IsSignedIn() && config) {
         engine::Console::Log("UserDataManager: comparing the stored terms agreement with the server's");
         const double stored = ParseInvariantDouble(storedTime);
         const bool olderThanServer = stored < config->TermsAgreedAt;
         const bool otherVersion = !config->TermsVersion || *config->TermsVersion != storedVersion;
         if (olderThanServer || otherVersion) {
             engine::Console::Log("UserDataManager: sending the stored terms agreement");
-            auto send = self->UpdateTermsAgreement(storedTime, storedVersion);
+            auto send = UpdateTermsAgreement(storedTime, storedVersion);
             co_await send;
         }
     } else if (!config) {

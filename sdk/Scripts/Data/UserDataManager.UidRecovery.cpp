@@ -96,8 +96,7 @@ rt::Task<void> UserDataManager::WaitForNetworkAccessAsync(std::string source) {
     if (failure) ULog::Log(failure, "WaitForNetworkAccessAsync", false, true);
 }
 
-rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
-    engine::Ref self(this);
+rt::BoundTask<void> UserDataManager::AttemptUidRecovery(User user) {
     using Style = FirebaseUtil::BadUserIdRecoveryStyle;
     bool repaired = false;
     std::exception_ptr jwtFailure;
@@ -106,22 +105,22 @@ rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
         co_await network;
         auto decode = FirebaseUserExtensions::UserIdFromJwtAsync(user, false);
         std::optional<std::string> jwtUid = co_await decode;
-        if (self && jwtUid && FirebaseUserExtensions::IsValidUserId(*jwtUid)) {
+        if (jwtUid && FirebaseUserExtensions::IsValidUserId(*jwtUid)) {
             ULog::LogWarning("UDM:AttemptUidRecovery/JWT: jwt uid is '" + *jwtUid + "' which looks valid, using this value");
             repaired = true;
-            self->SetUserIdAndInvokeSignIn(*jwtUid);
+            SetUserIdAndInvokeSignIn(*jwtUid);
         }
     } catch (...) {
         jwtFailure = std::current_exception();
     }
     if (jwtFailure) ULog::Log(jwtFailure, "UDM:HandleInvalidUserId/JWT", false, true);
-    if (repaired || !self) co_return;
+    if (repaired) co_return;
 
-    User current = self->_auth ? self->_auth->CurrentUser() : nullptr;
+    User current = _auth ? _auth->CurrentUser() : nullptr;
     if (current && FirebaseUserExtensions::HasValidUid(current)) co_return;
     if (!current) {
         ULog::LogWarning("UDM:AttemptUidRecovery: user was signed out while attempting recovery");
-        self->SignoutUser();
+        SignoutUser();
         UserSignout->Raise(nullptr);
         co_return;
     }
@@ -138,12 +137,12 @@ rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
         case Style::WARN_USER:
             ULog::LogError(rt::Format("UDM:AttemptUidRecovery: failed to refresh uid. uid will be '{0}'. Proceed with {1}",
                                       untrustedUid, styleName));
-            self->SetUserIdAndInvokeSignIn(untrustedUid);
+            SetUserIdAndInvokeSignIn(untrustedUid);
             if (style == Style::WARN_USER) ShowRecoveryAlert("Error Code: 101", "Please sign out and back in again.");
             break;
         case Style::SIGN_USER_OUT:
             ULog::LogError("UDM:AttemptUidRecovery: since recovery attempts failed, signing user out forcibly");
-            self->SignoutUser();
+            SignoutUser();
             UserSignout->Raise(nullptr);
             ShowRecoveryAlert("Error Code: 100", "An error has occurred. Please sign back in.");
             break;
@@ -154,7 +153,7 @@ rt::Task<void> UserDataManager::AttemptUidRecovery(User user) {
     } catch (...) {
         ULog::LogError(rt::Format("UDM:AttemptUidRecovery/Style - failed to handle {0}", styleName));
         ULog::Log(std::current_exception(), "UDM:AttemptUidRecovery/Style", false, true);
-        if (self) self->SetUserIdAndInvokeSignIn(untrustedUid);
+        SetUserIdAndInvokeSignIn(untrustedUid);
     }
 }
 

@@ -84,7 +84,7 @@ void UserDataManager::UnsubscribeGameEvents() {
 
 void UserDataManager::Start() { rt::Forget(Initialize(), "UserDataManager.Initialize"); }
 
-rt::Task<void> UserDataManager::Initialize() {
+rt::BoundTask<void> UserDataManager::Initialize() {
     engine::Ref self(this);
     self->_firebaseManager = FirebaseManager::Instance();
     engine::Console::Log("UserDataManager: Initialize - waiting for the backend connection");
@@ -96,7 +96,7 @@ rt::Task<void> UserDataManager::Initialize() {
                        rt::ExceptionMessage(readiness.Failure()));
         co_return;
     }
-    if (FirebaseManager::IsShuttingDown() || !self) co_return;
+    if (FirebaseManager::IsShuttingDown()) co_return;
     rt::Forget(self->UpdateAdvertisingId(), "UserDataManager.UpdateAdvertisingId");
     if (!PrivacyManager::IsTrackingAllowed()) {
         PrivacyManager::WhenTrackingAllowed += [self] {

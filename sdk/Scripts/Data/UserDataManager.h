@@ -128,7 +128,7 @@ public:
     bool GetAdvertiserIDTracking() const { return _adverIDTracking; }
     // Asks the platform for the identifier; after kAD_ID_TIMEOUT_MS (or a failed or empty answer) the
     // untracked all-zero identifier stands in, and a late answer still replaces it.
-    rt::Task<void> UpdateAdvertisingId();
+    rt::BoundTask<void> UpdateAdvertisingId();
 
     // --- signed-in state ---
     // The connection's authentication client is known and has a current user.
@@ -144,14 +144,14 @@ public:
     rt::Task<std::optional<std::string>> GetUserId();
 
     // After the connection is ready: the identifier, and the authentication client.
-    rt::Task<void> Initialize();
+    rt::BoundTask<void> Initialize();
     void AuthStateChanged(platform::backend::FirebaseAuth* sender, const platform::backend::FirebaseAuth::EventArgs& args);
     void SetUserIdAndInvokeSignIn(const std::string& uid);
-    rt::Task<void> AttemptUidRecovery(User user);
+    rt::BoundTask<void> AttemptUidRecovery(User user);
 
     // --- reward configuration ---
     // The configuration after a refresh; a refresh failure is written to the console, never thrown.
-    rt::Task<UserRewardConfigPtr> GetUserRewardConfig(bool forceUpdate = false,
+    rt::BoundTask<UserRewardConfigPtr> GetUserRewardConfig(bool forceUpdate = false,
                                                       UserRewardConfigExceptionHandler exceptionHandler = nullptr);
     void UpdateUserRewardConfigFireAndForget(bool forceUpdate = false,
                                              UserRewardConfigExceptionHandler exceptionHandler = nullptr);
@@ -160,9 +160,9 @@ public:
                                                             UserRewardConfigExceptionHandler exceptionHandler = nullptr);
     // Fetches the configuration, or waits for a call already running when not forced; ends with
     // UserRewardConfigUpdated unless it waited for another call.
-    rt::Task<void> UpdateUserRewardConfig(bool forceUpdate = false,
+    rt::BoundTask<void> UpdateUserRewardConfig(bool forceUpdate = false,
                                           UserRewardConfigExceptionHandler exceptionHandler = nullptr);
-    rt::Task<void> RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
+    rt::BoundTask<void> RetryWithExceptionHandler(UserRewardConfigExceptionHandler exceptionHandler,
                                              std::exception_ptr failure);
     LevelCompletedResultPtr GetLastLevelCompletedResult() const;
     bool IsUserRewardConfigUpdateInFlight() const;
@@ -183,7 +183,7 @@ public:
 
     // --- terms agreement ---
     // Sends the stored agreement when it is newer than the server's or of another version.
-    rt::Task<void> CheckTermsAgreementAndUpdateAsync();
+    rt::BoundTask<void> CheckTermsAgreementAndUpdateAsync();
     rt::Task<void> UpdateTermsAgreement(std::string termsAgreedAt, std::string termsAgreedVersion);
     static bool HandleTaskCompletion(const CallTask& task);
 

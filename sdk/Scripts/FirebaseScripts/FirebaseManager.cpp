@@ -232,6 +232,8 @@ rt::Task<void> FirebaseManager::GetTokenAsync() {
 
 // --- id tokens ------------------------------------------------------------------------------------
 
+// A plain task: a caller whose request waits for the token still gets it when the manager has gone
+// meanwhile.
 rt::Task<std::string> FirebaseManager::FetchFirebaseIdToken(bool forceRefresh) {
     engine::Ref<FirebaseManager> self(this);
     auto ready = WaitForReadyAsync(false);
@@ -246,16 +248,15 @@ rt::Task<std::string> FirebaseManager::FetchFirebaseIdToken(bool forceRefresh) {
     co_return self->_idToken;
 }
 
-rt::Task<void> FirebaseManager::RefreshIdTokenAsync(bool clearFirst) {
-    engine::Ref self(this);
-    if (clearFirst) self->_idToken.clear();
+rt::BoundTask<void> FirebaseManager::RefreshIdTokenAsync(bool clearFirst) {
+    if (clearFirst) _idToken.clear();
     if (!clearFirst && !IsSignedIn()) {
-        self->_idToken.clear();
+        _idToken.clear();
         co_return;
     }
-    auto fetch = self->FetchFirebaseIdToken(false);
+    auto fetch = FetchFirebaseIdToken(false);
     auto token = co_await fetch;
-    if (self) self->_idToken = token;
+    _idToken = token;
 }
 
 void FirebaseManager::OnAuthStateChanged(FirebaseAuth*, const FirebaseAuth::EventArgs&) {

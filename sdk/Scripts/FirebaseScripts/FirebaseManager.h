@@ -139,7 +139,7 @@ private:
                                     std::shared_ptr<platform::backend::FirebaseUser> user, Json data,
                                     std::map<std::string, ErrorType> errors);
     static CallTask Guard(rt::Task<platform::backend::HttpsCallableResult> task, std::map<std::string, ErrorType> errors);
-    rt::Task<void> RefreshIdTokenAsync(bool clearFirst);
+    rt::BoundTask<void> RefreshIdTokenAsync(bool clearFirst);
     static std::string SigningKey();
 
     std::string _idToken;

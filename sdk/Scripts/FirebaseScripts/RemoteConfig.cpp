@@ -224,7 +224,7 @@ void RemoteConfig::UpdateConfigs() {
 
 // --- fetch ----------------------------------------------------------------------------------------
 
-rt::Task<void> RemoteConfig::FetchDataAsync() {
+rt::BoundTask<void> RemoteConfig::FetchDataAsync() {
     engine::Ref self(this);
     std::exception_ptr failure;
     try {

@@ -149,7 +149,7 @@ public:
     engine::Routine InitializeFirebase();
     rt::Task<void> InitializeDefaults();
     nlohmann::ordered_json DefaultsTable() const;
-    rt::Task<void> FetchDataAsync();
+    rt::BoundTask<void> FetchDataAsync();
     void FetchComplete(const rt::Task<void>& fetchTask);
     void ActivateAndRecord(const platform::backend::FirebaseRemoteConfig::ConfigInfo& info);
     void SendData();

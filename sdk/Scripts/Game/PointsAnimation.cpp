@@ -182,12 +182,12 @@ void PointsAnimation::OnLevelComplete(LevelCompletedResultPtr result) {
     rt::Forget(LevelComplete(engine::Ref<PointsAnimation>(this), std::move(result)), "PointsAnimation.LevelComplete");
 }
 
-rt::Task<void> PointsAnimation::LevelComplete(engine::Ref<PointsAnimation> self, LevelCompletedResultPtr result) {
+rt::BoundTask<void> PointsAnimation::LevelComplete(engine::Ref<PointsAnimation> self, LevelCompletedResultPtr result) {
     if (!engine::Application::isPlaying() || IsShuttingDown() || !result) co_return;
     if (self->IsBusyPlayingAnimation()) {
         engine::Console::LogWarning("PointsAnimation: OnLevelComplete => animation is currently playing, waiting");
-        while (self && self->IsBusyPlayingAnimation()) co_await rt::NextFrame();
-        if (!self || IsShuttingDown()) co_return;
+        while (self->IsBusyPlayingAnimation()) co_await rt::NextFrame();
+        if (IsShuttingDown()) co_return;
     }
     engine::Console::Log("PointsAnimation OnLevelComplete");
     self->PreviousUserRewardConfig = self->CurrentUserRewardConfig;
@@ -416,13 +416,12 @@ engine::Routine PointsAnimation::ScheduledHide(engine::Ref<PointsAnimation> self
 
 void PointsAnimation::SetUpUIForUser() { rt::Forget(SetUpUI(engine::Ref<PointsAnimation>(this)), "PointsAnimation.SetUpUI"); }
 
-rt::Task<void> PointsAnimation::SetUpUI(engine::Ref<PointsAnimation> self) {
+rt::BoundTask<void> PointsAnimation::SetUpUI(engine::Ref<PointsAnimation> self) {
     if (!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady()) co_return;
     engine::Console::Log("PointsAnimation: SetupUI()");
     auto ready = FirebaseManager::WaitForReadyAsync(false);
     FirebaseManager* manager = co_await ready;
     (void)manager;
-    if (!self) co_return;
     if (!self->SignedIn()) {
         ULog::Log("PointsAnimation: SetupUI() => User is not logged in");
         self->CurrentLevelCompletedResult.reset();
@@ -431,8 +430,7 @@ rt::Task<void> PointsAnimation::SetUpUI(engine::Ref<PointsAnimation> self) {
     }
     if (self->_waitingForAnimations)
         engine::Console::Log("PointsAnimation: SetupUI => animation is currently playing, waiting");
-    while (self && self->IsBusyPlayingAnimation()) co_await rt::NextFrame();
-    if (!self) co_return;
+    while (self->IsBusyPlayingAnimation()) co_await rt::NextFrame();
     ULog::Log("PointsAnimation: SetupUI() => User is logged in");
     const auto& held = self->_userDataManager ? self->_userDataManager->UserRewardConfig : nullptr;
     if (self->NumPoints)
@@ -445,7 +443,6 @@ rt::Task<void> PointsAnimation::SetUpUI(engine::Ref<PointsAnimation> self) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) co_return;
     if (failure)
         ULog::Log(failure, "PointsAnimation:SetupUI", false, true);
     else if (cached)

@@ -130,8 +130,8 @@ public:
     void OnDestroy() override;
 
 private:
-    static rt::Task<void> LevelComplete(engine::Ref<PointsAnimation> self, LevelCompletedResultPtr result);
-    static rt::Task<void> SetUpUI(engine::Ref<PointsAnimation> self);
+    static rt::BoundTask<void> LevelComplete(engine::Ref<PointsAnimation> self, LevelCompletedResultPtr result);
+    static rt::BoundTask<void> SetUpUI(engine::Ref<PointsAnimation> self);
     static engine::Routine ShowPoints(engine::Ref<PointsAnimation> self);
     static engine::Routine ExplosionAnimation(engine::Ref<PointsAnimation> self);
     static engine::Routine Shrink(engine::Ref<PointsAnimation> self);

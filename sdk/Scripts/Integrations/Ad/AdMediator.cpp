@@ -33,13 +33,12 @@ void AdMediator::OnDestroy() {
     Dashboard::PlayHandler::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
 }
 
-rt::Task<void> AdMediator::StartUp(engine::Ref<AdMediator> self) {
+rt::BoundTask<void> AdMediator::StartUp(engine::Ref<AdMediator> self) {
     auto* manager = co_await FirebaseScripts::FirebaseUtil::WaitForFirebaseAsync(0);
     (void)manager;
-    if (!self) co_return;
     auto* remoteConfig = co_await FirebaseScripts::FirebaseUtil::WaitForRemoteConfigAsync(0);
     (void)remoteConfig;
-    if (!self || !engine::Application::isPlaying()) co_return;
+    if (!engine::Application::isPlaying()) co_return;
     ULog::Log("AdMediator: finished waiting for FirebaseManager and RemoteConfig");
     self->_ready = true;
     auto* policy = self->ResolveService<IGameConfiguration>();

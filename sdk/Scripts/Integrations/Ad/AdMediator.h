@@ -106,7 +106,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static rt::Task<void> StartUp(engine::Ref<AdMediator> self);
+    static rt::BoundTask<void> StartUp(engine::Ref<AdMediator> self);
     void OnAdCallbacksTimedOut();
     void EndScriptedAd();
 
