@@ -1,23 +1,11 @@
 #include "platform/adid/AdvertisingIdFetcher.h"
 
+#include "platform/InstalledService.h"
 #include "platform/adid/DeviceAdvertisingId.h"
-
-#include <mutex>
 
 namespace platform::adid {
 namespace {
-
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<IAdvertisingIdService> device = std::make_shared<DeviceAdvertisingId>();
-    std::shared_ptr<IAdvertisingIdService> service = device;
-};
-
-Installed& TheInstalled() {
-    static Installed installed;
-    return installed;
-}
-
+using Installed = InstalledService<IAdvertisingIdService, DeviceAdvertisingId, ServiceThreads::AnyThread>;
 } // namespace
 
 void AdvertisingIdFetcher::RequestAdvertisingId(Callback callback) {
@@ -36,18 +24,10 @@ rt::Task<std::string> AdvertisingIdFetcher::FetchAsync() {
     return source.Task();
 }
 
-void AdvertisingIdFetcher::Install(std::shared_ptr<IAdvertisingIdService> service) {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    installed.service = service ? std::move(service) : installed.device;
-}
+void AdvertisingIdFetcher::Install(std::shared_ptr<IAdvertisingIdService> service) { Installed::Install(std::move(service)); }
 
-std::shared_ptr<IAdvertisingIdService> AdvertisingIdFetcher::Service() {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    return installed.service;
-}
+std::shared_ptr<IAdvertisingIdService> AdvertisingIdFetcher::Service() { return Installed::Current(); }
 
-void AdvertisingIdFetcher::ResetForTesting() { Install(nullptr); }
+void AdvertisingIdFetcher::ResetForTesting() { Installed::ResetForTesting(); }
 
 } // namespace platform::adid

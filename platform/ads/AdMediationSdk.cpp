@@ -1,56 +1,28 @@
 #include "platform/ads/AdMediationSdk.h"
 
-#include <mutex>
-#include <optional>
+#include "platform/InstalledService.h"
+#include "platform/ads/LocalAdMediation.h"
 
 namespace platform::ads {
 
 namespace {
-struct DeviceState {
-    std::mutex mutex;
-    bool physical = true;
-    std::optional<std::string> failure;
-    int queries = 0;
-};
-DeviceState& Device() {
-    static DeviceState state;
-    return state;
-}
+using Installed = InstalledService<IAdMediation, LocalAdMediation, ServiceThreads::AnyThread>;
 } // namespace
 
 bool AdMediationSdk::IsPhysicalDevice() {
-    auto& device = Device();
-    std::lock_guard lock(device.mutex);
-    ++device.queries;
-    if (device.failure) throw AdMediationException(*device.failure);
-    return device.physical;
+    auto mediation = Installed::Current();
+    return mediation->IsPhysicalDevice();
 }
 
-void AdMediationSdk::SetPhysicalDevice(bool physical) {
-    auto& device = Device();
-    std::lock_guard lock(device.mutex);
-    device.physical = physical;
-    device.failure.reset();
-}
+void AdMediationSdk::SetPhysicalDevice(bool physical) { Installed::Platform()->SetPhysicalDevice(physical); }
 
-void AdMediationSdk::SetPhysicalDeviceFailureForTesting(std::string message) {
-    auto& device = Device();
-    std::lock_guard lock(device.mutex);
-    device.failure = std::move(message);
-}
+void AdMediationSdk::Install(std::shared_ptr<IAdMediation> mediation) { Installed::Install(std::move(mediation)); }
 
-int AdMediationSdk::PhysicalDeviceQueryCountForTesting() {
-    auto& device = Device();
-    std::lock_guard lock(device.mutex);
-    return device.queries;
-}
+std::shared_ptr<IAdMediation> AdMediationSdk::Current() { return Installed::Current(); }
 
 void AdMediationSdk::ResetForTesting() {
-    auto& device = Device();
-    std::lock_guard lock(device.mutex);
-    device.physical = true;
-    device.failure.reset();
-    device.queries = 0;
+    Installed::ResetForTesting();
+    SetPhysicalDevice(true);
 }
 
 } // namespace platform::ads

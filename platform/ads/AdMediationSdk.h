@@ -1,39 +1,27 @@
 #pragma once
-// The platform's advert-mediation SDK. So far its device query: whether the app runs on a physical
-// device. The answer is physical unless a development setting or a test says otherwise; a test can also
-// make the query fail. Any thread.
-#include "runtime/Exceptions.h"
-#include "runtime/TypeName.h"
+// The way to the platform's advert-mediation SDK: calls go to the installed implementation (the local one
+// of this build, LocalAdMediation, unless a test installed ScriptedAdMediation). The slot may be reached
+// from any thread; the adverts themselves are main-thread calls.
+#include "platform/ads/IAdMediation.h"
 
-#include <string>
+#include <memory>
 
 namespace platform::ads {
-
-// A device query the SDK could not answer.
-class AdMediationException : public rt::Exception {
-public:
-    using rt::Exception::Exception;
-    std::string TypeFullName() const override { return "Platform.Ads.AdMediationException"; }
-};
 
 class AdMediationSdk {
 public:
     AdMediationSdk() = delete;
 
-    // True on a physical device; AdMediationException when the query fails.
+    // The installed SDK's device query: true on a physical device; AdMediationException when it fails.
     static bool IsPhysicalDevice();
-
-    // The answer of the device query (the development setting of the run).
+    // The local SDK's answer to the device query (the development setting of the run).
     static void SetPhysicalDevice(bool physical);
 
-    // --- test controls ---
-    // The query fails with this message until reset or answered again.
-    static void SetPhysicalDeviceFailureForTesting(std::string message);
-    static int PhysicalDeviceQueryCountForTesting();
-    // A physical device again, no failure, no queries counted.
+    // Makes mediation the SDK that later calls reach (null: the local one again).
+    static void Install(std::shared_ptr<IAdMediation> mediation);
+    static std::shared_ptr<IAdMediation> Current();
+    // The local SDK again, answering a physical device.
     static void ResetForTesting();
 };
 
 } // namespace platform::ads
-
-RT_TYPE_NAME(platform::ads::AdMediationException, "Platform.Ads.AdMediationException")

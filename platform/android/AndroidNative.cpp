@@ -1,36 +1,17 @@
 #include "platform/android/AndroidNative.h"
 
+#include "platform/InstalledService.h"
 #include "platform/android/HostAndroidNative.h"
-
-#include <mutex>
 
 namespace platform::android {
 namespace {
-
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<IAndroidNative> native = std::make_shared<HostAndroidNative>();
-};
-
-Installed& TheInstalled() {
-    static Installed installed;
-    return installed;
-}
-
+using Installed = InstalledService<IAndroidNative, HostAndroidNative, ServiceThreads::AnyThread>;
 } // namespace
 
-std::shared_ptr<IAndroidNative> AndroidNative::Current() {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    return installed.native;
-}
+std::shared_ptr<IAndroidNative> AndroidNative::Current() { return Installed::Current(); }
 
-void AndroidNative::Install(std::shared_ptr<IAndroidNative> native) {
-    auto& installed = TheInstalled();
-    std::lock_guard lock(installed.mutex);
-    installed.native = native ? std::move(native) : std::make_shared<HostAndroidNative>();
-}
+void AndroidNative::Install(std::shared_ptr<IAndroidNative> native) { Installed::Install(std::move(native)); }
 
-void AndroidNative::ResetForTesting() { Install(nullptr); }
+void AndroidNative::ResetForTesting() { Installed::ResetForTesting(); }
 
 } // namespace platform::android

@@ -1,33 +1,29 @@
 #include "platform/browser/InAppBrowser.h"
 
+#include "platform/InstalledService.h"
 #include "platform/browser/DeviceBrowser.h"
 
 namespace platform::browser {
 
 namespace {
-std::shared_ptr<IInAppBrowser>& Installed() {
-    static std::shared_ptr<IInAppBrowser> browser = std::make_shared<DeviceBrowser>();
-    return browser;
-}
+using Installed = InstalledService<IInAppBrowser, DeviceBrowser, ServiceThreads::MainThread>;
 } // namespace
 
 void InAppBrowser::OpenURL(const std::string& url, const DisplayOptions& options) {
     // Kept alive for the call, which may install another browser.
-    auto browser = Installed();
+    auto browser = Installed::Current();
     browser->OpenURL(url, options);
 }
 
 void InAppBrowser::ClearCache() {
-    auto browser = Installed();
+    auto browser = Installed::Current();
     browser->ClearCache();
 }
 
-void InAppBrowser::Install(std::shared_ptr<IInAppBrowser> browser) {
-    Installed() = browser ? std::move(browser) : std::make_shared<DeviceBrowser>();
-}
+void InAppBrowser::Install(std::shared_ptr<IInAppBrowser> browser) { Installed::Install(std::move(browser)); }
 
-std::shared_ptr<IInAppBrowser> InAppBrowser::Current() { return Installed(); }
+std::shared_ptr<IInAppBrowser> InAppBrowser::Current() { return Installed::Current(); }
 
-void InAppBrowser::ResetForTesting() { Install(nullptr); }
+void InAppBrowser::ResetForTesting() { Installed::ResetForTesting(); }
 
 } // namespace platform::browser

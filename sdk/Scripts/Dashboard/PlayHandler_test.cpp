@@ -32,6 +32,9 @@ class PlayHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture 
 protected:
     void BootIn(const char* scene) {
         platform::backend::FirebaseApp::Create(backend);
+        // A fresh scripted SDK with each run: it shows no advert until told.
+        ads = std::make_shared<platform::ads::ScriptedAdMediation>();
+        platform::ads::AdMediationSdk::Install(ads);
         fx.Create();
         VantorSDK::RegisterTemplates();
         engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
@@ -77,23 +80,23 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     BootIn("game");
     auto* lifecycle = engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
     lifecycle->SetGameStatus(PlatformGameState::Playing);
-    AdMediator::ShowAdsForTesting(true);
+    ads->ScriptEnding(platform::ads::ScriptedAdMediation::Ending::Held);
     auto* mediator = AdMediator::Instance();
 
     play->ShowAd();
     EXPECT_TRUE(PlayHandler::WaitingForAdCallback());
     EXPECT_FALSE(mediator->AdFinished());
     EXPECT_TRUE(raised.empty());
-    mediator->EndAdForTesting(true);
+    ads->EndAd(true);
     EXPECT_THAT(raised, ElementsAre("PostAdWatch"));
     EXPECT_TRUE(mediator->AdFinished());
     EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
 
     play->ShowAd();
-    mediator->EndAdForTesting(false);
+    ads->EndAd(false);
     EXPECT_THAT(raised, ElementsAre("PostAdWatch", "OnAdDismissed"));
     EXPECT_EQ(lifecycle->GameStatus(), PlatformGameState::Pause); // paused before the dismissal is told
-    EXPECT_FALSE(mediator->EndAdForTesting(true)); // nothing on screen
+    EXPECT_FALSE(ads->EndAd(true)); // nothing on screen
     EXPECT_THAT(raised, ElementsAre("PostAdWatch", "OnAdDismissed"));
 
     EXPECT_TRUE(mediator->WasWatchingAd());
@@ -103,7 +106,7 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
 
 namespace {
 
-using Ending = AdMediator::AdEndingForTesting;
+using Ending = platform::ads::ScriptedAdMediation::Ending;
 
 // The advert step, heard through every outcome event and the app-status plugin's lines, in order.
 class PlayHandlerEndingTest : public PlayHandlerTest {
@@ -169,7 +172,7 @@ TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
 
         // Watched: the outcome comes in the next frame.
         Start(c.scene, c.fromDashboard);
-        AdMediator::ScriptAdEndingForTesting(Ending::Watched);
+        ads->ScriptEnding(Ending::Watched);
         play->ShowAd();
         EXPECT_TRUE(PlayHandler::WaitingForAdCallback());
         EXPECT_TRUE(play->IsTimingOutAd());
@@ -180,7 +183,7 @@ TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
 
         // Dismissed: the game is paused before it is told; play does not go on by itself.
         Start(c.scene, c.fromDashboard);
-        AdMediator::ScriptAdEndingForTesting(Ending::Dismissed);
+        ads->ScriptEnding(Ending::Dismissed);
         play->ShowAd();
         fx.Frames(2);
         EXPECT_EQ(Heard(), std::vector<std::string>{"OnAdDismissed while Pause"});
@@ -192,7 +195,7 @@ TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
 
         // ShowAd throws: logged, then the step ends as not shown.
         Start(c.scene, c.fromDashboard);
-        AdMediator::ScriptAdEndingForTesting(Ending::Throws);
+        ads->ScriptEnding(Ending::Throws);
         play->ShowAd();
         EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "PlayHandler: Exception while showing ad!"));
         EXPECT_TRUE(fx.HasLine(engine::LogType::Exception, "scripted advert failure") ||
@@ -206,7 +209,7 @@ TEST_F(PlayHandlerEndingTest, WithoutAnyCallbackTheStepTimesOutAfterFiveSecondsO
     for (const auto& c : kScenes) {
         SCOPED_TRACE(Trace(c));
         Start(c.scene, c.fromDashboard);
-        AdMediator::ScriptAdEndingForTesting(Ending::Held);
+        ads->ScriptEnding(Ending::Held);
         auto* mediator = AdMediator::Instance();
         play->ShowAd();
         ASSERT_TRUE(PlayHandler::WaitingForAdCallback());

@@ -6,8 +6,11 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "platform/adid/AdvertisingIdFetcher.h"
 #include "platform/adid/ScriptedAdvertisingId.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "platform/ads/ScriptedAdMediation.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseCrashlytics.h"
@@ -32,9 +35,12 @@ namespace VantorSDK::Scripts::FirebaseScripts::backendtest {
 class BackendTestFixture : public engine::testing::EngineTest {
 protected:
     static constexpr const char* kSigningKey = "TESTSIGNINGKEYABCD";
+    // Reaching it is a hang, not slowness, on any machine.
+    static constexpr double kHangSeconds = 120;
 
     void SetUp() override {
         platform::adid::AdvertisingIdFetcher::Install(adid);
+        platform::ads::AdMediationSdk::Install(ads);
         platform::backend::FirebaseApp::ResetForTesting();
         platform::backend::FirebaseAnalytics::ResetForTesting();
         platform::backend::FirebaseCrashlytics::ResetForTesting();
@@ -47,6 +53,7 @@ protected:
     void TearDown() override {
         platform::backend::FirebaseApp::ResetForTesting();
         platform::adid::AdvertisingIdFetcher::ResetForTesting();
+        platform::ads::AdMediationSdk::ResetForTesting();
         platform::deployment::DeploymentSettings::ResetForTesting();
     }
 
@@ -78,8 +85,12 @@ protected:
     }
 
     // Frames until the condition holds. Each frame of the fixed step starts only once the work in flight
-    // on the workers has ended, so no worker needs a moment of wall-clock time between frames.
+    // on the workers has ended, so no worker needs a moment of wall-clock time between frames. On a clock
+    // that lets the workers run beside the frames (the overlap tests'), frames run until it holds, bounded
+    // only by a wall-clock time no reply comes near.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 3000) {
+        if (fx.options().clock != engine::ClockMode::FixedStep)
+            return engine::testing::PumpFramesUntil(fx, condition, kHangSeconds);
         for (int i = 0; i < maxFrames; ++i) {
             if (condition()) return true;
             fx.Frame();
@@ -104,6 +115,8 @@ protected:
 
     std::shared_ptr<platform::backend::ScriptedBackend> backend;
     std::shared_ptr<platform::adid::ScriptedAdvertisingId> adid = std::make_shared<platform::adid::ScriptedAdvertisingId>();
+    // Shows no advert unless the test scripts its adverts' endings.
+    std::shared_ptr<platform::ads::ScriptedAdMediation> ads = std::make_shared<platform::ads::ScriptedAdMediation>();
 };
 
 } // namespace VantorSDK::Scripts::FirebaseScripts::backendtest

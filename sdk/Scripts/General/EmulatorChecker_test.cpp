@@ -1,13 +1,11 @@
 #include "sdk/Scripts/General/EmulatorChecker.h"
 
-#include "platform/ads/AdMediationSdk.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace VantorSDK::Scripts;
 using engine::LogType;
-using platform::ads::AdMediationSdk;
 using platform::backend::FirebaseAnalytics;
 using platform::backend::FirebaseCrashlytics;
 
@@ -15,14 +13,6 @@ namespace {
 
 class EmulatorCheckerTest : public FirebaseScripts::backendtest::BackendTestFixture {
 protected:
-    void SetUp() override {
-        BackendTestFixture::SetUp();
-        AdMediationSdk::ResetForTesting();
-    }
-    void TearDown() override {
-        AdMediationSdk::ResetForTesting();
-        BackendTestFixture::TearDown();
-    }
     static size_t Reports() {
         size_t n = 0;
         for (const auto& e : FirebaseAnalytics::Events())
@@ -36,33 +26,33 @@ protected:
     void RunUntilReady(FirebaseScripts::FirebaseManager* manager) {
         ASSERT_TRUE(RunUntil([&] {
             if (manager->isReady) return true;
-            EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 0) << "asked before the connection was ready";
+            EXPECT_EQ(ads->PhysicalDeviceQueries(), 0) << "asked before the connection was ready";
             return false;
         }));
     }
 };
 
 TEST_F(EmulatorCheckerTest, AnEmulatorIsReportedOncePerRunOnceTheConnectionIsReady) {
-    AdMediationSdk::SetPhysicalDevice(false);
+    ads->SetPhysicalDevice(false);
     Boot();
     AgreeToTerms(); // tracking allowed from the start
     auto* manager = FirebaseScripts::FirebaseManager::Instance();
     ASSERT_TRUE(General::EmulatorChecker::IsCreated());
     RunUntilReady(manager);
     fx.Frame(); // the routine looks once per frame
-    EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 1);
+    EXPECT_EQ(ads->PhysicalDeviceQueries(), 1);
     EXPECT_EQ(Reports(), 1u);
     EXPECT_TRUE(fx.HasLine(LogType::Warning, "[WARNING]: User might be running this app using an emulator"));
     fx.Frames(30);
     EXPECT_EQ(Reports(), 1u);
-    EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 1);
+    EXPECT_EQ(ads->PhysicalDeviceQueries(), 1);
 }
 
 TEST_F(EmulatorCheckerTest, TheReportWaitsForTheTermsAndThenForTheConnection) {
-    AdMediationSdk::SetPhysicalDevice(false);
+    ads->SetPhysicalDevice(false);
     auto* manager = BootReady();
     fx.Frames(10);
-    EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 0); // no consent, no question
+    EXPECT_EQ(ads->PhysicalDeviceQueries(), 0); // no consent, no question
     AgreeToTerms();
     fx.Frame();
     EXPECT_EQ(Reports(), 1u);
@@ -74,14 +64,14 @@ TEST_F(EmulatorCheckerTest, APhysicalDeviceIsNotReported) {
     AgreeToTerms();
     RunUntilReady(FirebaseScripts::FirebaseManager::Instance());
     fx.Frame();
-    EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 1);
+    EXPECT_EQ(ads->PhysicalDeviceQueries(), 1);
     EXPECT_EQ(Reports(), 0u);
     // Verbose logging is off by default: the line is written muted.
     EXPECT_TRUE(fx.HasLine(LogType::Log, "[VERBOSE (muted)] User appears to be using a physical device"));
 }
 
 TEST_F(EmulatorCheckerTest, AFailingQueryIsLoggedAndReportedAsACrash) {
-    AdMediationSdk::SetPhysicalDeviceFailureForTesting("device query broke");
+    ads->SetPhysicalDeviceFailure("device query broke");
     Boot();
     AgreeToTerms();
     RunUntilReady(FirebaseScripts::FirebaseManager::Instance());
@@ -94,7 +84,7 @@ TEST_F(EmulatorCheckerTest, AFailingQueryIsLoggedAndReportedAsACrash) {
             crashReported = true;
     EXPECT_TRUE(crashReported);
     fx.Frames(10);
-    EXPECT_EQ(AdMediationSdk::PhysicalDeviceQueryCountForTesting(), 1); // no retry
+    EXPECT_EQ(ads->PhysicalDeviceQueries(), 1); // no retry
 }
 
 } // namespace

@@ -226,12 +226,12 @@ TEST_F(LoadingHandlerTest, AnAdvertLeftUnfinishedWhileLoadingIsOpenTurnsBackToTh
     Step(12 + 4);
     ASSERT_TRUE(Loaded("game"));
     ASSERT_TRUE(RunUntil([] { return AdMediator::IsReady(); }));
-    AdMediator::ShowAdsForTesting(true);
+    ads->ScriptEnding(platform::ads::ScriptedAdMediation::Ending::Held);
     PlatformGameManager::Raise<&PlatformGameManager::GameLoaded>();
     auto* mediator = AdMediator::Instance();
     ASSERT_TRUE(mediator->IsAdOnScreenForTesting());
     GameEventMessages::ClearRecord();
-    ASSERT_TRUE(mediator->EndAdForTesting(false));
+    ASSERT_TRUE(ads->EndAd(false));
     EXPECT_EQ(PlatformGameManager::Instance()->GameStatus(), PlatformGameState::Pause);
     Step(12);
     EXPECT_EQ(LoadingHandler::DestinationScene(), "dashboard");

@@ -8,6 +8,8 @@
 #include "game/Scripts/GameGUI/Popups/MenuComplete.h"
 #include "game/Scripts/GameGUI/Popups/TemplatePopups.h"
 #include "game/Scripts/testing/LevelCourseFixture.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "platform/ads/ScriptedAdMediation.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
@@ -31,7 +33,7 @@ using VantorSDK::Scripts::Dashboard::PlayHandler;
 using VantorSDK::Scripts::Game::GameHandler;
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
 using VantorSDK::Scripts::Integrations::Ad::AdMediator;
-using Ending = AdMediator::AdEndingForTesting;
+using Ending = platform::ads::ScriptedAdMediation::Ending;
 
 int Count(const std::vector<std::string>& events, const std::string& name) {
     return static_cast<int>(std::count(events.begin(), events.end(), name));
@@ -45,7 +47,16 @@ protected:
     // Scene loads of "game" after the first scene.
     int gameLoads = 0;
 
+    // A fresh scripted mediation SDK with each flow: it shows no advert until told.
+    std::shared_ptr<platform::ads::ScriptedAdMediation> ads;
+    void TearDown() override {
+        platform::ads::AdMediationSdk::ResetForTesting();
+        LevelCourseTest::TearDown();
+    }
+
     void StartFlow(CourseOptions course = {}) {
+        ads = std::make_shared<platform::ads::ScriptedAdMediation>();
+        platform::ads::AdMediationSdk::Install(ads);
         course.scene = "game";
         auto more = course.extras;
         course.extras = [this, more] {
@@ -81,7 +92,7 @@ TEST_F(PopupFlowTest, ContinueThroughTheAdvertGateGrantsTheMovesWhateverTheAdver
                           Case{"dismissed", Ending::Dismissed}}) {
         SCOPED_TRACE(c.name);
         StartFlow();
-        AdMediator::ScriptAdEndingForTesting(c.ending);
+        ads->ScriptEnding(c.ending);
         OutOfMoves* offer = RunOutOfMoves();
         ASSERT_NE(offer, nullptr);
         offer->movesRewarded = 4;
@@ -120,7 +131,7 @@ TEST_F(PopupFlowTest, ContinueForCoinsChargesThePriceAndAFailedPurchaseLeavesThe
 
 TEST_F(PopupFlowTest, AGateLeftWithoutAReplyDropsItsListenersWithTheScene) {
     StartFlow();
-    AdMediator::ScriptAdEndingForTesting(Ending::Held);
+    ads->ScriptEnding(Ending::Held);
     OutOfMoves* offer = RunOutOfMoves();
     ASSERT_NE(offer, nullptr);
     offer->WatchAdToContinue();

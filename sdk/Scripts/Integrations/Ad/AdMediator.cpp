@@ -1,6 +1,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include "SharedSDK/Scripts/Extensions/StringExtensions.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
@@ -63,24 +64,20 @@ bool AdMediator::ShowAd() {
         policy->DeductFreePlay();
         return false;
     }
-    const AdEndingForTesting ending = _endingForTesting;
-    if (ending == AdEndingForTesting::Throws) throw rt::InvalidOperationException("scripted advert failure");
-    if (ending == AdEndingForTesting::NotShown || _adOnScreen) return false;
+    auto sdk = platform::ads::AdMediationSdk::Current();
+    const bool shown = sdk->ShowRewardedAd([self = engine::Ref<AdMediator>(this)](platform::ads::AdEnding ending) {
+        if (self) self->OnAdEnded(ending == platform::ads::AdEnding::Watched);
+    });
+    if (!shown) return false;
     _adOnScreen = true;
     _adFinished = false;
     _wasWatchingAd = true;
     CancelInvoke("ClearWasWatchingAd");
-    if (ending == AdEndingForTesting::Watched || ending == AdEndingForTesting::Dismissed) {
-        _scriptedWatched = ending == AdEndingForTesting::Watched;
-        Invoke<&AdMediator::EndScriptedAd>(0.0f);
-    }
     return true;
 }
 
-void AdMediator::EndScriptedAd() { EndAdForTesting(_scriptedWatched); }
-
-bool AdMediator::EndAdForTesting(bool watched) {
-    if (!_adOnScreen) return false;
+void AdMediator::OnAdEnded(bool watched) {
+    if (!_adOnScreen) return;
     _adOnScreen = false;
     if (watched) _adFinished = true;
     Invoke<&AdMediator::ClearWasWatchingAd>(5.0f);
@@ -91,14 +88,7 @@ bool AdMediator::EndAdForTesting(bool watched) {
         ULog::Log("AdMediator: Ad was skipped. Do not grant reward.");
         AdWatchDismissed->Raise();
     }
-    return true;
 }
-
-void AdMediator::ShowAdsForTesting(bool show) {
-    _endingForTesting = show ? AdEndingForTesting::Held : AdEndingForTesting::NotShown;
-}
-
-void AdMediator::ScriptAdEndingForTesting(AdEndingForTesting ending) { _endingForTesting = ending; }
 
 void AdMediator::ShowBanner() {
     auto* policy = GameConfiguration();
@@ -119,9 +109,10 @@ void AdMediator::DismissBanner() {
 }
 
 void AdMediator::OnAdCallbacksTimedOut() {
-    // The watch timers belong to the advert controllers, which come with the mediation SDK; a stand-in
-    // advert still on screen is over for the play entry.
+    // The watch timers belong to the advert controllers, which come with the mediation SDK; an advert
+    // still on screen is over for the play entry, and its late ending is not announced.
     ++_adCallbacksTimedOut;
+    if (_adOnScreen) platform::ads::AdMediationSdk::Current()->AbandonAd();
     _adOnScreen = false;
 }
 

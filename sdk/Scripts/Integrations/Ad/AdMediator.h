@@ -1,7 +1,7 @@
 #pragma once
-// The advert service, as far as the game and the play entry use it so far. No advert-mediation SDK is
-// part of this build: ShowAd answers false (no advert shown), unless a test switches on its stand-in
-// adverts, which stay on screen until the test ends them as watched or dismissed.
+// The advert service, as far as the game and the play entry use it so far. Adverts come from the
+// installed mediation SDK (platform::ads::AdMediationSdk): the local one of this build shows none, so
+// ShowAd answers false; a test installs the scripted one and says how its adverts end.
 //
 // Start-up: once the backend connection and remote configuration are ready, the mediator resolves the
 // game's advert policy (the registered IGameConfiguration service) and calls its OnAdMediatorCreated
@@ -86,17 +86,7 @@ public:
     // The policy told at start-up; null before, and once its object is gone.
     IGameConfiguration* GameConfiguration() const { return _mediatorConfigObject ? _mediatorConfig : nullptr; }
 
-    // --- stand-in adverts for tests ------------------------------------------------------------------
-    // How the next adverts end: not shown (ShowAd answers false; the default), held on screen until
-    // EndAdForTesting (no answer ever unless the test ends it), watched or dismissed (the outcome comes
-    // on the main thread in the next frame), or ShowAd throws.
-    enum class AdEndingForTesting { NotShown, Held, Watched, Dismissed, Throws };
-    static void ScriptAdEndingForTesting(AdEndingForTesting ending);
-    // Held adverts on (true) or none shown (false).
-    static void ShowAdsForTesting(bool show);
-    // Ends the advert on screen as watched (AdWatchComplete) or dismissed (AdWatchDismissed); false when
-    // none is on screen.
-    bool EndAdForTesting(bool watched);
+    // --- for tests ------------------------------------------------------------------------------------
     bool IsAdOnScreenForTesting() const { return _adOnScreen; }
     int ShowAdCallsForTesting() const { return _showAdCalls; }
     // How often the play entry told that no advert callback came in time.
@@ -108,7 +98,8 @@ public:
 private:
     static rt::BoundTask<void> StartUp(engine::Ref<AdMediator> self);
     void OnAdCallbacksTimedOut();
-    void EndScriptedAd();
+    // The SDK's advert has ended: watched (AdWatchComplete) or dismissed (AdWatchDismissed).
+    void OnAdEnded(bool watched);
 
     bool _ready = false;
     bool _adFinished = true;
@@ -117,11 +108,9 @@ private:
     bool _adOnScreen = false;
     int _showAdCalls = 0;
     int _adCallbacksTimedOut = 0;
-    bool _scriptedWatched = false;
     IGameConfiguration* _mediatorConfig = nullptr;
     engine::Ref<engine::Component> _mediatorConfigObject;
     rt::Task<void> _startUp;
-    static inline engine::RunStatic<AdEndingForTesting> _endingForTesting{AdEndingForTesting::NotShown};
 };
 
 } // namespace VantorSDK::Scripts::Integrations::Ad
