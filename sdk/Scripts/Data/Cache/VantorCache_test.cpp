@@ -1,6 +1,7 @@
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/testing/ImageFixtures.h"
@@ -472,6 +473,42 @@ TEST_F(VantorCacheTest, RequestsForOneFileShareOneDownload) {
     EXPECT_EQ(Requests("shared.bin"), 1);
     EXPECT_EQ(VantorCache::UsedBytes(), 8000);
     EXPECT_TRUE(VantorCache::IsIdle());
+}
+
+// With the real clock the transfers' workers run beside the frames (CI repeats this under ThreadSanitizer).
+TEST_F(VantorCacheTest, WorkerOverlapDownloadsBesideTheFramesEachLandWholeUnderTheirOwnName) {
+    fx.options().clock = engine::ClockMode::Real;
+    constexpr int kFiles = 6;
+    std::vector<std::string> names, bodies;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("overlap" + std::to_string(i) + ".bin");
+        bodies.push_back(Body(20000 + 1000 * static_cast<size_t>(i), static_cast<char>('a' + i)));
+        Serve(names.back(), bodies.back());
+    }
+    StartCache();
+    // One file's transfer at a time, so the loopback server (whose own threads the race checker cannot
+    // see into) serves one connection at a time; the cache's work still runs beside the frames.
+    std::vector<rt::Task<FileEntry>> downloads;
+    for (int i = 0; i < kFiles; ++i) {
+        downloads.push_back(VantorCache::DownloadAsync(Url(names[i])));
+        downloads.push_back(VantorCache::DownloadAsync(Url(names[i]))); // shares the first one's transfer
+        ASSERT_TRUE(RunUntil([&] {
+            return downloads[downloads.size() - 2].IsCompleted() && downloads.back().IsCompleted();
+        }));
+    }
+    ASSERT_TRUE(RunUntil([] { return VantorCache::IsIdle(); }));
+    std::int64_t total = 0;
+    for (size_t d = 0; d < downloads.size(); ++d) {
+        const size_t i = d / 2;
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(downloads[d].IsCompletedSuccessfully()) << FailureOf(downloads[d]);
+        const FileEntry file = downloads[d].GetResult();
+        EXPECT_EQ(file.FullName, (CacheFolder() / names[i]).string());
+        EXPECT_EQ(ReadAll(file.FullName), bodies[i]);
+        if (d % 2 == 0) total += file.Length;
+    }
+    for (const auto& name : names) EXPECT_EQ(Requests(name), 1) << name;
+    EXPECT_EQ(VantorCache::UsedBytes(), total);
 }
 
 TEST_F(VantorCacheTest, ARequestMadeBeforeStartUpWaitsForIt) {
