@@ -104,16 +104,16 @@ void MainThreadQueue::Post(Action action) {
 
 void MainThreadQueue::PostArrival(Action action) { Append(std::move(action), true); }
 
-void MainThreadQueue::Append(Action action, bool arrival) {
-    Posted posted{std::move(action), CurrentRun()};
+void MainThreadQueue::Append(Action&& action, bool arrival) {
+    const std::uint64_t run = CurrentRun();
     std::lock_guard lock(_mutex);
     if (arrival && _holding.load(std::memory_order_relaxed)) {
-        _arrivals.push_back(std::move(posted));
+        _arrivals.emplace_back(std::move(action), run);
         _held.store(_arrivals.size(), std::memory_order_relaxed);
         _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return;
     }
-    _actions.push_back(std::move(posted));
+    _actions.emplace_back(std::move(action), run);
     // Plain stores under the lock: only the drain reads them without it.
     _waiting.store(_actions.size(), std::memory_order_relaxed);
     _totalPosted.store(_totalPosted.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -155,9 +155,12 @@ bool MainThreadQueue::Refill() {
 bool MainThreadQueue::NextOfBatch(Action& action) {
     while (_next < _batch.size()) {
         // Taken out first: an action may start a drain of its own, which goes on with this batch.
-        Posted posted = std::move(_batch[_next++]);
+        Posted& posted = _batch[_next++];
         _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
-        if (!IsCurrentRun(posted.run)) continue; // its engine is gone
+        if (!IsCurrentRun(posted.run)) {
+            posted.action = nullptr; // its engine is gone
+            continue;
+        }
         action = std::move(posted.action);
         return true;
     }
@@ -179,8 +182,12 @@ size_t MainThreadQueue::Count() const {
 
 void MainThreadQueue::DrainAll(const std::function<void(std::exception_ptr)>& onError) {
     while (Refill()) {
-        Action action;
-        while (NextOfBatch(action)) {
+        while (_next < _batch.size()) {
+            Posted& posted = _batch[_next++];
+            _inBatch.store(_batch.size() - _next, std::memory_order_relaxed);
+            // Taken out first (NextOfBatch says why); what it captured goes when it has run.
+            Action action = std::move(posted.action);
+            if (!IsCurrentRun(posted.run)) continue; // its engine is gone
             try {
                 action();
             } catch (...) {

@@ -114,7 +114,7 @@ private:
     // The next action of the batch for the current run; false at the batch's end.
     bool NextOfBatch(Action& action);
 
-    void Append(Action action, bool arrival);
+    void Append(Action&& action, bool arrival);
 
     mutable std::mutex _mutex;
     std::vector<Posted> _actions;
