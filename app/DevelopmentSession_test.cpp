@@ -53,6 +53,8 @@ class DevelopmentRoadTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         platform::deployment::DeploymentSettings::ResetForTesting();
+        // The analytics records are the process's: tests run before this one in the same binary filled them.
+        platform::backend::FirebaseAnalytics::ResetForTesting();
         backendFolder = fx.DataPath() / "backend";
         fx.WriteResource("VantorSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
         fx.WriteResource("SharedSDK_version.json", R"({"SDKversion": "0.1.0", "buildNumber": 1})");
