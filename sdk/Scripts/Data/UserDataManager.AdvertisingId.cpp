@@ -48,8 +48,8 @@ rt::BoundTask<void> UserDataManager::UpdateAdvertisingId() {
             },
             rt::TaskScheduler::MainThread);
         auto limit = rt::Delay(kAD_ID_TIMEOUT_MS);
-        auto first = rt::WhenAny(applied, limit);
-        co_await first;
+        // Which of the two ended first is read from applied below.
+        (void)co_await rt::WhenAny(applied, limit);
         if (!applied.IsCompleted()) {
             ULog::LogError(rt::Format("timed out waiting for advertising id after {0} ms", kAD_ID_TIMEOUT_MS));
             self->SetUntrackedAdvertisingId();
