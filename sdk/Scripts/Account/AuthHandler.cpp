@@ -686,9 +686,13 @@ std::optional<std::chrono::system_clock::time_point> AuthHandler::GetLastAuthAtt
         return std::chrono::system_clock::time_point{};
     }
     const std::string text = engine::PlayerPrefs::GetString(Constants::Prefs::LAST_AUTH_ATTEMPT, "");
+    // Beyond what the clock can hold (about 292 years either side of 1970) the conversion would overflow.
+    static const double kClockRangeMs = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count());
     double ms = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(ms) || std::fabs(ms) > 8.64e15) {
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(ms) ||
+        std::fabs(ms) >= kClockRangeMs) {
         ULog::LogWarning("AuthHandler: the last auth attempt '" + text + "' is no time; it counts as past the wait");
         return std::nullopt;
     }

@@ -372,6 +372,11 @@ TEST_F(AuthHandlerTest, RemoteLimitsApplyOnlyWhenBothAreIntegers) {
 
 TEST_F(AuthHandlerTest, AnUnreadableLastAttemptCountsAsPastTheWaitAndIsRewritten) {
     ASSERT_TRUE(RunUntil([&] { return view->waitTimeMinutes == 2.0f; }));
+    // Local number formats, and numbers past what the clock holds, read as no time.
+    for (const char* text : {"1e15", "-5e14", "9.3e12", "inf", "nan", ""}) {
+        engine::PlayerPrefs::SetString(Constants::Prefs::LAST_AUTH_ATTEMPT, text);
+        EXPECT_FALSE(view->GetLastAuthAttempt()) << text;
+    }
     engine::PlayerPrefs::SetString(Constants::Prefs::LAST_AUTH_ATTEMPT, "1,7669E+12");
     engine::PlayerPrefs::SetInt(Constants::Prefs::CAN_AUTH, 0);
     engine::PlayerPrefs::SetInt(Constants::Prefs::NUM_AUTH_ATTEMPTS, 5);

@@ -87,6 +87,9 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     EXPECT_TRUE(PlayHandler::WaitingForAdCallback());
     EXPECT_FALSE(mediator->AdFinished());
     EXPECT_TRUE(raised.empty());
+    // One advert at a time: a second is not asked of the advert SDK while the first is on screen.
+    EXPECT_FALSE(mediator->ShowAd());
+    EXPECT_EQ(ads->ShowCalls(), 1);
     ads->EndAd(true);
     EXPECT_THAT(raised, ElementsAre("PostAdWatch"));
     EXPECT_TRUE(mediator->AdFinished());

@@ -28,6 +28,7 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/TestScenarios/TestLoops.h"
 
 #include <cstdio>
 #include <random>
@@ -206,9 +207,19 @@ void FirebaseManager::OnMessageReceived(FirebaseMessaging*, const FirebaseMessag
     rt::Forget(noted, "FirebaseManager.OnMessageReceived");
 }
 
-// A failure to get the token is logged by GetTokenAsync itself; one that escapes it (no messaging client)
-// is logged with its origin.
-void FirebaseManager::GetFirebaseIID() { rt::Forget(GetTokenAsync(), "FirebaseManager.GetTokenAsync"); }
+// A failure to get the token is logged by GetTokenAsync itself. Starting it fails only without a messaging
+// client, which is checked here, where that failure is handled: silent in a test-lab run, an error elsewhere.
+void FirebaseManager::GetFirebaseIID() {
+    if (!FirebaseMessaging::DefaultInstance()) {
+        if (TestScenarios::TestLoops::IsTestScenario) {
+            firebaseiid->clear();
+            return;
+        }
+        ULog::LogErrorFormat("FirebaseManager: GetFirebaseIID() error - {0}", {"the messaging client does not exist"});
+        return;
+    }
+    rt::Forget(GetTokenAsync(), "FirebaseManager.GetTokenAsync");
+}
 
 rt::Task<void> FirebaseManager::GetTokenAsync() {
     auto messaging = FirebaseMessaging::DefaultInstance();

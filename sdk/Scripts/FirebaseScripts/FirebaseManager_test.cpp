@@ -8,6 +8,7 @@
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/TestScenarios/TestLoops.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,23 @@ TEST_F(FirebaseManagerTest, WakeCreatesTheLinkedServicesInOrder) {
 TEST_F(FirebaseManagerTest, HashIsBase64OfSha1) {
     EXPECT_EQ(FirebaseManager::hash("abc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
     EXPECT_EQ(FirebaseManager::hash(""), "2jmj7l5rSw0yVb/vlWAYkK/YBwk=");
+}
+
+// Starting the push token request fails only without a messaging client: an error naming it, or nothing
+// and no token in a test-lab run; never the task's own failure line.
+TEST(FirebaseManagerTokenTest, WithoutAMessagingClientTheTokenRequestIsAnErrorOrSilentInATestRun) {
+    platform::backend::FirebaseApp::ResetForTesting();
+    for (bool testRun : {false, true}) {
+        engine::testing::EngineFixture fx;
+        fx.Create();
+        VantorSDK::Scripts::TestScenarios::TestLoops::IsTestScenario = testRun;
+        FirebaseManager::firebaseiid = std::string("stale");
+        FirebaseManager::GetFirebaseIID();
+        EXPECT_EQ(fx.HasLine(LogType::Error, "FirebaseManager: GetFirebaseIID() error - the messaging client does not exist"),
+                  !testRun);
+        EXPECT_FALSE(fx.HasLine(LogType::Error, "[in FirebaseManager.GetTokenAsync]"));
+        EXPECT_EQ(*FirebaseManager::firebaseiid, testRun ? "" : "stale") << testRun;
+    }
 }
 
 } // namespace

@@ -64,6 +64,8 @@ bool AdMediator::ShowAd() {
         policy->DeductFreePlay();
         return false;
     }
+    // One advert at a time: the ending of a second would be taken for the first's.
+    if (_adOnScreen) return false;
     auto sdk = platform::ads::AdMediationSdk::Current();
     const bool shown = sdk->ShowRewardedAd([self = engine::Ref<AdMediator>(this)](platform::ads::AdEnding ending) {
         if (self) self->OnAdEnded(ending == platform::ads::AdEnding::Watched);
