@@ -104,7 +104,7 @@ TEST(DevelopmentRunTest, ABrokenLevelEndsTheRunWithAClearErrorAndNoOtherLevelIsP
     fs::copy(fs::path(TESSARY_SOURCE_DIR) / "assets", folder / "assets", fs::copy_options::recursive);
     std::ofstream(folder / "assets" / "Resources" / "Levels" / "Level_3.json", std::ios::trunc)
         << R"({"num": 3, "moves": 20, "colors": 4, "size": {"x": 2000, "y": 2000}})";
-    const auto run = RunProgram(folder, "--play 3 --timeout 30 --assets '" + (folder / "assets").string() + "'");
+    const auto run = RunProgram(folder, "--play 3 --assets '" + (folder / "assets").string() + "'");
     EXPECT_EQ(run.exitCode, 2) << run.log;
     EXPECT_NE(run.session.find("level 3 cannot be played: its level record Levels/Level_3 does not load"),
               std::string::npos)

@@ -36,20 +36,20 @@ void AudioSource::Play() {
     _playing = true;
     _paused = false;
     _startedAt = Now();
-    Record({_clip->name(), _volume, false, false, Time::frameCount()});
+    _record.Add({_clip->name(), _volume, false, false, Time::frameCount()});
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip) return;
     _oneShotsUntil = std::max(_oneShotsUntil, Now() + clip->length());
-    Record({clip->name(), _volume * volumeScale, true, false, Time::frameCount()});
+    _record.Add({clip->name(), _volume * volumeScale, true, false, Time::frameCount()});
 }
 
 void AudioSource::Stop() {
     bool wasPlaying = isPlaying();
     _playing = _paused = false;
     _oneShotsUntil = 0;
-    if (wasPlaying) Record({_clip ? _clip->name() : std::string(), _volume, false, true, Time::frameCount()});
+    if (wasPlaying) _record.Add({_clip ? _clip->name() : std::string(), _volume, false, true, Time::frameCount()});
 }
 
 void AudioSource::Pause() {
@@ -78,37 +78,10 @@ bool AudioSource::isPlaying() const {
     return Now() < _oneShotsUntil;
 }
 
-void AudioSource::Record(Played played) {
-    // A quarter of the window goes at once, so a full window does not move every record on each play.
-    if (_record.size() >= _recordWindow) {
-        const auto drop = std::max<std::size_t>(1, _recordWindow / 4);
-        _record.erase(_record.begin(), _record.begin() + static_cast<std::ptrdiff_t>(drop));
-        _dropped += drop;
-    }
-    _record.push_back(std::move(played));
-}
+const std::deque<AudioSource::Played>& AudioSource::record() const { return _record.View("the audio source"); }
 
-const std::vector<AudioSource::Played>& AudioSource::record() const {
-    if (_dropped > 0)
-        throw rt::InvalidOperationException("the audio source kept only its latest plays and dropped " +
-                                            std::to_string(_dropped) +
-                                            " older ones; raise its record window before they are played");
-    return _record;
-}
+void AudioSource::ClearRecord() { _record.Clear(); }
 
-void AudioSource::ClearRecord() {
-    _record.clear();
-    _dropped = 0;
-}
-
-void AudioSource::SetRecordWindowForTesting(std::size_t plays) {
-    if (plays == 0) throw rt::ArgumentOutOfRangeException("plays");
-    _recordWindow = plays;
-    if (_record.size() > _recordWindow) {
-        const auto drop = _record.size() - _recordWindow;
-        _record.erase(_record.begin(), _record.begin() + static_cast<std::ptrdiff_t>(drop));
-        _dropped += drop;
-    }
-}
+void AudioSource::SetRecordWindowForTesting(std::size_t plays) { _record.SetWindow(plays); }
 
 } // namespace engine

@@ -7,10 +7,11 @@
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "runtime/RecentRecords.h"
 
 #include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -49,9 +50,9 @@ public:
 
     // Every play and stop since the last ClearRecord; an InvalidOperationException once some no longer
     // fit the window, so no check passes on plays it never saw.
-    const std::vector<Played>& record() const;
+    const std::deque<Played>& record() const;
     void ClearRecord();
-    static constexpr std::size_t kDefaultRecordWindow = 1000;
+    static constexpr std::size_t kDefaultRecordWindow = rt::RecentRecords<Played>::kDefaultWindow;
     // How many of the latest plays and stops are kept (at least one).
     void SetRecordWindowForTesting(std::size_t plays);
 
@@ -65,10 +66,7 @@ private:
     bool _playing = false, _paused = false;
     double _startedAt = 0, _pausedAt = 0;
     double _oneShotsUntil = 0;
-    void Record(Played played);
-    std::vector<Played> _record;
-    std::size_t _recordWindow = kDefaultRecordWindow;
-    std::size_t _dropped = 0;
+    rt::RecentRecords<Played> _record;
 };
 
 // The listener: its static volume scales everything heard (1 by default, reset at every boot).

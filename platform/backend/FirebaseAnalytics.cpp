@@ -1,6 +1,6 @@
 #include "platform/backend/FirebaseAnalytics.h"
 
-#include "platform/backend/RecentRecords.h"
+#include "runtime/RecentRecords.h"
 
 #include <mutex>
 
@@ -9,7 +9,7 @@ namespace platform::backend {
 namespace {
 std::mutex g_mutex;
 bool g_enabled = true;
-RecentRecords<FirebaseAnalytics::Record> g_records;
+rt::RecentRecords<FirebaseAnalytics::Record> g_records;
 constexpr const char* kOwner = "the analytics stand-in";
 } // namespace
 

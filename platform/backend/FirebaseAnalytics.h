@@ -47,7 +47,7 @@ public:
     static std::vector<Record> Records();
     // Only the events, in order (failing as Records does).
     static std::vector<Record> Events();
-    // How many of the latest records are kept (RecentRecords::kDefaultWindow until raised).
+    // How many of the latest records are kept (rt::RecentRecords::kDefaultWindow until raised).
     static void SetRecordWindowForTesting(std::size_t records);
     // Forgets the records, turns collection back on and restores the default window (a new engine boot,
     // a new test).

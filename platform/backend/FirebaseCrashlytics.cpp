@@ -1,6 +1,6 @@
 #include "platform/backend/FirebaseCrashlytics.h"
 
-#include "platform/backend/RecentRecords.h"
+#include "runtime/RecentRecords.h"
 
 #include "runtime/Exceptions.h"
 
@@ -11,7 +11,7 @@ namespace platform::backend {
 namespace {
 std::mutex g_mutex;
 bool g_enabled = true;
-RecentRecords<FirebaseCrashlytics::Record> g_records;
+rt::RecentRecords<FirebaseCrashlytics::Record> g_records;
 constexpr const char* kOwner = "the crash-report stand-in";
 } // namespace
 

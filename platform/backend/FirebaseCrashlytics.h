@@ -30,7 +30,7 @@ public:
 
     // What arrived so far, in order; an InvalidOperationException once more arrived than the window holds.
     static std::vector<Record> Records();
-    // How many of the latest records are kept (RecentRecords::kDefaultWindow until raised).
+    // How many of the latest records are kept (rt::RecentRecords::kDefaultWindow until raised).
     static void SetRecordWindowForTesting(std::size_t records);
     // Forgets the records, turns collection back on and restores the default window.
     static void ResetForTesting();

@@ -1,7 +1,6 @@
-#include "platform/backend/RecentRecords.h"
-
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseCrashlytics.h"
+#include "runtime/RecentRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +18,9 @@ std::string FailureOf(const std::function<void()>& read) {
     return {};
 }
 
-// A window keeps the latest records only; once one is dropped a read fails instead of showing a part.
-TEST(RecentRecords, KeepTheLatestAndRefuseAReadOnceOneWasDropped) {
-    RecentRecords<int> records;
-    records.SetWindow(3);
-    for (int i = 1; i <= 3; ++i) records.Add(i);
-    EXPECT_EQ(records.Read("the test"), (std::vector<int>{1, 2, 3}));
-
-    records.Add(4);
-    EXPECT_EQ(FailureOf([&] { records.Read("the test"); }),
-              "the test kept only its last 3 records and dropped 1 older ones; raise its record window before "
-              "they arrive");
-    records.SetWindow(10); // too late for the one already gone
-    EXPECT_NE(FailureOf([&] { records.Read("the test"); }), "");
-
-    records.Reset();
-    EXPECT_EQ(records.Window(), RecentRecords<int>::kDefaultWindow);
-    records.Add(5);
-    EXPECT_EQ(records.Read("the test"), std::vector<int>{5});
-    records.SetWindow(1);
-    records.Add(6); // a smaller window drops at once what no longer fits
-    EXPECT_NE(FailureOf([&] { records.Read("the test"); }), "");
-    EXPECT_THROW(records.SetWindow(0), rt::ArgumentOutOfRangeException);
-}
-
 // The analytics and crash-report stand-ins hold a bounded window that a test raises before it logs more.
 TEST(RecentRecords, BoundTheAnalyticsAndCrashReportStandIns) {
-    const auto past = RecentRecords<int>::kDefaultWindow + 1;
+    const auto past = rt::RecentRecords<int>::kDefaultWindow + 1;
     FirebaseAnalytics::ResetForTesting();
     FirebaseCrashlytics::ResetForTesting();
     for (std::size_t i = 0; i < past; ++i) {

@@ -1,4 +1,6 @@
 #include "sdk/Scripts/Account/CredentialHandler.h"
+
+#include "runtime/TaskForget.h"
 #include "sdk/Scripts/Account/Subscription.h"
 
 #include "engine/PlayerPrefs.h"
@@ -118,30 +120,45 @@ void CredentialHandler::Subscribe(bool on) {
 
 // --- fire-and-forget entry points (every failure is handled inside) ------------------------------------
 
-void CredentialHandler::SignUp(std::string email, std::string password) { (void)SignUpAsync(std::move(email), std::move(password)); }
-void CredentialHandler::Login(std::string email, std::string password) { (void)LoginAsync(std::move(email), std::move(password)); }
+void CredentialHandler::SignUp(std::string email, std::string password) {
+    rt::Forget(SignUpAsync(std::move(email), std::move(password)), "CredentialHandler.SignUp");
+}
+void CredentialHandler::Login(std::string email, std::string password) {
+    rt::Forget(LoginAsync(std::move(email), std::move(password)), "CredentialHandler.Login");
+}
 void CredentialHandler::OnAuth(Credential credential, std::string provider, std::string email) {
-    (void)OnAuthAsync(std::move(credential), std::move(provider), std::move(email));
+    rt::Forget(OnAuthAsync(std::move(credential), std::move(provider), std::move(email)),
+               "CredentialHandler.OnAuth");
 }
 void CredentialHandler::OnGoogleAuth(Credential credential, std::string provider, std::string email) {
-    (void)OnGoogleAuthAsync(std::move(credential), std::move(provider), std::move(email));
+    rt::Forget(OnGoogleAuthAsync(std::move(credential), std::move(provider), std::move(email)),
+               "CredentialHandler.OnGoogleAuth");
 }
-void CredentialHandler::LoginAndLink(Credential credential, std::string provider, std::string email, std::string password) {
-    (void)LoginAndLinkAsync(std::move(credential), std::move(provider), std::move(email), std::move(password));
+void CredentialHandler::LoginAndLink(Credential credential, std::string provider, std::string email,
+                                     std::string password) {
+    rt::Forget(
+        LoginAndLinkAsync(std::move(credential), std::move(provider), std::move(email), std::move(password)),
+        "CredentialHandler.LoginAndLink");
 }
 void CredentialHandler::LinkAccount(Credential credential, std::string provider) {
-    (void)LinkAccountAsync(std::move(credential), std::move(provider));
+    rt::Forget(LinkAccountAsync(std::move(credential), std::move(provider)), "CredentialHandler.LinkAccount");
 }
 void CredentialHandler::UnlinkAccount(Credential credential, std::string providerID) {
-    (void)UnlinkAccountAsync(std::move(credential), std::move(providerID));
+    rt::Forget(UnlinkAccountAsync(std::move(credential), std::move(providerID)),
+               "CredentialHandler.UnlinkAccount");
 }
 void CredentialHandler::ReauthenticateUser(Credential credential, std::string provider) {
-    (void)ReauthenticateUserAsync(std::move(credential), std::move(provider));
+    rt::Forget(ReauthenticateUserAsync(std::move(credential), std::move(provider)),
+               "CredentialHandler.ReauthenticateUser");
 }
-void CredentialHandler::LoginWithCustomToken(std::string token, bool isReauthenticating, std::string providerName) {
-    (void)LoginWithCustomTokenAsync(std::move(token), isReauthenticating, std::move(providerName));
+void CredentialHandler::LoginWithCustomToken(std::string token, bool isReauthenticating,
+                                             std::string providerName) {
+    rt::Forget(LoginWithCustomTokenAsync(std::move(token), isReauthenticating, std::move(providerName)),
+               "CredentialHandler.LoginWithCustomToken");
 }
-void CredentialHandler::NewLastProvider(std::string email) { (void)NewLastProviderAsync(std::move(email)); }
+void CredentialHandler::NewLastProvider(std::string email) {
+    rt::Forget(NewLastProviderAsync(std::move(email)), "CredentialHandler.NewLastProvider");
+}
 
 // --- the operations ------------------------------------------------------------------------------------
 // Each coroutine holds its component by Ref: a handler destroyed while a request runs stops there.
