@@ -30,6 +30,23 @@ bool LooksLikePng(std::string_view bytes) {
     return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
 }
 
+// libpng sets aside a chunk's declared length before reading it, so a small file whose text chunk
+// claims gigabytes would cost gigabytes. A chunk cannot hold more than the file has left: any that
+// claims to is damage, and the file is refused before libpng sees it.
+bool PngChunksFitTheFile(std::string_view bytes) {
+    constexpr std::size_t kSignature = 8, kFraming = 12; // length, type and check value around the data
+    std::size_t at = kSignature;
+    while (bytes.size() - at >= kFraming) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::uint64_t length = (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) |
+                                     (std::uint64_t{p[2]} << 8) | std::uint64_t{p[3]};
+        if (length > bytes.size() - at - kFraming) return false;
+        if (std::string_view(bytes.data() + at + 4, 4) == "IEND") return true;
+        at += kFraming + static_cast<std::size_t>(length);
+    }
+    return true; // a cut-off tail is libpng's to refuse; nothing here claims more than is there
+}
+
 bool LooksLikeJpeg(std::string_view bytes) {
     return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
@@ -42,6 +59,7 @@ bool SizeFits(unsigned long width, unsigned long height, std::int64_t maxPixels)
 }
 
 bool DecodePng(std::string_view bytes, Decoded& out, std::int64_t maxPixels) {
+    if (!PngChunksFitTheFile(bytes)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
@@ -136,6 +154,7 @@ bool DecodeJpeg(std::string_view bytes, Decoded& out, std::int64_t maxPixels) {
 
 std::optional<ImageConversion::Size> ImageConversion::ReadSize(std::string_view data) {
     if (LooksLikePng(data)) {
+        if (!PngChunksFitTheFile(data)) return std::nullopt;
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         const bool read = png_image_begin_read_from_memory(&image, data.data(), data.size());

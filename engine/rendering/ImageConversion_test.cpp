@@ -2,6 +2,7 @@
 
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
+#include "runtime/Crypto.h"
 #include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,52 @@ TEST_F(ImageConversionTest, BytesThatAreNoImageLeaveTheTextureAsItWas) {
         EXPECT_EQ(texture->GetPixels32().size(), 4u);
     }
     EXPECT_THROW(ImageConversion::LoadImage(nullptr, png), rt::ArgumentNullException);
+}
+
+namespace {
+
+// A 4 x 4 PNG with a text chunk after its header whose length field says `claimed`; the chunk holds
+// `text` and a correct check value.
+std::string PngWithText(const std::string& text, std::uint32_t claimed) {
+    std::string png = EncodePng(4, 4);
+    std::string chunk(4, '\0');
+    for (int i = 0; i < 4; ++i) chunk[i] = static_cast<char>(claimed >> (24 - 8 * i));
+    const std::string body = "tEXt" + text;
+    const std::uint32_t crc = rt::Crc32(body);
+    chunk += body;
+    for (int i = 0; i < 4; ++i) chunk += static_cast<char>(crc >> (24 - 8 * i));
+    return png.insert(33, chunk); // after the signature (8) and the header chunk (25)
+}
+
+} // namespace
+
+// libpng sets aside what a chunk claims before reading it: a chunk claiming more than the file holds
+// is refused before it can cost that much, and an honest text chunk changes nothing.
+TEST_F(ImageConversionTest, AChunkClaimingMoreThanTheFileHoldsIsRefused) {
+    const std::string text = std::string("Title") + '\0' + "Avatar";
+    struct Case {
+        const char* name;
+        std::uint32_t claimed;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a text chunk of its own length", static_cast<std::uint32_t>(text.size()), true},
+        {"a text chunk claiming 64 MB", 64u << 20, false},
+        {"a text chunk claiming one byte past the end of the file", 0, false}, // filled in below
+        {"a text chunk claiming the largest length a chunk may have", 0x7FFFFFFFu, false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = PngWithText(text, c.claimed);
+        if (c.claimed == 0) { // the chunk's data would run up to one byte past the last
+            c.claimed = static_cast<std::uint32_t>(bytes.size() - 33 - 12 + 1);
+            bytes = PngWithText(text, c.claimed);
+        }
+        auto* texture = Texture2D::Create(2, 2);
+        EXPECT_EQ(ImageConversion::LoadImage(texture, bytes), c.loads);
+        EXPECT_EQ(texture->width(), c.loads ? 4 : 2);
+        EXPECT_EQ(ImageConversion::ReadSize(bytes).has_value(), c.loads);
+    }
 }
 
 // A small file may name a huge picture: its header is read first and a picture beyond the budget is
