@@ -58,6 +58,12 @@ bool Flag(const Json& object, const char* key, bool fallback) {
     if (!value->is_boolean()) throw rt::FormatException(std::string("development setting '") + key + "' must be true or false");
     return value->get<bool>();
 }
+// An empty id would make the whole set unusable to the game: "NA" is how a format is switched off.
+std::string AdUnitId(const Json& ids, const char* key, const std::string& fallback) {
+    std::string id = Text(ids, key, fallback);
+    if (id.empty()) throw rt::FormatException(std::string("development setting '") + key + "' must be an advert unit id or NA");
+    return id;
+}
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
@@ -97,6 +103,11 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     r.BattleLevels = Integer(rules, "battleLevels", r.BattleLevels, 1, kMaxBattleLevels);
     r.MinCashoutPoints = Integer(rules, "minCashoutPoints", r.MinCashoutPoints, 0, Rules::kMaxPeriodMaximum);
     r.MinimumAppVersion = Text(rules, "minimumAppVersion", r.MinimumAppVersion);
+    if (const Json* ids = Find(rules, "adUnitIds")) {
+        r.RewardedAdUnitId = AdUnitId(*ids, "rewarded", r.RewardedAdUnitId);
+        r.InterstitialAdUnitId = AdUnitId(*ids, "interstitial", r.InterstitialAdUnitId);
+        r.BannerAdUnitId = AdUnitId(*ids, "banner", r.BannerAdUnitId);
+    }
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,

@@ -38,7 +38,7 @@ protected:
 TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     auto settings = LoadBackend(R"({"pointsPerLevel": 25, "periodMaximum": 1000, "periodHours": 12, "multiplier": 1.5,
         "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "minCashoutPoints": 200, "requestWindowSeconds": 60,
-        "maxRequestBytes": 4096})");
+        "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}})");
     EXPECT_EQ(settings.rules.PointsPerLevel, 25);
     EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
     EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
@@ -49,6 +49,9 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.MinCashoutPoints, 200);
     EXPECT_EQ(settings.requestWindow, std::chrono::seconds(60));
     EXPECT_EQ(settings.maxRequestBytes, 4096u);
+    EXPECT_EQ(settings.rules.RewardedAdUnitId, "r-9");
+    EXPECT_EQ(settings.rules.InterstitialAdUnitId, "dev-interstitial"); // not named: the default
+    EXPECT_EQ(settings.rules.BannerAdUnitId, "b-9");
 
     auto defaults = LoadBackend("{}");
     EXPECT_EQ(defaults.rules.PointsOfOneLevel(), 10);
@@ -83,6 +86,8 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
         {R"({"minCashoutPoints": -1})",
          "development setting 'minCashoutPoints' must be a whole number from 0 to 1000000000"},
         {R"({"requestWindowSeconds": 0})", "development setting 'requestWindowSeconds' must be a whole number from 1 to 86400"},
+        {R"({"adUnitIds": {"banner": ""}})", "development setting 'banner' must be an advert unit id or NA"},
+        {R"({"adUnitIds": {"rewarded": 7}})", "development setting 'rewarded' must be a text"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
     };

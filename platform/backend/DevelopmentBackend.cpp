@@ -147,6 +147,15 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
     _functions["cashoutConfig"] = bind(&DevelopmentBackend::CashoutConfig);
     _functions["customAuthToken"] = bind(&DevelopmentBackend::CustomAuthToken);
+    // Asked before sign-in too: the ids are the game's, not a player's.
+    _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
+}
+
+Json DevelopmentBackend::AdUnitIdList() const {
+    const auto& rules = _options.Rules;
+    return {{"rewarded", rules.RewardedAdUnitId},
+            {"interstitial", rules.InterstitialAdUnitId},
+            {"banner", rules.BannerAdUnitId}};
 }
 
 std::string DevelopmentBackend::RequireSignedIn(const std::optional<std::string>& uid) {
@@ -417,7 +426,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"creatorPoints", 0},
         {"timeUntilNextRewardSeconds", untilReset / 1000},
         {"timeUntilNextAdSeconds", 0},
-        {"adUnitIdList", {{"rewarded", "dev-rewarded"}, {"interstitial", "dev-interstitial"}, {"banner", "NA"}}},
+        {"adUnitIdList", AdUnitIdList()},
         {"notificationCenter", Json::object()},
         {"newMessages", false},
         {"profile", nullptr},

@@ -50,6 +50,11 @@ public:
         int MaxPartyPower = 5;                   // rewarded levels per reward period
         int BattleLevels = 50; // a battle is played on a level from 1 to this
         int MinCashoutPoints = 1000;             // the least balance a cash-out is offered from
+        // The advert unit ids the game is given ("NA" switches a format off), in "getGameAdUnitIdList"
+        // and in every reward configuration's "adUnitIdList".
+        std::string RewardedAdUnitId = "dev-rewarded";
+        std::string InterstitialAdUnitId = "dev-interstitial";
+        std::string BannerAdUnitId = "NA";
 
         // PointsPerLevel times Multiplier, rounded.
         int PointsOfOneLevel() const;
@@ -116,6 +121,7 @@ public:
 
     // The reward configuration the backend would send now (signed out without a uid).
     nlohmann::ordered_json RewardConfig(const std::optional<std::string>& uid);
+    nlohmann::ordered_json AdUnitIdList() const;
 
     // A cloud function: the request's data (signature checked) and the caller's uid, when signed in.
     using Function = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& data,

@@ -208,7 +208,11 @@ TEST_F(DevelopmentBackendTest, SignedOutReadsAndTheOtherFunctions) {
     auto config = Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt);
     EXPECT_EQ(config["vantorPoints"], 0);
     EXPECT_TRUE(config["profile"].is_null());
-    EXPECT_TRUE(config.contains("adUnitIdList"));
+    // The advert unit ids are the game's: the same in the reward configuration and in their own call,
+    // which a signed-out caller may make.
+    const auto ids = Json::parse(R"({"rewarded": "dev-rewarded", "interstitial": "dev-interstitial", "banner": "NA"})");
+    EXPECT_EQ(config["adUnitIdList"], ids);
+    EXPECT_EQ(Call("getGameAdUnitIdList", Json::object(), std::nullopt, std::nullopt), ids);
 
     auto avatars = Call("vantorsdk-listAvatars", Json::object(), std::nullopt, std::nullopt);
     ASSERT_EQ(avatars["categories"].size(), 2u);
