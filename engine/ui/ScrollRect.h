@@ -30,6 +30,9 @@ public:
     void SetViewport(RectTransform* viewport) { _viewport = viewport; }
 
     bool isDragging() const { return _dragging; }
+    // The dragging flag a helper holds for a drag step it hands the view itself (a flick the view would
+    // otherwise drop).
+    void SetDragging(bool dragging) { _dragging = dragging; }
     Vector2 velocity() const { return {0, 0}; }
     void StopMovement() {}
     Vector2 normalizedPosition() const;
