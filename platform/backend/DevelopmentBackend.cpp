@@ -142,6 +142,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["termsAgreement"] = bind(&DevelopmentBackend::TermsAgreement);
     _functions["recordRemoteConfig"] = bind(&DevelopmentBackend::RecordRemoteConfig);
     _functions["vantorsdk-listAvatars"] = bind(&DevelopmentBackend::ListAvatars);
+    _functions["vantorsdk-registerProfile"] = bind(&DevelopmentBackend::RegisterProfile);
     _functions["requiresUpgrade"] = bind(&DevelopmentBackend::RequiresUpgrade);
     _functions["startBattle"] = bind(&DevelopmentBackend::StartBattle);
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
@@ -429,7 +430,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"adUnitIdList", AdUnitIdList()},
         {"notificationCenter", Json::object()},
         {"newMessages", false},
-        {"profile", nullptr},
+        {"profile", uid ? ProfileOf(*uid) : Json()},
         {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
         {"streakConfig",
          {{"streakLevels",
@@ -513,34 +514,107 @@ Json DevelopmentBackend::RecordRemoteConfig(const Json& data, const std::optiona
     return {{"success", true}};
 }
 
-Json DevelopmentBackend::ListAvatars(const Json&, const std::optional<std::string>&) {
-    Json categories = Json::array();
-    if (!_options.Avatars.empty()) {
-        int sort = 0;
-        for (const auto& avatar : _options.Avatars) {
-            auto category = std::find_if(categories.begin(), categories.end(),
-                                         [&](const Json& c) { return c["category"] == avatar.Category; });
-            if (category == categories.end()) {
-                categories.push_back({{"category", avatar.Category}, {"avatars", Json::array()}});
-                category = categories.end() - 1;
-            }
-            (*category)["avatars"].push_back({{"hash", avatar.Hash}, {"url", avatar.Url}, {"sort", ++sort}});
-        }
-        return {{"categories", categories}};
-    }
-    const char* names[] = {"Animals", "Shapes"};
-    int sort = 0;
-    for (const char* name : names) {
-        Json avatars = Json::array();
+std::vector<DevelopmentBackend::Avatar> DevelopmentBackend::AvatarCatalogue() const {
+    if (!_options.Avatars.empty()) return _options.Avatars;
+    // Without served pictures: two categories of three at addresses that lead nowhere.
+    std::vector<Avatar> avatars;
+    for (const char* name : {"Animals", "Shapes"})
         for (int i = 1; i <= 3; ++i) {
             std::string id = rt::ToLowerInvariant(name) + std::to_string(i);
-            avatars.push_back({{"hash", rt::ToHex(rt::Sha256(id), false)},
-                               {"url", "https://avatars.tessary.invalid/" + id + ".png"},
-                               {"sort", ++sort}});
+            avatars.push_back({name, rt::ToHex(rt::Sha256(id), false), "https://avatars.tessary.invalid/" + id + ".png"});
         }
-        categories.push_back({{"category", name}, {"avatars", avatars}});
+    return avatars;
+}
+
+Json DevelopmentBackend::ListAvatars(const Json&, const std::optional<std::string>&) {
+    Json categories = Json::array();
+    int sort = 0;
+    for (const auto& avatar : AvatarCatalogue()) {
+        auto category = std::find_if(categories.begin(), categories.end(),
+                                     [&](const Json& c) { return c["category"] == avatar.Category; });
+        if (category == categories.end()) {
+            categories.push_back({{"category", avatar.Category}, {"avatars", Json::array()}});
+            category = categories.end() - 1;
+        }
+        (*category)["avatars"].push_back({{"hash", avatar.Hash}, {"url", avatar.Url}, {"sort", ++sort}});
     }
     return {{"categories", categories}};
+}
+
+namespace {
+
+// 3 to 20 ASCII letters, digits, "_" or ".": the names' index folds ASCII case only, so a name of other
+// letters could not be kept unique without regard to case.
+bool IsValidUserName(const std::string& name) {
+    if (name.size() < 3 || name.size() > 20) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    });
+}
+
+// 1 to 30 UTF-16 code units, none of them a control character (C0, DEL or C1).
+bool IsValidDisplayName(const std::string& name) {
+    const auto units = rt::Utf16Length(name);
+    if (units < 1 || units > 30) return false;
+    for (size_t pos = 0; pos < name.size();) {
+        const char32_t c = rt::DecodeUtf8(name, pos);
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;
+    }
+    return true;
+}
+
+const std::string* TextAt(const Json& data, const char* key) {
+    auto it = data.is_object() ? data.find(key) : data.end();
+    return it != data.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+} // namespace
+
+Json DevelopmentBackend::ProfileOf(const std::string& uid) {
+    auto profile = _store->LoadProfile(uid);
+    if (!profile) return nullptr;
+    // The address is the catalogue's of this run (the media host's port changes); a hash the catalogue
+    // no longer holds has none.
+    std::string address;
+    for (const auto& avatar : AvatarCatalogue())
+        if (avatar.Hash == profile->AvatarHash) address = avatar.Url;
+    return {
+        {"uid", uid},
+        {"user_name", profile->UserName},
+        {"display_name", profile->DisplayName},
+        {"avatar_uri", address},
+        {"user_status", "User"},
+        {"flag_count", 0},
+        {"created_at", IsoUtc(profile->CreatedAtMs)},
+        {"user_name_updated_at", IsoUtc(profile->UserNameUpdatedAtMs)},
+        {"display_name_updated_at", IsoUtc(profile->DisplayNameUpdatedAtMs)},
+        {"registered_at", IsoUtc(profile->CreatedAtMs)},
+    };
+}
+
+// Names are checked as sent (the app trims them); a rejected name is an answer, a foreign avatar a bad call.
+Json DevelopmentBackend::RegisterProfile(const Json& data, const std::optional<std::string>& uid) {
+    const std::string caller = RequireSignedIn(uid);
+    const std::string* userName = TextAt(data, "user_name");
+    if (!userName || !IsValidUserName(*userName)) return {{"error_code", "INVALID_USERNAME"}};
+    const std::string* displayName = TextAt(data, "display_name");
+    if (!displayName || !IsValidDisplayName(*displayName)) return {{"error_code", "INVALID_DISPLAY_NAME"}};
+    const std::string* avatarHash = TextAt(data, "avatar_hash");
+    const auto catalogue = AvatarCatalogue();
+    if (!avatarHash || std::none_of(catalogue.begin(), catalogue.end(),
+                                    [&](const Avatar& avatar) { return avatar.Hash == *avatarHash; }))
+        Refuse(FunctionsErrorCode::InvalidArgument, "avatar_hash must name an avatar of the catalogue");
+    if (auto owner = _store->ProfileOwner(*userName); owner && *owner != caller) return {{"error_code", "USERNAME_TAKEN"}};
+
+    const std::int64_t now = NowMs();
+    auto profile = _store->LoadProfile(caller).value_or(DevelopmentStore::Profile{{}, {}, {}, now, now, now});
+    if (profile.UserName != *userName) profile.UserNameUpdatedAtMs = now;
+    if (profile.DisplayName != *displayName) profile.DisplayNameUpdatedAtMs = now;
+    profile.UserName = *userName;
+    profile.DisplayName = *displayName;
+    profile.AvatarHash = *avatarHash;
+    _store->SaveProfile(caller, profile);
+    return {{"profile", ProfileOf(caller)}};
 }
 
 Json DevelopmentBackend::RequiresUpgrade(const Json& data, const std::optional<std::string>&) {

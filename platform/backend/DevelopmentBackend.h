@@ -182,7 +182,15 @@ private:
                                      const std::optional<std::string>& uid);
     nlohmann::ordered_json TermsAgreement(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json RecordRemoteConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The catalogue: the served pictures, else a fixed one whose addresses lead nowhere.
+    std::vector<Avatar> AvatarCatalogue() const;
     nlohmann::ordered_json ListAvatars(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "vantorsdk-registerProfile" (signed in only): {"profile"} with every key of a profile, or
+    // {"error_code"} "INVALID_USERNAME", "INVALID_DISPLAY_NAME" or "USERNAME_TAKEN" (another account's
+    // name, whatever its case). An avatar_hash outside the catalogue is refused as an invalid argument.
+    nlohmann::ordered_json RegisterProfile(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The caller's profile as the wire carries it, or null without one.
+    nlohmann::ordered_json ProfileOf(const std::string& uid);
     nlohmann::ordered_json RequiresUpgrade(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // The caller's cash-out state: offered from MinCashoutPoints upwards. No cash-out is made here, so the
     // reply never names a last one.

@@ -533,3 +533,96 @@ TEST_F(DevelopmentBackendTest, APasswordResetIsRecordedForAKnownAddressOnly) {
     }
     EXPECT_EQ(backend->Users().PasswordResetEmailsSent().size(), 1u);
 }
+
+namespace {
+
+const std::vector<DevelopmentBackend::Avatar> kAvatars = {{"Animals", "aa11", "http://127.0.0.1:1/aa11.png"},
+                                                          {"Shapes", "bb22", "http://127.0.0.1:1/bb22.png"}};
+
+Json ProfileRequest(const std::string& userName, const std::string& displayName, const std::string& avatarHash = "aa11") {
+    return {{"user_name", userName}, {"display_name", displayName}, {"avatar_hash", avatarHash}};
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+} // namespace
+
+TEST_F(DevelopmentBackendTest, AProfileIsRegisteredOnlyWithValidNamesAndACatalogueAvatar) {
+    Boot(kAvatars);
+    auto jane = SignUp("jane@example.com");
+    struct Case {
+        const char* what;
+        Json request;
+        std::string answer; // the error code, "profile", or the refusal
+    };
+    const Case cases[] = {
+        {"the shortest user name", ProfileRequest("j.d", "Jane"), "profile"},
+        {"the longest names", ProfileRequest(std::string(20, 'j'), std::string(30, 'J')), "profile"},
+        {"fifteen characters beyond U+FFFF are thirty units", ProfileRequest("jane_1", Repeat("\U0001F600", 15)), "profile"},
+        {"a user name too short", ProfileRequest("jd", "Jane"), "INVALID_USERNAME"},
+        {"a user name too long", ProfileRequest(std::string(21, 'j'), "Jane"), "INVALID_USERNAME"},
+        {"a blank in the user name", ProfileRequest("jane doe", "Jane"), "INVALID_USERNAME"},
+        {"a letter beyond ASCII", ProfileRequest("j\xC3\xA4ne", "Jane"), "INVALID_USERNAME"},
+        {"a user name that is no text", {{"user_name", 7}, {"display_name", "Jane"}, {"avatar_hash", "aa11"}}, "INVALID_USERNAME"},
+        {"an empty display name", ProfileRequest("jane", ""), "INVALID_DISPLAY_NAME"},
+        {"a display name too long", ProfileRequest("jane", std::string(31, 'J')), "INVALID_DISPLAY_NAME"},
+        {"sixteen characters beyond U+FFFF", ProfileRequest("jane", Repeat("\U0001F600", 16)), "INVALID_DISPLAY_NAME"},
+        {"a control character", ProfileRequest("jane", "Ja\tne"), "INVALID_DISPLAY_NAME"},
+        {"a C1 control character", ProfileRequest("jane", "Ja\xC2\x85ne"), "INVALID_DISPLAY_NAME"},
+        {"an avatar outside the catalogue", ProfileRequest("jane", "Jane", "cc33"),
+         "INVALID_ARGUMENT avatar_hash must name an avatar of the catalogue"},
+        {"no avatar", {{"user_name", "jane"}, {"display_name", "Jane"}},
+         "INVALID_ARGUMENT avatar_hash must name an avatar of the catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json reply;
+        std::string error = ErrorOf([&] { reply = Call("vantorsdk-registerProfile", c.request, jane.IdToken, jane.Uid); });
+        if (error != "no error") {
+            EXPECT_EQ(error, c.answer);
+        } else if (reply.contains("profile")) {
+            EXPECT_EQ(c.answer, "profile");
+            EXPECT_EQ(reply["profile"]["user_name"], c.request["user_name"]);
+            EXPECT_EQ(reply["profile"]["display_name"], c.request["display_name"]);
+        } else {
+            EXPECT_EQ(reply, (Json{{"error_code", c.answer}}));
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-registerProfile", ProfileRequest("jane", "Jane"), std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+}
+
+TEST_F(DevelopmentBackendTest, AUserNameIsOneAccountsWhateverItsCaseAndTheProfileOutlivesARestart) {
+    Boot(kAvatars);
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto first = Call("vantorsdk-registerProfile", ProfileRequest("Jane_D", "Jane"), jane.IdToken, jane.Uid);
+    EXPECT_EQ(first["profile"], Json::parse(R"({"uid": ")" + jane.Uid + R"(", "user_name": "Jane_D",
+        "display_name": "Jane", "avatar_uri": "http://127.0.0.1:1/aa11.png", "user_status": "User", "flag_count": 0,
+        "created_at": "2026-12-26T09:00:00Z", "user_name_updated_at": "2026-12-26T09:00:00Z",
+        "display_name_updated_at": "2026-12-26T09:00:00Z", "registered_at": "2026-12-26T09:00:00Z"})"));
+    EXPECT_EQ(Call("vantorsdk-registerProfile", ProfileRequest("jane_d", "John"), john.IdToken, john.Uid),
+              (Json{{"error_code", "USERNAME_TAKEN"}}));
+
+    // The owner may change the case of her own name; only what changed gets a new time.
+    now += std::chrono::minutes(30);
+    auto renamed = Call("vantorsdk-registerProfile", ProfileRequest("JANE_D", "Jane", "bb22"), jane.IdToken, jane.Uid);
+    EXPECT_EQ(renamed["profile"]["user_name_updated_at"], "2026-12-26T09:30:00Z");
+    EXPECT_EQ(renamed["profile"]["display_name_updated_at"], "2026-12-26T09:00:00Z");
+    EXPECT_EQ(renamed["profile"]["created_at"], "2026-12-26T09:00:00Z");
+    EXPECT_TRUE(Call("vantorsdk-registerProfile", ProfileRequest("john", "John"), john.IdToken, john.Uid).contains("profile"));
+
+    // Another run serves the pictures at another address: the profile names the address of the day.
+    Boot({{"Shapes", "bb22", "http://127.0.0.1:2/bb22.png"}});
+    auto config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["profile"]["user_name"], "JANE_D");
+    EXPECT_EQ(config["profile"]["avatar_uri"], "http://127.0.0.1:2/bb22.png");
+    Boot();
+    now += std::chrono::seconds(1); // a new request, not the one above again
+    EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["profile"]["avatar_uri"], "");
+    EXPECT_TRUE(Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt)["profile"].is_null());
+}

@@ -101,8 +101,8 @@ namespace {
 // 9999-12-31T23:59:59.999Z: the latest time a stored time may name.
 constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
-constexpr const char* kTables[] = {"users",           "balances", "terms", "remote_config_reports",
-                                   "used_signatures", "battles"};
+constexpr const char* kTables[] = {"users",           "balances", "terms",   "remote_config_reports",
+                                   "used_signatures", "battles",  "profiles"};
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -169,6 +169,15 @@ DROP TABLE battles_1;
     // those only.
     R"sql(
 CREATE INDEX used_signatures_by_expiry ON used_signatures (expires_ms);
+)sql",
+    // Version 4: the players' public profiles, user names unique without regard to (ASCII) case through
+    // their index, each going with its account.
+    R"sql(
+CREATE TABLE profiles (uid TEXT PRIMARY KEY REFERENCES users (uid) ON DELETE CASCADE,
+                       user_name TEXT NOT NULL COLLATE NOCASE, display_name TEXT NOT NULL,
+                       avatar_hash TEXT NOT NULL, created_at_ms INTEGER NOT NULL,
+                       user_name_updated_at_ms INTEGER NOT NULL, display_name_updated_at_ms INTEGER NOT NULL) STRICT;
+CREATE UNIQUE INDEX profiles_by_user_name ON profiles (user_name COLLATE NOCASE);
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -387,6 +396,8 @@ void DevelopmentStore::CheckShape() {
     }
     StoreStatement index(*this, "SELECT \"unique\", partial FROM pragma_index_list('users') WHERE name = 'users_by_email'");
     if (!index.Step() || index.Int(0) != 1) Damaged("lacks the unique index of e-mail addresses");
+    StoreStatement names(*this, "SELECT \"unique\" FROM pragma_index_list('profiles') WHERE name = 'profiles_by_user_name'");
+    if (!names.Step() || names.Int(0) != 1) Damaged("lacks the unique index of user names");
     StoreStatement orphans(*this, "SELECT \"table\" FROM pragma_foreign_key_check LIMIT 1");
     if (orphans.Step()) Damaged("holds a row of the table '" + orphans.Text(0) + "' without its account");
     StoreStatement unbalanced(*this, "SELECT uid FROM users WHERE uid NOT IN (SELECT uid FROM balances) LIMIT 1");
@@ -529,6 +540,46 @@ void DevelopmentStore::SaveTerms(const std::string& uid, const Terms& terms) {
         *this, "INSERT INTO terms (uid, agreed_at, version) VALUES (?1, ?2, ?3) "
                "ON CONFLICT(uid) DO UPDATE SET agreed_at = excluded.agreed_at, version = excluded.version");
     upsert.Bind(1, uid).Bind(2, terms.AgreedAtMs).Bind(3, terms.Version).Step();
+}
+
+std::optional<DevelopmentStore::Profile> DevelopmentStore::LoadProfile(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT user_name, display_name, avatar_hash, created_at_ms, user_name_updated_at_ms, "
+                                 "display_name_updated_at_ms FROM profiles WHERE uid = ?1");
+    select.Bind(1, uid);
+    if (!select.Step()) return std::nullopt;
+    return Profile{select.Text(0),
+                   select.Text(1),
+                   select.Text(2),
+                   select.Int(3, 0, kLatestTimeMs),
+                   select.Int(4, 0, kLatestTimeMs),
+                   select.Int(5, 0, kLatestTimeMs)};
+}
+
+std::optional<std::string> DevelopmentStore::ProfileOwner(const std::string& userName) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT uid FROM profiles WHERE user_name = ?1 COLLATE NOCASE");
+    select.Bind(1, userName);
+    if (!select.Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+void DevelopmentStore::SaveProfile(const std::string& uid, const Profile& profile) {
+    std::lock_guard lock(_mutex);
+    StoreStatement upsert(
+        *this, "INSERT INTO profiles (uid, user_name, display_name, avatar_hash, created_at_ms, user_name_updated_at_ms, "
+               "display_name_updated_at_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(uid) DO UPDATE SET "
+               "user_name = excluded.user_name, display_name = excluded.display_name, "
+               "avatar_hash = excluded.avatar_hash, user_name_updated_at_ms = excluded.user_name_updated_at_ms, "
+               "display_name_updated_at_ms = excluded.display_name_updated_at_ms");
+    upsert.Bind(1, uid)
+        .Bind(2, profile.UserName)
+        .Bind(3, profile.DisplayName)
+        .Bind(4, profile.AvatarHash)
+        .Bind(5, profile.CreatedAtMs)
+        .Bind(6, profile.UserNameUpdatedAtMs)
+        .Bind(7, profile.DisplayNameUpdatedAtMs)
+        .Step();
 }
 
 void DevelopmentStore::SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values) {

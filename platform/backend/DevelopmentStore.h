@@ -1,7 +1,8 @@
 #pragma once
-// The development backend's storage: users, balances, terms, reported remote configuration, battles
-// and the request signatures already accepted, in one SQLite file that several processes may share. Every
-// statement is prepared with bound parameters; no text from a request ever becomes SQL.
+// The development backend's storage: users, balances, terms, reported remote configuration, battles,
+// public profiles and the request signatures already accepted, in one SQLite file that several
+// processes may share. Every statement is prepared with bound parameters; no text from a request ever
+// becomes SQL.
 //
 // Every read-modify-write runs inside Transaction(): one BEGIN IMMEDIATE transaction (the write lock is
 // taken first, waiting up to the busy timeout for another process to finish), committed when the work
@@ -44,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -76,6 +77,15 @@ public:
         std::int64_t OpponentScore = 0;
         bool DidWin = false;
         std::int64_t EndedAtMs = 0;
+    };
+    // A player's public profile; the avatar by its catalogue hash (its address is the catalogue's of the day).
+    struct Profile {
+        std::string UserName;
+        std::string DisplayName;
+        std::string AvatarHash;
+        std::int64_t CreatedAtMs = 0;
+        std::int64_t UserNameUpdatedAtMs = 0;
+        std::int64_t DisplayNameUpdatedAtMs = 0;
     };
     struct UserRecord {
         std::string Uid;
@@ -142,6 +152,12 @@ public:
     void SaveBalance(const std::string& uid, const Balance& balance);
     std::optional<Terms> LoadTerms(const std::string& uid);
     void SaveTerms(const std::string& uid, const Terms& terms);
+    std::optional<Profile> LoadProfile(const std::string& uid);
+    // The uid whose profile has this user name, without regard to ASCII case (through the names' index).
+    std::optional<std::string> ProfileOwner(const std::string& userName);
+    // Inserts or replaces the profile of an account (its creation time stays the first one). A profile goes
+    // with its account.
+    void SaveProfile(const std::string& uid, const Profile& profile);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

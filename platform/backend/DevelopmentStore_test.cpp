@@ -134,6 +134,8 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
         {"an e-mail index that is not unique",
          [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email; CREATE INDEX users_by_email ON users (email)"); },
          "lacks the unique index of e-mail addresses"},
+        {"a dropped user-name index", [](const fs::path& f) { Damage(f, "DROP INDEX profiles_by_user_name"); },
+         "lacks the unique index of user names"},
         {"a table without its column types",
          [](const fs::path& f) {
              Damage(f, "CREATE TABLE loose AS SELECT * FROM balances; DROP TABLE balances; "
@@ -274,6 +276,24 @@ TEST_F(StoreFolderTest, AStoreAnotherProgramHoldsIsWaitedForOnlyUntilTheDeadline
     EXPECT_EQ(backend.Store().LoadBalance(jane.Uid)->Points, 0);
 }
 
+// A profile goes with its account, and its user name is free again, whatever deletes the account's rows.
+TEST_F(StoreFolderTest, AProfileGoesWithItsAccount) {
+    std::string jane;
+    {
+        DevelopmentBackend backend(Options());
+        jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult().Uid;
+        backend.Store().SaveProfile(jane, {"Jane_D", "Jane", "aa11", 1, 2, 3});
+        EXPECT_EQ(backend.Store().ProfileOwner("jane_d"), jane);
+        EXPECT_EQ(backend.Store().LoadProfile(jane)->DisplayNameUpdatedAtMs, 3);
+    }
+    Damage(file, "PRAGMA foreign_keys = ON; DELETE FROM balances WHERE uid = '" + jane + "'; DELETE FROM users WHERE uid = '" +
+                     jane + "'");
+    DevelopmentBackend backend(Options());
+    EXPECT_FALSE(backend.Store().LoadProfile(jane));
+    EXPECT_FALSE(backend.Store().ProfileOwner("JANE_D"));
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM profiles"), 0);
+}
+
 class EarlierStoreTest : public StoreFolderTest {
 protected:
     // A store of schema version 1 holding two accounts signed up by today's build: jane, who won three
@@ -322,9 +342,9 @@ TEST_F(EarlierStoreTest, IsBroughtForwardOnceWithItsPointsKept) {
     EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(*first, joe, 2))["vantorPoints"], 10);
 }
 
-// A store of the version before gains what this one adds: the spent signatures found by their expiry.
-TEST_F(EarlierStoreTest, OfTheVersionBeforeGainsTheIndexOfSpentSignatures) {
-    DevelopmentStore::CreateAtVersionForTesting(file, DevelopmentStore::kSchemaVersion - 1);
+// A store of version 2 gains the spent signatures found by their expiry.
+TEST_F(EarlierStoreTest, OfVersionTwoGainsTheIndexOfSpentSignatures) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 2);
     auto indexes = [&] {
         return Number(file, "SELECT count(*) FROM pragma_index_list('used_signatures') "
                             "WHERE name = 'used_signatures_by_expiry'");
@@ -333,6 +353,14 @@ TEST_F(EarlierStoreTest, OfTheVersionBeforeGainsTheIndexOfSpentSignatures) {
     DevelopmentBackend backend(Options());
     EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
     EXPECT_EQ(indexes(), 1);
+}
+
+// A store of version 3 gains the profiles, whose user names are unique without regard to case.
+TEST_F(EarlierStoreTest, OfVersionThreeGainsTheProfilesWithTheirNamesIndex) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 3);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('profiles') WHERE name = 'profiles_by_user_name'"), 1);
 }
 
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
