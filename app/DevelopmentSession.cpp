@@ -132,6 +132,12 @@ bool SignedIn() { return UserDataManager::IsCreated() && UserDataManager::Instan
 } // namespace
 
 rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
+    // A later session of the same run finds the player signed in: the dashboard then shows no sign-in
+    // button and raises no new set-up to wait for.
+    if (SignedIn()) {
+        self->Say("already signed in");
+        co_return;
+    }
     // The signed-out dashboard, laid out after the first pass through "loading".
     rt::Task<bool> laidOut = WaitFrames([self] { return self && OnDashboard() && self->_dashboardSetups > 0; }, self->stepFrameLimit);
     bool onDashboard = co_await laidOut;

@@ -432,3 +432,27 @@ TEST_F(DevelopmentRoadTest, TwoFirstRunsOnOneFolderPlayAsOnePlayer) {
     EXPECT_EQ(*outcome.pointsAfter, 10);
     EXPECT_EQ(backend->Store().LoadUsers().size(), 1u);
 }
+
+// A session started in an engine whose player is already signed in (the long-session benchmark starts
+// one per level) goes straight on to its level instead of waiting for a signed-out dashboard.
+TEST_F(DevelopmentRoadTest, ASecondSessionInTheSameRunFindsThePlayerSignedInAndPlaysOn) {
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    ASSERT_TRUE(session);
+    engine::Object::Destroy(session->gameObject());
+    fx.engine().RunFrames(1);
+    auto* next = engine::GameObject::Create("next session")->AddComponent<app::DevelopmentSession>();
+    next->email = "road@tessary.test";
+    next->password = kPlayerPassword;
+    next->quitWhenDone = false;
+    next->playLevel = next->lastLevel = 2;
+    session = engine::Ref<app::DevelopmentSession>(next);
+    ASSERT_TRUE(fx.RunUntil([this] { return session && session->Finished(); }, 20000));
+    const auto second = session->Result();
+    EXPECT_EQ(second.error, "");
+    ASSERT_TRUE(second.pointsBefore && second.pointsAfter && second.level);
+    EXPECT_EQ(*second.pointsBefore, 10);
+    EXPECT_EQ(*second.level, 2);
+    EXPECT_EQ(*second.pointsAfter, 20);
+    EXPECT_TRUE(Logged("already signed in"));
+}

@@ -103,6 +103,8 @@ void BM_LongSessionMemory(benchmark::State& state) {
         platform::backend::FirebaseApp::ResetForTesting();
     }
     if (played < kLevels) state.SkipWithError("the session stopped before its last level");
+    // A failed session plays no level: its frames would be counted as a long session's.
+    if (failed > 0) state.SkipWithError((std::to_string(failed) + " of " + std::to_string(played) + " sessions failed").c_str());
     state.counters["levels"] = played;
     state.counters["failed"] = failed;
     state.counters["rss_10_MB"] = early.residentMb;

@@ -101,7 +101,10 @@ EcPrivateKey EcPrivateKey::Generate() {
 }
 
 std::optional<EcPrivateKey> EcPrivateKey::FromPem(std::string_view pem) {
-    EVP_PKEY* key = ReadPem(pem, [](BIO* bio) { return PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr); });
+    // Without a passphrase callback OpenSSL would ask for one on the terminal and wait: a
+    // passphrase-protected key is refused like any other text that is no usable key.
+    auto noPassphrase = [](char*, int, int, void*) { return -1; };
+    EVP_PKEY* key = ReadPem(pem, [&](BIO* bio) { return PEM_read_bio_PrivateKey(bio, nullptr, noPassphrase, nullptr); });
     if (!key) return std::nullopt;
     EcPrivateKey result;
     result._key = Hold(key);

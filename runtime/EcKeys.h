@@ -28,7 +28,7 @@ public:
 
     // A fresh key from the system's random source.
     static EcPrivateKey Generate();
-    // Nothing when the text is not a P-256 private key.
+    // Nothing when the text is not a P-256 private key; a passphrase-protected one is refused unread.
     static std::optional<EcPrivateKey> FromPem(std::string_view pem);
     std::string Pem() const;
     EcPublicKey PublicKey() const;

@@ -106,7 +106,15 @@ TEST_F(ProviderTokenMinterTest, TheKeyIsMadeOnceInTheFolderAndShared) {
 
 TEST_F(ProviderTokenMinterTest, AKeyFileThatIsNoKeyIsAClearErrorAndIsLeftAsItIs) {
     const auto file = folder / ProviderTokenMinter::kKeyFileName;
-    const std::string texts[] = {"", "not a key", rt::EcPrivateKey::Generate().PublicKey().Pem()};
+    // A passphrase-protected key would have OpenSSL ask for its passphrase on the terminal.
+    const std::string encrypted = "-----BEGIN ENCRYPTED PRIVATE KEY-----\n"
+                                  "MIHsMFcGCSqGSIb3DQEFDTBKMCkGCSqGSIb3DQEFDDAcBAhUpdwZzT5LlwICCAAw\n"
+                                  "DAYIKoZIhvcNAgkFADAdBglghkgBZQMEASoEEPbrQiEPxjPr+AVakHWfLIEEgZBy\n"
+                                  "jL5WWvHH8iPoR0stax831iKEgSAPXW0PuLgeF5wvhFuODJbKXpCz7I8NiGmwC4Lc\n"
+                                  "IaOxBo4bYKgl90o7bqiDR7HdjTpYs+gzGrEJXXQlWVvvb8LevAUgK3N/d91uc+EW\n"
+                                  "Uk5iO1LAfd1vmYlPQ+kt/nKXJFYUIFgVfSOGivFTYVqx59Z6MJf+r6FgUSMTJew=\n"
+                                  "-----END ENCRYPTED PRIVATE KEY-----\n";
+    const std::string texts[] = {"", "not a key", rt::EcPrivateKey::Generate().PublicKey().Pem(), encrypted};
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
         fs::create_directories(folder);
