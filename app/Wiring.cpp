@@ -6,7 +6,6 @@
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/backend/FirebaseApp.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Registration.h"
 
 namespace app {
 
@@ -19,8 +18,7 @@ void Wire(engine::Engine& engine, const Wiring& wiring) {
     platform::backend::FirebaseApp::Create(wiring.backend);
     RegisterAddressableContent();
     platform::ads::AdMediationSdk::SetPhysicalDevice(wiring.physicalDevice);
-    // The game's templates come with its scene (the scene flow registers them).
-    VantorSDK::RegisterTemplates();
+    // The game's and the SDK's templates come with the scenes (the scene flow registers both).
     scenes::RegisterSceneFlow(wiring.placeSession);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/backend/Base64Url.h"
 #include "platform/backend/FirebaseException.h"
+#include "runtime/Crypto.h"
 #include "runtime/Text.h"
 
 #include <openssl/crypto.h>
@@ -17,19 +18,6 @@ constexpr int kPasswordIterations = 10000;
 constexpr size_t kMinPasswordLength = 6;
 
 [[noreturn]] void Fail(AuthError code, const char* message) { throw FirebaseException(code, message); }
-
-std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 15]);
-    }
-    return out;
-}
 
 std::string Pbkdf2(const std::string& password, const std::string& salt) {
     unsigned char out[32];
@@ -210,8 +198,7 @@ AuthUserStore::Account AuthUserStore::IssueLocked(User& user, const std::string&
 
 AuthUserStore::User& AuthUserStore::AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims) const {
     IdTokenSigner::Verification check;
-    const bool known = !_verifiedToken.empty() && idToken.size() == _verifiedToken.size() &&
-                       CRYPTO_memcmp(idToken.data(), _verifiedToken.data(), idToken.size()) == 0;
+    const bool known = !_verifiedToken.empty() && rt::FixedTimeEquals(idToken, _verifiedToken);
     if (known) {
         check = IdTokenSigner::Checked({{}, _verifiedClaims, {}, {}}, true, NowSeconds());
     } else {
@@ -247,7 +234,7 @@ AuthUserStore::ProviderProfile AuthUserStore::ReadProviderToken(const Credential
     if (profile.Sub.empty()) Fail(AuthError::InvalidCredential, "The supplied auth credential is malformed or has expired.");
     auto nonce = TextClaim(payload, "nonce");
     if (!nonce.empty() || !credential.RawNonce().empty()) {
-        if (credential.RawNonce().empty() || Sha256Hex(credential.RawNonce()) != nonce)
+        if (credential.RawNonce().empty() || rt::ToHex(rt::Sha256(credential.RawNonce()), false) != nonce)
             Fail(AuthError::InvalidCredential, "The nonce of the supplied credential does not match.");
     }
     return profile;
@@ -492,17 +479,6 @@ std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
 }
 
 
-void AuthUserStore::ImportUser(const StoredUser& stored) {
-    auto lock = Lock();
-    _users[stored.Uid] = FromStored<User>(stored);
-}
-
-void AuthUserStore::ReplaceUsers(const std::vector<StoredUser>& users) {
-    auto lock = Lock();
-    _users.clear();
-    for (const auto& stored : users) _users[stored.Uid] = FromStored<User>(stored);
-}
-
 void AuthUserStore::DeleteUser(const std::string& uid) {
     auto lock = Lock();
     _users.erase(uid);
@@ -566,11 +542,6 @@ std::optional<AuthUserStore::UserView> AuthUserStore::FindUserByEmail(const std:
     const User* user = FindByEmailLocked(email);
     if (!user) return std::nullopt;
     return UserView{user->Uid, user->Email, user->DisplayName, user->Providers, user->Disabled};
-}
-
-size_t AuthUserStore::UserCount() const {
-    auto lock = Lock();
-    return _users.size();
 }
 
 std::vector<std::string> AuthUserStore::PasswordResetEmailsSent() const {

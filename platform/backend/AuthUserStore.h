@@ -127,12 +127,8 @@ public:
     // --- the backend side ---
     std::string CreateUser(NewUser user);
     // Every account held here (with a source: those read since ForgetAccounts, as changed since), for a
-    // backend that keeps them across runs; and the way back in.
+    // backend that keeps them across runs.
     std::vector<StoredUser> ExportUsers() const;
-    void ImportUser(const StoredUser& user);
-    // Every account from now on is one of these (a backend whose accounts live elsewhere reloads them);
-    // refresh tokens issued so far stay.
-    void ReplaceUsers(const std::vector<StoredUser>& users);
     void DeleteUser(const std::string& uid);
     void SetDisabled(const std::string& uid, bool disabled);
     // Id and refresh tokens issued so far stop working.
@@ -147,8 +143,6 @@ public:
     nlohmann::ordered_json VerifyIdTokenClaims(const std::string& idToken) const;
     std::optional<UserView> FindUser(const std::string& uid) const;
     std::optional<UserView> FindUserByEmail(const std::string& email) const;
-    // The accounts held here (with a source: those read since ForgetAccounts).
-    size_t UserCount() const;
     // Addresses that password-reset e-mails went to, in order.
     std::vector<std::string> PasswordResetEmailsSent() const;
     void SetClock(Clock now);
