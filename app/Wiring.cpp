@@ -4,8 +4,11 @@
 #include "app/scenes/SceneFlow.h"
 #include "engine/Engine.h"
 #include "platform/ads/AdMediationSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/attribution/LocalAttribution.h"
 #include "platform/backend/FirebaseApp.h"
 #include "runtime/Exceptions.h"
+#include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 
 namespace app {
 
@@ -18,6 +21,9 @@ void Wire(engine::Engine& engine, const Wiring& wiring) {
     platform::backend::FirebaseApp::Create(wiring.backend);
     RegisterAddressableContent();
     platform::ads::AdMediationSdk::SetPhysicalDevice(wiring.physicalDevice);
+    // The local attribution SDK answers after delays drawn from the run's named generator, so runs repeat.
+    platform::attribution::AttributionSdk::Local()->SetConfirmationDelay(
+        &VantorSDK::Scripts::Integrations::Adjust::AdjustHandler::DrawAnswerDelayMs);
     // The game's and the SDK's templates come with the scenes (the scene flow registers both).
     scenes::RegisterSceneFlow(wiring.placeSession);
 }

@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/EngineAccess.h"
@@ -12,8 +13,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -163,28 +162,8 @@ bool PlayerPrefsStore::Save() {
     }
     // Invalid UTF-8 in a value is written replaced rather than failing the whole save.
     std::string text = root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::error_code ec;
-    fs::create_directories(_folder, ec);
     fs::path file = FilePath();
-    // A name of this save's own: another program saving into the same folder at the same moment writes
-    // its own file, and each rename puts a whole file in place.
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const fs::path temp = pattern;
-    bool ok = fd >= 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok) {
-        fs::rename(temp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        if (fd >= 0) fs::remove(temp, ec);
+    if (!WriteFileAtomically(file, text)) {
         Console::LogError("PlayerPrefs: could not write " + file.string() + "; the values stay in memory.");
         return false;
     }

@@ -21,6 +21,7 @@
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
+#include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 namespace app::scenes {
@@ -145,6 +146,9 @@ void BuildDashboard() {
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();
     levels->levelChangerContainer = Object("Level Changer Container", levels->gameObject(), false);
     levels->levelDisplayText = Text("Level Changer Text", levels->levelChangerContainer.Get());
+
+    // The attribution wrapper beside the attribution SDK's own object.
+    VantorSDK::Scripts::Integrations::Adjust::AdjustHandler::PlaceWithSdk();
 }
 
 } // namespace app::scenes

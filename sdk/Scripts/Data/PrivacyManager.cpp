@@ -3,9 +3,8 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/General/WaitingActions.h"
 #include "sdk/Scripts/Logging/ULog.h"
-
-#include <algorithm>
 
 namespace VantorSDK::Scripts::Data {
 
@@ -24,24 +23,15 @@ const PrivacyManager::Registration PrivacyManager::WhenTrackingAllowed{false};
 void PrivacyManager::Registration::Add(Action action) const {
     if (!action) return;
     if (_terms) {
-        if (AreTermsAgreed()) {
-            engine::Console::Log("PrivacyManager.WhenTermsAgreed, already agreed so invoking action");
-            action();
-        } else {
-            _termsStatusObservers->push_back(std::move(action));
-        }
+        if (AreTermsAgreed()) engine::Console::Log("PrivacyManager.WhenTermsAgreed, already agreed so invoking action");
+        General::WaitingActions::Add(*_termsStatusObservers, AreTermsAgreed(), std::move(action));
     } else {
-        if (IsTrackingAllowed())
-            action();
-        else
-            _trackingStatusObservers->push_back(std::move(action));
+        General::WaitingActions::Add(*_trackingStatusObservers, IsTrackingAllowed(), std::move(action));
     }
 }
 
 void PrivacyManager::Registration::Remove(const Action& action) const {
-    std::vector<Action>& observers = _terms ? *_termsStatusObservers : *_trackingStatusObservers;
-    auto it = std::find(observers.begin(), observers.end(), action);
-    if (it != observers.end()) observers.erase(it);
+    General::WaitingActions::Remove(_terms ? *_termsStatusObservers : *_trackingStatusObservers, action);
 }
 
 void PrivacyManager::Initialize() {
@@ -73,18 +63,7 @@ void PrivacyManager::DispatchTrackingAllowedEvent() {
 }
 
 void PrivacyManager::Dispatch(std::vector<Action>& observers, const char* source) {
-    std::vector<Action> snapshot;
-    for (auto& action : observers)
-        if (action) snapshot.push_back(std::move(action));
-    observers.clear();
-    // One failing consumer must not keep the others from learning of the consent.
-    for (const auto& action : snapshot) {
-        try {
-            action();
-        } catch (...) {
-            Logging::ULog::Log(std::current_exception(), source, false, true);
-        }
-    }
+    General::WaitingActions::Dispatch(observers, source);
 }
 
 } // namespace VantorSDK::Scripts::Data

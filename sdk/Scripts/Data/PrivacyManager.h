@@ -9,6 +9,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/WaitingActions.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,18 +30,10 @@ public:
 
     // Event-like registration: adding runs the action at once when the condition holds, else queues it;
     // removing takes out the first queued occurrence.
-    class Registration {
+    class Registration : public General::WaitRegistration<Registration> {
     public:
         void Add(Action action) const;
         void Remove(const Action& action) const;
-        const Registration& operator+=(Action action) const {
-            Add(std::move(action));
-            return *this;
-        }
-        const Registration& operator-=(const Action& action) const {
-            Remove(action);
-            return *this;
-        }
 
     private:
         friend class PrivacyManager;

@@ -53,6 +53,24 @@ bool LooksLikeEmail(std::string_view word) {
 
 } // namespace
 
+std::string LogRedaction::WithoutQueryValues(std::string_view link) {
+    link = link.substr(0, link.find('#'));
+    size_t query = link.find('?');
+    if (query == std::string_view::npos) return std::string(link);
+    std::string shown(link.substr(0, query + 1));
+    std::string_view rest = link.substr(query + 1);
+    while (true) {
+        size_t end = rest.find('&');
+        std::string_view pair = rest.substr(0, end);
+        size_t equals = pair.find('=');
+        shown += equals == std::string_view::npos ? std::string(pair) : std::string(pair.substr(0, equals + 1)) + kRedacted;
+        if (end == std::string_view::npos) break;
+        shown += '&';
+        rest = rest.substr(end + 1);
+    }
+    return shown;
+}
+
 std::string LogRedaction::MaskEmail(std::string_view email) {
     auto at = email.find('@');
     if (at == std::string_view::npos || at == 0) return kRedacted;

@@ -13,6 +13,9 @@ public:
 
     // Tokens always; e-mail addresses when maskEmails (text that leaves the device).
     static std::string Redact(std::string_view text, bool maskEmails = true);
+    // A link with every query value (and the fragment) masked, its keys kept: links carry codes.
+    // "app://promo?code=AB12&x" gives "app://promo?code=<redacted>&x".
+    static std::string WithoutQueryValues(std::string_view link);
     // "j***@example.com"
     static std::string MaskEmail(std::string_view email);
 };
