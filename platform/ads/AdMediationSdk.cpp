@@ -16,6 +16,8 @@ bool AdMediationSdk::IsPhysicalDevice() {
 
 void AdMediationSdk::SetPhysicalDevice(bool physical) { Installed::Platform()->SetPhysicalDevice(physical); }
 
+std::shared_ptr<LocalAdMediation> AdMediationSdk::Local() { return Installed::Platform(); }
+
 void AdMediationSdk::Install(std::shared_ptr<IAdMediation> mediation) { Installed::Install(std::move(mediation)); }
 
 std::shared_ptr<IAdMediation> AdMediationSdk::Current() { return Installed::Current(); }
@@ -23,6 +25,8 @@ std::shared_ptr<IAdMediation> AdMediationSdk::Current() { return Installed::Curr
 void AdMediationSdk::ResetForTesting() {
     Installed::ResetForTesting();
     SetPhysicalDevice(true);
+    Local()->SetMode(LocalAdMediation::Mode::Fill);
+    Local()->SetOnPlayerLeft(nullptr);
 }
 
 } // namespace platform::ads
