@@ -222,6 +222,10 @@ void DevelopmentSession::Update() {
     }
     if (_outcome.upgradeRequired || !AlertManager::IsCreated()) return;
     auto alert = AlertManager::Instance()->CurrentAlert();
+    if (alert && alert->Title == "Network Status") {
+        AnswerNetworkAlert(alert);
+        return;
+    }
     if (!alert || alert->Title != "Upgrade Required") return;
     auto* panel = VantorSDK::Scripts::Popups::AlertPanel::Instance();
     _outcome.upgradeRequired = true;
@@ -231,6 +235,22 @@ void DevelopmentSession::Update() {
     if (panel && panel->positiveButton) panel->positiveButton->Click();
     const auto& opened = engine::Application::openedURLs();
     if (!opened.empty()) Say("opened the store page " + opened.back() + " and quit");
+}
+
+void DevelopmentSession::AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scripts::Popups::Alert>& alert) {
+    if (alert == _networkAlert.lock() || _finished) return;
+    _networkAlert = alert;
+    ++_outcome.networkAlerts;
+    if (_outcome.networkAlerts > networkRetries) {
+        Say("\"Network Status\": \"" + alert->Message + "\"; still offline after " + std::to_string(networkRetries) +
+            " retries, stopping");
+        Finish({});
+        return;
+    }
+    Say("\"Network Status\": \"" + alert->Message + "\"; pressing Retry (" + std::to_string(_outcome.networkAlerts) +
+        " of " + std::to_string(networkRetries) + ")");
+    if (auto* panel = VantorSDK::Scripts::Popups::AlertPanel::Instance(); panel && panel->positiveButton)
+        panel->positiveButton->Click();
 }
 
 void DevelopmentSession::OnDestroy() {

@@ -27,9 +27,14 @@
 #include "runtime/Task.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace VantorSDK::Scripts::Popups {
+class Alert;
+}
 
 namespace app {
 
@@ -64,6 +69,7 @@ public:
         std::string error; // empty on success
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
         bool agreedToTerms = false;   // the terms popup was shown and agree pressed
+        int networkAlerts = 0;        // "Network Status" alerts shown
     };
 
     // Set by the scene builder.
@@ -83,6 +89,8 @@ public:
     // The seed of the game scene's random numbers (boards, colours, the cascade).
     int seed = kDefaultSeed;
     static constexpr int kDefaultSeed = 1;
+    // Times the session presses Retry on the "Network Status" alert; at the next one it stops.
+    int networkRetries = 3;
     // Frames to wait for a step (sign-in, a scene change, the level result) before giving up.
     int stepFrameLimit = 1200;
     // Frames to wait for the played level to end.
@@ -107,6 +115,8 @@ private:
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
     static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
     void Finish(std::string error, int exitCode = 1);
+    // Presses Retry on a "Network Status" alert, or stops once the retries are spent.
+    void AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scripts::Popups::Alert>& alert);
     void Say(const std::string& line) const;
 
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
@@ -121,6 +131,7 @@ private:
     rt::Task<void> _run;
     Outcome _outcome;
     bool _finished = false;
+    std::weak_ptr<VantorSDK::Scripts::Popups::Alert> _networkAlert; // the one last answered
     int _dashboardSetups = 0;
     bool _dashboardLineDue = false;
 };

@@ -131,6 +131,10 @@ void MediaHost::Start() {
             response.status = 500;
         }
     });
+    _server->Get("/probe", [this](const httplib::Request&, httplib::Response& response) {
+        response.status = _refuseProbe ? 503 : 200;
+        response.set_content(_refuseProbe ? "offline" : "online", "text/plain");
+    });
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw rt::IOException("The media host could not bind a port on 127.0.0.1.");
     _thread = std::thread([this] { _server->listen_after_bind(); });
@@ -151,6 +155,8 @@ void MediaHost::Stop() {
 std::string MediaHost::UrlOf(const File& file) const {
     return "http://127.0.0.1:" + std::to_string(_port) + "/" + file.name;
 }
+
+std::string MediaHost::ProbeUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/probe"; }
 
 int MediaHost::ServedCount() const {
     std::lock_guard lock(_mutex);

@@ -7,6 +7,7 @@
 // Pictures under Avatars/<category>/ make the development avatar catalogue.
 #include "platform/backend/DevelopmentBackend.h"
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     std::string UrlOf(const File& file) const;
     // Requests answered with a file so far (any thread).
     int ServedCount() const;
+    // The page the connectivity watchdog probes: 200, or 503 once refused (an offline device).
+    std::string ProbeUrl() const;
+    void RefuseProbe(bool refuse) { _refuseProbe = refuse; }
     // The avatar catalogue: the PNG and JPEG pictures under Avatars/<category>/, by category and name.
     std::vector<platform::backend::DevelopmentBackend::Avatar> Avatars() const;
 
@@ -58,6 +62,7 @@ private:
     int _port = 0;
     mutable std::mutex _mutex;
     int _served = 0;
+    std::atomic<bool> _refuseProbe{false};
 };
 
 } // namespace app

@@ -12,6 +12,8 @@
 #include "app/DevelopmentSettings.h"
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
+#include "engine/Application.h"
+#include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "app/Registration.h"
 #include "app/RunWatchdog.h"
 #include "app/Version.h"
@@ -57,6 +59,9 @@ void Usage(std::FILE* out) {
                  "                   one line per level (outcome, moves left, score, stars), then the count\n"
                  "                   of levels won and lost\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
+                 "  --offline        the device reports no network and the connectivity probe is refused: the\n"
+                 "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
+                 "                   presses Retry three times, then stops\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
     int seed = app::DevelopmentSession::kDefaultSeed;
     long timeoutSeconds = 60;
     bool session = true;
+    bool offline = false;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
     options.version = app::kVersion;
@@ -141,6 +147,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--no-session") {
             session = false;
+        } else if (arg == "--offline") {
+            offline = true;
         } else if (arg == "--paced") {
             options.clock = engine::ClockMode::Paced;
         } else if (arg == "--assets") {
@@ -224,7 +232,16 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }});
+    // The connectivity watchdog probes the media host's page, so no run needs the internet; without the
+    // host there is nothing to probe and no watchdog.
+    using VantorSDK::Scripts::Helper::CheckNetworkHandler;
+    if (mediaServed) CheckNetworkHandler::SITE_TO_CHECK = media->ProbeUrl();
+    if (offline) {
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+        media->RefuseProbe(true);
+    }
     engine.Boot("splash");
+    if (mediaServed) CheckNetworkHandler::EnsureCreated();
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
     for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);
     // On the fixed step a frame does not start while a backend answer or a download is still on its

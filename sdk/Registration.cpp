@@ -7,6 +7,7 @@
 #include "sdk/Scripts/Constants/GameUnique.h"
 #include "sdk/Scripts/Constants/Prefabs.h"
 #include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
@@ -87,6 +88,8 @@ void SetReaderHooks() {
                UserDataManager::Instance()->IsSignedIn();
     };
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
+    // The backend utilities' network wait reads the connectivity watchdog above them.
+    Scripts::Helper::CheckNetworkHandler::InstallNetworkHooks();
     // Logging sits below the backend connection: it reaches it through these.
     using Scripts::FirebaseScripts::FirebaseManager;
     using Scripts::FirebaseScripts::RemoteConfig;

@@ -178,6 +178,11 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
 
     settings._unreleased = TextList(document, "unreleasedAppIds");
     settings._walletAppIds = TextList(document, "walletAppIds");
+    if (auto site = Text(document, "siteToCheck", ""); !site.empty()) {
+        if (site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
+            Malformed("siteToCheck", "must be an http or https address");
+        settings._siteToCheck = std::move(site);
+    }
 
     for (const auto& [label, row] : Object(document, "publishers").items()) {
         const std::string where = "publishers." + label + ".";

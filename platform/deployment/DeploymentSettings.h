@@ -58,6 +58,8 @@ public:
     static constexpr const char* kFileName = "deployment.json";
     static constexpr const char* kOverrideVariable = "TESSARY_CONFIG";
     static constexpr const char* kDirectoryVariable = "TESSARY_CONFIG_DIR";
+    // Any public page that answers a plain GET without authentication.
+    static constexpr const char* kDefaultSiteToCheck = "https://www.example.com/";
 
     struct Sources {
         // Empty: found as described above.
@@ -90,6 +92,8 @@ public:
     const std::vector<std::string>& UnreleasedAppIds() const { return _unreleased; }
     // Bundle identifiers of the maker's wallet app (its dashboard has no play button).
     const std::vector<std::string>& WalletAppIds() const { return _walletAppIds; }
+    // The web page the connectivity watchdog fetches ("siteToCheck", http or https).
+    const std::string& SiteToCheck() const { return _siteToCheck; }
 
     // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
     const std::string& SigningKey() const { return _signingKey; }
@@ -106,6 +110,7 @@ private:
     std::vector<PublisherRow> _publishers;
     std::vector<std::string> _unreleased;
     std::vector<std::string> _walletAppIds;
+    std::string _siteToCheck = kDefaultSiteToCheck;
     std::string _signingKey;
     std::map<std::string, std::string> _adjustTokens;
     std::map<std::string, std::string> _maxKeys;

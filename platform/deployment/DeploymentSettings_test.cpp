@@ -2,6 +2,8 @@
 
 #include "runtime/Exceptions.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,6 +84,11 @@ TEST_F(DeploymentSettingsTest, RowsPublishersAndSecretsLoadFromTheConfigFolder) 
     EXPECT_EQ(settings.UnreleasedAppIds(), std::vector<std::string>{"com.example.next"});
     EXPECT_EQ(settings.WalletAppIds(), (std::vector<std::string>{"com.example.wallet", "com.example.wallet.beta"}));
     EXPECT_EQ(settings.SigningKey(), "ABCDEFGHIJKLMNOPQR");
+    EXPECT_EQ(settings.SiteToCheck(), DeploymentSettings::kDefaultSiteToCheck); // absent
+    EXPECT_EQ(DeploymentSettings::FromJson(nlohmann::ordered_json::parse(
+                  R"({"signingKey": "ABCDEFGHIJKLMNOPQR", "publishers": {}, "apps": {}, "siteToCheck": "http://127.0.0.1:8/ping"})"))
+                  .SiteToCheck(),
+              "http://127.0.0.1:8/ping");
     EXPECT_EQ(settings.AdjustAppToken("com.example.one"), "abcdef123456");
     EXPECT_EQ(settings.AdjustAppToken("com.example.two"), "");
     EXPECT_EQ(settings.MaxSdkKey("Vantor").size(), 86u);
@@ -141,6 +148,8 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
          "deployment setting 'apps.com.example.one.levelOffset' is out of range", nullptr},
         {R"({"walletAppIds": "com.example.wallet"})", "deployment setting 'walletAppIds' must be a list", nullptr},
         {R"({"walletAppIds": [7]})", "deployment setting 'walletAppIds' must hold texts", nullptr},
+        {R"({"siteToCheck": "file:///etc/passwd"})", "deployment setting 'siteToCheck' must be an http or https address",
+         nullptr},
     };
     for (const auto& c : cases) {
         auto message = LoadFailure(c.overrideText);

@@ -35,7 +35,7 @@
 #include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/General/UpgradeCheck.h"
-#include "sdk/Scripts/Helper/CheckNetworkHandler.h"
+#include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
@@ -573,7 +573,7 @@ void DashboardManager::Retry(rt::TaskCompletionSource<UserRewardConfigPtr> compl
 
 rt::Task<void> DashboardManager::WaitForConnectionThenRetry(rt::TaskCompletionSource<UserRewardConfigPtr> completion) {
     ULog::Log("URC init failure: user is offline. Waiting");
-    while (!Helper::CheckNetworkHandler::IsConnected()) {
+    while (!Helper::CheckNetworkHandler::IsKnownConnected()) {
         auto next = FirebaseScripts::FirebaseUtil::NextFrameOrExitAsync();
         co_await next;
         if (ShuttingDown()) {

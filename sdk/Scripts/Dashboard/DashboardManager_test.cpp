@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -331,9 +332,15 @@ TEST_F(DashboardTest, AFailedFetchWaitsOutOfflineSignsOutAnExpiredSignInAndOther
     auto expired = std::make_exception_ptr(platform::backend::FirebaseException(18, "expired"));
     auto other = std::make_exception_ptr(platform::backend::FirebaseException(17, "other"));
 
-    // Offline: once connected, a forced fetch completes the pending result.
+    // Offline: the wait lasts while the watchdog says offline; once connected, a forced fetch completes
+    // the pending result.
     Completion first;
+    Helper::CheckNetworkHandler::Instance()->IsConnected = false;
     DashboardManager::HandleUserRewardConfigInitFailure(first, offline);
+    fx.Frames(30);
+    EXPECT_FALSE(first.Task().IsCompleted());
+    EXPECT_FALSE(fx.HasLine(engine::LogType::Log, "user appears to be online again, proceeding"));
+    Helper::CheckNetworkHandler::Instance()->IsConnected = true;
     EXPECT_TRUE(Settle(first.Task()));
     ASSERT_TRUE(first.Task().GetResult());
     EXPECT_EQ(first.Task().GetResult()->VantorPoints, 120);

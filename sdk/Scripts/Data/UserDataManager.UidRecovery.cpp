@@ -76,32 +76,12 @@ void UserDataManager::SetUserIdAndInvokeSignIn(const std::string& uid) {
     UserSignin->Raise(std::make_shared<const UserEventArgs>(uid));
 }
 
-rt::Task<void> UserDataManager::WaitForNetworkAccessAsync(std::string source) {
-    using engine::Application;
-    using engine::NetworkReachability;
-    std::exception_ptr failure;
-    try {
-        const bool connected = Application::internetReachability() != NetworkReachability::NotReachable;
-        if (connected) co_return;
-        ULog::Log(source + ":WaitForNetworkAccess: waiting for network access");
-        while (Application::isPlaying() &&
-               Application::internetReachability() == NetworkReachability::NotReachable) {
-            auto pause = rt::Delay(50);
-            co_await pause;
-        }
-        ULog::Log("UDM:WaitForNetworkAccess: network access restored");
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) ULog::Log(failure, "WaitForNetworkAccessAsync", false, true);
-}
-
 rt::BoundTask<void> UserDataManager::AttemptUidRecovery(User user) {
     using Style = FirebaseUtil::BadUserIdRecoveryStyle;
     bool repaired = false;
     std::exception_ptr jwtFailure;
     try {
-        auto network = WaitForNetworkAccessAsync("UDM:AttemptUidRecovery");
+        auto network = FirebaseUtil::WaitForNetworkAccessAsync("UDM:AttemptUidRecovery");
         co_await network;
         auto decode = FirebaseUserExtensions::UserIdFromJwtAsync(user, false);
         std::optional<std::string> jwtUid = co_await decode;

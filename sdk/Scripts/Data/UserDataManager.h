@@ -191,8 +191,6 @@ public:
     IUserDataManagerConfig* GetUserDataConfig() const { return _userDataConfig.get(); }
 
 private:
-    // Frame by frame while the device reports no network; never fails.
-    static rt::Task<void> WaitForNetworkAccessAsync(std::string source);
 
     void SetUntrackedAdvertisingId();
     // The gateway's call, or a failed task while the connection has no functions client.

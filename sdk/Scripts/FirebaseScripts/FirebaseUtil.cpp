@@ -2,7 +2,10 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "SharedSDK/Scripts/Extensions/WebRequestExtensions.h"
+#include "engine/WebRequest.h"
 #include "platform/backend/FunctionsException.h"
+#include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
@@ -72,6 +75,41 @@ bool FirebaseUtil::WebErrorCodeToFirebaseErrorCode(const std::string& webErrorCo
 bool FirebaseUtil::IsOffline(const FunctionsException& fe) {
     return fe.ErrorCode() == FunctionsErrorCode::Internal &&
            fe.Message() == "The Internet connection appears to be offline.";
+}
+
+namespace {
+bool AssumeConnected() { return true; }
+std::string DeployedSiteToCheck() { return platform::deployment::DeploymentSettings::Current()->SiteToCheck(); }
+bool Reachable() { return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable; }
+} // namespace
+
+engine::RunStatic<std::function<bool()>> NetworkHooks::IsConnected{&AssumeConnected};
+engine::RunStatic<std::function<std::string()>> NetworkHooks::SiteToCheck{&DeployedSiteToCheck};
+
+rt::Task<void> FirebaseUtil::WaitForNetworkAccessAsync(std::string source) {
+    std::exception_ptr failure;
+    try {
+        bool connected = Reachable() && (*NetworkHooks::IsConnected)();
+        if (connected) {
+            Logging::ULog::LogVerbose(source + ":WaitForNetworkAccess: already have network access");
+            co_return;
+        }
+        Logging::ULog::Log(source + ":WaitForNetworkAccess: waiting for network access");
+        while (!connected) {
+            while (!Reachable()) {
+                if (!engine::Application::isPlaying()) co_return;
+                auto pause = rt::Delay(50);
+                co_await pause;
+            }
+            auto probe = engine::WebRequest::Get((*NetworkHooks::SiteToCheck)());
+            auto send = SharedSDK::Scripts::Extensions::WebRequestExtensions::SendWebRequestAsync(probe);
+            connected = co_await send;
+        }
+        Logging::ULog::Log("UDM:WaitForNetworkAccess: network access restored");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) Logging::ULog::Log(failure, "WaitForNetworkAccessAsync", false, true);
 }
 
 rt::Task<void> FirebaseUtil::NextFrameOrExitAsync() {

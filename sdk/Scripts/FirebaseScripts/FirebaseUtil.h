@@ -3,6 +3,7 @@
 // the offline test of a callable failure, and frame-stepped waits for the connection and for remote
 // configuration. Every wait ends: when its condition holds, at its time limit, or when the application
 // quits (then with TaskCanceledException "play mode stopped").
+#include "engine/RunStatic.h"
 #include "platform/backend/FirebaseException.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
@@ -21,6 +22,17 @@ namespace VantorSDK::Scripts::FirebaseScripts {
 
 class FirebaseManager;
 class RemoteConfig;
+
+// What the network wait needs of the connectivity watchdog, which sits above this folder and points
+// these hooks at itself at start-up. Each starts every run with a harmless default.
+class NetworkHooks {
+public:
+    NetworkHooks() = delete;
+    // The watchdog's last verdict (default: connected).
+    static engine::RunStatic<std::function<bool()>> IsConnected;
+    // The page a probe fetches (default: the deployment setting "siteToCheck").
+    static engine::RunStatic<std::function<std::string()>> SiteToCheck;
+};
 
 class FirebaseUtil {
 public:
@@ -46,6 +58,11 @@ public:
     // timeoutMs when it is above 0; then getter(). A failure while waiting is logged and ignored.
     template <class T>
     static rt::Task<T> WaitForThingAsync(std::function<bool()> continueWaiting, std::function<T()> getter, int timeoutMs);
+
+    // Returns once the device has network access: at once when it is reachable and the watchdog says
+    // connected; otherwise after reachability returns (looked at every 50 ms) and a probe of the
+    // watchdog's page succeeds. A failing probe is reported and ends the wait; it never fails.
+    static rt::Task<void> WaitForNetworkAccessAsync(std::string source);
 
     // One main-loop turn; over at once when the application quits.
     static rt::Task<void> NextFrameOrExitAsync();
