@@ -108,6 +108,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         r.InterstitialAdUnitId = AdUnitId(*ids, "interstitial", r.InterstitialAdUnitId);
         r.BannerAdUnitId = AdUnitId(*ids, "banner", r.BannerAdUnitId);
     }
+    r.RatingAvailable = Flag(rules, "ratingAvailable", r.RatingAvailable);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,

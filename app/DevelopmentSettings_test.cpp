@@ -38,7 +38,7 @@ protected:
 TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     auto settings = LoadBackend(R"({"pointsPerLevel": 25, "periodMaximum": 1000, "periodHours": 12, "multiplier": 1.5,
         "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "minCashoutPoints": 200, "requestWindowSeconds": 60,
-        "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}})");
+        "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}, "ratingAvailable": false})");
     EXPECT_EQ(settings.rules.PointsPerLevel, 25);
     EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
     EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
@@ -47,6 +47,7 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.MaxPartyPower, 3);
     EXPECT_EQ(settings.rules.BattleLevels, 30);
     EXPECT_EQ(settings.rules.MinCashoutPoints, 200);
+    EXPECT_FALSE(settings.rules.RatingAvailable);
     EXPECT_EQ(settings.requestWindow, std::chrono::seconds(60));
     EXPECT_EQ(settings.maxRequestBytes, 4096u);
     EXPECT_EQ(settings.rules.RewardedAdUnitId, "r-9");
@@ -59,6 +60,7 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(defaults.rules.MaxPartyPower, 5);
     EXPECT_EQ(defaults.rules.BattleLevels, 50);
     EXPECT_EQ(defaults.rules.MinCashoutPoints, 1000);
+    EXPECT_TRUE(defaults.rules.RatingAvailable);
     EXPECT_EQ(defaults.requestWindow, std::chrono::minutes(5));
     EXPECT_EQ(defaults.maxRequestBytes, 1u << 20);
 }

@@ -419,7 +419,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint)},
         {"termsAgreedAt", terms ? StoredTimeMs(terms->AgreedAtMs) : 0},
         {"termsVersion", terms ? terms->Version : std::string()},
-        {"isRatingAvailable", false},
+        {"isRatingAvailable", uid.has_value() && rules.RatingAvailable},
         {"followNetwork", ""},
         {"followVantorReward", 0},
         {"notifyRewardFollowNetwork", ""},

@@ -55,6 +55,7 @@ public:
         std::string RewardedAdUnitId = "dev-rewarded";
         std::string InterstitialAdUnitId = "dev-interstitial";
         std::string BannerAdUnitId = "NA";
+        bool RatingAvailable = true;             // a signed-in player may be asked for a store review
 
         // PointsPerLevel times Multiplier, rounded.
         int PointsOfOneLevel() const;

@@ -137,6 +137,10 @@ TEST_F(DevelopmentBackendTest, EachRewardedLevelUsesOnePartyPowerUntilTheNextPer
     Boot({}, 1000); // the points maximum is far away: only the party power limits
     auto jane = SignUp("jane@example.com");
     EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["partyPower"], 5);
+    // A signed-in player may be asked for a review (the rules' default); a signed-out one never.
+    EXPECT_EQ(Call("vantorsdk-userRewardConfig", {{"ask", "signed in"}}, jane.IdToken, jane.Uid)["isRatingAvailable"], true);
+    EXPECT_EQ(Call("vantorsdk-userRewardConfig", {{"ask", "signed out"}}, std::nullopt, std::nullopt)["isRatingAvailable"],
+              false);
     struct Step {
         int awarded;
         int balance;

@@ -1,12 +1,17 @@
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 
+#include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "platform/review/ReviewManager.h"
+#include "runtime/Text.h"
 #include "engine/Time.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
+#include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/Popups/Alert.h"
 
 #include <charconv>
 
@@ -119,7 +124,46 @@ void RateHandler::ShowRateDialog() {
     PlayerPrefs::Save();
     _hasRequestedRating = true;
     ++_requests;
-    Log().Log("requested app rating");
+    if (engine::Application::isEditor()) {
+        Log().LogWarning("requested app rating");
+        auto alert = std::make_shared<Popups::Alert>("Rating", "Rating was requested (editor)", true);
+        alert->SetPositiveButton("Okay", nullptr, true).Show();
+        return;
+    }
+    RequestRatingAndroid();
+}
+
+void RateHandler::RequestRatingAndroid() { StartCoroutine(RequestReviewFlow(engine::Ref<RateHandler>(this))); }
+
+engine::Routine RateHandler::RequestReviewFlow(engine::Ref<RateHandler> self) {
+    using platform::review::ReviewErrorCode;
+    Log().Log("RequestReviewFlow");
+    auto request = platform::review::ReviewManager::Current()->RequestReviewFlow();
+    // Named before the yield: g++ 12 destroys a capturing temporary in the operand twice.
+    auto answered = std::make_shared<engine::WaitUntil>([request] { return request.IsCompleted(); });
+    co_yield std::static_pointer_cast<engine::CustomYieldInstruction>(answered);
+    const auto result = request.GetResult();
+    if (result.error != ReviewErrorCode::NoError) {
+        Log().Log(std::string("review info error: ") + rt::EnumToString(result.error));
+        co_return;
+    }
+    self->StartCoroutine(LaunchReviewFlow(self, result.info.token));
+}
+
+engine::Routine RateHandler::LaunchReviewFlow(engine::Ref<RateHandler>, std::string token) {
+    using platform::review::ReviewErrorCode;
+    Log().Log("LaunchReviewFlow");
+    auto launch = platform::review::ReviewManager::Current()->LaunchReviewFlow({std::move(token)});
+    auto ended = std::make_shared<engine::WaitUntil>([launch] { return launch.IsCompleted(); });
+    co_yield std::static_pointer_cast<engine::CustomYieldInstruction>(ended);
+    const ReviewErrorCode error = launch.GetResult();
+    if (error != ReviewErrorCode::NoError) {
+        Log().Log(std::string("review launch error: ") + rt::EnumToString(error));
+        co_return;
+    }
+    Logging::ULog::LogEvent("requested_rating", {{"platform", GameConfig::GamePlatform()},
+                                                 {"app_bundle_id", rt::ToLowerInvariant(engine::Application::identifier())}});
+    co_yield nullptr;
 }
 
 } // namespace VantorSDK::Scripts::Dashboard

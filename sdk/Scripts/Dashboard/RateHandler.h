@@ -2,8 +2,9 @@
 // When to ask the player for a store review: at most once per session and once every 7 days, and only
 // a signed-in player who has just won, has made enough progress and whose reward configuration allows
 // it. The rules sit in a replaceable controller (a registered IRateConditionController service, else
-// the default one). The platform's review sheet is not part of this build yet: a request is recorded
-// (stored time, session flag, a count) and goes no further.
+// the default one). A request is recorded (stored time, session flag) and then runs the platform's review
+// flow (review information, then the launch); a failed flow still counts as requested.
+#include "engine/Routine.h"
 #include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/General/Singleton.h"
@@ -44,8 +45,10 @@ public:
     static void SetHasRequestedRating(bool value) { _hasRequestedRating = value; }
 
     static void PossiblyPromptForRating(RateContext context);
-    // Records the request without asking the rules.
+    // Records the request and starts the review flow without asking the rules.
     void ShowRateDialog();
+    // Starts the review flow only; nothing records it.
+    void RequestRatingAndroid();
     int RateDialogRequests() const { return _requests; }
 
     // The stored date form: 100-nanosecond ticks since 0001-01-01 UTC in the low 62 bits, 01 on top.
@@ -53,6 +56,9 @@ public:
     static std::chrono::system_clock::time_point FromStoredDate(std::int64_t stored);
 
 private:
+    static engine::Routine RequestReviewFlow(engine::Ref<RateHandler> self);
+    static engine::Routine LaunchReviewFlow(engine::Ref<RateHandler> self, std::string token);
+
     int _requests = 0;
     static inline engine::RunStatic<bool> _hasRequestedRating;
 };

@@ -4,6 +4,9 @@
 #include "engine/Time.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "platform/backend/FirebaseAnalytics.h"
+#include "platform/review/ReviewManager.h"
+#include "platform/review/ScriptedReview.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +20,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class RateHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {};
+class RateHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+protected:
+    void SetUp() override {
+        BackendTestFixture::SetUp();
+        platform::review::ReviewManager::Install(review);
+    }
+    void TearDown() override {
+        platform::review::ReviewManager::ResetForTesting();
+        BackendTestFixture::TearDown();
+    }
+    std::shared_ptr<platform::review::ScriptedReview> review = std::make_shared<platform::review::ScriptedReview>();
+};
 
 } // namespace
 
@@ -75,3 +89,55 @@ TEST_F(RateHandlerTest, ProgressCountsLevelsOrWinsAndTheRulesGoInOrder) {
     RateHandler::PossiblyPromptForRating(RateHandler::RateContext::GameWin);
     EXPECT_EQ(RateHandler::Instance()->RateDialogRequests(), 0);
 }
+
+namespace {
+using platform::review::ReviewErrorCode;
+struct ReviewCase {
+    const char* name;
+    ReviewErrorCode info, launch;
+    std::vector<std::string> calls;
+    const char* line; // the outcome's log line, or none
+    int events;
+};
+class ReviewFlow : public RateHandlerTest, public ::testing::WithParamInterface<ReviewCase> {};
+} // namespace
+
+// A request is counted and stored whatever the flow's outcome; only a launched flow is an event.
+TEST_P(ReviewFlow, RunsAfterARequestAndCountsWhateverItsOutcome) {
+    const auto& c = GetParam();
+    review->infoError = c.info;
+    review->launchError = c.launch;
+    fx.options().identifier = "com.Tessary.Game";
+    BootReady(); // analytics events go out
+    GameConfig::SetGamePlatform("Android");
+    const auto now = std::chrono::system_clock::time_point{} + 20000 * 24h;
+    engine::WallClock::SetUtcNow(now);
+
+    RateHandler::Instance()->ShowRateDialog();
+    fx.Frames(5);
+    EXPECT_EQ(review->Calls(), c.calls);
+    EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "RequestReviewFlow"));
+    if (c.line) EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line));
+    EXPECT_TRUE(RateHandler::HasRequestedRating());
+    EXPECT_EQ(PlayerPrefs::GetString(RateHandler::kLAST_RATING_SHOWN, ""), std::to_string(RateHandler::ToStoredDate(now)));
+    int events = 0;
+    for (const auto& e : platform::backend::FirebaseAnalytics::Events()) {
+        if (e.Name != "requested_rating") continue;
+        ++events;
+        ASSERT_EQ(e.Parameters.size(), 2u);
+        EXPECT_EQ(e.Parameters[0], platform::backend::FirebaseAnalytics::Parameter("platform", "Android"));
+        EXPECT_EQ(e.Parameters[1], platform::backend::FirebaseAnalytics::Parameter("app_bundle_id", "com.tessary.game"));
+    }
+    EXPECT_EQ(events, c.events);
+    engine::WallClock::UseSystemClock();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RateHandler, ReviewFlow,
+    ::testing::Values(ReviewCase{"Launched", ReviewErrorCode::NoError, ReviewErrorCode::NoError,
+                                 {"RequestReviewFlow", "LaunchReviewFlow scripted-1"}, nullptr, 1},
+                      ReviewCase{"InformationError", ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError,
+                                 {"RequestReviewFlow"}, "review info error: ServiceUnavailable", 0},
+                      ReviewCase{"LaunchError", ReviewErrorCode::NoError, ReviewErrorCode::InvalidRequest,
+                                 {"RequestReviewFlow", "LaunchReviewFlow scripted-1"}, "review launch error: InvalidRequest", 0}),
+    [](const ::testing::TestParamInfo<ReviewCase>& info) { return std::string(info.param.name); });
