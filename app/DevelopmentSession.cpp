@@ -16,7 +16,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/Animator.h"
+#include "sdk/Scripts/Account/AppleAuth.h"
 #include "sdk/Scripts/Account/AuthHandler.h"
+#include "sdk/Scripts/Account/FacebookAuth.h"
+#include "sdk/Scripts/Account/GoogleAuth.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "platform/backend/FirebaseAuth.h"
@@ -152,6 +155,11 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
     if (!ready) throw rt::TimeoutException("the sign-in view did not get the backend connection");
     Press("Sign In Button");
     self->Say("pressed the dashboard's sign-in button");
+    if (self->signInWith != "email") {
+        auto viaProvider = SignInWithProvider(self, viewRef);
+        co_await viaProvider;
+        co_return;
+    }
 
     // Step 1, the address; the view looks up its sign-in methods.
     bool loggedInAfterTakenAddress = false;
@@ -197,6 +205,37 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
             (alert ? "\"" + alert->Title + "\" / \"" + alert->Message + "\"" : ErrorLines(view)));
     }
     self->Say("signed in through the sign-in view");
+}
+
+rt::Task<void> DevelopmentSession::SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<AuthHandler> view) {
+    using namespace VantorSDK::Scripts::Account;
+    const std::string& provider = self->signInWith;
+    const char* button = provider == "google" ? "Google Button" : provider == "facebook" ? "Facebook Button" : "Apple Button";
+    const char* name = provider == "google" ? "Google" : provider == "facebook" ? "Facebook" : "Apple";
+    auto cancelled = std::make_shared<bool>(false);
+    rt::Delegate<> onCancel([cancelled] { *cancelled = true; }, "DevelopmentSession.OnCancel");
+    rt::Subscription googleCancel = GoogleAuth::OnCancel->Subscribe(onCancel);
+    rt::Subscription facebookCancel = FacebookAuth::OnCancel->Subscribe(onCancel);
+    rt::Subscription appleCancel = AppleAuth::OnCancel->Subscribe(onCancel);
+    PressInView(view.Get(), button);
+    self->Say(std::string("sign-in view: pressed the ") + name + " button");
+    std::function<bool()> ended = [view, cancelled] { return !view || SignedIn() || ShownAlert() || *cancelled; };
+    rt::Task<bool> answer = WaitFrames(ended, self->stepFrameLimit);
+    bool came = co_await answer;
+    if (!self || !view) co_return;
+    if (!came) throw rt::TimeoutException(std::string("the ") + name + " sign-in got no answer");
+    if (SignedIn()) {
+        self->Say(std::string("signed in with ") + name + " through the sign-in view");
+        co_return;
+    }
+    if (*cancelled && provider == "apple") {
+        self->_providerCancelled = true;
+        self->Say("sign-in view: the Apple sign-in ended in a cancel (this platform has no web sign-in flow)");
+        co_return;
+    }
+    auto alert = ShownAlert();
+    throw rt::InvalidOperationException(std::string("the ") + name + " sign-in did not sign the player in" +
+                                        (alert ? ": \"" + alert->Title + "\" / \"" + alert->Message + "\"" : std::string()));
 }
 
 void DevelopmentSession::Start() {
@@ -319,7 +358,7 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->Finish(shown ? std::string() : "the dashboard did not lay itself out");
         co_return;
     }
-    if (self->email.empty() || self->password.empty()) {
+    if (self->signInWith == "email" && (self->email.empty() || self->password.empty())) {
         self->Finish("no development player in the settings (developmentUser.email and .password)");
         co_return;
     }
@@ -329,6 +368,11 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         auto viaView = SignInThroughView(self);
         co_await viaView;
         if (!self) co_return;
+        if (self->_providerCancelled) {
+            // Signed out, as the player stays after a cancelled sign-in: the session ends there.
+            self->Finish("");
+            co_return;
+        }
 
         bool signedIn = co_await WaitFrames([] { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); },
                                             self->stepFrameLimit);

@@ -35,6 +35,9 @@
 namespace VantorSDK::Scripts::Popups {
 class Alert;
 }
+namespace VantorSDK::Scripts::Account {
+class AuthHandler;
+}
 
 namespace app {
 
@@ -78,6 +81,10 @@ public:
     bool quitWhenDone = true;
     // Whether to sign the development player in (else the session ends at the signed-out dashboard).
     bool signIn = true;
+    // The sign-in view's button the player signs in with: "email" (the address and password), "google"
+    // or "facebook" (the stand-ins' development accounts), or "apple", which ends in the platform's cancel
+    // (no web sign-in flow here), after which the session ends at the signed-out dashboard.
+    std::string signInWith = "email";
     // Whether to fetch the first avatar after the level (the media host serves the catalogue's pictures).
     bool fetchAvatar = true;
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
@@ -114,6 +121,8 @@ private:
     static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
     static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
+    // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
+    static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);
     // Presses Retry on a "Network Status" alert, or stops once the retries are spent.
     void AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scripts::Popups::Alert>& alert);
@@ -129,6 +138,7 @@ private:
     void SayDashboard();
 
     rt::Task<void> _run;
+    bool _providerCancelled = false;
     Outcome _outcome;
     bool _finished = false;
     std::weak_ptr<VantorSDK::Scripts::Popups::Alert> _networkAlert; // the one last answered

@@ -1,6 +1,10 @@
 #include "app/DevelopmentSettings.h"
 
 #include "engine/Time.h"
+#include "platform/signin/DevelopmentGoogleSignIn.h"
+#include "platform/signin/DevelopmentSocialLogin.h"
+#include "platform/signin/GoogleSignIn.h"
+#include "platform/signin/SocialLogin.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Json.h"
 #include "runtime/Text.h"
@@ -114,9 +118,28 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,
                                                Backend::kMinRequestBytes, Backend::kMaxRequestBytes);
 
+    const Json* accounts = Find(document, "providerAccounts");
+    for (auto [key, account] : {std::pair{"google", &settings.googleAccount}, std::pair{"facebook", &settings.facebookAccount}}) {
+        const Json* row = accounts ? Find(*accounts, key) : nullptr;
+        if (!row) continue;
+        account->sub = Text(*row, "sub", account->sub);
+        account->email = Text(*row, "email", account->email);
+        account->name = Text(*row, "name", account->name);
+        if (account->sub.empty()) OutOfRange("sub", "a non-empty text");
+    }
+
     const Json* device = Find(document, "device");
     settings.physicalDevice = Flag(device ? *device : empty, "physical", settings.physicalDevice);
     return settings;
+}
+
+void DevelopmentSettings::InstallProviderAccounts(std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens,
+                                                  const platform::deployment::DeploymentSettings& deployment) const {
+    auto account = [&](const ProviderAccount& a) { return platform::signin::DevelopmentAccount{a.sub, a.email, a.name, providerTokens}; };
+    platform::signin::GoogleSignIn::Platform()->SetAccount(account(googleAccount));
+    auto social = platform::signin::SocialLogin::Platform();
+    social->SetAccount(account(facebookAccount));
+    social->SetAppId(deployment.SocialAppId());
 }
 
 platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptions(

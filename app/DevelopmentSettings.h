@@ -17,6 +17,15 @@ namespace app {
 struct DevelopmentSettings {
     std::string email;
     std::string password;
+    // The accounts the Google and Facebook stand-ins answer with ("providerAccounts"), each with its own
+    // address, so each signs in as an account of its own.
+    struct ProviderAccount {
+        std::string sub;
+        std::string email;
+        std::string name;
+    };
+    ProviderAccount googleAccount{"dev-google-1", "google-player@tessary.test", "Google Player"};
+    ProviderAccount facebookAccount{"dev-facebook-1", "facebook-player@tessary.test", "Facebook Player"};
     platform::backend::DevelopmentBackend::GameRules rules;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
@@ -30,6 +39,11 @@ struct DevelopmentSettings {
     // The development backend for a data folder: these rules and limits, the deployment's request signing
     // key, the public key of the sign-in stand-ins' provider tokens, and the engine's wall clock (the
     // client's own).
+    // Hands the provider accounts to this build's Google and Facebook stand-ins, their tokens signed by
+    // providerTokens, and the deployment's social app id to the social login SDK.
+    void InstallProviderAccounts(std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens,
+                                 const platform::deployment::DeploymentSettings& deployment) const;
+
     platform::backend::DevelopmentBackend::Options BackendOptions(
         const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment,
         std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens) const;

@@ -58,6 +58,10 @@ void Usage(std::FILE* out) {
                  "                   and out of moves continues once through the advert gate, then cancels;\n"
                  "                   one line per level (outcome, moves left, score, stars), then the count\n"
                  "                   of levels won and lost\n"
+                 "  --sign-in P      how the session signs in through the sign-in view: email (default; the\n"
+                 "                   development player's address and password), google or facebook (the\n"
+                 "                   development accounts of those sign-in stand-ins, each with its own address),\n"
+                 "                   or apple, which ends in this platform's cancel and leaves the player signed out\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
     long timeoutSeconds = 60;
     bool session = true;
     bool offline = false;
+    std::string signInWith = "email";
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
     options.version = app::kVersion;
@@ -135,6 +140,12 @@ int main(int argc, char** argv) {
                                                   : static_cast<int>(ParseCount("--play", text.substr(dash + 1).c_str()));
             if (playLevel < 1 || lastLevel < playLevel) {
                 std::fprintf(stderr, "tessary: --play needs a level of 1 or more, or a range N-M with M at least N\n");
+                return 2;
+            }
+        } else if (arg == "--sign-in") {
+            signInWith = value();
+            if (signInWith != "email" && signInWith != "google" && signInWith != "facebook" && signInWith != "apple") {
+                std::fprintf(stderr, "tessary: --sign-in needs email, google, facebook or apple, not '%s'\n", signInWith.c_str());
                 return 2;
             }
         } else if (arg == "--seed") {
@@ -189,6 +200,7 @@ int main(int argc, char** argv) {
         // The sign-in stand-ins' token key lives in the data folder; the backend gets its public half.
         auto providerTokens = std::make_shared<platform::signin::ProviderTokenMinter>(options.persistentDataPath / "signin");
         backendOptions = development.BackendOptions(options.persistentDataPath / "backend", *deployment, providerTokens);
+        development.InstallProviderAccounts(providerTokens, *deployment);
         backendOptions.Deadline = deadline;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
@@ -223,6 +235,7 @@ int main(int argc, char** argv) {
         running = engine::Ref<app::DevelopmentSession>(player);
         player->email = development.email;
         player->password = development.password;
+        player->signInWith = signInWith;
         player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
         player->playLevel = playLevel;
         player->lastLevel = lastLevel;

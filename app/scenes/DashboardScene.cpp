@@ -12,6 +12,9 @@
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
+#include "sdk/Scripts/Account/FacebookAuth.h"
+#include "sdk/Scripts/Account/GoogleAuth.h"
+#include "sdk/Scripts/Account/LumenyAppleAuth.h"
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
@@ -58,6 +61,23 @@ platform::navigation::View* View(const char* name, engine::GameObject* parent) {
     return view;
 }
 
+// The Google, Facebook and (web) Apple adapters beside the credential handler, which hands the first two
+// to the sign-in view; the view holds the Apple one itself.
+void PlaceProviderAdapters(VantorSDK::Scripts::Account::CredentialHandler* credentials,
+                           VantorSDK::Scripts::Account::AuthHandler* view, engine::GameObject* canvas) {
+    using namespace VantorSDK::Scripts::Account;
+    auto* adapters = engine::GameObject::Create("Sign In Adapters");
+    credentials->GoogleAuth = engine::Ref<Auth>(Object("Google Auth", adapters)->AddComponent<GoogleAuth>());
+    credentials->FacebookAuth = engine::Ref<Auth>(Object("Facebook Auth", adapters)->AddComponent<FacebookAuth>());
+    // Its loading screen is set before it wakes, as the layout would.
+    auto* appleObject = Object("Apple Auth", adapters, false);
+    auto* apple = appleObject->AddComponent<LumenyAppleAuth>();
+    apple->_loadingScreen = engine::Ref<engine::GameObject>(Object("Apple Sign In Loading", canvas, false));
+    appleObject->SetActive(true);
+    credentials->AppleAuth = engine::Ref<Auth>(apple);
+    if (view) view->aAuth = engine::Ref<Auth>(apple);
+}
+
 } // namespace
 
 void BuildDashboard() {
@@ -71,8 +91,9 @@ void BuildDashboard() {
     ui->Account = View("Account View", canvas);
     ui->Auth = View("Auth View", canvas);
     // The sign-in view's objects come from the SDK's template; the credential handler carries out what it asks.
-    engine::Object::Instantiate(VantorSDK::Scripts::Account::kAuthViewTemplate, ui->Auth->transform());
-    engine::GameObject::Create("Credential Handler")->AddComponent<VantorSDK::Scripts::Account::CredentialHandler>();
+    auto* authView = engine::Object::Instantiate(VantorSDK::Scripts::Account::kAuthViewTemplate, ui->Auth->transform());
+    auto* credentials = engine::GameObject::Create("Credential Handler")->AddComponent<VantorSDK::Scripts::Account::CredentialHandler>();
+    PlaceProviderAdapters(credentials, authView->GetComponentInChildren<VantorSDK::Scripts::Account::AuthHandler>(true), canvas);
     ui->Verification = View("Verification View", canvas);
     ui->CashOut = View("Cash Out View", canvas);
     auto* view = ui->Dashboard->gameObject();

@@ -8,4 +8,8 @@ FirebaseException::FirebaseException(int errorCode, std::string message, std::ex
 FirebaseException::FirebaseException(AuthError errorCode, std::string message, std::exception_ptr inner)
     : FirebaseException(static_cast<int>(errorCode), std::move(message), std::move(inner)) {}
 
+FirebaseAccountLinkException::FirebaseAccountLinkException(AuthError errorCode, std::string message,
+                                                           Credential updatedCredential)
+    : FirebaseException(errorCode, std::move(message)), _info{std::move(updatedCredential)} {}
+
 } // namespace platform::backend

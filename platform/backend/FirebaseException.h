@@ -1,6 +1,7 @@
 #pragma once
 // The SDK's general failure: a message and a numeric error code. Authentication failures carry an
 // AuthError number; the callable-functions failure is a different type (FunctionsException).
+#include "platform/backend/Credential.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 
@@ -46,6 +47,22 @@ public:
 
 private:
     int _errorCode;
+};
+
+// A link the service refused (the credential is in use elsewhere, say), with the credential it hands
+// back to try again with; an empty one when it has none.
+class FirebaseAccountLinkException : public FirebaseException {
+public:
+    struct Info {
+        Credential UpdatedCredential;
+    };
+    FirebaseAccountLinkException(AuthError errorCode, std::string message, Credential updatedCredential);
+
+    const Info& UserInfo() const { return _info; }
+    std::string TypeFullName() const override { return "Firebase.Auth.FirebaseAccountLinkException"; }
+
+private:
+    Info _info;
 };
 
 } // namespace platform::backend

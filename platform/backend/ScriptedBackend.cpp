@@ -100,6 +100,12 @@ void ScriptedBackend::FailNextAuth(AuthError code, int count) {
     _authFailuresLeft = count;
 }
 
+void ScriptedBackend::FailNextLink(AuthError code, Credential updatedCredential) {
+    std::lock_guard lock(_mutex);
+    _linkFailure.emplace(code, "This credential is already associated with a different user account.",
+                         std::move(updatedCredential));
+}
+
 void ScriptedBackend::SetAuthDelay(double milliseconds) {
     std::lock_guard lock(_mutex);
     _authDelayMs = milliseconds;
@@ -224,6 +230,13 @@ rt::Task<ScriptedBackend::Account> ScriptedBackend::Lookup(std::string idToken) 
 
 rt::Task<ScriptedBackend::Account> ScriptedBackend::Link(std::string idToken, Credential credential) {
     auto provider = credential.Provider();
+    std::optional<FirebaseAccountLinkException> failure;
+    {
+        std::lock_guard lock(_mutex);
+        failure.swap(_linkFailure);
+    }
+    if (failure)
+        return Identity<Account>("Link", provider, [failure = *failure]() -> Account { throw failure; });
     return Identity<Account>("Link", provider, [this, idToken, credential] { return _users.Link(idToken, credential); });
 }
 

@@ -71,6 +71,8 @@ public:
     // --- identity service ---
     // The next count identity requests fail with this code.
     void FailNextAuth(AuthError code, int count = 1);
+    // The next link fails with FirebaseAccountLinkException: this code and the updated credential.
+    void FailNextLink(AuthError code, Credential updatedCredential);
     void SetAuthDelay(double milliseconds);
     void SetAuthHold(bool hold);
     size_t ReleaseHeldAuth();
@@ -124,6 +126,7 @@ private:
 
     AuthError _authFailure = AuthError::None;
     int _authFailuresLeft = 0;
+    std::optional<FirebaseAccountLinkException> _linkFailure;
     double _authDelayMs = 0;
     bool _authHold = false;
     std::vector<std::function<void()>> _heldAuth;

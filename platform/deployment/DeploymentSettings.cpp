@@ -227,6 +227,20 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
         if (!token.empty()) settings._adjustTokens[bundleId] = token;
         settings._apps.push_back(std::move(app));
     }
+
+    // The sign-in providers' settings: optional as a whole.
+    if (auto signIn = document.find("signIn"); signIn != document.end() && !signIn->is_null()) {
+        if (!signIn->is_object()) Malformed("signIn", "must be an object");
+        if (auto ids = signIn->find("googleWebClientIds"); ids != signIn->end() && !ids->is_null()) {
+            if (!ids->is_object()) Malformed("signIn.googleWebClientIds", "must be an object");
+            for (const auto& [environment, id] : ids->items())
+                settings._googleWebClientIds[environment] = Text(*ids, environment, "signIn.googleWebClientIds.");
+        }
+        settings._socialAppId = Text(*signIn, "socialAppId", "signIn.");
+        if (!AllOf(settings._socialAppId, [](char c) { return c >= '0' && c <= '9'; }))
+            Malformed("signIn.socialAppId", "must be digits");
+        settings._webSignInHosts = TextList(*signIn, "webSignInHosts");
+    }
     return settings;
 }
 
@@ -245,6 +259,11 @@ const PublisherRow* DeploymentSettings::FindPublisher(const std::string& label) 
 std::string DeploymentSettings::AdjustAppToken(const std::string& bundleId) const {
     auto it = _adjustTokens.find(bundleId);
     return it == _adjustTokens.end() ? std::string() : it->second;
+}
+
+std::string DeploymentSettings::GoogleWebClientId(const std::string& environment) const {
+    auto it = _googleWebClientIds.find(environment);
+    return it == _googleWebClientIds.end() ? std::string() : it->second;
 }
 
 std::string DeploymentSettings::MaxSdkKey(const std::string& label) const {

@@ -102,6 +102,13 @@ public:
     // The advert-mediation SDK key of a publisher label (86 characters), empty when it has none.
     std::string MaxSdkKey(const std::string& label) const;
 
+    // Sign-in ("signIn"): the backend project's OAuth web client id for Google per environment name
+    // ("PROD", "STAGE", "STAGE_DEV1" to "STAGE_DEV3"; empty when none), the social login SDK's app id,
+    // and the hosts the web sign-in page may be on (the only ones a user's custom token is sent to).
+    std::string GoogleWebClientId(const std::string& environment) const;
+    const std::string& SocialAppId() const { return _socialAppId; }
+    const std::vector<std::string>& WebSignInHosts() const { return _webSignInHosts; }
+
     // Where the base settings were read from (empty for FromJson).
     const std::filesystem::path& SourceFile() const { return _sourceFile; }
 
@@ -114,6 +121,9 @@ private:
     std::string _signingKey;
     std::map<std::string, std::string> _adjustTokens;
     std::map<std::string, std::string> _maxKeys;
+    std::map<std::string, std::string> _googleWebClientIds;
+    std::string _socialAppId;
+    std::vector<std::string> _webSignInHosts;
     std::filesystem::path _sourceFile;
 };
 

@@ -28,21 +28,23 @@ std::string UrlGuard::SchemeOf(std::string_view url) {
     return rt::ToLowerInvariant(url.substr(0, colon));
 }
 
-bool UrlGuard::IsWebAddress(std::string_view url) {
-    if (!HasOnlyVisibleCharacters(url)) return false;
+std::string UrlGuard::HostOf(std::string_view url) {
+    if (!HasOnlyVisibleCharacters(url)) return {};
     auto scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https") return false;
+    if (scheme != "http" && scheme != "https") return {};
     auto rest = url.substr(scheme.size() + 1);
-    if (!rt::StartsWith(rest, "//")) return false;
+    if (!rt::StartsWith(rest, "//")) return {};
     rest.remove_prefix(2);
     auto authority = rest.substr(0, rest.find_first_of("/?#"));
     // "https://good.example@bad.example" shows one host and opens another.
-    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
     auto host = authority.substr(0, authority.rfind(':') == std::string_view::npos || authority.back() == ']'
                                         ? authority.size()
                                         : authority.rfind(':'));
-    return !host.empty();
+    return rt::ToLowerInvariant(host);
 }
+
+bool UrlGuard::IsWebAddress(std::string_view url) { return !HostOf(url).empty(); }
 
 bool UrlGuard::IsAllowed(std::string_view url, const std::vector<std::string>& appSchemes) {
     if (IsWebAddress(url)) return true;

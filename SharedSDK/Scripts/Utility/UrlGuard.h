@@ -20,6 +20,8 @@ public:
     static bool IsWebAddress(std::string_view url);
     // A web address, or an address in one of the named schemes (compared without regard to case).
     static bool IsAllowed(std::string_view url, const std::vector<std::string>& appSchemes = {});
+    // The host of a web address in lower case; empty for anything IsWebAddress refuses.
+    static std::string HostOf(std::string_view url);
     // The scheme in lower case; empty when the text has none.
     static std::string SchemeOf(std::string_view url);
 };
