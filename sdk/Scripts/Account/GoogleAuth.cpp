@@ -156,10 +156,10 @@ void GoogleAuth::OnDisconnect() { GoogleSignIn::Current()->Disconnect(); }
 
 rt::BoundTask<> GoogleAuth::Finish(engine::Ref<GoogleAuth> self, rt::Task<GoogleSignInUser> signIn) {
     rt::Settled<GoogleSignInUser> result = co_await rt::Settle(signIn);
-    self->OnAuthenticationFinished(result);
+    self->OnAuthenticationFinished(std::move(result));
 }
 
-void GoogleAuth::OnAuthenticationFinished(const rt::Settled<GoogleSignInUser>& result) {
+void GoogleAuth::OnAuthenticationFinished(rt::Settled<GoogleSignInUser> result) {
     ULog::Log("GoogleAuth: OnAuthenticationFinished()");
     if (result.IsCanceled()) {
         ULog::LogWarning("GoogleAuth: Task was canceled");
@@ -178,7 +178,7 @@ void GoogleAuth::OnAuthenticationFinished(const rt::Settled<GoogleSignInUser>& r
         OnCancel->Raise();
         return;
     }
-    const GoogleSignInUser& user = const_cast<rt::Settled<GoogleSignInUser>&>(result).Value();
+    const GoogleSignInUser& user = result.Value();
     _attempt.Begin([self = engine::Ref<GoogleAuth>(this)] {
         if (self) self->SignOutQuietly();
     });

@@ -64,7 +64,7 @@ public:
     void OnDisconnect();
     // A silent plugin sign-in with the stored configuration.
     void OnLoginSilently();
-    void OnAuthenticationFinished(const rt::Settled<GoogleSignInUser>& result);
+    void OnAuthenticationFinished(rt::Settled<GoogleSignInUser> result);
 
     // The last picker or silent sign-in, until its answer has been handled (tests wait on it).
     rt::Task<void> pending;
