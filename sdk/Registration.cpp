@@ -32,6 +32,7 @@
 
 #include "engine/Prefab.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
+#include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 
 #include <algorithm>
 
@@ -113,6 +114,7 @@ void RegisterTemplates() {
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Game::kRewardDisplayTemplate)) Scripts::Game::RegisterRewardDisplayTemplates();
     if (!Prefab::IsRegistered(Scripts::UI::kBlockingOverlayTemplate)) Scripts::UI::RegisterOverlayTemplates();
+    if (!Prefab::IsRegistered(Scripts::Cashout::kCashOutViewTemplate)) Scripts::Cashout::RegisterCashOutViewTemplate();
 }
 
 } // namespace VantorSDK

@@ -11,6 +11,7 @@
 #include "platform/navigation/View.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
+#include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
@@ -96,6 +97,7 @@ void BuildDashboard() {
     PlaceProviderAdapters(credentials, authView->GetComponentInChildren<VantorSDK::Scripts::Account::AuthHandler>(true), canvas);
     ui->Verification = View("Verification View", canvas);
     ui->CashOut = View("Cash Out View", canvas);
+    engine::Object::Instantiate(VantorSDK::Scripts::Cashout::kCashOutViewTemplate, ui->CashOut->transform());
     auto* view = ui->Dashboard->gameObject();
 
     // Points, party power and multiplier.
