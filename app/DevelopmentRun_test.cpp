@@ -21,10 +21,13 @@ struct ProgramRun {
     std::string log;     // standard error: the console
 };
 
+// The program's own wall-clock limit (60 s unless told) is its guard against a hung run, not a
+// measure of this machine: under a sanitizer on a loaded machine a whole run can take longer, so the
+// tests give it a limit it only reaches when it hangs.
 ProgramRun RunProgram(const fs::path& folder, const std::string& options = {}) {
     const fs::path data = folder / "data", log = folder / "console.log";
-    const std::string command = std::string("'") + TESSARY_PROGRAM + "' --data '" + data.string() + "' " + options +
-                                " 2>'" + log.string() + "'";
+    const std::string command = std::string("'") + TESSARY_PROGRAM + "' --timeout 1200 --data '" + data.string() +
+                                "' " + options + " 2>'" + log.string() + "'";
     ProgramRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
