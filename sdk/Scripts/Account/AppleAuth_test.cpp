@@ -202,10 +202,10 @@ TEST_F(AppleAuthTest, TheUsersTokenGoesOnlyToAnHttpsPageOnAnAllowedHost) {
 }
 
 TEST_F(AppleAuthTest, TheResultsTextFormRedactsTheToken) {
-    SignInWithVantorWebResult result(Answer("a=1&token=s3cret&TOKEN=again&b=2"));
+    SignInWithVantorWebResult result(Answer("a=1&token=s3cret&TOKEN=again&t%6Fken=encoded&b=2"));
     result.ErrorCode = -5;
     EXPECT_EQ(result.ToString(),
-              "CallbackInfo:\nsuccess=True\ncancelled=False\nresponse=a=1&token=<redacted>&TOKEN=<redacted>&b=2\n"
+              "CallbackInfo:\nsuccess=True\ncancelled=False\nresponse=a=1&token=<redacted>&TOKEN=<redacted>&t%6Fken=<redacted>&b=2\n"
               "Error Domain: \nError Desc: \nError Code: -5");
     EXPECT_EQ(LumenyAppleAuth::ParseQuery("?a=1&token=x%2By&a=2&empty"),
               (LumenyAppleAuth::Parameters{{"a", "1"}, {"token", "x+y"}, {"empty", ""}}));

@@ -1,6 +1,7 @@
 #include "sdk/Scripts/Account/SignInWithVantorWebResult.h"
 
 #include "runtime/Text.h"
+#include "SharedSDK/Scripts/Extensions/UriExtensions.h"
 
 namespace VantorSDK::Scripts::Account {
 
@@ -12,8 +13,10 @@ std::string SignInWithVantorWebResult::Redacted(const std::string& query) {
         if (end == std::string::npos) end = query.size();
         std::string piece = query.substr(start, end - start);
         const size_t eq = piece.find('=');
-        std::string name = rt::ToLowerInvariant(piece.substr(0, eq));
-        if (!name.empty() && name.front() == '?') name.erase(0, 1);
+        // Compared as the page's reader decodes it, so "t%6Fken" is a token too.
+        std::string_view raw(piece.data(), eq == std::string::npos ? piece.size() : eq);
+        if (start == 0 && !raw.empty() && raw.front() == '?') raw.remove_prefix(1);
+        const std::string name = rt::ToLowerInvariant(SharedSDK::Scripts::Extensions::UriExtensions::FormDecode(raw));
         if (name == "token") piece = piece.substr(0, eq == std::string::npos ? piece.size() : eq) + "=<redacted>";
         out += piece;
         if (end == query.size()) break;
