@@ -31,9 +31,12 @@
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/DownFunnelEvents/DownFunnelEvent.h"
+#include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/UpgradeCheck.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
+#include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
@@ -43,6 +46,8 @@ namespace app {
 using VantorSDK::Scripts::Dashboard::DashboardManager;
 using VantorSDK::Scripts::Dashboard::PlayHandler;
 using VantorSDK::Scripts::Data::UserDataManager;
+using VantorSDK::Scripts::DownFunnelEvents::DownFunnelEventHandler;
+using VantorSDK::Scripts::Integrations::Adjust::AdjustHandler;
 using VantorSDK::Scripts::Data::Cache::FileEntry;
 using VantorSDK::Scripts::Data::Cache::VantorCache;
 using VantorSDK::Scripts::Data::Model::UserAvatarList;
@@ -248,6 +253,8 @@ void DevelopmentSession::Start() {
     PlayHandler::OnAdDismissed += rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
     PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
     DashboardManager::OnUIConfigured += rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
+    *AdjustHandler::OnEventSuccess +=
+        rt::Delegate<platform::attribution::EventSuccess>::Member<&DevelopmentSession::OnAttributionConfirmed>(this);
     _run = Run(engine::Ref<DevelopmentSession>(this));
 }
 
@@ -299,6 +306,18 @@ void DevelopmentSession::OnDestroy() {
     PlayHandler::OnAdDismissed -= rt::Delegate<>::Member<&DevelopmentSession::OnAdDismissed>(this);
     PlayHandler::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&DevelopmentSession::OnAdCallbacksTimedOut>(this);
     DashboardManager::OnUIConfigured -= rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
+    *AdjustHandler::OnEventSuccess -=
+        rt::Delegate<platform::attribution::EventSuccess>::Member<&DevelopmentSession::OnAttributionConfirmed>(this);
+}
+
+void DevelopmentSession::OnAttributionConfirmed(platform::attribution::EventSuccess success) {
+    if (!DownFunnelEventHandler::IsCreated()) return;
+    for (const auto* tracker : DownFunnelEventHandler::Instance()->Trackers()) {
+        if (tracker->EventToken() != success.EventToken) continue;
+        _outcome.milestonesConfirmed.push_back(tracker->Description());
+        Say("conversion milestone confirmed: " + tracker->Description());
+        return;
+    }
 }
 
 void DevelopmentSession::OnDashboardConfigured() {

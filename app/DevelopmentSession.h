@@ -24,6 +24,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
+#include "platform/attribution/IAttribution.h"
 #include "runtime/Task.h"
 
 #include <functional>
@@ -73,6 +74,8 @@ public:
         bool upgradeRequired = false; // the upgrade alert was shown and its button pressed
         bool agreedToTerms = false;   // the terms popup was shown and agree pressed
         int networkAlerts = 0;        // "Network Status" alerts shown
+        // The conversion milestones the attribution SDK confirmed in this run (their descriptions).
+        std::vector<std::string> milestonesConfirmed;
     };
 
     // Set by the scene builder.
@@ -134,6 +137,7 @@ private:
     void OnAdDismissed() { OnAdvertStepEnded("dismissed"); }
     void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }
     void OnDashboardConfigured();
+    void OnAttributionConfirmed(platform::attribution::EventSuccess success);
     // The dashboard's line of the last set-up, once what it shows is written.
     void SayDashboard();
 

@@ -22,6 +22,7 @@
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
@@ -172,6 +173,8 @@ void BuildDashboard() {
 
     // The attribution wrapper beside the attribution SDK's own object.
     VantorSDK::Scripts::Integrations::Adjust::AdjustHandler::PlaceWithSdk();
+    // The conversion milestones and their delivery.
+    VantorSDK::Scripts::DownFunnelEvents::DownFunnelEventHandler::PlaceWithTrackers();
 }
 
 } // namespace app::scenes

@@ -2,10 +2,12 @@
 
 #include "engine/Console.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "runtime/Threading.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -121,6 +123,36 @@ TEST_F(LocalAttributionTest, NothingIsTrackedBeforeTheStartOrWhileDisabled) {
     EXPECT_TRUE(fx.HasLine(engine::LogType::Warning, "disabled, event off dropped"));
     EXPECT_TRUE(sdk.Pending().empty());
     EXPECT_FALSE(fx.RunUntil([&] { return !seen.Seen().empty(); }, 120));
+}
+
+// The confirmations with the SDK's worker and the frames overlapping, as on a device: the real clock runs
+// frames while the worker confirms and rewrites the queue. Asserts only what holds whatever the
+// interleaving; CI runs it repeated under ThreadSanitizer (its name holds "WorkerOverlap").
+class LocalAttributionWorkerOverlapTest : public LocalAttributionTest {
+protected:
+    void SetUp() override {
+        fx.options().clock = engine::ClockMode::Real;
+        LocalAttributionTest::SetUp();
+    }
+};
+
+TEST_F(LocalAttributionWorkerOverlapTest, EveryTrackedEventIsConfirmedOnceAndLeavesTheQueue) {
+    sdk.SetConfirmationDelay([] { return LocalAttribution::kMinConfirmationMs; });
+    sdk.Start(seen.Config());
+    constexpr int kEvents = 16;
+    for (int i = 0; i < kEvents; ++i) {
+        sdk.TrackEvent(AttributionEvent("evt" + std::to_string(i)));
+        if (i % 4 == 0) fx.Frame(); // later events are tracked while earlier ones are being confirmed
+    }
+    // Bounded only by a wall-clock time no confirmation comes near.
+    ASSERT_TRUE(engine::testing::PumpFramesUntil(fx, [&] { return seen.Seen().size() >= kEvents; }, 120));
+    auto confirmed = seen.Seen();
+    std::sort(confirmed.begin(), confirmed.end());
+    EXPECT_EQ(std::unique(confirmed.begin(), confirmed.end()), confirmed.end());
+    EXPECT_EQ(confirmed.size(), size_t(kEvents));
+    EXPECT_TRUE(seen.offMainThread);
+    EXPECT_TRUE(sdk.Pending().empty());
+    EXPECT_EQ(QueueText(), "{\"pending\":[]}\n");
 }
 
 } // namespace

@@ -241,6 +241,19 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
             Malformed("signIn.socialAppId", "must be digits");
         settings._webSignInHosts = TextList(*signIn, "webSignInHosts");
     }
+
+    if (auto events = document.find("downFunnelEvents"); events != document.end() && !events->is_null()) {
+        if (!events->is_object()) Malformed("downFunnelEvents", "must be an object");
+        for (const auto& [milestone, rows] : events->items()) {
+            const std::string where = "downFunnelEvents." + milestone;
+            if (!rows.is_array()) Malformed(where, "must be a list");
+            auto& tokens = settings._downFunnelTokens[milestone];
+            for (const auto& row : rows) {
+                if (!row.is_object()) Malformed(where, "must hold objects");
+                tokens.push_back({Text(row, "gameName", where + ".", true), Text(row, "eventToken", where + ".", true)});
+            }
+        }
+    }
     return settings;
 }
 
@@ -264,6 +277,12 @@ std::string DeploymentSettings::AdjustAppToken(const std::string& bundleId) cons
 std::string DeploymentSettings::GoogleWebClientId(const std::string& environment) const {
     auto it = _googleWebClientIds.find(environment);
     return it == _googleWebClientIds.end() ? std::string() : it->second;
+}
+
+const std::vector<EventTokenRow>& DeploymentSettings::DownFunnelEventTokens(const std::string& milestone) const {
+    static const std::vector<EventTokenRow> none;
+    auto it = _downFunnelTokens.find(milestone);
+    return it == _downFunnelTokens.end() ? none : it->second;
 }
 
 std::string DeploymentSettings::MaxSdkKey(const std::string& label) const {

@@ -47,6 +47,12 @@ struct AppRow {
     std::optional<bool> sameGameScene;
 };
 
+// A conversion milestone's attribution event token in one game (named by its display title).
+struct EventTokenRow {
+    std::string gameName;
+    std::string eventToken;
+};
+
 struct PublisherRow {
     std::string label;
     std::string supportUrl;
@@ -108,6 +114,9 @@ public:
     std::string GoogleWebClientId(const std::string& environment) const;
     const std::string& SocialAppId() const { return _socialAppId; }
     const std::vector<std::string>& WebSignInHosts() const { return _webSignInHosts; }
+    // The event tokens of a conversion milestone ("downFunnelEvents": {"<milestone>": [{"gameName",
+    // "eventToken"}]}), in file order; empty for a milestone without any.
+    const std::vector<EventTokenRow>& DownFunnelEventTokens(const std::string& milestone) const;
 
     // Where the base settings were read from (empty for FromJson).
     const std::filesystem::path& SourceFile() const { return _sourceFile; }
@@ -124,6 +133,7 @@ private:
     std::map<std::string, std::string> _googleWebClientIds;
     std::string _socialAppId;
     std::vector<std::string> _webSignInHosts;
+    std::map<std::string, std::vector<EventTokenRow>> _downFunnelTokens;
     std::filesystem::path _sourceFile;
 };
 

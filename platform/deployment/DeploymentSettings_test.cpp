@@ -29,7 +29,8 @@ const char* kBase = R"({
                         "deepLinkHosts": ["one.link.example"], "storeUrl": "https://store.example/one",
                         "adjustAppToken": "abcdef123456", "numLevels": 300},
     "com.example.two": {"platform": "iOS", "publisher": "Lumeny", "title": "Two", "gameIdString": "_TWO_iOS"}
-  }
+  },
+  "downFunnelEvents": {"firstSignIn": [{"gameName": "One", "eventToken": "si0001"}, {"gameName": "Two", "eventToken": ""}]}
 })";
 
 class DeploymentSettingsTest : public ::testing::Test {
@@ -93,6 +94,12 @@ TEST_F(DeploymentSettingsTest, RowsPublishersAndSecretsLoadFromTheConfigFolder) 
     EXPECT_EQ(settings.AdjustAppToken("com.example.two"), "");
     EXPECT_EQ(settings.MaxSdkKey("Vantor").size(), 86u);
     EXPECT_EQ(settings.MaxSdkKey("Lumeny"), "");
+    const auto& tokens = settings.DownFunnelEventTokens("firstSignIn");
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0].gameName, "One");
+    EXPECT_EQ(tokens[0].eventToken, "si0001");
+    EXPECT_EQ(tokens[1].eventToken, "");
+    EXPECT_TRUE(settings.DownFunnelEventTokens("absent").empty());
     EXPECT_EQ(settings.SourceFile(), _dir / "config" / "deployment.json");
 }
 
@@ -150,6 +157,11 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
         {R"({"walletAppIds": [7]})", "deployment setting 'walletAppIds' must hold texts", nullptr},
         {R"({"siteToCheck": "file:///etc/passwd"})", "deployment setting 'siteToCheck' must be an http or https address",
          nullptr},
+        {R"({"downFunnelEvents": [1]})", "deployment setting 'downFunnelEvents' must be an object", nullptr},
+        {R"({"downFunnelEvents": {"firstSignIn": {}}})", "deployment setting 'downFunnelEvents.firstSignIn' must be a list",
+         nullptr},
+        {R"({"downFunnelEvents": {"firstSignIn": [{"gameName": "One"}]}})",
+         "deployment setting 'downFunnelEvents.firstSignIn.eventToken' is missing", nullptr},
     };
     for (const auto& c : cases) {
         auto message = LoadFailure(c.overrideText);
