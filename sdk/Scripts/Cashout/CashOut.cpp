@@ -12,6 +12,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "platform/navigation/GameEventMessage.h"
+#include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Cashout/UI/Currency.h"
 #include "sdk/Scripts/Cashout/UI/Platform.h"
 #include "sdk/Scripts/Constants/CashOutStatus.h"
@@ -105,7 +106,7 @@ engine::WallClock::TimePoint LocalTimeOf(int64_t millis) {
 }
 
 engine::TextLabel* ButtonLabel(engine::Button* button) {
-    return button ? button->GetComponentInChildren<engine::TextLabel>() : nullptr;
+    return button ? button->GetComponentInChildren<engine::TextLabel>(true) : nullptr;
 }
 
 } // namespace
@@ -138,11 +139,19 @@ void CashOut::OnDestroy() {
 }
 
 void CashOut::Subscribe(bool on) {
-    auto redeem = rt::Delegate<>::Member<&CashOut::RedeemLoyaltyPoints>(this);
-    if (on)
-        ILightningCashOut::OnLightningCashout += redeem;
-    else
-        ILightningCashOut::OnLightningCashout -= redeem;
+    using Screen = Cashout::UI::CashOutUI;
+    auto pair = [on](auto& event, rt::Delegate<> handler) {
+        if (on)
+            event += handler;
+        else
+            event -= handler;
+    };
+    pair(Screen::OnConfirmCashout, rt::Delegate<>::Member<&CashOut::RedeemLoyaltyPoints>(this));
+    pair(Screen::OnNewAccount, rt::Delegate<>::Member<&CashOut::NewAccount>(this));
+    pair(Screen::OnOwnAccount, rt::Delegate<>::Member<&CashOut::OwnAccount>(this));
+    pair(Screen::OnResetAuth, rt::Delegate<>::Member<&CashOut::Reset>(this));
+    pair(Screen::OnVerified, rt::Delegate<>::Member<&CashOut::HandleCashoutCreatedAction>(this));
+    pair(ILightningCashOut::OnLightningCashout, rt::Delegate<>::Member<&CashOut::RedeemLoyaltyPoints>(this));
 }
 
 engine::Routine CashOut::Initialize(engine::Ref<CashOut> self) {

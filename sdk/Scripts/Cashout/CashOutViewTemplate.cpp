@@ -7,10 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/Image.h"
+#include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Cashout/UI/Currency.h"
+#include "sdk/Scripts/Cashout/UI/OpinionSurveyHandler.h"
 #include "sdk/Scripts/Cashout/UI/Platform.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace VantorSDK::Scripts::Cashout {
 
@@ -28,13 +32,16 @@ engine::TextLabel* Text(const char* name, engine::GameObject* parent, const char
     return label;
 }
 
-engine::Button* Button(const char* name, engine::GameObject* parent, void (CashOut::*press)(), CashOut* view) {
+// A button whose press calls the target's operation (none: the button is bound later).
+template <class Target>
+engine::Button* Button(const char* name, engine::GameObject* parent, std::type_identity_t<void (Target::*)()> press,
+                       Target* target) {
     auto* button = Object(name, parent)->AddComponent<engine::Button>();
     Text("Text", button->gameObject(), name);
     if (press)
         button->onClick += rt::Delegate<>(
-            [target = engine::Ref<CashOut>(view), press] {
-                if (target) (target.Get()->*press)();
+            [ref = engine::Ref<Target>(target), press] {
+                if (ref) (ref.Get()->*press)();
             },
             name);
     return button;
@@ -44,6 +51,78 @@ void AddCurrencyTriggers(engine::Animator* animator) {
     animator->AddLayer("Base Layer");
     for (const char* trigger : {CashOut::NextPage, CashOut::Return, CashOut::OpenCurrency})
         animator->AddParameter(trigger, engine::Animator::ParameterType::Trigger);
+}
+
+// The view's states: the booleans and triggers its state machine reads.
+void AddScreenParameters(engine::Animator* animator) {
+    animator->AddLayer("Base Layer");
+    for (const char* flag : {"Step 1", "Step 2", "Unavailable", "Not Enough Points", "Too Soon", "Processing", "Complete",
+                             "Pending Lightning"})
+        animator->AddParameter(flag, engine::Animator::ParameterType::Bool);
+    for (const char* trigger : {"Processing", "ScreenActive", "BackToCurrencySelection"})
+        if (!animator->GetParameterType(trigger)) animator->AddParameter(trigger, engine::Animator::ParameterType::Trigger);
+}
+
+// The survey: five faces rated 1 to 5, the comment field, submit and skip.
+void BuildSurvey(UI::CashOutUI* screen, engine::GameObject* root) {
+    auto* container = Object("Opinion Survey", root, false);
+    screen->OpinionSurveyContainer = container;
+    auto* survey = container->AddComponent<UI::OpinionSurveyHandler>();
+    survey->CashOutHandler = screen;
+    survey->EmojiFlashPanel = Object("Emoji Flash Panel", container)->AddComponent<engine::Image>();
+    survey->EmojiFlashPanel->SetColor(UI::OpinionSurveyHandler::kClearYellow);
+    const char* faces[] = {"Face 1", "Face 2", "Face 3", "Face 4", "Face 5"};
+    for (int rating = 1; rating <= 5; ++rating) {
+        auto* face = Object(faces[rating - 1], container);
+        UI::OpinionSurveyHandler::EmojiSelection emoji;
+        emoji.Button = face->AddComponent<engine::Button>();
+        emoji.Outline = Object("Outline", face, false);
+        emoji.Rating = rating;
+        survey->Emojis.push_back(emoji);
+    }
+    auto* comment = Object("Optional Feedback Field", container)->AddComponent<engine::InputField>();
+    comment->SetTextComponent(Text("Text", comment->gameObject()));
+    survey->OptionalFeedbackField = comment;
+    survey->SubmitButton = Object("Submit Button", container)->AddComponent<engine::Button>();
+    survey->SubmitButton->gameObject()->AddComponent<engine::Image>()->SetColor({0.6f, 0.6f, 0.6f, 1});
+    survey->SkipButton = Object("Skip Button", container)->AddComponent<engine::Button>();
+}
+
+// The screen side: the account question, the form's texts, the unavailable and completion states.
+void BuildScreen(CashOut* view, engine::GameObject* root, engine::Button* backButton, engine::Button* submit) {
+    auto* screen = root->AddComponent<UI::CashOutUI>();
+    screen->UIAnimator = root->AddComponent<engine::Animator>();
+    AddScreenParameters(screen->UIAnimator.Get());
+    screen->Loading = view->Loading;
+    screen->BackButton = backButton;
+    screen->BackButtonCurrencyPanel = view->BackToCurrencyScreen;
+    screen->InputField = view->EmailInputField;
+    if (auto* field = view->EmailInputField.Get()) screen->CashoutEmailText = field->textComponent();
+    auto* question = Object("Account Question", root);
+    screen->PreCashoutTitle = Text("Pre Cash Out Title", question);
+    screen->PreCashoutBody = Text("Pre Cash Out Body", question);
+    screen->OwnAccountButton = Button("Own Account Button", question, &UI::CashOutUI::OnOwnAccountButtonPressed, screen)
+                                   ->gameObject()->GetComponentInChildren<engine::TextLabel>(true);
+    screen->CreateAccountButton = Button("New Account Button", question, &UI::CashOutUI::OnNewAccountButtonPressed, screen)
+                                      ->gameObject()->GetComponentInChildren<engine::TextLabel>(true);
+    auto* form = submit->transform()->parent()->gameObject();
+    screen->CashoutTitle = Text("Cash Out Title", form);
+    screen->CashoutSubject = Text("Cash Out Subject", form);
+    screen->CashoutBody = Text("Cash Out Body", form);
+    screen->CashoutPlaceholder = Text("Cash Out Placeholder", form);
+    screen->EmailErrorText = Text("Email Error Text", form);
+    screen->CashOutButton = submit->gameObject();
+    screen->GreyCashOutButton = Object("Grey Cash Out Button", form);
+    submit->gameObject()->SetActive(false);
+    auto* unavailable = Object("Unavailable", root);
+    screen->UnavailableCashoutReason = Text("Unavailable Reason", unavailable);
+    screen->NotEnoughPointsText = Text("Not Enough Points Text", unavailable);
+    screen->Slider = Object("Points Progress", unavailable)->AddComponent<engine::Image>();
+    screen->completeBody = Text("Complete Body Text", root);
+    screen->ProcessingAnimator = Object("Processing Text", root)->AddComponent<engine::Animator>();
+    screen->ProcessingAnimator->SetEnabled(false);
+    Button("Cash Out Confirmed Button", root, &UI::CashOutUI::OnCashoutConfirmedButton, screen);
+    BuildSurvey(screen, root);
 }
 
 engine::GameObject* BuildPlatformRow(engine::Transform* parent) {
@@ -93,7 +172,7 @@ CashOut* BuildCashOutView(engine::Transform* parent) {
     field->SetTextComponent(Text("Text", field->gameObject()));
     view->EmailInputField = field;
     view->ErrorText = Text("Error Text", form);
-    Button("Submit Button", form, &CashOut::OnSubmitButtonPressed, view);
+    auto* submit = Button("Submit Button", form, &CashOut::OnSubmitButtonPressed, view);
 
     auto* timer = Object("Reset Timer", root, false);
     view->ResetTimer = timer;
@@ -112,6 +191,8 @@ CashOut* BuildCashOutView(engine::Transform* parent) {
 
     Button("Back Button", root, &CashOut::OnBackButtonPressed, view);
     view->Loading = Object("Loading", root, false);
+    // The screen's back button: it binds it itself (to the dashboard, or back to the account question).
+    BuildScreen(view, root, Button("Screen Back Button", root, nullptr, view), submit);
     root->SetActive(true);
     return view;
 }

@@ -11,6 +11,7 @@
 #include "platform/navigation/GameEventMessage.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Cashout/UI/Platform.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
@@ -77,12 +78,16 @@ protected:
         backend->SetReply("cashoutConfig", std::move(reply));
         if (signedIn) SignIn(manager, "Player@Example.com");
         view = Cashout::BuildCashOutView(nullptr);
+        Quiet();
         view->lightningCashOut = lightning;
         Record();
         view->SetupUI();
         EXPECT_TRUE(Settle(view->pending));
         events.clear();
     }
+
+    // The controller alone: its screen is switched off, so only the controller's own alerts show.
+    void Quiet() { view->gameObject()->GetComponent<Cashout::UI::CashOutUI>()->SetEnabled(false); }
 
     void Record() {
         auto flag = [this](const char* name) {
@@ -304,6 +309,7 @@ TEST_F(CashOutTest, ASignedOutPlayerIsReadyWithoutACallOrAnEvent) {
     auto* manager = BootReady();
     (void)manager;
     view = Cashout::BuildCashOutView(nullptr);
+    Quiet();
     Record();
     view->SetupUI();
     ASSERT_TRUE(Settle(view->pending));
@@ -318,6 +324,7 @@ TEST_F(CashOutTest, ALoadWithoutConfigurationHidesLoadingAndShowsTheStandardAler
     backend->SetFailure("cashoutConfig", platform::backend::FunctionsErrorCode::Internal, "boom");
     SignIn(manager);
     view = Cashout::BuildCashOutView(nullptr);
+    Quiet();
     Record();
     view->SetupUI();
     ASSERT_TRUE(Settle(view->pending));
@@ -371,6 +378,7 @@ TEST_P(CashOutAddressTest, ThePlatformChoiceFillsTheAddressUnlessItIsAPrivateRel
     backend->SetReply("vantorsdk-userRewardConfig", Data::testing::UrcReply(1500));
     SignIn(manager, c.account);
     view = Cashout::BuildCashOutView(nullptr);
+    Quiet();
     Record();
     view->SetupUI();
     ASSERT_TRUE(Settle(view->pending));
