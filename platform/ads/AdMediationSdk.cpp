@@ -14,6 +14,8 @@ bool AdMediationSdk::IsPhysicalDevice() {
     return mediation->IsPhysicalDevice();
 }
 
+bool AdMediationSdk::IsTablet() { return Installed::Current()->IsTablet(); }
+
 void AdMediationSdk::SetPhysicalDevice(bool physical) { Installed::Platform()->SetPhysicalDevice(physical); }
 
 std::shared_ptr<LocalAdMediation> AdMediationSdk::Local() { return Installed::Platform(); }
@@ -25,6 +27,7 @@ std::shared_ptr<IAdMediation> AdMediationSdk::Current() { return Installed::Curr
 void AdMediationSdk::ResetForTesting() {
     Installed::ResetForTesting();
     SetPhysicalDevice(true);
+    Local()->SetTablet(false);
     Local()->SetMode(LocalAdMediation::Mode::Fill);
     Local()->SetOnPlayerLeft(nullptr);
 }

@@ -15,6 +15,8 @@ public:
 
     // The installed SDK's device query: true on a physical device; AdMediationException when it fails.
     static bool IsPhysicalDevice();
+    // The SDK's tablet query.
+    static bool IsTablet();
     // The local SDK's answer to the device query (the development setting of the run).
     static void SetPhysicalDevice(bool physical);
 

@@ -55,6 +55,8 @@ public:
 
     // True on a physical device; AdMediationException when the query fails. Any thread.
     virtual bool IsPhysicalDevice() = 0;
+    // True on a tablet (the SDK's own judgement of the device). Any thread.
+    virtual bool IsTablet() = 0;
 
     // --- settings and initialisation (the key is a secret: never logged or recorded as text) ---
     virtual void SetSdkKey(const std::string& key) = 0;

@@ -25,6 +25,9 @@ public:
 
     bool IsPhysicalDevice() override { return _physical.load(std::memory_order_relaxed); }
     void SetPhysicalDevice(bool physical) { _physical.store(physical, std::memory_order_relaxed); }
+    // A host counts as a phone unless told otherwise.
+    bool IsTablet() override { return _tablet.load(std::memory_order_relaxed); }
+    void SetTablet(bool tablet) { _tablet.store(tablet, std::memory_order_relaxed); }
 
     void SetMode(Mode mode) { _mode = mode; }
     Mode GetMode() const { return _mode; }
@@ -46,6 +49,7 @@ private:
     AdInfo Filled(const std::string& adUnitId, double latencyMs);
 
     std::atomic<bool> _physical{true};
+    std::atomic<bool> _tablet{false};
     Mode _mode = Mode::Fill;
     std::mt19937 _random{0};
     int _fills = 0;

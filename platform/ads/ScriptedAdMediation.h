@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     };
 
     bool IsPhysicalDevice() override;
+    bool IsTablet() override { return _tablet.load(); }
+    void SetTablet(bool tablet) { _tablet = tablet; }
     bool ShowRewardedAd(EndedCallback ended) override;
     void AbandonAd() override;
     bool IsAdReady(AdFormat format, const std::string& adUnitId) override;
@@ -119,6 +122,7 @@ private:
 
     mutable std::mutex _deviceMutex; // the device query may come from any thread
     bool _physical = true;
+    std::atomic<bool> _tablet{false};
     std::optional<std::string> _failure;
     int _queries = 0;
 };
