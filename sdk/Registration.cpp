@@ -32,6 +32,7 @@
 
 #include "engine/Prefab.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
+#include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 
 #include <algorithm>
@@ -115,6 +116,8 @@ void RegisterTemplates() {
     if (!Prefab::IsRegistered(Scripts::Game::kRewardDisplayTemplate)) Scripts::Game::RegisterRewardDisplayTemplates();
     if (!Prefab::IsRegistered(Scripts::UI::kBlockingOverlayTemplate)) Scripts::UI::RegisterOverlayTemplates();
     if (!Prefab::IsRegistered(Scripts::Cashout::kCashOutViewTemplate)) Scripts::Cashout::RegisterCashOutViewTemplate();
+    if (!Prefab::IsRegistered(Scripts::Account::Profile::kUserProfileTemplate))
+        Scripts::Account::Profile::RegisterUserProfileTemplates();
 }
 
 } // namespace VantorSDK

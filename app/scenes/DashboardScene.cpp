@@ -17,6 +17,7 @@
 #include "sdk/Scripts/Account/GoogleAuth.h"
 #include "sdk/Scripts/Account/LumenyAppleAuth.h"
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
@@ -119,8 +120,11 @@ void BuildDashboard() {
     // Signed-in and signed-out buttons.
     d->SignedInButtonContainer = Object("Signed In Buttons", view);
     Button("Account Settings Button", d->SignedInButtonContainer.Get(), d, &DashboardManager::OnAccountSettingsButtonPressed);
-    d->settingsButtonAvatar =
-        Object("Settings Avatar", d->SignedInButtonContainer.Get())->AddComponent<VantorSDK::Scripts::Account::Profile::UserAvatarHandler>();
+    namespace Profile = VantorSDK::Scripts::Account::Profile;
+    d->settingsButtonAvatar = engine::Object::Instantiate(Profile::kAvatarSlotTemplate, d->SignedInButtonContainer->transform())
+                                  ->GetComponent<Profile::UserAvatarHandler>();
+    // The profile header and its edit window.
+    engine::Object::Instantiate(Profile::kUserProfileTemplate, view->transform());
     d->SignedOutButtonContainer = Object("Signed Out Buttons", view);
     Button("Sign In Button", d->SignedOutButtonContainer.Get(), d, &DashboardManager::OnAuthButtonPressed);
 
