@@ -2,6 +2,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/Json.h"
+#include "runtime/Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,6 +68,14 @@ std::string Text(const Json& object, const std::string& key, const std::string& 
     }
     if (!it->is_string()) Malformed(where + key, "must be a text");
     return it->get<std::string>();
+}
+
+// An optional http or https address; "" when absent.
+std::string HttpAddress(const Json& document, const std::string& key) {
+    std::string address = Text(document, key, "");
+    if (!address.empty() && !rt::StartsWith(address, "http://") && !rt::StartsWith(address, "https://"))
+        Malformed(key, "must be an http or https address");
+    return address;
 }
 
 template <class T>
@@ -178,11 +187,8 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
 
     settings._unreleased = TextList(document, "unreleasedAppIds");
     settings._walletAppIds = TextList(document, "walletAppIds");
-    if (auto site = Text(document, "siteToCheck", ""); !site.empty()) {
-        if (site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
-            Malformed("siteToCheck", "must be an http or https address");
-        settings._siteToCheck = std::move(site);
-    }
+    if (auto site = HttpAddress(document, "siteToCheck"); !site.empty()) settings._siteToCheck = std::move(site);
+    settings._passwordRangeServiceUrl = HttpAddress(document, "passwordRangeServiceUrl");
 
     for (const auto& [label, row] : Object(document, "publishers").items()) {
         const std::string where = "publishers." + label + ".";

@@ -103,6 +103,8 @@ public:
 
     // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
     const std::string& SigningKey() const { return _signingKey; }
+    // The base address of the breached-password range service (http or https; "" when none is set).
+    const std::string& PasswordRangeServiceUrl() const { return _passwordRangeServiceUrl; }
     // The app's attribution app token (12 lower-case letters and digits), empty when it has none.
     std::string AdjustAppToken(const std::string& bundleId) const;
     // The advert-mediation SDK key of a publisher label (86 characters), empty when it has none.
@@ -128,6 +130,7 @@ private:
     std::vector<std::string> _walletAppIds;
     std::string _siteToCheck = kDefaultSiteToCheck;
     std::string _signingKey;
+    std::string _passwordRangeServiceUrl;
     std::map<std::string, std::string> _adjustTokens;
     std::map<std::string, std::string> _maxKeys;
     std::map<std::string, std::string> _googleWebClientIds;

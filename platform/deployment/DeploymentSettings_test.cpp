@@ -162,6 +162,8 @@ TEST_F(DeploymentSettingsTest, BadSettingsFailByNameWithoutShowingTheirValues) {
          nullptr},
         {R"({"downFunnelEvents": {"firstSignIn": [{"gameName": "One"}]}})",
          "deployment setting 'downFunnelEvents.firstSignIn.eventToken' is missing", nullptr},
+        {R"({"passwordRangeServiceUrl": "file:///etc"})",
+         "deployment setting 'passwordRangeServiceUrl' must be an http or https address", nullptr},
     };
     for (const auto& c : cases) {
         auto message = LoadFailure(c.overrideText);

@@ -28,17 +28,6 @@ private:
     rt::Subscription _onDeselect;
 };
 
-// A button's expected count of click listeners, for the editor's checks; it does nothing while the game
-// runs.
-class EnsureButtonHasListener : public engine::Component {
-public:
-    engine::Ref<engine::Object> button;
-    int expectedListenerCount = 1;
-    bool warnOnEmptyListener = true;
-};
-
 } // namespace VantorSDK::Scripts::Helper::Components
 
 RT_TYPE_NAME(VantorSDK::Scripts::Helper::Components::InputFieldOutline, "VantorSDK.Scripts.Helper.Components.InputFieldOutline")
-RT_TYPE_NAME(VantorSDK::Scripts::Helper::Components::EnsureButtonHasListener,
-             "VantorSDK.Scripts.Helper.Components.EnsureButtonHasListener")
