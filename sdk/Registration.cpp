@@ -34,6 +34,7 @@
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 #include <algorithm>
 
@@ -113,6 +114,8 @@ void RegisterTemplates() {
     using engine::Prefab;
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
+    if (!Prefab::IsRegistered(Scripts::Verification::kVerificationViewTemplate))
+        Scripts::Verification::RegisterVerificationViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Game::kRewardDisplayTemplate)) Scripts::Game::RegisterRewardDisplayTemplates();
     if (!Prefab::IsRegistered(Scripts::UI::kBlockingOverlayTemplate)) Scripts::UI::RegisterOverlayTemplates();
     if (!Prefab::IsRegistered(Scripts::Cashout::kCashOutViewTemplate)) Scripts::Cashout::RegisterCashOutViewTemplate();

@@ -29,6 +29,7 @@
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 namespace app::scenes {
 
@@ -98,6 +99,9 @@ void BuildDashboard() {
     auto* credentials = engine::GameObject::Create("Credential Handler")->AddComponent<VantorSDK::Scripts::Account::CredentialHandler>();
     PlaceProviderAdapters(credentials, authView->GetComponentInChildren<VantorSDK::Scripts::Account::AuthHandler>(true), canvas);
     ui->Verification = View("Verification View", canvas);
+    ui->Verification->showOnMessage = "verification";
+    // The code screen that the e-mail change, the account deletion and the cash-out share.
+    engine::Object::Instantiate(VantorSDK::Scripts::Verification::kVerificationViewTemplate, ui->Verification->transform());
     ui->CashOut = View("Cash Out View", canvas);
     engine::Object::Instantiate(VantorSDK::Scripts::Cashout::kCashOutViewTemplate, ui->CashOut->transform());
     auto* view = ui->Dashboard->gameObject();

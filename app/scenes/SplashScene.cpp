@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 namespace app::scenes {
 

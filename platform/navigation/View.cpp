@@ -76,3 +76,22 @@ bool View::HideView(const std::string& category, const std::string& name, bool i
 }
 
 } // namespace platform::navigation
+
+namespace platform::navigation {
+
+void View::Start() {
+    if (showOnMessage.empty() || _listening) return;
+    GameEventMessages::Received() += rt::Delegate<GameEventMessage>::Member<&View::OnMessage>(this);
+    _listening = true;
+}
+
+void View::OnDestroy() {
+    if (_listening) GameEventMessages::Received() -= rt::Delegate<GameEventMessage>::Member<&View::OnMessage>(this);
+    _listening = false;
+}
+
+void View::OnMessage(GameEventMessage message) {
+    if (message.Name() == showOnMessage) Show();
+}
+
+} // namespace platform::navigation

@@ -5,6 +5,7 @@
 // so once hidden, and a show switches the object on again first.
 #include "engine/Component.h"
 #include "platform/navigation/AnimationPresets.h"
+#include "platform/navigation/GameEventMessage.h"
 #include "runtime/Event.h"
 
 #include <optional>
@@ -24,6 +25,9 @@ public:
     std::optional<AnimationPreset> showAnimation;
     std::optional<AnimationPreset> hideAnimation;
     bool deactivateGameObjectWhenHidden = false;
+    // The game-event message that shows the view (none: only code shows it). Heard from the view's wake
+    // to its destruction, so a view hidden with its object deactivated still comes back on it.
+    std::string showOnMessage;
 
     // Raised when a show has finished.
     rt::Event<> becameVisible;
@@ -48,13 +52,18 @@ public:
     static bool HideView(const std::string& category, const std::string& name, bool instantAction = false);
 
     void Update() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     // Enters Showing or Hiding for the animation's duration (none: it finishes at once).
     void Begin(VisibilityState transition, const std::optional<AnimationPreset>& animation);
     void Finish();
 
+    void OnMessage(GameEventMessage message);
+
     VisibilityState _visibility = VisibilityState::Visible;
+    bool _listening = false;
     double _endsAt = 0;
 };
 

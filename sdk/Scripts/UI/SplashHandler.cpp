@@ -8,7 +8,7 @@
 #include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/TestScenarios/TestLoops.h"
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 namespace VantorSDK::Scripts::UI {
 

@@ -10,7 +10,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/TestScenarios/TestLoops.h"
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 #include "engine/Console.h"
 

@@ -2,6 +2,8 @@
 // The relay through which animation clips announce that a stage of the splash, verification, cash-out
 // or stamina animations has been reached: each animation-event method logs its line and raises its own
 // static signal. The component sits on the animated object; the clips name the methods.
+// Its file sits in General, the lowest tier, since the splash screen listens to it too; its namespace stays
+// the verification area's.
 #include "engine/Component.h"
 #include "engine/RunStatic.h"
 #include "runtime/Event.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Verification/LoadingAnimation.h"
+#include "sdk/Scripts/General/LoadingAnimation.h"
 
 #include "engine/Animator.h"
 #include "engine/testing/EngineFixture.h"
