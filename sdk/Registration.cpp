@@ -31,6 +31,7 @@
 #include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/Prefab.h"
+#include "sdk/Scripts/Account/AccountViewTemplate.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
@@ -114,6 +115,7 @@ void RegisterTemplates() {
     using engine::Prefab;
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
+    if (!Prefab::IsRegistered(Scripts::Account::kAccountViewTemplate)) Scripts::Account::RegisterAccountViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Verification::kVerificationViewTemplate))
         Scripts::Verification::RegisterVerificationViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Game::kRewardDisplayTemplate)) Scripts::Game::RegisterRewardDisplayTemplates();

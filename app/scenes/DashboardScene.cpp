@@ -10,6 +10,7 @@
 #include "platform/navigation/SceneLoader.h"
 #include "platform/navigation/View.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
+#include "sdk/Scripts/Account/AccountViewTemplate.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
@@ -172,7 +173,9 @@ void BuildDashboard() {
     Text("Staging Label Text", d->StagingLabel.Get());
     d->VersionText = Text("Version Text", view);
 
-    d->accountSettings = ui->Account->gameObject()->AddComponent<VantorSDK::Scripts::Account::AccountSettings>();
+    // The account screen's objects come from the SDK's template.
+    auto* account = engine::Object::Instantiate(VantorSDK::Scripts::Account::kAccountViewTemplate, ui->Account->transform());
+    d->accountSettings = account->GetComponent<VantorSDK::Scripts::Account::AccountSettings>();
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();

@@ -1,4 +1,5 @@
 #include "sdk/Scripts/Account/AuthHandler.h"
+#include "sdk/Scripts/Account/AccountTestSupport.h"
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -29,31 +30,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "Secret pass 1!";
 
-// A provider adapter that records what the view asks of it and raises what the test says.
-class ScriptedAuth : public Auth {
-public:
-    void OnReauthenticateAccount() override { calls.push_back("Reauthenticate"); }
-    void OnAuthButtonPressed(std::string loginHint) override { calls.push_back("AuthButton(" + loginHint + ")"); }
-    void OnLinkAccountButtonPressed() override { calls.push_back("Link"); }
-    void OnUnlinkProviderButtonPressed() override { calls.push_back("Unlink"); }
-    void SignOut() override { calls.push_back("SignOut"); }
-    void LoginAndLink(std::string password) override { calls.push_back("LoginAndLink"); lastPassword = password; }
-    std::string GetAuthName() override { return name; }
-    std::string GetCurrEmail() override { return email; }
-
-    std::string name = "Facebook";
-    std::string email = "fb@example.com";
-    std::vector<std::string> calls;
-    std::string lastPassword;
-};
-
-}  // namespace
-}  // namespace VantorSDK::Scripts::Account
-
-RT_TYPE_NAME(VantorSDK::Scripts::Account::ScriptedAuth, "VantorSDK.Scripts.Account.ScriptedAuth")
-
-namespace VantorSDK::Scripts::Account {
-namespace {
+using testing::ScriptedAuth;
 
 // The view built from its template on a scripted backend, with the credential handler beside it and two
 // scripted adapters; the wall clock is set by the test.

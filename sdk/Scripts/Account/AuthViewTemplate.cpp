@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "sdk/Scripts/General/LayoutObjects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -11,17 +12,8 @@ namespace VantorSDK::Scripts::Account {
 
 namespace {
 
-engine::GameObject* Object(const char* name, engine::GameObject* parent, bool active = true) {
-    auto* object = engine::GameObject::CreateUI(name, parent->transform());
-    object->SetActive(active);
-    return object;
-}
-
-engine::TextLabel* Text(const char* name, engine::GameObject* parent, const char* text = "") {
-    auto* label = Object(name, parent)->AddComponent<engine::TextLabel>();
-    label->SetText(text);
-    return label;
-}
+using General::Layout::Object;
+using General::Layout::Text;
 
 // A button whose press calls what the layout bound to it.
 engine::Button* Button(const char* name, engine::GameObject* parent, std::function<void(AuthHandler&)> press,

@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "sdk/Scripts/General/LayoutObjects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -14,17 +15,8 @@ namespace VantorSDK::Scripts::Verification {
 
 namespace {
 
-engine::GameObject* Object(const std::string& name, engine::GameObject* parent, bool active = true) {
-    auto* object = engine::GameObject::CreateUI(name, parent->transform());
-    object->SetActive(active);
-    return object;
-}
-
-engine::TextLabel* Text(const std::string& name, engine::GameObject* parent, const char* text = "", bool active = true) {
-    auto* label = Object(name, parent, active)->AddComponent<engine::TextLabel>();
-    label->SetText(text);
-    return label;
-}
+using General::Layout::Object;
+using General::Layout::Text;
 
 engine::InputField* Field(const std::string& name, engine::GameObject* parent) {
     auto* field = Object(name, parent)->AddComponent<engine::InputField>();
