@@ -435,18 +435,34 @@ AuthUserStore::Account AuthUserStore::Reauthenticate(const std::string& uid, con
 AuthUserStore::Account AuthUserStore::UpdateEmail(const std::string& idToken, const std::string& email) {
     auto lock = Lock();
     User& user = AuthorizeLocked(idToken);
-    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
-    User* owner = FindByEmailLocked(email);
-    if (owner && owner != &user) Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+    CheckNewEmailLocked(user, email);
     if (NowSeconds() - user.LastSignIn > _options.RecentLoginWindow.count())
         Fail(AuthError::RequiresRecentLogin, "This operation is sensitive and requires recent authentication. Log in again before retrying this request.");
-    user.Email = email;
-    for (auto& p : user.Providers)
-        if (p.ProviderId == "password") p.UserId = p.Email = email;
+    AssignEmailLocked(user, email);
     long long lastSignIn = user.LastSignIn;
     auto account = IssueLocked(user, "password", false);
     user.LastSignIn = lastSignIn;
     return account;
+}
+
+void AuthUserStore::SetEmail(const std::string& uid, const std::string& email) {
+    auto lock = Lock();
+    User* user = FindLocked(uid);
+    if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
+    CheckNewEmailLocked(*user, email);
+    AssignEmailLocked(*user, email);
+}
+
+void AuthUserStore::CheckNewEmailLocked(const User& user, const std::string& email) const {
+    if (!IsValidEmail(email)) Fail(AuthError::InvalidEmail, "The email address is badly formatted.");
+    const User* owner = FindByEmailLocked(email);
+    if (owner && owner != &user) Fail(AuthError::EmailAlreadyInUse, "The email address is already in use by another account.");
+}
+
+void AuthUserStore::AssignEmailLocked(User& user, const std::string& email) {
+    user.Email = email;
+    for (auto& p : user.Providers)
+        if (p.ProviderId == "password") p.UserId = p.Email = email;
 }
 
 std::string AuthUserStore::CreateUser(NewUser request) {

@@ -130,6 +130,9 @@ public:
     // backend that keeps them across runs.
     std::vector<StoredUser> ExportUsers() const;
     void DeleteUser(const std::string& uid);
+    // Gives the account a new address (its password method's too); InvalidEmail for a malformed one,
+    // EmailAlreadyInUse for another account's, UserNotFound without the account.
+    void SetEmail(const std::string& uid, const std::string& email);
     void SetDisabled(const std::string& uid, bool disabled);
     // Id and refresh tokens issued so far stop working.
     void RevokeRefreshTokens(const std::string& uid);
@@ -195,6 +198,10 @@ private:
     template <class Matches>
     User* HoldLocked(std::optional<StoredUser> found, Matches&& matches) const;
     User* FindByEmailLocked(const std::string& email) const;
+    // A new address for user: InvalidEmail or EmailAlreadyInUse (another account's).
+    void CheckNewEmailLocked(const User& user, const std::string& email) const;
+    // The address, and the password method's with it.
+    static void AssignEmailLocked(User& user, const std::string& email);
     User* FindByProviderLocked(const std::string& providerId, const std::string& providerUid) const;
     // The account of a valid id token; its checked claims go to claims when asked for.
     User& AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims = nullptr) const;

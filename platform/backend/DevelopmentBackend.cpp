@@ -129,6 +129,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
       _store(std::make_unique<DevelopmentStore>(
           _options.DataFolder.empty() ? std::filesystem::path() : _options.DataFolder / kDatabaseFileName,
           _options.BusyTimeout, _options.Deadline)),
+      _mailbox(_options.DataFolder.empty() ? std::filesystem::path() : _options.DataFolder / DevelopmentMailbox::kFolderName),
       _users(IdTokenSigner(_options.TokenKey.empty() ? RandomKey() : _options.TokenKey), _options.Auth) {
     _users.SetAccountSource(&_accounts);
 
@@ -148,6 +149,9 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
     _functions["cashoutConfig"] = bind(&DevelopmentBackend::CashoutConfig);
     _functions["customAuthToken"] = bind(&DevelopmentBackend::CustomAuthToken);
+    _functions["vantorsdk-changeVantorEmail"] = bind(&DevelopmentBackend::ChangeVantorEmail);
+    _functions["deleteAccount"] = bind(&DevelopmentBackend::DeleteAccount);
+    _functions["handleDeleteVerification"] = bind(&DevelopmentBackend::HandleDeleteVerification);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }
@@ -265,7 +269,15 @@ rt::Task<std::vector<std::string>> DevelopmentBackend::FetchProviders(std::strin
     return Identity([&] { return _users.FetchProviders(email); });
 }
 rt::Task<void> DevelopmentBackend::SendPasswordResetEmail(std::string email) {
-    return Identity([&] { _users.SendPasswordResetEmail(email); });
+    return Identity([&] {
+        _users.SendPasswordResetEmail(email);
+        DevelopmentMailbox::Mail mail;
+        mail.To = _users.FindUserByEmail(email)->Email;
+        mail.Subject = "Reset your Vantor password";
+        mail.Body = "Follow the link in this e-mail to choose a new password for your Vantor account.";
+        mail.SentAtMs = NowMs();
+        _mailbox.Send(std::move(mail));
+    });
 }
 rt::Task<IBackendTransport::Account> DevelopmentBackend::RefreshIdToken(std::string refreshToken) {
     return Identity([&] { return _users.RefreshIdToken(refreshToken); });

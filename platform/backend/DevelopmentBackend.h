@@ -14,6 +14,7 @@
 // backends (processes) on one data folder share one truth: balances are never lost between them and an
 // e-mail address names one account.
 #include "platform/backend/AuthUserStore.h"
+#include "platform/backend/DevelopmentMailbox.h"
 #include "platform/backend/DevelopmentStore.h"
 #include "platform/backend/IBackendTransport.h"
 
@@ -83,6 +84,9 @@ public:
         // The catalogue "vantorsdk-listAvatars" answers with, categories in order of first appearance;
         // empty: a placeholder catalogue whose addresses lead nowhere.
         std::vector<Avatar> Avatars;
+        // How long an e-mailed code holds, and how many wrong ones end its action.
+        std::chrono::minutes CodeLifetime{10};
+        int MaxCodeTries = 5;
     };
     static constexpr std::int64_t kMaxRequestWindowSeconds = 24 * 3600;
     static constexpr size_t kMinRequestBytes = 1024;
@@ -97,6 +101,8 @@ public:
     // store again).
     AuthUserStore& Users() { return _users; }
     DevelopmentStore& Store() { return *_store; }
+    // The mail sent: <DataFolder>/mailbox, in memory without a data folder.
+    DevelopmentMailbox& Mailbox() { return _mailbox; }
     const Options& options() const { return _options; }
 
     // --- identity service ---
@@ -196,11 +202,25 @@ private:
     // The caller's cash-out state: offered from MinCashoutPoints upwards. No cash-out is made here, so the
     // reply never names a last one.
     nlohmann::ordered_json CashoutConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The account actions an e-mailed code confirms (DevelopmentAccountActions.cpp).
+    enum class CodeCheck { Right, Wrong, Exhausted };
+    // Mails a fresh code for the account's action (replacing one pending) and keeps its salted hash.
+    std::string IssueCode(const std::string& uid, const std::string& purpose, std::int64_t step, const std::string& newEmail,
+                          const std::string& to, const std::string& subject);
+    // The request's "code" against the pending one; Right gives the pending record.
+    CodeCheck CheckCode(const std::string& uid, const std::string& purpose, const nlohmann::ordered_json& data,
+                        DevelopmentStore::EmailCode& pending);
+    AuthUserStore::UserView CallerAccount(const std::string& uid);
+    void DeleteAccountNow(const std::string& uid);
+    nlohmann::ordered_json ChangeVantorEmail(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json DeleteAccount(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json HandleDeleteVerification(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 
     Options _options;
     std::unique_ptr<DevelopmentStore> _store;
+    DevelopmentMailbox _mailbox;
     AuthUserStore _users;
     StoreAccounts _accounts{*this};
     std::mutex _functionsMutex;

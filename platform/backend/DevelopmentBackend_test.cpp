@@ -630,3 +630,151 @@ TEST_F(DevelopmentBackendTest, AUserNameIsOneAccountsWhateverItsCaseAndTheProfil
     EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["profile"]["avatar_uri"], "");
     EXPECT_TRUE(Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt)["profile"].is_null());
 }
+
+namespace {
+
+// The codes of the account actions, as the mailbox holds them.
+class AccountActionsTest : public DevelopmentBackendTest {
+protected:
+    void SetUp() override {
+        DevelopmentBackendTest::SetUp();
+        BackendLog::SetSink([this](BackendLog::Level, const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        BackendLog::SetSink({});
+        // No code or token reaches a log line.
+        for (const auto& mail : backend->Mailbox().Read())
+            for (const auto& line : lines)
+                if (mail.Code) EXPECT_EQ(line.find(*mail.Code), std::string::npos) << line;
+        DevelopmentBackendTest::TearDown();
+    }
+    Json As(const IBackendTransport::Account& who, const std::string& function, Json data) {
+        now += std::chrono::milliseconds(1);
+        return Call(function, std::move(data), who.IdToken, who.Uid);
+    }
+    std::string CodeTo(const std::string& address) {
+        auto mail = backend->Mailbox().Latest(address);
+        return mail && mail->Code ? *mail->Code : std::string();
+    }
+    static std::string Wrong(const std::string& code) { return code == "000000" ? "111111" : "000000"; }
+
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(AccountActionsTest, AnEmailChangeTakesTheCurrentAddresssCodeThenTheNewOnes) {
+    auto jane = SignUp("jane@example.com");
+    auto reply = As(jane, "vantorsdk-changeVantorEmail", {{"newEmail", "jane.new@example.com"}});
+    EXPECT_EQ(reply, (Json{{"action", "vantorEmailChangeVerification"}, {"verifyEmail", "jane@example.com"}}));
+    const std::string first = CodeTo("jane@example.com");
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos);
+    // The mail is a file named by its number, never by its address.
+    EXPECT_TRUE(std::filesystem::exists(folder / "mailbox" / "1.json"));
+    EXPECT_EQ(As(jane, "vantorsdk-changeVantorEmail", {{"code", Wrong(first)}, {"newEmail", "jane.new@example.com"}}).at("action"),
+              "codeWrongRetry");
+    reply = As(jane, "vantorsdk-changeVantorEmail", {{"code", first}, {"newEmail", "jane.new@example.com"}});
+    EXPECT_EQ(reply, (Json{{"action", "vantorEmailChangeConfirmation"}, {"verifyEmail", "jane.new@example.com"}}));
+    // The first code is spent: only the new address's one goes on.
+    const std::string second = CodeTo("jane.new@example.com");
+    reply = As(jane, "vantorsdk-changeVantorEmail", {{"code", second}, {"newEmail", "jane.new@example.com"}});
+    EXPECT_EQ(reply.at("action"), "emailChangeConfirmed");
+    EXPECT_EQ(reply.at("verifyEmail"), "jane.new@example.com");
+    auto signedIn = backend->SignInWithCustomToken(reply.at("authToken").get<std::string>()).GetResult();
+    EXPECT_EQ(signedIn.Uid, jane.Uid);
+    EXPECT_EQ(signedIn.Email, "jane.new@example.com");
+    // The password method moved with it, and the old address is free again; a restart keeps the change.
+    Boot();
+    EXPECT_EQ(backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane.new@example.com", "correct horse battery"))
+                  .GetResult()
+                  .Uid,
+              jane.Uid);
+    EXPECT_NO_THROW(SignUp("jane@example.com"));
+}
+
+TEST_F(AccountActionsTest, AnEmailChangeRefusesBadAndTakenAddressesAtItsStart) {
+    auto jane = SignUp("jane@example.com");
+    SignUp("john@example.com");
+    const std::pair<const char*, const char*> cases[] = {
+        {"not an address", "invalidEmail"}, {"", "invalidEmail"}, {"JOHN@example.com", "emailAlreadyTaken"},
+        {"jane@example.com", "emailAlreadyTaken"}};
+    for (const auto& [address, action] : cases) {
+        EXPECT_EQ(As(jane, "vantorsdk-changeVantorEmail", {{"newEmail", address}}),
+                  (Json{{"action", action}, {"verifyEmail", "jane@example.com"}}))
+            << address;
+    }
+    EXPECT_TRUE(backend->Mailbox().Read().empty());
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-changeVantorEmail", {{"newEmail", "x@example.com"}}, std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+}
+
+TEST_F(AccountActionsTest, TheFifthWrongCodeAnExpiredOneOrOneNobodyAskedForEndTheAction) {
+    auto jane = SignUp("jane@example.com");
+    struct Case {
+        const char* name;
+        std::function<void()> before; // after the code was sent
+        int wrong;                    // wrong codes typed first
+        bool typeRight;               // then the right one
+    };
+    const Case cases[] = {
+        {"five wrong codes", [] {}, 5, true},
+        {"an expired code", [this] { now += std::chrono::minutes(10) + std::chrono::seconds(1); }, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(As(jane, "deleteAccount", Json::object()).at("action"), "vantorEmailVerification");
+        const std::string code = CodeTo("jane@example.com");
+        c.before();
+        for (int i = 1; i <= c.wrong; ++i)
+            EXPECT_EQ(As(jane, "handleDeleteVerification", {{"code", Wrong(code)}}).at("action"),
+                      i < 5 ? "codeWrongRetry" : "retriesExhausted")
+                << i;
+        EXPECT_EQ(As(jane, "handleDeleteVerification", {{"code", code}}).at("action"), "retriesExhausted");
+    }
+    EXPECT_EQ(As(jane, "vantorsdk-changeVantorEmail", {{"code", "123456"}, {"newEmail", "x@example.com"}}).at("action"),
+              "retriesExhausted");
+    EXPECT_TRUE(backend->Users().FindUser(jane.Uid).has_value());
+}
+
+TEST_F(AccountActionsTest, ADeletionTakesTheAccountItsBalanceAndTermsWithACodeOrAtOnceWithoutAnAddress) {
+    auto jane = SignUp("jane@example.com");
+    As(jane, "termsAgreement", {{"termsAgreedAt", 1766739600000.0}, {"termsAgreedVersion", "3"}});
+    ASSERT_TRUE(backend->Store().LoadTerms(jane.Uid));
+    ASSERT_EQ(As(jane, "deleteAccount", Json::object()),
+              (Json{{"action", "vantorEmailVerification"}, {"verifyEmail", "jane@example.com"}}));
+    EXPECT_EQ(As(jane, "handleDeleteVerification", {{"code", CodeTo("jane@example.com")}}).at("action"), "accountDeleted");
+    EXPECT_FALSE(backend->Store().LoadUser(jane.Uid));
+    EXPECT_FALSE(backend->Store().LoadBalance(jane.Uid));
+    EXPECT_FALSE(backend->Store().LoadTerms(jane.Uid));
+    EXPECT_EQ(ErrorOf([&] { As(jane, "vantorsdk-userRewardConfig", Json::object()); }), "UNAUTHENTICATED The id token is not valid.");
+    // The address signs up afresh.
+    EXPECT_NE(SignUp("jane@example.com").Uid, jane.Uid);
+
+    // An account without an address goes at once.
+    const std::string uid = backend->Users().CreateUser({});
+    auto anonymous = backend->SignInWithCustomToken(backend->Users().CreateCustomToken(uid)).GetResult();
+    const size_t mails = backend->Mailbox().Read().size();
+    EXPECT_EQ(As(anonymous, "deleteAccount", Json::object()), (Json{{"action", "accountDeleted"}}));
+    EXPECT_FALSE(backend->Store().LoadUser(uid));
+    EXPECT_EQ(backend->Mailbox().Read().size(), mails);
+}
+
+TEST_F(AccountActionsTest, TwoMailboxesOnOneFolderNeverReuseANumber) {
+    DevelopmentMailbox first(folder / "shared"), second(folder / "shared");
+    EXPECT_EQ(first.Send({0, "a@example.com", "One", "1", std::nullopt, 1}), 1);
+    EXPECT_EQ(second.Send({0, "b@example.com", "Two", "2", std::string("123456"), 2}), 2);
+    EXPECT_EQ(first.Send({0, "a@example.com", "Three", "3", std::nullopt, 3}), 3);
+    auto mails = DevelopmentMailbox(folder / "shared").Read();
+    ASSERT_EQ(mails.size(), 3u);
+    EXPECT_EQ(mails[1].To, "b@example.com");
+    EXPECT_EQ(mails[1].Code, std::optional<std::string>("123456"));
+    EXPECT_EQ(first.Latest("A@example.com")->Subject, "Three");
+    // A password reset is mailed too, without a code.
+    SignUp("jane@example.com");
+    backend->SendPasswordResetEmail("Jane@Example.com").GetResult();
+    auto reset = backend->Mailbox().Latest("jane@example.com");
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->Subject, "Reset your Vantor password");
+    EXPECT_FALSE(reset->Code);
+}

@@ -101,8 +101,8 @@ namespace {
 // 9999-12-31T23:59:59.999Z: the latest time a stored time may name.
 constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
-constexpr const char* kTables[] = {"users",           "balances", "terms",   "remote_config_reports",
-                                   "used_signatures", "battles",  "profiles"};
+constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
+                                   "battles", "profiles", "email_codes"};
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -178,6 +178,13 @@ CREATE TABLE profiles (uid TEXT PRIMARY KEY REFERENCES users (uid) ON DELETE CAS
                        avatar_hash TEXT NOT NULL, created_at_ms INTEGER NOT NULL,
                        user_name_updated_at_ms INTEGER NOT NULL, display_name_updated_at_ms INTEGER NOT NULL) STRICT;
 CREATE UNIQUE INDEX profiles_by_user_name ON profiles (user_name COLLATE NOCASE);
+)sql",
+    // Version 5: the e-mailed codes that confirm an account action, salted and hashed, one per account and
+    // purpose, each going with its account.
+    R"sql(
+CREATE TABLE email_codes (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, purpose TEXT NOT NULL,
+                          step INTEGER NOT NULL, new_email TEXT NOT NULL, salt TEXT NOT NULL, hash TEXT NOT NULL,
+                          expires_ms INTEGER NOT NULL, wrong_tries INTEGER NOT NULL, PRIMARY KEY (uid, purpose)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -580,6 +587,51 @@ void DevelopmentStore::SaveProfile(const std::string& uid, const Profile& profil
         .Bind(6, profile.UserNameUpdatedAtMs)
         .Bind(7, profile.DisplayNameUpdatedAtMs)
         .Step();
+}
+
+std::optional<DevelopmentStore::EmailCode> DevelopmentStore::LoadEmailCode(const std::string& uid, const std::string& purpose) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT step, new_email, salt, hash, expires_ms, wrong_tries FROM email_codes "
+                                 "WHERE uid = ?1 AND purpose = ?2");
+    select.Bind(1, uid).Bind(2, purpose);
+    if (!select.Step()) return std::nullopt;
+    return EmailCode{purpose,          select.Int(0, 0, kMaxCount), select.Text(1), select.Text(2),
+                     select.Text(3),   select.Int(4, 0, kLatestTimeMs), select.Int(5, 0, kMaxCount)};
+}
+
+void DevelopmentStore::SaveEmailCode(const std::string& uid, const EmailCode& code) {
+    std::lock_guard lock(_mutex);
+    StoreStatement upsert(
+        *this, "INSERT INTO email_codes (uid, purpose, step, new_email, salt, hash, expires_ms, wrong_tries) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(uid, purpose) DO UPDATE SET step = excluded.step, "
+               "new_email = excluded.new_email, salt = excluded.salt, hash = excluded.hash, "
+               "expires_ms = excluded.expires_ms, wrong_tries = excluded.wrong_tries");
+    upsert.Bind(1, uid)
+        .Bind(2, code.Purpose)
+        .Bind(3, code.Step)
+        .Bind(4, code.NewEmail)
+        .Bind(5, code.Salt)
+        .Bind(6, code.Hash)
+        .Bind(7, code.ExpiresMs)
+        .Bind(8, code.WrongTries)
+        .Step();
+}
+
+void DevelopmentStore::DeleteEmailCode(const std::string& uid, const std::string& purpose) {
+    std::lock_guard lock(_mutex);
+    StoreStatement remove(*this, "DELETE FROM email_codes WHERE uid = ?1 AND purpose = ?2");
+    remove.Bind(1, uid).Bind(2, purpose).Step();
+}
+
+void DevelopmentStore::DeleteAccount(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    // The player's rows first: each names its account. Profiles and codes go with it by themselves.
+    for (const char* sql : {"DELETE FROM balances WHERE uid = ?1", "DELETE FROM terms WHERE uid = ?1",
+                            "DELETE FROM remote_config_reports WHERE uid = ?1", "DELETE FROM battles WHERE uid = ?1",
+                            "DELETE FROM users WHERE uid = ?1"}) {
+        StoreStatement remove(*this, sql);
+        remove.Bind(1, uid).Step();
+    }
 }
 
 void DevelopmentStore::SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values) {

@@ -1,6 +1,6 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
-// public profiles and the request signatures already accepted, in one SQLite file that several
+// public profiles, e-mailed codes and the request signatures already accepted, in one SQLite file that several
 // processes may share. Every statement is prepared with bound parameters; no text from a request ever
 // becomes SQL.
 //
@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -86,6 +86,17 @@ public:
         std::int64_t CreatedAtMs = 0;
         std::int64_t UserNameUpdatedAtMs = 0;
         std::int64_t DisplayNameUpdatedAtMs = 0;
+    };
+    // A code e-mailed to confirm an account action ("changeEmail", "deleteAccount"): only its salted hash
+    // is kept, with the step of the action it confirms, the address it changes to and the wrong tries.
+    struct EmailCode {
+        std::string Purpose;
+        std::int64_t Step = 0;
+        std::string NewEmail;
+        std::string Salt;
+        std::string Hash;
+        std::int64_t ExpiresMs = 0;
+        std::int64_t WrongTries = 0;
     };
     struct UserRecord {
         std::string Uid;
@@ -158,6 +169,12 @@ public:
     // Inserts or replaces the profile of an account (its creation time stays the first one). A profile goes
     // with its account.
     void SaveProfile(const std::string& uid, const Profile& profile);
+    std::optional<EmailCode> LoadEmailCode(const std::string& uid, const std::string& purpose);
+    // Inserts or replaces the account's code of that purpose.
+    void SaveEmailCode(const std::string& uid, const EmailCode& code);
+    void DeleteEmailCode(const std::string& uid, const std::string& purpose);
+    // The account and everything of it: balance, terms, reports, battles, profile and codes.
+    void DeleteAccount(const std::string& uid);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

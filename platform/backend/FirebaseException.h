@@ -31,7 +31,7 @@ enum class AuthError : int {
     InvalidUserToken = 17,
     UserTokenExpired = 18,
     NetworkRequestFailed = 19,
-    UserMismatch = 20,
+    UserMismatch = 22,
     WeakPassword = 23,
     MissingEmail = 37,
     MissingPassword = 38,
