@@ -11,6 +11,7 @@
 #include "platform/navigation/View.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AccountViewTemplate.h"
+#include "sdk/Scripts/Account/ChangeEmail.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
@@ -176,6 +177,7 @@ void BuildDashboard() {
     // The account screen's objects come from the SDK's template.
     auto* account = engine::Object::Instantiate(VantorSDK::Scripts::Account::kAccountViewTemplate, ui->Account->transform());
     d->accountSettings = account->GetComponent<VantorSDK::Scripts::Account::AccountSettings>();
+    d->accountSettings->changeEmailScript->accountSettingsView = ui->Account;
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();

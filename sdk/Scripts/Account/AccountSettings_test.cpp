@@ -52,6 +52,9 @@ public:
         const std::string uid = backend->Users().CreateUser(user);
         auto signIn = manager->GetAuth()->SignInWithCustomTokenAsync(backend->Users().CreateCustomToken(uid));
         ASSERT_TRUE(Settle(signIn));
+        // The user data manager has heard of the sign-in before the screen opens.
+        ASSERT_TRUE(RunUntil([&] { return fx.HasLine(engine::LogType::Log, "UserDataManager: AuthStateChanged - signed in as " + uid); }));
+        fx.Frames(3);
     }
     // Opens the screen and runs its set-up to the end (a signed-in player's waits for the dashboard).
     void Open() {
@@ -166,7 +169,8 @@ TEST_F(AccountSettingsTest, SignOutLandsOnTheDashboardOnlyOnceItsSignedOutLayout
     Open();
     GameEventMessages::ClearRecord();
     screen->OnSignOutButtonPressed();
-    ASSERT_TRUE(RunUntil([&] { return manager->GetAuth()->CurrentUser() == nullptr; }));
+    fx.Frames(5);
+    EXPECT_EQ(manager->GetAuth()->CurrentUser(), nullptr);
     EXPECT_EQ(GameEventMessages::SentNames(), std::vector<std::string>{});
     Dashboard::DashboardManager::OnSetupUnauth->Raise();
     EXPECT_EQ(GameEventMessages::SentNames(), std::vector<std::string>{"dashboard"});

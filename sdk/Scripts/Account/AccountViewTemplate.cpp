@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
 #include "sdk/Scripts/Account/ChangeEmail.h"
+#include "sdk/Scripts/Account/CredentialHandler.h"
 
 #include <functional>
 
@@ -18,6 +19,7 @@ namespace VantorSDK::Scripts::Account {
 namespace {
 
 using General::Layout::Object;
+using General::Layout::Field;
 using General::Layout::Text;
 
 // A button whose press calls what the layout bound to it (nothing: code sets its listeners).
@@ -34,6 +36,17 @@ engine::Button* Button(const char* name, engine::GameObject* parent, Target* tar
             },
             name);
     return button;
+}
+
+
+// The change-e-mail panel's two steps, chosen by "Step".
+void AddSteps(engine::Animator* animator) {
+    animator->AddParameter(ChangeEmail::kStep, engine::Animator::ParameterType::Int);
+    const int base = animator->AddLayer("Base Layer");
+    animator->AddState(base, "Change Email - Form", {}, 0.0f);
+    animator->AddState(base, "Change Email - Reauthenticate", {}, 0.0f);
+    animator->AddTransition(base, "", "Change Email - Form", {{ChangeEmail::kStep, engine::Animator::Condition::Equals, 0}});
+    animator->AddTransition(base, "", "Change Email - Reauthenticate", {{ChangeEmail::kStep, engine::Animator::Condition::Equals, 1}});
 }
 
 // The pages and the triggers between them.
@@ -100,18 +113,39 @@ AccountSettings* BuildAccountView(engine::Transform* parent) {
     Button<S>("Delete Account Button", screen->deleteAccountContainer.Get(), screen, &S::OnPermanentlyDeleteAccountClicked);
     Button<S>("Details Back Button", details, screen, &S::OnBackClicked);
 
-    // The change-e-mail panel.
+    // The change-e-mail panel: the e-mail form (step 0) and the re-authentication step (1).
     auto* panel = Object("Change Email", root, false);
     screen->changeEmailContainer = panel;
     auto* changeEmail = panel->AddComponent<ChangeEmail>();
     screen->changeEmailScript = changeEmail;
-    auto* field = Object("Email Field", panel)->AddComponent<engine::InputField>();
-    field->contentType = engine::InputField::ContentType::EmailAddress;
-    field->SetTextComponent(Text("Text", field->gameObject()));
-    screen->changeEmailInputField = field;
-    screen->changeEmailErrorText = Text("Email Error", panel);
+    changeEmail->changeEmailContainer = panel;
+    changeEmail->anim = panel->AddComponent<engine::Animator>();
+    AddSteps(changeEmail->anim.Get());
+    using C = ChangeEmail;
+    auto* form = Object("Email Form", panel);
+    changeEmail->emailField = Field("Email Field", form, engine::InputField::ContentType::EmailAddress);
+    screen->changeEmailInputField = changeEmail->emailField;
+    changeEmail->emailError = Text("Email Error", form);
+    screen->changeEmailErrorText = changeEmail->emailError;
+    changeEmail->emailSubmitButton = Button<C>("Submit Email Button", form, changeEmail, &C::OnSubmitEmailButtonPressed);
+    changeEmail->backButton = Button<C>("Back Button", form, changeEmail, &C::BackToAccountSettings)->gameObject();
     screen->changeEmailCloseButton = Button<S>("Close Button", panel, screen, nullptr);
-    changeEmail->backButton = Object("Back Button", panel);
+    auto* reauth = Object("Reauthenticate", panel);
+    changeEmail->providerError = Text("Provider Error", reauth);
+    auto adapter = [](engine::Ref<Auth> CredentialHandler::*which) {
+        return [which](C& panel) {
+            auto* credentials = CredentialHandler::Instance();
+            panel.OnReauthButtonPressed(credentials ? (credentials->*which).Get() : nullptr);
+        };
+    };
+    changeEmail->googleProviderButton = Button<C>("Google Button", reauth, changeEmail, adapter(&CredentialHandler::GoogleAuth));
+    changeEmail->facebookProviderButton = Button<C>("Facebook Button", reauth, changeEmail, adapter(&CredentialHandler::FacebookAuth));
+    changeEmail->appleProviderButton = Button<C>("Apple Button", reauth, changeEmail, adapter(&CredentialHandler::AppleAuth));
+    changeEmail->passwordProviderButton = Button<C>("Password Button", reauth, changeEmail, nullptr);
+    changeEmail->passwordField = Field("Password Field", reauth, engine::InputField::ContentType::Password);
+    changeEmail->passwordError = Text("Password Error", reauth);
+    changeEmail->passwordSubmitButton = Button<C>("Submit Password Button", reauth, changeEmail, &C::ReauthPassword);
+    changeEmail->loading = Object("Loading", panel, false);
 
     root->SetActive(true);
     return screen;

@@ -13,6 +13,7 @@ namespace VantorSDK::Scripts::Account {
 namespace {
 
 using General::Layout::Object;
+using General::Layout::Field;
 using General::Layout::Text;
 
 // A button whose press calls what the layout bound to it.
@@ -29,12 +30,6 @@ engine::Button* Button(const char* name, engine::GameObject* parent, std::functi
     return button;
 }
 
-engine::InputField* Field(const char* name, engine::GameObject* parent, engine::InputField::ContentType type) {
-    auto* field = Object(name, parent)->AddComponent<engine::InputField>();
-    field->contentType = type;
-    field->SetTextComponent(Text("Text", field->gameObject()));
-    return field;
-}
 
 // The three steps: each state shows its panel; "Step" moves between them.
 void AddSteps(engine::Animator* animator) {

@@ -17,4 +17,11 @@ engine::TextLabel* Text(const std::string& name, engine::GameObject* parent, con
     return label;
 }
 
+engine::InputField* Field(const std::string& name, engine::GameObject* parent, engine::InputField::ContentType type) {
+    auto* field = Object(name, parent)->AddComponent<engine::InputField>();
+    field->contentType = type;
+    field->SetTextComponent(Text("Text", field->gameObject()));
+    return field;
+}
+
 } // namespace VantorSDK::Scripts::General::Layout

@@ -3,6 +3,7 @@
 // sends each typed code to the backend, answers the screen with exactly one outcome per code, and decides
 // where the player goes afterwards. The e-mail change, the account deletion and the cash-out flow each
 // supply one. A controller holds its screen weakly: once the screen's object is gone, Handler() is null.
+// Controllers are shared objects (the screen holds the bound one), so their requests can hold them.
 #include "runtime/Liveness.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Verification/IVerificationHandler.h"
@@ -12,7 +13,7 @@
 
 namespace VantorSDK::Scripts::Verification {
 
-class VerificationController {
+class VerificationController : public std::enable_shared_from_this<VerificationController> {
 public:
     // The body line's format: the address the code went to fills {0}.
     static constexpr const char* kVERIFICATION_CODE_SUBJECT = "We sent a code to your email\n<color=#3788FF>{0}</color>.";

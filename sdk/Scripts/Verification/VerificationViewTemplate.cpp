@@ -18,10 +18,9 @@ namespace {
 using General::Layout::Object;
 using General::Layout::Text;
 
+// A digits field whose background the screen paints.
 engine::InputField* Field(const std::string& name, engine::GameObject* parent) {
-    auto* field = Object(name, parent)->AddComponent<engine::InputField>();
-    field->contentType = engine::InputField::ContentType::IntegerNumber;
-    field->SetTextComponent(Text("Text", field->gameObject()));
+    auto* field = General::Layout::Field(name, parent, engine::InputField::ContentType::IntegerNumber);
     field->SetTargetGraphic(field->gameObject()->AddComponent<engine::Image>());
     return field;
 }
