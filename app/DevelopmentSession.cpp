@@ -1,5 +1,8 @@
 #include "app/DevelopmentSession.h"
 
+#include "platform/ads/LocalAdMediation.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+
 #include "app/DashboardReader.h"
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
@@ -340,7 +343,17 @@ void DevelopmentSession::SayDashboard() {
 }
 
 void DevelopmentSession::OnAdvertStepEnded(const std::string& outcome) {
-    const std::string step = engine::SceneManager::GetActiveScene().name() + ": " + outcome;
+    // The advert of the step, when the cycle's turn showed one.
+    std::string advert;
+    if (VantorSDK::Scripts::Integrations::Ad::AdMediator::IsCreated()) {
+        const auto& shown = VantorSDK::Scripts::Integrations::Ad::AdMediator::Instance()->LastShownAdvert();
+        if (shown && shown->number != _advertsSeen) {
+            _advertsSeen = shown->number;
+            advert = std::string(VantorSDK::Scripts::Integrations::Ad::ToString(shown->type)) + " advert (" +
+                     (shown->network.empty() ? std::string("no network") : shown->network) + "), ";
+        }
+    }
+    const std::string step = engine::SceneManager::GetActiveScene().name() + ": " + advert + outcome;
     _outcome.advertSteps.push_back(step);
     Say("advert step in " + step);
 }
@@ -444,8 +457,12 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // One level after the other while the range goes on; the last one ends on the dashboard.
         for (;;) {
         self->_outcome.level = level;
-        bool playing = co_await WaitFrames(
-            [] {
+        const size_t stepsBefore = self->_outcome.advertSteps.size();
+        // The wait is named before it is awaited: a capturing lambda made inside the await would be
+        // destroyed twice by g++ 12.
+        rt::Task<bool> started = WaitFrames(
+            [self, stepsBefore] {
+                if (self && self->AdvertLeft(stepsBefore)) return true;
                 auto* current = LevelManager::Instance();
                 if (!current || SceneChecker::IsLoading()) return false;
                 if (!current->unplayable.empty()) return true;
@@ -453,8 +470,16 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
                 const GameState state = current->GameState();
                 return state == GameState::Playing || state == GameState::Tutorial || state == GameState::SwitchTutorial;
             },
-            self->stepFrameLimit);
+            // The advert before the game comes first: the longest one the local SDK plays.
+            self->stepFrameLimit + static_cast<int>(platform::ads::LocalAdMediation::kRewardedMs / 1000.0 * 60.0));
+        bool playing = co_await started;
         if (!self) co_return;
+        if (self->AdvertLeft(stepsBefore)) {
+            // The player left the advert unfinished: the play was not granted, and the run ends there.
+            self->Say("the advert was left unfinished: the level is not played");
+            self->Finish(std::string());
+            co_return;
+        }
         if (!playing) throw rt::TimeoutException("the game did not start");
         if (auto* refused = LevelManager::Instance(); refused && !refused->unplayable.empty()) {
             // Bad content ends the run as bad input does: no other level is played in its place.

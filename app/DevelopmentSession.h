@@ -133,6 +133,13 @@ private:
 
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
     void OnAdvertStepEnded(const std::string& outcome);
+    int _advertsSeen = 0; // the number of the last advert a step reported
+    // An advert step after the first `steps` ended with the advert left unfinished.
+    bool AdvertLeft(size_t steps) const {
+        for (size_t i = steps; i < _outcome.advertSteps.size(); ++i)
+            if (_outcome.advertSteps[i].ends_with("dismissed")) return true;
+        return false;
+    }
     void OnPostAdWatch() { OnAdvertStepEnded("play goes on"); }
     void OnAdDismissed() { OnAdvertStepEnded("dismissed"); }
     void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }

@@ -186,7 +186,8 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
               (std::vector<std::string>{"fetch-reward", "complete(10)", "updated(10)",
                                         // the dashboard's fetch when the player is back on it
                                         "updated(10)"}));
-    EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 1);
+    // Signed out: the dashboard's fetch, and the advert mediator's as it starts.
+    EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 2);
 
     ASSERT_EQ(first.error, "");
     ASSERT_TRUE(first.pointsBefore && first.pointsAfter && first.pointsAwarded && first.level);
@@ -205,9 +206,9 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     // The first run shows the terms popup and the session agrees; the agreement stays for the next run.
     EXPECT_TRUE(first.agreedToTerms);
     EXPECT_TRUE(Logged("FirstOpenTermsHandler: OnAgreeButtonPressed()"));
-    // The loading screen's advert step once the game scene is active: no advert is shown here, so play
-    // goes on at once.
-    EXPECT_EQ(first.advertSteps, std::vector<std::string>{"game: play goes on"});
+    // The loading screen's advert step once the game scene is active: the local advert SDK's rewarded
+    // advert is watched, then play goes on.
+    EXPECT_EQ(first.advertSteps, std::vector<std::string>{"game: Rewarded advert (LocalNetwork), play goes on"});
 
     // The level's reward display, from the party-power panel to the slide-out, in the game's overlay.
     const std::vector<std::string> shown = {"party power: 5/5 before the level",

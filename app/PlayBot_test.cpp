@@ -17,6 +17,7 @@
 #include "platform/addressables/Addressables.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/ScriptedBackend.h"
+#include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "game/Scripts/Gameplay/Items/BonusItems/Rocket.h"
 #include "game/Scripts/testing/BoardFixture.h"
 #include "game/Scripts/testing/LifecycleLog.h"
@@ -380,10 +381,18 @@ TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
         if ((level - 1) % kShards != GetParam()) continue;
         engine::testing::EngineFixture fx;
         fx.EchoToStderr(false);
-        // A backend that answers nothing it is not told to, and the program's content catalogue: the
-        // SDK's side of the scene starts as in the program, and the level's play never waits on it.
+        // A backend that answers nothing it is not told to (but the reward configuration and the advert
+        // units, all off, that the advert mediator asks for as it starts), and the program's content
+        // catalogue: the SDK's side of the scene starts as in the program, and the level's play never
+        // waits on it.
         platform::backend::FirebaseApp::ResetForTesting();
-        platform::backend::FirebaseApp::Create(std::make_shared<platform::backend::ScriptedBackend>());
+        auto backend = std::make_shared<platform::backend::ScriptedBackend>();
+        const nlohmann::ordered_json noAdverts = {{"rewarded", "NA"}, {"interstitial", "NA"}, {"banner", "NA"}};
+        auto rewardConfig = VantorSDK::Scripts::Data::testing::UrcReply(0);
+        rewardConfig["adUnitIdList"] = noAdverts;
+        backend->SetReply("vantorsdk-userRewardConfig", rewardConfig);
+        backend->SetReply("getGameAdUnitIdList", noAdverts);
+        platform::backend::FirebaseApp::Create(backend);
         platform::addressables::Addressables::ResetForTesting();
         app::RegisterAddressableContent();
         BootGameScene(fx, level, kAllLevelsSeed);

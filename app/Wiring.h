@@ -3,6 +3,8 @@
 // platform provides before the system starts (the backend SDK's default app over its transport, the
 // build's addressable catalogue, the device the advert SDK reports), every layer's templates, and the
 // scenes of the program's flow with the development session placed in the splash.
+#include "platform/ads/LocalAdMediation.h"
+
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,8 @@ struct Wiring {
     bool physicalDevice = true;
     // Places the development session in the splash scene; empty places none.
     std::function<void()> placeSession;
+    // How the local advert SDK's adverts go: filled, never filled, or left by the player.
+    platform::ads::LocalAdMediation::Mode adverts = platform::ads::LocalAdMediation::Mode::Fill;
 };
 
 // Wires engine, which must be the current engine and not yet booted (templates and scenes belong to one

@@ -18,6 +18,7 @@
 #include "app/RunWatchdog.h"
 #include "app/Version.h"
 #include "app/Wiring.h"
+#include "platform/ads/LocalAdMediation.h"
 #include "app/scenes/SplashScene.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -66,6 +67,9 @@ void Usage(std::FILE* out) {
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
                  "                   presses Retry three times, then stops\n"
+                 "  --ads MODE       the local advert SDK's adverts: fill (loaded after 1-3 s, a rewarded one\n"
+                 "                   watched in 15 s, an interstitial in 5 s; the default), nofill (none ever\n"
+                 "                   loads), leave (the player leaves every advert unfinished)\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
     bool session = true;
     bool offline = false;
     std::string signInWith = "email";
+    auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
     options.version = app::kVersion;
@@ -154,6 +159,18 @@ int main(int argc, char** argv) {
             timeoutSeconds = ParseCount("--timeout", value());
             if (timeoutSeconds < 1) {
                 std::fprintf(stderr, "tessary: --timeout needs at least 1 second\n");
+                return 2;
+            }
+        } else if (arg == "--ads") {
+            const std::string mode = value();
+            if (mode == "fill") {
+                adverts = platform::ads::LocalAdMediation::Mode::Fill;
+            } else if (mode == "nofill") {
+                adverts = platform::ads::LocalAdMediation::Mode::NoFill;
+            } else if (mode == "leave") {
+                adverts = platform::ads::LocalAdMediation::Mode::Leave;
+            } else {
+                std::fprintf(stderr, "tessary: --ads needs fill, nofill or leave, not '%s'\n", mode.c_str());
                 return 2;
             }
         } else if (arg == "--no-session") {
@@ -244,7 +261,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
-    }});
+    }, adverts});
     // The connectivity watchdog probes the media host's page, so no run needs the internet; without the
     // host there is nothing to probe and no watchdog.
     using VantorSDK::Scripts::Helper::CheckNetworkHandler;

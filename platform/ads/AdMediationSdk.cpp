@@ -30,6 +30,7 @@ void AdMediationSdk::ResetForTesting() {
     Local()->SetTablet(false);
     Local()->SetMode(LocalAdMediation::Mode::Fill);
     Local()->SetOnPlayerLeft(nullptr);
+    Local()->SetOnCovering(nullptr);
 }
 
 } // namespace platform::ads

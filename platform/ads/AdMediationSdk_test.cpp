@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-using platform::ads::AdEnding;
 using platform::ads::AdFormat;
 using platform::ads::AdInfo;
 using platform::ads::AdNetworkStandIn;
@@ -84,10 +83,6 @@ TEST_F(AdMediationSdkTest, TheLocalSdkShowsNoAdvertAndAnswersTheDevelopmentSetti
     EXPECT_TRUE(AdMediationSdk::IsPhysicalDevice());
     AdMediationSdk::SetPhysicalDevice(false);
     EXPECT_FALSE(AdMediationSdk::IsPhysicalDevice());
-    bool ended = false;
-    EXPECT_FALSE(AdMediationSdk::Current()->ShowRewardedAd([&](AdEnding) { ended = true; }));
-    rt::RunFrameCallbacks();
-    EXPECT_FALSE(ended);
 
     // A test's SDK takes the calls while it is installed; the local one keeps its setting meanwhile.
     auto scripted = std::make_shared<ScriptedAdMediation>();
@@ -117,51 +112,63 @@ TEST_F(AdMediationSdkTest, TheScriptedDeviceQueryAnswersFailsAndCounts) {
     EXPECT_EQ(scripted->PhysicalDeviceQueries(), 4);
 }
 
-TEST_F(AdMediationSdkTest, ScriptedAdvertsEndAsScripted) {
+TEST_F(AdMediationSdkTest, TheScriptedEndingsPlayEachFullScreenFormatsShow) {
     using Ending = ScriptedAdMediation::Ending;
     struct Case {
         const char* name;
         Ending ending;
-        bool shown;
-        std::optional<AdEnding> nextFrame; // what the frame after the show brings
+        std::vector<std::string> nextFrame; // what the frame after the show brings
+        int leaves;
     };
-    for (const Case& c : {Case{"not shown", Ending::NotShown, false, std::nullopt},
-                          Case{"held", Ending::Held, true, std::nullopt},
-                          Case{"watched", Ending::Watched, true, AdEnding::Watched},
-                          Case{"dismissed", Ending::Dismissed, true, AdEnding::Dismissed}}) {
+    const Case cases[] = {
+        {"not shown", Ending::NotShown, {}, 0},
+        {"held", Ending::Held, {}, 0},
+        {"watched", Ending::Watched, {"0 displayed Rewarded r", "0 reward Rewarded r", "0 hidden Rewarded r"}, 0},
+        {"dismissed", Ending::Dismissed, {"0 displayed Rewarded r", "0 hidden Rewarded r"}, 1},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedAdMediation ads;
+        Heard heard(ads);
+        int left = 0;
+        ads.SetOnPlayerLeft([&] { ++left; });
         ads.ScriptEnding(c.ending);
-        std::vector<AdEnding> endings;
-        EXPECT_EQ(ads.ShowRewardedAd([&](AdEnding ending) { endings.push_back(ending); }), c.shown);
-        EXPECT_EQ(ads.IsAdOnScreen(), c.shown);
-        EXPECT_FALSE(ads.ShowRewardedAd([&](AdEnding ending) { endings.push_back(ending); })) << "one at a time";
-        EXPECT_TRUE(endings.empty()) << "never inside the show";
+        ads.QueueLoad(AdFormat::Rewarded, ScriptedAdMediation::LoadResult::Filled(std::nullopt));
+        ads.LoadAd(AdFormat::Rewarded, "r");
         rt::RunFrameCallbacks();
-        EXPECT_EQ(endings, c.nextFrame ? std::vector<AdEnding>{*c.nextFrame} : std::vector<AdEnding>{});
+        heard.lines.clear();
+        EXPECT_EQ(ads.IsAdReady(AdFormat::Rewarded, "r"), c.ending != Ending::NotShown);
+        if (c.ending == Ending::NotShown) continue;
+        ads.ShowAd(AdFormat::Rewarded, "r", std::nullopt, std::nullopt);
+        EXPECT_TRUE(ads.IsAdOnScreen());
+        EXPECT_TRUE(heard.lines.empty()) << "never inside the show";
+        rt::RunFrameCallbacks();
+        EXPECT_EQ(heard.lines, c.nextFrame);
+        EXPECT_EQ(left, c.leaves);
         if (c.ending == Ending::Held) {
+            EXPECT_TRUE(ads.IsAdOnScreen());
             EXPECT_TRUE(ads.EndAd(false));
-            EXPECT_EQ(endings, std::vector<AdEnding>{AdEnding::Dismissed});
+            EXPECT_EQ(heard.lines, (std::vector<std::string>{"0 displayed Rewarded r", "0 hidden Rewarded r"}));
+            EXPECT_EQ(left, 1);
         }
-        EXPECT_FALSE(ads.EndAd(true)) << "nothing on screen";
-        EXPECT_EQ(ads.ShowCalls(), 2);
+        EXPECT_FALSE(ads.IsAdOnScreen());
+        EXPECT_FALSE(ads.EndAd(true)) << "nothing held";
+        EXPECT_EQ(ads.ShowCalls(), 1);
     }
 
     ScriptedAdMediation ads;
     ads.ScriptEnding(Ending::Throws);
-    EXPECT_THROW((void)ads.ShowRewardedAd([](AdEnding) {}), rt::InvalidOperationException);
-
-    // An abandoned advert brings no ending, and one whose SDK is gone before its frame brings none either.
+    EXPECT_THROW(ads.ShowAd(AdFormat::Rewarded, "r", std::nullopt, std::nullopt), rt::InvalidOperationException);
+    // What is still due when the SDK goes brings nothing.
     int endings = 0;
-    ads.ScriptEnding(Ending::Held);
-    ASSERT_TRUE(ads.ShowRewardedAd([&](AdEnding) { ++endings; }));
-    ads.AbandonAd();
-    EXPECT_FALSE(ads.IsAdOnScreen());
-    EXPECT_FALSE(ads.EndAd(true));
     {
         ScriptedAdMediation gone;
-        gone.ScriptEnding(Ending::Watched);
-        ASSERT_TRUE(gone.ShowRewardedAd([&](AdEnding) { ++endings; }));
+        gone.SetOnPlayerLeft([&] { ++endings; });
+        gone.ScriptEnding(Ending::Dismissed);
+        gone.QueueLoad(AdFormat::Rewarded, ScriptedAdMediation::LoadResult::Filled());
+        gone.LoadAd(AdFormat::Rewarded, "r");
+        rt::RunFrameCallbacks();
+        gone.ShowAd(AdFormat::Rewarded, "r", std::nullopt, std::nullopt);
     }
     rt::RunFrameCallbacks();
     EXPECT_EQ(endings, 0);

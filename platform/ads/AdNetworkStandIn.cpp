@@ -156,6 +156,10 @@ AdInfo AdNetworkStandIn::ShownInfo(AdFormat format, const std::string& adUnitId)
 void AdNetworkStandIn::Step(AdFormat format, const std::string& adUnitId, ShowStep step) {
     const AdInfo info = ShownInfo(format, adUnitId);
     auto& events = Events(format);
+    if (format != AdFormat::Banner && _onCovering) {
+        if (step == ShowStep::Displayed) _onCovering(true);
+        if (step == ShowStep::Hidden || step == ShowStep::DisplayFailed) _onCovering(false);
+    }
     switch (step) {
     case ShowStep::Displayed: events.OnAdDisplayed.Raise(adUnitId, info); break;
     case ShowStep::Reward: events.OnAdReceivedReward.Raise(adUnitId, Reward{"coins", 1}, info); break;

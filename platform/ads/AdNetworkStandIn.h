@@ -60,6 +60,9 @@ public:
 
     // Called when an advert's player leaves the app (the app-status service's answer is the embedder's).
     void SetOnPlayerLeft(std::function<void()> onPlayerLeft) { _onPlayerLeft = std::move(onPlayerLeft); }
+    // Called with true when a full-screen advert covers the app and false when it is gone: on a device
+    // the game stands still meanwhile, which the embedder reproduces.
+    void SetOnCovering(std::function<void(bool)> onCovering) { _onCovering = std::move(onCovering); }
 
     // --- what was set and called ---
     bool HasSdkKey(const std::string& key) const { return _sdkKey && *_sdkKey == key; }
@@ -112,6 +115,7 @@ private:
     std::map<std::pair<AdFormat, std::string>, AdInfo> _lastFill; // what the advert on screen was
     std::map<std::string, BannerState> _banners;
     std::function<void()> _onPlayerLeft;
+    std::function<void(bool)> _onCovering;
     std::vector<std::string> _calls;
     std::shared_ptr<int> _life = std::make_shared<int>(0); // read by what is still due when this goes
 };

@@ -25,8 +25,6 @@ public:
     std::string TypeFullName() const override { return "Platform.Ads.AdMediationException"; }
 };
 
-enum class AdEnding { Watched, Dismissed };
-
 enum class BannerPosition { BottomCenter, TopCenter };
 
 struct Color {
@@ -49,8 +47,6 @@ struct FormatEvents {
 
 class IAdMediation {
 public:
-    using EndedCallback = std::function<void(AdEnding)>;
-
     virtual ~IAdMediation() = default;
 
     // True on a physical device; AdMediationException when the query fails. Any thread.
@@ -84,12 +80,6 @@ public:
     // --- the ad network's native settings: data-processing options (country and state when given) ---
     virtual void SetDataProcessingOptions(const std::vector<std::string>& options, std::optional<int> country,
                                           std::optional<int> state) = 0;
-
-    // The advert step of the play entry as the app used it before its controllers: shows one rewarded
-    // advert (false when none is shown); ended comes once, on the main thread. Main thread only.
-    virtual bool ShowRewardedAd(EndedCallback ended) = 0;
-    // The app has given up on the advert on screen (its callbacks did not come in time): no ending follows.
-    virtual void AbandonAd() = 0;
 };
 
 } // namespace platform::ads

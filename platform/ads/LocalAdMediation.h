@@ -33,10 +33,6 @@ public:
     Mode GetMode() const { return _mode; }
     void SetSeed(std::uint32_t seed) { _random.seed(seed); }
 
-    // The play entry's former path: this SDK shows adverts through its controllers only.
-    bool ShowRewardedAd(EndedCallback) override { return false; }
-    void AbandonAd() override {}
-
 protected:
     void BeginInitialization() override;
     void BeginLoad(AdFormat format, const std::string& adUnitId) override;

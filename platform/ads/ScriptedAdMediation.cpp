@@ -54,12 +54,13 @@ bool ScriptedAdMediation::FinishInitialization(int attempt, bool success) {
 
 void ScriptedAdMediation::BeginLoad(AdFormat format, const std::string& adUnitId) {
     auto& queued = _queued[static_cast<size_t>(format)];
-    if (queued.empty()) {
+    const auto& byDefault = _defaultLoad[static_cast<size_t>(format)];
+    if (queued.empty() && !byDefault) {
         _pending[static_cast<size_t>(format)].push_back(adUnitId);
         return;
     }
-    LoadResult result = std::move(queued.front());
-    queued.pop_front();
+    LoadResult result = queued.empty() ? *byDefault : std::move(queued.front());
+    if (!queued.empty()) queued.pop_front();
     if (result.kind == LoadResult::Kind::Never) return;
     Later(0, [this, format, adUnitId, result] { Answer(format, adUnitId, result); });
 }
@@ -85,7 +86,15 @@ bool ScriptedAdMediation::IsAdReady(AdFormat format, const std::string& adUnitId
     return AdNetworkStandIn::IsAdReady(format, adUnitId);
 }
 
+void ScriptedAdMediation::ShowAd(AdFormat format, const std::string& adUnitId, const std::optional<std::string>& placement,
+                                 const std::optional<std::string>& customData) {
+    ++_showCalls;
+    if (_throwOnShow) throw rt::InvalidOperationException("scripted advert failure");
+    AdNetworkStandIn::ShowAd(format, adUnitId, placement, customData);
+}
+
 void ScriptedAdMediation::BeginShow(AdFormat format, const std::string& adUnitId) {
+    _onScreen = true;
     ShowScript script;
     if (auto& scripted = _scripts[static_cast<size_t>(format)]) {
         script = *scripted;
@@ -110,7 +119,10 @@ bool ScriptedAdMediation::ReleaseShow() {
 }
 
 void ScriptedAdMediation::Play(AdFormat format, const std::string& adUnitId, const std::vector<ShowStep>& steps) {
-    for (auto step : steps) Step(format, adUnitId, step);
+    for (auto step : steps) {
+        if (step == ShowStep::Hidden || step == ShowStep::DisplayFailed) _onScreen = false;
+        Step(format, adUnitId, step);
+    }
 }
 
 bool ScriptedAdMediation::RefreshBanner(const std::string& adUnitId, LoadResult result) {
@@ -119,29 +131,34 @@ bool ScriptedAdMediation::RefreshBanner(const std::string& adUnitId, LoadResult 
     return true;
 }
 
-bool ScriptedAdMediation::ShowRewardedAd(EndedCallback ended) {
-    ++_showCalls;
-    if (_ending == Ending::Throws) throw rt::InvalidOperationException("scripted advert failure");
-    if (_ending == Ending::NotShown || _onScreen) return false;
-    _onScreen = std::move(ended);
-    if (_ending == Ending::Watched || _ending == Ending::Dismissed) {
-        // Ends in the next frame, as an SDK's callback arrives: the frame's callbacks run on the main thread.
-        const bool watched = _ending == Ending::Watched;
-        std::weak_ptr<int> alive = _life;
-        rt::OnNextFrame([this, alive, watched] {
-            if (alive.lock()) EndAd(watched);
-        });
+void ScriptedAdMediation::ScriptEnding(Ending ending) {
+    _throwOnShow = ending == Ending::Throws;
+    for (auto format : {AdFormat::Rewarded, AdFormat::Interstitial}) {
+        const auto index = static_cast<size_t>(format);
+        _readiness[index] = ending == Ending::NotShown ? std::optional<bool>(false) : std::nullopt;
+        switch (ending) {
+        case Ending::Held: _scripts[index] = ShowScript{{ShowStep::Displayed}, true}; break;
+        case Ending::Watched: _scripts[index] = ShowScript{{ShowStep::Displayed, ShowStep::Reward, ShowStep::Hidden}, false}; break;
+        case Ending::Dismissed:
+            _scripts[index] = ShowScript{{ShowStep::Displayed, ShowStep::PlayerLeaves, ShowStep::Hidden}, false};
+            break;
+        case Ending::NotShown:
+        case Ending::Throws: _scripts[index].reset(); break;
+        }
     }
-    return true;
 }
 
-void ScriptedAdMediation::AbandonAd() { _onScreen = nullptr; }
-
 bool ScriptedAdMediation::EndAd(bool watched) {
-    if (!_onScreen) return false;
-    auto ended = std::move(_onScreen);
-    _onScreen = nullptr;
-    ended(watched ? AdEnding::Watched : AdEnding::Dismissed);
+    if (!_held) return false;
+    HeldShow held = std::move(*_held);
+    _held.reset();
+    if (watched) {
+        held.steps.push_back(ShowStep::Reward);
+    } else {
+        held.steps.push_back(ShowStep::PlayerLeaves);
+    }
+    held.steps.push_back(ShowStep::Hidden);
+    Play(held.format, held.adUnitId, held.steps);
     return true;
 }
 

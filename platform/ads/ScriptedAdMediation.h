@@ -10,8 +10,9 @@
 // ReleaseShow); by default displayed, rewarded (rewarded format only) and hidden. Banners: loaded and
 // refreshed when the test says (RefreshBanner).
 //
-// The play entry's former path (ShowRewardedAd) keeps its endings: not shown (the default), held until
-// EndAd, watched or dismissed in the next frame, or a throwing show.
+// Endings, for the full-screen formats at once: not shown (no advert is ever ready), held on screen until
+// EndAd (displayed, then watched or left when the test says), watched (displayed, rewarded, hidden) or
+// dismissed (displayed, the player leaves, hidden) in the next frame, or a show that throws.
 //
 // The device query answers a physical device unless set otherwise, or fails with the test's message
 // until answered again; it counts the queries. Main thread, but for the device query.
@@ -48,8 +49,8 @@ public:
     bool IsPhysicalDevice() override;
     bool IsTablet() override { return _tablet.load(); }
     void SetTablet(bool tablet) { _tablet = tablet; }
-    bool ShowRewardedAd(EndedCallback ended) override;
-    void AbandonAd() override;
+    void ShowAd(AdFormat format, const std::string& adUnitId, const std::optional<std::string>& placement,
+                const std::optional<std::string>& customData) override;
     bool IsAdReady(AdFormat format, const std::string& adUnitId) override;
 
     // --- initialisation ---
@@ -61,6 +62,8 @@ public:
     // --- loads and readiness ---
     void QueueLoad(AdFormat format, LoadResult result) { _queued[static_cast<size_t>(format)].push_back(std::move(result)); }
     size_t PendingLoads(AdFormat format) const { return _pending[static_cast<size_t>(format)].size(); }
+    // What a load of the format answers when nothing is queued (none: it waits for FinishLoad).
+    void SetDefaultLoad(AdFormat format, std::optional<LoadResult> result) { _defaultLoad[static_cast<size_t>(format)] = std::move(result); }
     // Answers the oldest load of the format still waiting; false when none waits.
     bool FinishLoad(AdFormat format, LoadResult result);
     // Readiness as the test says, whatever was loaded (none: as loaded again).
@@ -78,11 +81,13 @@ public:
     // --- data-processing settings that fail ---
     void SetDataProcessingFailure(std::optional<std::string> message) { _dataProcessingFailure = std::move(message); }
 
-    // --- the former path ---
-    void ScriptEnding(Ending ending) { _ending = ending; }
-    // Ends the advert on screen as watched or dismissed; false when none is on screen.
+    // --- endings of the full-screen formats ---
+    void ScriptEnding(Ending ending);
+    // Ends the held advert as watched (rewarded, hidden) or left (the player leaves, hidden); false when
+    // none is held.
     bool EndAd(bool watched);
-    bool IsAdOnScreen() const { return static_cast<bool>(_onScreen); }
+    // A show has begun and its advert has not closed (hidden or failed) yet.
+    bool IsAdOnScreen() const { return _onScreen; }
     int ShowCalls() const { return _showCalls; }
 
     void SetPhysicalDevice(bool physical);
@@ -105,6 +110,7 @@ private:
     std::vector<bool> _heldAttempts; // per attempt: still held
     std::array<std::deque<LoadResult>, 3> _queued;
     std::array<std::deque<std::string>, 3> _pending;
+    std::array<std::optional<LoadResult>, 3> _defaultLoad;
     std::array<std::optional<bool>, 3> _readiness;
     std::array<std::optional<ShowScript>, 3> _scripts;
     struct HeldShow {
@@ -115,10 +121,9 @@ private:
     std::optional<HeldShow> _held;
     std::optional<std::string> _dataProcessingFailure;
 
-    Ending _ending = Ending::NotShown;
-    EndedCallback _onScreen; // the advert on screen: its ending's receiver
+    bool _throwOnShow = false;
+    bool _onScreen = false;
     int _showCalls = 0;
-    std::shared_ptr<int> _life = std::make_shared<int>(0); // read by an ending still due when this goes
 
     mutable std::mutex _deviceMutex; // the device query may come from any thread
     bool _physical = true;

@@ -10,8 +10,13 @@ using Installed = InstalledService<IAndroidNative, HostAndroidNative, ServiceThr
 
 std::shared_ptr<IAndroidNative> AndroidNative::Current() { return Installed::Current(); }
 
+std::shared_ptr<HostAndroidNative> AndroidNative::Host() { return Installed::Platform(); }
+
 void AndroidNative::Install(std::shared_ptr<IAndroidNative> native) { Installed::Install(std::move(native)); }
 
-void AndroidNative::ResetForTesting() { Installed::ResetForTesting(); }
+void AndroidNative::ResetForTesting() {
+    Installed::ResetForTesting();
+    Host()->SetUserWentHome(false);
+}
 
 } // namespace platform::android

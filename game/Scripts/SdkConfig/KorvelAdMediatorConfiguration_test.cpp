@@ -23,9 +23,9 @@ using Raiser = void (*)(PlatformGameManager&);
 class KorvelAdMediatorConfigurationTest : public FirebaseScripts::backendtest::BackendTestFixture {
 protected:
     // Booted, signed in with a reward configuration that carries the banner id, the mediator started.
-    void SignedIn(const char* bannerId) {
+    void SignedIn(const char* bannerIdOf) {
         auto reply = Data::testing::UrcReply(100);
-        reply["adUnitIdList"] = {{"rewarded", "r-1"}, {"interstitial", "i-1"}, {"banner", bannerId}};
+        reply["adUnitIdList"] = {{"rewarded", "r-1"}, {"interstitial", "i-1"}, {"banner", bannerIdOf}};
         backend->SetReply("vantorsdk-userRewardConfig", reply);
         backend->SetReply("termsAgreement", nlohmann::ordered_json{{"ok", true}});
         FirebaseAnalytics::ResetForTesting();
@@ -39,7 +39,11 @@ protected:
         auto fetch = udm->GetUserRewardConfig();
         ASSERT_TRUE(Settle(fetch));
         ASSERT_NE(udm->UserRewardConfig, nullptr);
+        bannerId = bannerIdOf;
+        LoadBanner();
     }
+    // The SDK reports the banner it keeps loaded (a new one is made after every dismissal).
+    void LoadBanner() { (void)ads->RefreshBanner(bannerId, platform::ads::ScriptedAdMediation::LoadResult::Filled()); }
     // The banner bindings among an event's listeners.
     static int Bindings(const rt::Event<>& event) {
         int n = 0;
@@ -54,6 +58,7 @@ protected:
     }
     PlatformGameManager* lifecycle = nullptr;
     AdMediator* mediator = nullptr;
+    std::string bannerId;
 };
 
 } // namespace
@@ -80,6 +85,7 @@ TEST_F(KorvelAdMediatorConfigurationTest, PlayStoppingShowsTheBannerAndPlayStart
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.event);
+        LoadBanner();
         row.raise(*lifecycle);
         EXPECT_EQ(mediator->BannerAdActive(), row.bannerAfter);
     }
@@ -101,6 +107,7 @@ TEST_F(KorvelAdMediatorConfigurationTest, TheDefaultAnswersStandAndABlockedBanne
     EXPECT_FALSE(mediator->BannerAdActive());
     policy->BlockAdType(AdType::Banner, false); // unblocking shows nothing by itself
     EXPECT_FALSE(mediator->BannerAdActive());
+    LoadBanner();
     lifecycle->GameLose();
     EXPECT_TRUE(mediator->BannerAdActive());
 }
@@ -125,8 +132,8 @@ TEST_F(KorvelAdMediatorConfigurationTest, NothingIsBoundBeforeTheMediatorsStartU
     EXPECT_EQ(Bindings(PlatformGameManager::OnGameWin), 0);
 
     FirebaseScripts::FirebaseManager::Instance();
-    ASSERT_TRUE(RunUntil([] { return AdMediator::IsReady(); }));
-    EXPECT_EQ(Bindings(PlatformGameManager::OnGameWin), 1); // told once
+    ASSERT_TRUE(RunUntil([] { return Bindings(PlatformGameManager::OnGameWin) == 1; })); // told once
+    EXPECT_EQ(created->GameConfiguration(), KorvelAdMediatorConfiguration::Instance());
     fx.Frames(5);
     EXPECT_EQ(Bindings(PlatformGameManager::OnGameWin), 1);
     EXPECT_EQ(Bindings(PlatformGameManager::OnGameLeave), 1);

@@ -246,6 +246,7 @@ TEST_F(DashboardTest, UpdatesThatShowTheSameRefreshOnlyTheAvatar) {
     }
 
     auto* d = Open();
+    fx.Frames(30); // the advert mediator's start-up fetches the reward configuration once too
     const int setups = SetupsLogged();
     const int avatar = d->settingsButtonAvatar->Initializations();
     Data::UserDataManager::UserRewardConfigUpdated->Raise(Config(Urc(120, 1.0000001)));

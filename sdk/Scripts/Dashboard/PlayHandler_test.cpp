@@ -2,6 +2,7 @@
 #include "sdk/Registration.h"
 
 #include "engine/Console.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace VantorSDK::Scripts;
 using Dashboard::PlayHandler;
@@ -35,6 +38,7 @@ protected:
         // A fresh scripted SDK with each run: it shows no advert until told.
         ads = std::make_shared<platform::ads::ScriptedAdMediation>();
         platform::ads::AdMediationSdk::Install(ads);
+        LetAdvertPlayersLeave(*ads);
         fx.Create();
         VantorSDK::RegisterTemplates();
         engine::SceneManager::RegisterScene(scene, [](engine::Scene) {});
@@ -80,6 +84,7 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     BootIn("game");
     auto* lifecycle = engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
     lifecycle->SetGameStatus(PlatformGameState::Playing);
+    ASSERT_TRUE(ReadyAdverts());
     ads->ScriptEnding(platform::ads::ScriptedAdMediation::Ending::Held);
     auto* mediator = AdMediator::Instance();
 
@@ -95,6 +100,7 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     EXPECT_TRUE(mediator->AdFinished());
     EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
 
+    fx.Frame(); // the next advert loads
     play->ShowAd();
     ads->EndAd(false);
     EXPECT_THAT(raised, ElementsAre("PostAdWatch", "OnAdDismissed"));
@@ -122,9 +128,12 @@ protected:
         platform::android::AndroidNative::ResetForTesting();
         PlayHandlerTest::TearDown();
     }
-    void Start(const char* scene, bool fromDashboard) {
+    // With adverts, the mediator is ready and an advert of each format loaded before the step.
+    void Start(const char* scene, bool fromDashboard, bool adverts = false) {
         fx.Shutdown();
+        native->SetUserWentHome(false);
         BootIn(scene);
+        if (adverts) ASSERT_TRUE(ReadyAdverts());
         play->PostAdWatchFromDashboard = fromDashboard;
         game = engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
         game->SetGameStatus(PlatformGameState::Playing);
@@ -174,36 +183,39 @@ TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
         EXPECT_EQ(Heard(), Then(c.goesOn));
 
         // Watched: the outcome comes in the next frame.
-        Start(c.scene, c.fromDashboard);
+        Start(c.scene, c.fromDashboard, true);
         ads->ScriptEnding(Ending::Watched);
         play->ShowAd();
         EXPECT_TRUE(PlayHandler::WaitingForAdCallback());
         EXPECT_TRUE(play->IsTimingOutAd());
         fx.Frames(2);
-        EXPECT_EQ(Heard(), Then(c.goesOn));
+        // The app-status service stops listening as the advert closes, before the outcome is told.
+        EXPECT_EQ(Heard(), Then(c.goesOn, {"Listen(False)"}));
         EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
         EXPECT_FALSE(play->IsTimingOutAd());
 
         // Dismissed: the game is paused before it is told; play does not go on by itself.
-        Start(c.scene, c.fromDashboard);
+        Start(c.scene, c.fromDashboard, true);
         ads->ScriptEnding(Ending::Dismissed);
         play->ShowAd();
         fx.Frames(2);
-        EXPECT_EQ(Heard(), std::vector<std::string>{"OnAdDismissed while Pause"});
+        EXPECT_EQ(Heard(), (std::vector<std::string>{"Listen(False)", "OnAdDismissed while Pause"}));
         EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
         fx.Frames(2);
         EXPECT_FALSE(play->IsTimingOutAd()); // the time-out saw the cleared flag and ended quietly
         fx.Frames(320);
-        EXPECT_EQ(Heard().size(), 1u);
+        EXPECT_EQ(Heard().size(), 2u);
 
-        // ShowAd throws: logged, then the step ends as not shown.
-        Start(c.scene, c.fromDashboard);
+        // The SDK's show throws: the mediator logs it and answers that nothing was shown, with the
+        // advert-in-progress flag taken back.
+        Start(c.scene, c.fromDashboard, true);
         ads->ScriptEnding(Ending::Throws);
         play->ShowAd();
-        EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "PlayHandler: Exception while showing ad!"));
         EXPECT_TRUE(fx.HasLine(engine::LogType::Exception, "scripted advert failure") ||
                     fx.HasLine(engine::LogType::Error, "scripted advert failure"));
-        EXPECT_EQ(Heard(), Then(c.goesOn));
+        EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "ad was not shown"));
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(AdMediator::kAdInProgressPref), 0);
+        EXPECT_EQ(Heard(), Then(c.goesOn, {"Listen(False)"}));
         EXPECT_EQ(AdMediator::AdWatchComplete->Count(), 1u); // only the empty handler
     }
 }
@@ -211,7 +223,7 @@ TEST_F(PlayHandlerEndingTest, EachEndingOfTheAdvertStepInEachScene) {
 TEST_F(PlayHandlerEndingTest, WithoutAnyCallbackTheStepTimesOutAfterFiveSecondsOfGameTime) {
     for (const auto& c : kScenes) {
         SCOPED_TRACE(Trace(c));
-        Start(c.scene, c.fromDashboard);
+        Start(c.scene, c.fromDashboard, true);
         ads->ScriptEnding(Ending::Held);
         auto* mediator = AdMediator::Instance();
         play->ShowAd();
@@ -228,7 +240,14 @@ TEST_F(PlayHandlerEndingTest, WithoutAnyCallbackTheStepTimesOutAfterFiveSecondsO
         EXPECT_EQ(Heard(), Then(c.goesOn, {"Listen(False)", "OnAdCallbacksTimedOut"}));
         EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "AdNotWatchedTimer: Timed out waiting for ad dismiss event in 5.0"));
         EXPECT_EQ(mediator->AdCallbacksTimedOutForTesting(), 1);
-        EXPECT_FALSE(mediator->IsAdOnScreenForTesting());
+        // The advert's late end reaches the mediator, no longer the play entry.
+        auto outcomes = [&] {
+            auto heard = Heard();
+            return std::count_if(heard.begin(), heard.end(), [](const std::string& h) { return h != "Listen(False)"; });
+        };
+        const auto before = outcomes();
+        ASSERT_TRUE(ads->EndAd(true));
+        EXPECT_EQ(outcomes(), before);
         EXPECT_FALSE(PlayHandler::WaitingForAdCallback());
         EXPECT_FALSE(play->IsTimingOutAd());
         EXPECT_EQ(AdMediator::AdWatchComplete->Count(), 1u);

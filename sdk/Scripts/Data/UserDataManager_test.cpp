@@ -249,7 +249,12 @@ TEST_F(UserDataManagerTest, RefreshFoldsIntoACallInFlight) {
 
 TEST_F(UserDataManagerTest, FocusRefreshesFromTheSecondGainAndNotAfterAnAdvert) {
     auto* udm = SignedInWithConfig();
-    auto refreshes = [&] { return backend->CallsTo(kUrcFunc).size(); };
+    // The advert mediator's start-up fetches the reward configuration once of its own.
+    Integrations::Ad::AdMediator::Instance();
+    ASSERT_TRUE(RunUntil([&] { return backend->CallsTo(kUrcFunc).size() == 1; }));
+    fx.Frames(10);
+    events.clear();
+    auto refreshes = [&] { return backend->CallsTo(kUrcFunc).size() - 1; };
     // The first gain of the run only arms the refresh.
     fx.Focus(false);
     fx.Focus(true);

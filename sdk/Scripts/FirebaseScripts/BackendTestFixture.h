@@ -11,6 +11,8 @@
 #include "platform/adid/ScriptedAdvertisingId.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/ads/ScriptedAdMediation.h"
+#include "platform/android/AndroidNative.h"
+#include "platform/android/ScriptedAndroidNative.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/backend/FirebaseCrashlytics.h"
@@ -20,6 +22,8 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+#include "sdk/Scripts/Integrations/Ad/AdvertTestSupport.h"
 #include "sdk/Registration.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +45,7 @@ protected:
     void SetUp() override {
         platform::adid::AdvertisingIdFetcher::Install(adid);
         platform::ads::AdMediationSdk::Install(ads);
+        LetAdvertPlayersLeave(*ads);
         platform::backend::FirebaseApp::ResetForTesting();
         platform::backend::FirebaseAnalytics::ResetForTesting();
         platform::backend::FirebaseCrashlytics::ResetForTesting();
@@ -54,7 +59,36 @@ protected:
         platform::backend::FirebaseApp::ResetForTesting();
         platform::adid::AdvertisingIdFetcher::ResetForTesting();
         platform::ads::AdMediationSdk::ResetForTesting();
+        platform::android::AndroidNative::ResetForTesting();
         platform::deployment::DeploymentSettings::ResetForTesting();
+    }
+
+    // A player who leaves during one of the SDK's adverts is told by the app-status service, scripted or
+    // the host's.
+    static void LetAdvertPlayersLeave(platform::ads::ScriptedAdMediation& sdk) {
+        sdk.SetOnPlayerLeft([] {
+            auto native = platform::android::AndroidNative::Current();
+            if (auto* scripted = dynamic_cast<platform::android::ScriptedAndroidNative*>(native.get()))
+                scripted->SetUserWentHome(true);
+            else
+                platform::android::AndroidNative::Host()->SetUserWentHome(true);
+        });
+    }
+
+    // The advert mediator ready over the scripted SDK (Integrations/Ad/AdvertTestSupport.h), the server
+    // answering "getGameAdUnitIdList" with its ids. Needs a booted, ready connection; false when the
+    // mediator did not get there.
+    bool ReadyAdverts(const char* banner = "NA") {
+        backend->SetReply(Integrations::Ad::AdMediator::kGET_AD_UNIT_ID_LIST_FUNCTION_NAME,
+                          nlohmann::ordered_json{{"rewarded", "r-1"}, {"interstitial", "i-1"}, {"banner", banner}});
+        backend->SetReply("termsAgreement", nlohmann::ordered_json{{"ok", true}});
+        auto* mediator = Integrations::Ad::AdMediator::Instance();
+        // A mediator that started before the server's answer was set hears the ids as a reward
+        // configuration would bring them.
+        if (!RunUntil([&] { return mediator->Cycle() != nullptr; })) return false;
+        fx.Frames(2);
+        Integrations::Ad::testing::PrepareAdverts(*ads, banner);
+        return RunUntil([] { return Integrations::Ad::testing::AdvertsReady(); });
     }
 
     // The development settings with a known signing key laid over them.

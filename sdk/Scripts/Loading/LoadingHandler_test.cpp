@@ -225,11 +225,11 @@ TEST_F(LoadingHandlerTest, AnAdvertLeftUnfinishedWhileLoadingIsOpenTurnsBackToTh
     OpenLoading();
     Step(12 + 4);
     ASSERT_TRUE(Loaded("game"));
-    ASSERT_TRUE(RunUntil([] { return AdMediator::IsReady(); }));
+    ASSERT_TRUE(ReadyAdverts());
     ads->ScriptEnding(platform::ads::ScriptedAdMediation::Ending::Held);
     PlatformGameManager::Raise<&PlatformGameManager::GameLoaded>();
     auto* mediator = AdMediator::Instance();
-    ASSERT_TRUE(mediator->IsAdOnScreenForTesting());
+    ASSERT_TRUE(ads->IsAdOnScreen());
     GameEventMessages::ClearRecord();
     ASSERT_TRUE(ads->EndAd(false));
     EXPECT_EQ(PlatformGameManager::Instance()->GameStatus(), PlatformGameState::Pause);

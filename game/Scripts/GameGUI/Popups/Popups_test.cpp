@@ -10,6 +10,7 @@
 #include "game/Scripts/testing/LevelCourseFixture.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "platform/ads/ScriptedAdMediation.h"
+#include "sdk/Scripts/Integrations/Ad/AdvertTestSupport.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
@@ -47,7 +48,7 @@ protected:
     // Scene loads of "game" after the first scene.
     int gameLoads = 0;
 
-    // A fresh scripted mediation SDK with each flow: it shows no advert until told.
+    // A fresh scripted mediation SDK with each flow, its adverts loaded.
     std::shared_ptr<platform::ads::ScriptedAdMediation> ads;
     void TearDown() override {
         platform::ads::AdMediationSdk::ResetForTesting();
@@ -69,6 +70,8 @@ protected:
         Start(course);
         engine::SceneManager::RegisterScene("game", [this](engine::Scene) { ++gameLoads; });
         ASSERT_TRUE(RunUntilState(GameState::Playing, kToPlay));
+        VantorSDK::Scripts::Integrations::Ad::testing::PrepareAdverts(*ads);
+        ASSERT_TRUE(fx.RunUntil([] { return VantorSDK::Scripts::Integrations::Ad::testing::AdvertsReady(); }));
     }
     // Out of moves with the target open: the offer shows.
     OutOfMoves* RunOutOfMoves() {

@@ -70,7 +70,14 @@ bool FullScreenAdController::Show(const std::string& customData) {
         ULog::LogEvent("ad_show", {{"ad_type", ToString(Type)}, {"ad_network_name", NetworkOrEmpty(LastLoadedAdInfo())}});
         Log.Log("ad is ready! Now showing.");
         AdInProgress(1);
-        Sdk->ShowAd(_format, AdUnitId(), std::nullopt, customData.empty() ? std::nullopt : std::optional<std::string>(customData));
+        try {
+            Sdk->ShowAd(_format, AdUnitId(), std::nullopt,
+                        customData.empty() ? std::nullopt : std::optional<std::string>(customData));
+        } catch (...) {
+            // No advert is on screen: the stored flag would skip the next play's advert as after a crash.
+            AdInProgress(0);
+            throw;
+        }
         Log.LogVerbose(DisplayLine(LastLoadedAdInfo()));
         SetWatchingAd(true);
         return true;
