@@ -130,6 +130,14 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
 
     const Json* device = Find(document, "device");
     settings.physicalDevice = Flag(device ? *device : empty, "physical", settings.physicalDevice);
+    if (const Json* packages = device ? Find(*device, "installedPackages") : nullptr) {
+        if (!packages->is_array()) OutOfRange("device.installedPackages", "a list of package names");
+        for (const auto& package : *packages) {
+            if (!package.is_string() || package.get<std::string>().empty())
+                OutOfRange("device.installedPackages", "a list of package names");
+            settings.installedPackages.push_back(package.get<std::string>());
+        }
+    }
     return settings;
 }
 

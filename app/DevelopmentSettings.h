@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -29,6 +30,8 @@ struct DevelopmentSettings {
     platform::backend::DevelopmentBackend::GameRules rules;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
+    // The packages the development device holds (launch intents of the platform stand-in).
+    std::vector<std::string> installedPackages;
     std::chrono::seconds requestWindow{300};
     size_t maxRequestBytes = 1 << 20;
 

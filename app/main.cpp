@@ -27,6 +27,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebRequestQueue.h"
+#include "platform/android/AndroidNative.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Ref<app::DevelopmentSession> running;
+    platform::android::AndroidNative::SetInstalledPackages(development.installedPackages);
     app::Wire(engine, {backend, development.physicalDevice, [&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();

@@ -14,6 +14,8 @@ std::shared_ptr<HostAndroidNative> AndroidNative::Host() { return Installed::Pla
 
 void AndroidNative::Install(std::shared_ptr<IAndroidNative> native) { Installed::Install(std::move(native)); }
 
+void AndroidNative::SetInstalledPackages(const std::vector<std::string>& packages) { Host()->SetInstalledPackages(packages); }
+
 void AndroidNative::ResetForTesting() {
     Installed::ResetForTesting();
     Host()->SetUserWentHome(false);

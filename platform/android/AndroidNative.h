@@ -17,6 +17,8 @@ public:
     static std::shared_ptr<HostAndroidNative> Host();
     // Makes native the one that later calls reach (null: the host's own again).
     static void Install(std::shared_ptr<IAndroidNative> native);
+    // The host's own: the packages its device holds.
+    static void SetInstalledPackages(const std::vector<std::string>& packages);
     static void ResetForTesting();
 };
 

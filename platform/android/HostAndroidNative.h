@@ -4,11 +4,17 @@
 #include "runtime/Exceptions.h"
 
 #include <atomic>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace platform::android {
 
 class HostAndroidNative : public IAndroidNative {
 public:
+    static constexpr const char* kIntentClass = "android.content.Intent";
+
     JavaObject CurrentActivity() override { return {"com.vantor.player.PlayerActivity", 1}; }
     JavaObject CreateAppStatus(const JavaObject&) override { return {kAppStatusClass, 2}; }
     // Listening starts with the player in the app; a player who leaves meanwhile is told by the host
@@ -23,8 +29,30 @@ public:
         if (callbacks.granted) callbacks.granted(permission);
     }
 
+    // The package manager, main thread only.
+    JavaObject GetLaunchIntentForPackage(const JavaObject&, const std::string& packageName) override {
+        if (!_installed.count(packageName)) return {};
+        JavaObject intent{kIntentClass, _nextIntent++};
+        _intents[intent.id] = packageName;
+        return intent;
+    }
+    void StartActivity(const JavaObject&, const JavaObject& intent) override {
+        auto found = _intents.find(intent.id);
+        if (!intent || found == _intents.end()) throw rt::InvalidOperationException("no activity found to handle the intent");
+        _started.push_back(found->second);
+    }
+
+    // The packages the device holds (the development settings' "device.installedPackages").
+    void SetInstalledPackages(const std::vector<std::string>& packages) { _installed = {packages.begin(), packages.end()}; }
+    // The packages started, in order.
+    const std::vector<std::string>& StartedPackages() const { return _started; }
+
 private:
     std::atomic<bool> _wentHome{false};
+    std::set<std::string> _installed;
+    std::map<long, std::string> _intents;
+    long _nextIntent = 100;
+    std::vector<std::string> _started;
 };
 
 } // namespace platform::android

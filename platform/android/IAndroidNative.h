@@ -1,15 +1,17 @@
 #pragma once
 // The native side of the app's Android part, as the system calls it through the Java bridge: the
 // player's activity, the app-status library (com.vantor.appstatuslibrary.AppStatusClass: created with
-// the activity, then static start, stop and went-home calls), the platform's API level and runtime
-// permissions. Every call may fail (it throws, as the bridge raises Java exceptions). Main thread only.
+// the activity, then static start, stop and went-home calls), the platform's API level, runtime
+// permissions and the package manager (launch intents of installed packages, starting one). Every call may fail (it throws, as the bridge raises Java exceptions). Main thread only.
 //
 // Implementations: HostAndroidNative (this host, which has no Android system: the app-status library
 // works in-process and never sees the user leave; the API level is unknown; every permission is
-// granted; the default) and ScriptedAndroidNative (test controls). AndroidNative reaches whichever is
+// granted; the installed packages are the development settings' and a started one is only recorded;
+// the default) and ScriptedAndroidNative (test controls). AndroidNative reaches whichever is
 // installed.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::android {
 
@@ -46,6 +48,11 @@ public:
     virtual bool HasPermission(const std::string& permission) = 0;
     // Asks the player; the platform later calls one of the callbacks on the main thread.
     virtual void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) = 0;
+
+    // The activity's package manager: getLaunchIntentForPackage, none when the package is not installed.
+    virtual JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) = 0;
+    // activity.startActivity(intent); an intent the platform did not make fails.
+    virtual void StartActivity(const JavaObject& activity, const JavaObject& intent) = 0;
 };
 
 } // namespace platform::android

@@ -64,4 +64,14 @@ bool ScriptedAndroidNative::AnswerPermission(Answer answer) {
     return true;
 }
 
+JavaObject ScriptedAndroidNative::GetLaunchIntentForPackage(const JavaObject&, const std::string& packageName) {
+    Call("GetLaunchIntentForPackage", packageName);
+    if (!_packages.count(packageName)) return {};
+    return {"android.content.Intent", 100};
+}
+
+void ScriptedAndroidNative::StartActivity(const JavaObject&, const JavaObject& intent) {
+    Call("StartActivity", intent.className);
+}
+
 } // namespace platform::android

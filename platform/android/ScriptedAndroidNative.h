@@ -21,16 +21,21 @@ public:
     int SdkInt() override;
     bool HasPermission(const std::string& permission) override;
     void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) override;
+    JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) override;
+    void StartActivity(const JavaObject& activity, const JavaObject& intent) override;
 
     // --- test controls ---
     // The named call ("CurrentActivity", "CreateAppStatus", "StartListening", "StopListening",
-    // "CheckIfUserWentHome", "SdkInt", "RequestPermission") throws from now on.
+    // "CheckIfUserWentHome", "SdkInt", "RequestPermission", "GetLaunchIntentForPackage", "StartActivity")
+    // throws from now on.
     void Fail(const std::string& call, bool fail = true);
     // Every call of the app-status class throws as for a class the app does not carry.
     void SetAppStatusClassMissing(bool missing) { _classMissing = missing; }
     void SetUserWentHome(bool wentHome) { _wentHome = wentHome; }
     void SetSdkInt(int level) { _sdkInt = level; }
     void Grant(const std::string& permission) { _granted.insert(permission); }
+    // A package the device holds: it has a launch intent.
+    void Install(const std::string& packageName) { _packages.insert(packageName); }
     // The calls made, in order, each with its argument after a space where it has one.
     const std::vector<std::string>& Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
@@ -48,6 +53,7 @@ private:
     bool _wentHome = false;
     int _sdkInt = 33;
     std::set<std::string> _granted;
+    std::set<std::string> _packages;
     std::vector<std::string> _calls;
     struct Held {
         std::string permission;

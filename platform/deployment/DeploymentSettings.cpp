@@ -190,6 +190,8 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
     if (auto site = HttpAddress(document, "siteToCheck"); !site.empty()) settings._siteToCheck = std::move(site);
     settings._passwordRangeServiceUrl = HttpAddress(document, "passwordRangeServiceUrl");
 
+    settings._mainAppPackage = Text(document, "mainAppPackage", "");
+
     for (const auto& [label, row] : Object(document, "publishers").items()) {
         const std::string where = "publishers." + label + ".";
         if (!row.is_object()) Malformed("publishers." + label, "must be an object");

@@ -100,6 +100,8 @@ public:
     const std::vector<std::string>& WalletAppIds() const { return _walletAppIds; }
     // The web page the connectivity watchdog fetches ("siteToCheck", http or https).
     const std::string& SiteToCheck() const { return _siteToCheck; }
+    // The package of the maker's main app, which the cash-out view opens ("mainAppPackage").
+    const std::string& MainAppPackage() const { return _mainAppPackage; }
 
     // Secrets. The signing key: 18 upper-case ASCII letters, shared with the backend.
     const std::string& SigningKey() const { return _signingKey; }
@@ -129,6 +131,7 @@ private:
     std::vector<std::string> _unreleased;
     std::vector<std::string> _walletAppIds;
     std::string _siteToCheck = kDefaultSiteToCheck;
+    std::string _mainAppPackage;
     std::string _signingKey;
     std::string _passwordRangeServiceUrl;
     std::map<std::string, std::string> _adjustTokens;

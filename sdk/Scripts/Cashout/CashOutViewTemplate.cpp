@@ -9,6 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Image.h"
 #include "sdk/Scripts/Cashout/UI/CashOutUI.h"
+#include "sdk/Scripts/Cashout/UI/CashoutRedirect.h"
 #include "sdk/Scripts/Cashout/UI/Currency.h"
 #include "sdk/Scripts/Cashout/UI/OpinionSurveyHandler.h"
 #include "sdk/Scripts/Cashout/UI/Platform.h"
@@ -185,6 +186,8 @@ CashOut* BuildCashOutView(engine::Transform* parent) {
     view->CompleteTitle = Text("Complete Title", complete);
     view->CompleteBody = Text("Complete Body", complete);
     Button("Cash Out Complete Button", complete, &CashOut::OnCashOutCompleteButtonPressed, view);
+    auto* redirect = Object("Open Vantor App", complete)->AddComponent<UI::CashoutRedirect>();
+    Button("Open Vantor App Button", redirect->gameObject(), &UI::CashoutRedirect::OnOpenVantorAppButtonPressed, redirect);
     auto* processing = Object("Processing", root);
     view->CompleteAvailableTitle = Text("Complete Available Title", processing);
     view->CompleteAvailableBody = Text("Complete Available Body", processing);

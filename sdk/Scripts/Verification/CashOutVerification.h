@@ -14,6 +14,8 @@ public:
 
     // The e-mailed code was accepted and the cash-out created.
     static inline engine::RunStatic<rt::Event<>> OnVerified{engine::kPrepared, &General::WithEmptyHandler};
+    // The player left the code screen (or it ended on too many tries or a server error).
+    static inline engine::RunStatic<rt::Event<>> OnCancelled{engine::kPrepared, &General::WithEmptyHandler};
 };
 
 } // namespace VantorSDK::Scripts::Verification

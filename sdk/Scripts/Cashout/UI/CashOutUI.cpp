@@ -19,6 +19,7 @@
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
+#include "sdk/Scripts/Verification/CashOutVerification.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,6 +109,8 @@ void CashOutUI::Subscribe(bool on) {
     pair(CashOut::OnEmailAccountClosed, Plain::Member<&CashOutUI::EmailAccountClosed>(this));
     pair(CashOut::OnDefault, Plain::Member<&CashOutUI::Default>(this));
     pair(CashOut::OnPendingLightning, Plain::Member<&CashOutUI::PendingLightning>(this));
+    pair(Verification::CashOutVerification::OnVerified, Plain::Member<&CashOutUI::VerifiedCashOut>(this));
+    pair(Verification::CashOutVerification::OnCancelled, Plain::Member<&CashOutUI::VerifyBackButtonPressed>(this));
     pair(LoadingAnimation::OnProcessingAnimationDone, Plain::Member<&CashOutUI::ProcessingAnimationDone>(this));
     pair(LoadingAnimation::OnProcessingAnimationBitcoinShown, Plain::Member<&CashOutUI::ProcessingBitcoinShown>(this));
 }

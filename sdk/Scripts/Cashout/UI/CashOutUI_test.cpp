@@ -12,6 +12,7 @@
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/Verification/CashOutVerification.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,20 @@ TEST_F(CashOutUITest, AChosenFaceIsSentWithTheCommentAndSkipSendsNothing) {
     fx.Frame();
     EXPECT_EQ(backend->CallsTo("recordFeedback").size(), 1u);
     EXPECT_EQ(Sent("dashboard"), 2);
+}
+
+TEST_F(CashOutUITest, AVerifiedCodeShowsProcessingAfterTwoSecondsAndAnnouncesItOnce) {
+    Open();
+    int verified = 0;
+    auto sub = CashOutUI::OnVerified->Subscribe(rt::Delegate<>([&] { ++verified; }));
+    Verification::CashOutVerification::OnVerified->Raise();
+    EXPECT_TRUE(view->Loading->activeSelf());
+    fx.Frames(engine::testing::FramesFor(2.0) - 5);
+    EXPECT_EQ(verified, 0);
+    ASSERT_TRUE(RunUntil([&] { return verified > 0; }, 20));
+    fx.Frames(5);
+    EXPECT_EQ(verified, 1);
+    EXPECT_TRUE(screen->CashingOut);
 }
 
 } // namespace
