@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
+#include "sdk/Scripts/Account/AccountDeletionHandler.h"
 #include "sdk/Scripts/Account/ChangeEmail.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
 
@@ -146,6 +147,31 @@ AccountSettings* BuildAccountView(engine::Transform* parent) {
     changeEmail->passwordError = Text("Password Error", reauth);
     changeEmail->passwordSubmitButton = Button<C>("Submit Password Button", reauth, changeEmail, &C::ReauthPassword);
     changeEmail->loading = Object("Loading", panel, false);
+
+    // The deletion pages.
+    auto* deletion = root->AddComponent<AccountDeletionHandler>();
+    deletion->accountViewAnimator = screen->accountViewAnimator;
+    using D = AccountDeletionHandler;
+    auto* warning = Object("Delete Warning", root);
+    Button<D>("Start Delete Button", warning, deletion, &D::OnStartDeleteAccountSequence);
+    Button<D>("Cancel Delete Button", warning, deletion, &D::OnCancelDeleteAccount);
+    auto* challenge = Object("Delete Challenge", root);
+    Text("Challenge Prompt", challenge, "Type Delete-my-account to continue.");
+    deletion->deleteChallenge = Field("Challenge Field", challenge);
+    deletion->deleteChallenge->onValueChanged += rt::Delegate<std::string>(
+        [owner = engine::Ref<D>(deletion)](std::string) {
+            if (owner) owner->OnUserChangedChallengeText();
+        },
+        "OnUserChangedChallengeText");
+    deletion->submitDeleteChallenge = Button<D>("Submit Challenge Button", challenge, deletion, &D::OnUiChallengeSubmitted);
+    Button<D>("Cancel Challenge Button", challenge, deletion, &D::OnCancelDeleteAccount);
+    auto* confirm = Object("Delete Confirm", root);
+    Button<D>("Delete Forever Button", confirm, deletion, &D::OnConfirmDeleteForever);
+    Button<D>("Cancel Confirm Button", confirm, deletion, &D::OnCancelDeleteAccount);
+    auto* closed = Object("Account Closed", root);
+    Text("Account Closed Text", closed, "Your Vantor account has been deleted.");
+    Button<D>("Account Closed Button", closed, deletion, &D::OnUserAccountClosed);
+    deletion->loading = Object("Delete Loading", root, false);
 
     root->SetActive(true);
     return screen;

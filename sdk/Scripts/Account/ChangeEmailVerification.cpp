@@ -1,18 +1,15 @@
 #include "sdk/Scripts/Account/ChangeEmailVerification.h"
 
-#include "platform/navigation/View.h"
 #include "runtime/TaskForget.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Popups/Alert.h"
-#include "sdk/Scripts/UI/UIController.h"
 
 #include <nlohmann/json.hpp>
 
 namespace VantorSDK::Scripts::Account {
 
 using Code = ChangeEmail::ChangeEmailResponseCode;
-using UI::UIController;
 
 ChangeEmailVerification::ChangeEmailVerification(Verification::IVerificationHandler* handler, std::string desiredEmail,
                                                  ChangeEmail::Response lastResponse)
@@ -81,7 +78,7 @@ rt::Task<void> ChangeEmailVerification::VerifyAsync(std::shared_ptr<ChangeEmailV
     case Code::RetriesExhausted:
         handler->AbortVerification();
         RetriesExhaustedAlert();
-        ShowAccountView();
+        ShowAccountView(false);
         self->Verification.TrySetCanceled();
         handler->SetFinished();
         break;
@@ -98,24 +95,10 @@ rt::Task<void> ChangeEmailVerification::VerifyAsync(std::shared_ptr<ChangeEmailV
     }
 }
 
-void ChangeEmailVerification::HideVerificationView() {
-    auto* ui = UIController::Instance();
-    if (!ui) return;
-    ui->ChangeHideAnimation(UIController::View::Verification, UIController::HideAnimation::ToBottom);
-    if (auto* view = ui->GetUIView(UIController::View::Verification)) view->Hide();
-}
-
-void ChangeEmailVerification::ShowAccountView() {
-    auto* ui = UIController::Instance();
-    if (!ui) return;
-    ui->DisableObjectWhenHidden(UIController::View::Account, false);
-    if (auto* view = ui->GetUIView(UIController::View::Account)) view->Show();
-}
-
 void ChangeEmailVerification::UserWantsToCancel() {
     try {
         HideVerificationView();
-        ShowAccountView();
+        ShowAccountView(false);
         Verification.TrySetCanceled();
     } catch (...) {
         Log().Log(std::current_exception(), "UserWantsToCancel");

@@ -25,8 +25,6 @@ public:
 
 private:
     void DisplayVerificationAlert();
-    static void ShowAccountView();
-    static void HideVerificationView();
 
     std::string _desiredEmail;
     ChangeEmail::Response _lastResponse;

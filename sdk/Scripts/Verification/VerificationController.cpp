@@ -1,7 +1,9 @@
 #include "sdk/Scripts/Verification/VerificationController.h"
 
 #include "runtime/Exceptions.h"
+#include "platform/navigation/View.h"
 #include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/UI/UIController.h"
 
 namespace VantorSDK::Scripts::Verification {
 
@@ -20,6 +22,20 @@ IVerificationHandler* VerificationController::Handler() const {
 void VerificationController::RetriesExhaustedAlert() {
     auto alert = std::make_shared<Popups::Alert>("Hold on!", "You're attempting this too many times. Please try again later.", true);
     alert->SetPositiveButton("Okay", nullptr, true).Show();
+}
+
+void VerificationController::HideVerificationView() {
+    auto* ui = UI::UIController::Instance();
+    if (!ui) return;
+    ui->ChangeHideAnimation(UI::UIController::View::Verification, UI::UIController::HideAnimation::ToBottom);
+    if (auto* view = ui->GetUIView(UI::UIController::View::Verification)) view->Hide();
+}
+
+void VerificationController::ShowAccountView(bool deactivateWhenHidden) {
+    auto* ui = UI::UIController::Instance();
+    if (!ui) return;
+    ui->DisableObjectWhenHidden(UI::UIController::View::Account, deactivateWhenHidden);
+    if (auto* view = ui->GetUIView(UI::UIController::View::Account)) view->Show();
 }
 
 } // namespace VantorSDK::Scripts::Verification

@@ -43,6 +43,11 @@ protected:
     // ArgumentNullException for "handler" when handler is null.
     VerificationController(IVerificationHandler* handler, const std::string& className);
 
+    // The code screen's view slides out towards the bottom.
+    static void HideVerificationView();
+    // The account view comes back, set to stay alive (or not) when it is hidden again.
+    static void ShowAccountView(bool deactivateWhenHidden);
+
 private:
     IVerificationHandler* _handler;
     // The screen's liveness when it is an engine object.
