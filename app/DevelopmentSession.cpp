@@ -21,6 +21,8 @@
 #include "engine/Animator.h"
 #include "sdk/Scripts/Account/AppleAuth.h"
 #include "sdk/Scripts/Account/AuthHandler.h"
+#include "sdk/Scripts/Account/Profile/UserProfileHandler.h"
+#include "engine/input/PointerEventData.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
 #include "game/Scripts/GameGUI/Popups/PopupManager.h"
@@ -140,7 +142,75 @@ std::shared_ptr<VantorSDK::Scripts::Popups::Alert> ShownAlert() {
 }
 
 bool SignedIn() { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); }
+
+using VantorSDK::Scripts::Account::Profile::UserProfileHandler;
+// Presses a button under root as the player's tap does.
+void PressUnder(engine::Component* root, const char* name) {
+    for (auto* button : root->GetComponentsInChildren<engine::Button>())
+        if (button->gameObject()->name() == name) {
+            button->Click();
+            return;
+        }
+    throw rt::InvalidOperationException(std::string("no button '") + name + "' showing on the profile screen");
+}
+
+// The profile header as the player sees it: "@" name, display name and the avatar's picture.
+std::string HeaderLine(UserProfileHandler* profile, std::optional<int>& width, std::optional<int>& height) {
+    auto* avatar = profile->userAvatar.Get();
+    engine::Sprite* shown = avatar && avatar->image ? avatar->image->sprite() : nullptr;
+    std::string picture = "unavailable";
+    if (shown && shown != avatar->unavailable.Get() && shown->texture()) {
+        width = shown->texture()->width();
+        height = shown->texture()->height();
+        picture = std::to_string(*width) + " x " + std::to_string(*height) + " pixels";
+    }
+    auto text = [](const engine::Ref<engine::TextLabel>& label) { return label ? label->text() : std::string(); };
+    return "profile header: " + text(profile->userNameField) + ", " + text(profile->displayNameField) + ", avatar " + picture;
+}
 } // namespace
+
+// On the dashboard: a player without a profile opens the edit window from the header, types the names,
+// picks the first avatar and saves, as a player would; every run then reports the header.
+rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> self) {
+    engine::Ref<UserProfileHandler> profile(engine::Object::FindObjectOfType<UserProfileHandler>());
+    if (!profile) throw rt::InvalidOperationException("the dashboard has no profile header");
+    auto config = UserDataManager::Instance()->UserRewardConfig;
+    if (self->editProfile && !(config && config->Profile)) {
+        self->Say("no profile yet: editing it from the dashboard header");
+        PressUnder(profile.Get(), "Edit Profile Button");
+        std::function<bool()> opened = [profile] { return !profile || profile->editProfileScreen->activeSelf(); };
+        auto opening = WaitFrames(std::move(opened), self->stepFrameLimit);
+        bool open = co_await opening;
+        if (!self || !profile) co_return;
+        if (!open) throw rt::TimeoutException("the profile's edit window did not open");
+        TypeInto(profile->editUserNameField.Get(), self->profileUserName);
+        TypeInto(profile->editDisplayNameField.Get(), self->profileDisplayName);
+        const auto& avatars = profile->PickableAvatars();
+        if (avatars.empty() || !avatars.front()) throw rt::InvalidOperationException("the edit window lists no avatar");
+        engine::PointerEventData tap;
+        avatars.front()->OnPointerClick(tap);
+        PressUnder(profile.Get(), "Save Button");
+        std::function<bool()> saved = [profile] {
+            return !profile || ShownAlert() || (!profile->editProfileScreen->activeSelf() && profile->pending().IsCompleted());
+        };
+        auto saving = WaitFrames(std::move(saved), self->stepFrameLimit);
+        bool ended = co_await saving;
+        if (!self || !profile) co_return;
+        if (auto alert = ShownAlert()) throw rt::InvalidOperationException("the profile was not saved: " + alert->Message);
+        if (!ended) throw rt::TimeoutException("the profile's edit window did not close");
+        self->Say("profile saved");
+    }
+    // The header's picture once its download has ended.
+    std::function<bool()> pictured = [profile] {
+        if (!profile || !profile->userAvatar) return true;
+        const rt::Task<>& download = profile->userAvatar->PendingDownload();
+        return !download || download.IsCompleted();
+    };
+    auto picturing = WaitFrames(std::move(pictured), self->stepFrameLimit);
+    co_await picturing;
+    if (!self || !profile) co_return;
+    self->Say(HeaderLine(profile.Get(), self->_outcome.avatarWidth, self->_outcome.avatarHeight));
+}
 
 rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
     // A later session of the same run finds the player signed in: the dashboard then shows no sign-in
@@ -615,26 +685,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         self->_outcome.pointsAfter = *after;
         self->Say("points after the level: " + std::to_string(*after));
 
-        if (self->fetchAvatar) {
-            auto listing = UserAvatarList::DownloadAsync();
-            std::shared_ptr<UserAvatarList> list = co_await listing;
-            if (!self) co_return;
-            if (!list || list->AvailableAvatars().empty() || !list->AvailableAvatars().front().Url())
-                throw rt::InvalidOperationException("the avatar list is empty");
-            const std::string url = *list->AvailableAvatars().front().Url();
-            // From the cache only when no download was needed: a cached file that failed its check is fetched again.
-            const auto downloadsBefore = VantorCache::DownloadsStarted();
-            auto download = VantorCache::DownloadTextureAsync(url, true, true, VantorCache::kAVATAR_PIXEL_BUDGET);
-            engine::Texture2D* texture = co_await download;
-            if (!self) co_return;
-            const bool cached = VantorCache::DownloadsStarted() == downloadsBefore;
-            self->_outcome.avatarWidth = texture->width();
-            self->_outcome.avatarHeight = texture->height();
-            self->_outcome.avatarFromCache = cached;
-            self->Say("first avatar: " + std::to_string(texture->width()) + " x " + std::to_string(texture->height()) +
-                      (cached ? " pixels, from the cache" : " pixels, downloaded"));
-            engine::Object::Destroy(texture);
-        }
+        // The profile: registered from the dashboard header on the first run, then reported.
+        auto profiling = ProfileStep(self);
+        co_await profiling;
+        if (!self) co_return;
 
         // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert
         // the frame after (Update presses it).

@@ -16,9 +16,9 @@
 // the moves, moves left, score, stars and outcome of each level, the count of levels played, won and
 // lost, and the points the dashboard shows before and after.
 // Without signing in it only reports the signed-out dashboard and ends. The game scene's boards follow
-// the seed, set when the scene loads. Then it fetches
-// the first avatar of the catalogue through the media cache and reports its size and whether the cache
-// already held it. It waits for the last dashboard's forced upgrade check to answer, then quits the
+// the seed, set when the scene loads. Back on the dashboard, a player without a profile
+// opens the edit window from the profile header, types the names, picks the first avatar and saves; every
+// run then reports the header ("@" name, display name, and the avatar's size or "unavailable"). It waits for the last dashboard's forced upgrade check to answer, then quits the
 // application. The session's object stays across the scenes. Whenever the upgrade alert shows, it
 // presses the alert's only button as a player would, which opens the store page and quits.
 #include "engine/Component.h"
@@ -50,7 +50,6 @@ public:
         std::optional<int> pointsAwarded;
         std::optional<int> avatarWidth;
         std::optional<int> avatarHeight;
-        std::optional<bool> avatarFromCache;
         std::optional<int> level;      // the displayed level played
         bool won = false;              // the level was won (else lost)
         int moves = 0;                 // moves spent by the player's taps
@@ -88,8 +87,11 @@ public:
     // or "facebook" (the stand-ins' development accounts), or "apple", which ends in the platform's cancel
     // (no web sign-in flow here), after which the session ends at the signed-out dashboard.
     std::string signInWith = "email";
-    // Whether to fetch the first avatar after the level (the media host serves the catalogue's pictures).
-    bool fetchAvatar = true;
+    // Whether to register the profile from the dashboard header when the player has none yet (the media
+    // host serves the catalogue's pictures), with these names.
+    bool editProfile = true;
+    std::string profileUserName = "tessary_player";
+    std::string profileDisplayName = "Tessary Player";
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
@@ -124,6 +126,8 @@ private:
     static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
     static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
+    // Registers the profile through the header's edit window when there is none, then reports the header.
+    static rt::Task<void> ProfileStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);

@@ -181,11 +181,13 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     UserDataManager::UserRewardConfigUpdated -= updated;
     // The fetch before the level, then the level's own three events in their order.
     auto start = std::find(events.begin(), events.end(), "fetch-reward");
-    ASSERT_NE(start, events.end());
-    EXPECT_EQ(std::vector<std::string>(start, events.end()),
+    ASSERT_GE(events.end() - start, 4);
+    EXPECT_EQ(std::vector<std::string>(start, start + 4),
               (std::vector<std::string>{"fetch-reward", "complete(10)", "updated(10)",
                                         // the dashboard's fetch when the player is back on it
                                         "updated(10)"}));
+    // Then only the fetches of the profile's edit window, on this first run.
+    EXPECT_EQ(std::count(start + 4, events.end(), "updated(10)"), events.end() - start - 4);
     // Signed out: the dashboard's fetch, and the advert mediator's as it starts.
     EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 2);
 
@@ -342,35 +344,38 @@ TEST_F(DevelopmentRoadTest, ARangeGoesOnThroughNextUntilItsLastLevelOrThePeriods
     }
 }
 
-TEST_F(DevelopmentRoadTest, TheFirstAvatarIsDownloadedOnceAndTheNextRunServesItFromTheCache) {
+// The first run registers the profile from the dashboard header with the first avatar; later runs show
+// it from the store, its picture from the cache.
+TEST_F(DevelopmentRoadTest, TheFirstRunRegistersTheProfileAndLaterRunsShowItsPictureFromTheCache) {
     ASSERT_EQ(host->Avatars().size(), 2u);
     EXPECT_EQ(host->Avatars().front().Category, "Animals");
 
     auto first = RunSession(false);
     ASSERT_EQ(first.error, "");
-    ASSERT_TRUE(first.avatarWidth && first.avatarHeight && first.avatarFromCache);
+    EXPECT_TRUE(Logged("no profile yet: editing it from the dashboard header"));
+    EXPECT_TRUE(Logged("profile header: @tessary_player, Tessary Player, avatar 5 x 4 pixels"));
+    ASSERT_TRUE(first.avatarWidth && first.avatarHeight);
     EXPECT_EQ(*first.avatarWidth, 5);
     EXPECT_EQ(*first.avatarHeight, 4);
-    EXPECT_FALSE(*first.avatarFromCache);
-    EXPECT_EQ(host->ServedCount(), 1);
-    // Named by the digest of its bytes, kept under <data>/__cache.
+    // Each picture of the catalogue once (the edit window lists them all), named by the digest of its
+    // bytes under <data>/__cache.
+    EXPECT_EQ(host->ServedCount(), 2);
     const std::string cached = rt::ToUpperInvariant(host->Avatars().front().Hash) + ".png";
     EXPECT_TRUE(std::filesystem::exists(fx.DataPath() / "__cache" / cached));
 
+    fx.ClearLines();
     auto second = RunSession(true);
     ASSERT_EQ(second.error, "");
-    ASSERT_TRUE(second.avatarFromCache);
-    EXPECT_TRUE(*second.avatarFromCache);
-    EXPECT_EQ(*second.avatarWidth, 5);
-    EXPECT_EQ(host->ServedCount(), 1); // no request the second time
+    EXPECT_FALSE(Logged("no profile yet"));
+    EXPECT_TRUE(Logged("profile header: @tessary_player, Tessary Player, avatar 5 x 4 pixels"));
+    EXPECT_EQ(host->ServedCount(), 2); // no request the second time
 
-    // Damaged bytes in the cache: the picture is fetched again, and the run says so.
+    // Damaged bytes in the cache: the picture is fetched again.
     std::ofstream(fx.DataPath() / "__cache" / cached, std::ios::trunc) << "not a picture";
     auto third = RunSession(true);
     ASSERT_EQ(third.error, "");
-    ASSERT_TRUE(third.avatarFromCache);
-    EXPECT_FALSE(*third.avatarFromCache);
-    EXPECT_EQ(host->ServedCount(), 2);
+    EXPECT_EQ(*third.avatarWidth, 5);
+    EXPECT_EQ(host->ServedCount(), 3);
 }
 
 TEST_F(DevelopmentRoadTest, TheStartUpTrimsTheFrameLoopAndFetchesTheBootGroupOnce) {

@@ -91,6 +91,8 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     const Json* user = Find(document, "developmentUser");
     settings.email = Text(user ? *user : empty, "email", "");
     settings.password = Text(user ? *user : empty, "password", "");
+    settings.profileUserName = Text(user ? *user : empty, "userName", settings.profileUserName);
+    settings.profileDisplayName = Text(user ? *user : empty, "displayName", settings.profileDisplayName);
     if (const char* email = std::getenv("TESSARY_DEV_USER_EMAIL"); email && *email) settings.email = email;
     if (const char* password = std::getenv("TESSARY_DEV_USER_PASSWORD"); password && *password) settings.password = password;
 

@@ -18,6 +18,9 @@ namespace app {
 struct DevelopmentSettings {
     std::string email;
     std::string password;
+    // The names the development player registers as its profile ("userName", "displayName").
+    std::string profileUserName = "tessary_player";
+    std::string profileDisplayName = "Tessary Player";
     // The accounts the Google and Facebook stand-ins answer with ("providerAccounts"), each with its own
     // address, so each signs in as an account of its own.
     struct ProviderAccount {

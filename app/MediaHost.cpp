@@ -106,6 +106,11 @@ void MediaHost::Start() {
     }
 
     _server = std::make_unique<httplib::Server>();
+    // One request at a time, each connection closed after its answer (so a kept-alive one cannot hold
+    // the only worker): the library's workers touch shared state ThreadSanitizer reports as racing when
+    // two requests overlap, and a development host has no need to serve in parallel.
+    _server->new_task_queue = [] { return new httplib::ThreadPool(1); };
+    _server->set_keep_alive_max_count(1);
     _server->Get(R"(/([0-9a-f]{64}(\.[a-z0-9]+)?))", [this](const httplib::Request& request, httplib::Response& response) {
         auto it = _byName.find(request.matches[1]);
         if (it == _byName.end()) {

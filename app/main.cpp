@@ -3,7 +3,7 @@
 // the scenes: splash, loading, dashboard (which runs the forced upgrade check), loading, game (the
 // current level, or the levels --play names, played by an automatic player tapping through the engine's
 // input, on boards that follow --seed; a win with its reward display), Home, loading, dashboard,
-// showing the scenes, the level's moves, score, stars and outcome and the points before and after; then it fetches the first avatar through the media cache. The
+// showing the scenes, the level's moves, score, stars and outcome and the points before and after; then it registers the profile on a first run and prints the profile header. The
 // development media (assets/Media) is served on 127.0.0.1 for the backend's addresses. On the splash the session
 // presses agree on the terms popup as the player would; the agreement, kept in the data folder's
 // preferences, lets the next run go straight on. The console log goes to stderr (whatever the engine's
@@ -255,7 +255,9 @@ int main(int argc, char** argv) {
         player->email = development.email;
         player->password = development.password;
         player->signInWith = signInWith;
-        player->fetchAvatar = mediaServed && !backendOptions.Avatars.empty();
+        player->editProfile = mediaServed && !backendOptions.Avatars.empty();
+        player->profileUserName = development.profileUserName;
+        player->profileDisplayName = development.profileDisplayName;
         player->playLevel = playLevel;
         player->lastLevel = lastLevel;
         player->seed = seed;

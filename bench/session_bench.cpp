@@ -79,7 +79,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
             player->email = development.email;
             player->password = development.password;
             player->quitWhenDone = false;
-            player->fetchAvatar = false;
+            player->editProfile = false;
             // The overlay comes up with the first level and stays.
             player->showRewardDisplay = played == 0;
             player->playLevel = 1 + played % kLevelCycle;
