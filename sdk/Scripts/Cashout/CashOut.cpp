@@ -30,6 +30,8 @@
 #include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Verification/VerificationHandler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -590,14 +592,19 @@ void CashOut::HandleRedeemResult(const std::optional<Json>& data) {
     }
 }
 
-void CashOut::HandleCashoutEmailVerificationAction(const ActionRequestResult&) {
+void CashOut::HandleCashoutEmailVerificationAction(const ActionRequestResult& result) {
     try {
         if (UI) {
             UI->DisableObjectWhenHidden(UIController::View::CashOut, false);
             UI->ChangeShowAnimation(UIController::View::Verification, UIController::ShowAnimation::FromBottom);
         }
-        Log().LogError("HandleCashoutEmailVerificationAction: there is no code screen to confirm the cash out");
-        ToggleLoading(false);
+        auto* screen = Verification::VerificationHandler::Instance();
+        if (!screen) {
+            Log().LogError("HandleCashoutEmailVerificationAction: there is no code screen to confirm the cash out");
+            ToggleLoading(false);
+            return;
+        }
+        screen->Show(std::make_shared<Verification::CashOutVerification>(screen, result));
     } catch (...) {
         Log().Log(std::current_exception(), "HandleCashoutEmailVerificationAction");
     }
