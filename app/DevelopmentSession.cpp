@@ -4,6 +4,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include "app/DashboardReader.h"
+#include "app/SessionSteps.h"
 #include "app/RewardDisplayReport.h"
 #include "app/PlayBot.h"
 #include "app/scenes/SplashScene.h"
@@ -61,27 +62,15 @@ using VantorSDK::Scripts::Helper::DisplayLevelManager;
 using VantorSDK::Scripts::Loading::SceneChecker;
 using Tessary::Scripts::GameState;
 using Tessary::Scripts::LevelManager;
+using steps::Press;
+using steps::ShownAlert;
+using steps::SignedIn;
+using steps::TypeInto;
+using steps::WaitFrames;
 
 namespace {
-// Waits frame by frame until the condition holds; false at the frame limit.
-rt::Task<bool> WaitFrames(std::function<bool()> condition, int limit) {
-    for (int frame = 0; frame < limit; ++frame) {
-        if (condition()) co_return true;
-        co_await rt::NextFrame();
-    }
-    co_return condition();
-}
-
 // The first pass through "loading", or the way back, is over.
 bool OnDashboard() { return SceneChecker::IsInDashboard() && !SceneChecker::IsLoading(); }
-
-// Presses an interface button of the open scenes as the player's tap does.
-void Press(const std::string& name) {
-    auto* object = engine::GameObject::Find(name);
-    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (!button) throw rt::InvalidOperationException("no button '" + name + "' in the open scenes");
-    button->Click();
-}
 
 // The balance the open dashboard shows a signed-in player once its set-up is over; none before.
 std::optional<int> ShownPoints() {
@@ -114,19 +103,7 @@ namespace {
 using VantorSDK::Scripts::Account::AuthHandler;
 
 // Presses a button of the sign-in view as the player's tap does.
-void PressInView(AuthHandler* view, const char* name) {
-    for (auto* button : view->GetComponentsInChildren<engine::Button>())
-        if (button->gameObject()->name() == name) {
-            button->Click();
-            return;
-        }
-    throw rt::InvalidOperationException(std::string("no button '") + name + "' showing in the sign-in view");
-}
-
-void TypeInto(engine::InputField* field, const std::string& text) {
-    field->SetText("");
-    field->Type(text);
-}
+void PressInView(AuthHandler* view, const char* name) { steps::PressUnder(view, name, "the sign-in view"); }
 
 std::string ErrorLines(AuthHandler* view) {
     std::string lines;
@@ -135,24 +112,9 @@ std::string ErrorLines(AuthHandler* view) {
     return lines;
 }
 
-// The alert showing now, or none.
-std::shared_ptr<VantorSDK::Scripts::Popups::Alert> ShownAlert() {
-    using VantorSDK::Scripts::Popups::AlertManager;
-    return AlertManager::IsCreated() ? AlertManager::Instance()->CurrentAlert() : nullptr;
-}
-
-bool SignedIn() { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); }
-
 using VantorSDK::Scripts::Account::Profile::UserProfileHandler;
-// Presses a button under root as the player's tap does.
-void PressUnder(engine::Component* root, const char* name) {
-    for (auto* button : root->GetComponentsInChildren<engine::Button>())
-        if (button->gameObject()->name() == name) {
-            button->Click();
-            return;
-        }
-    throw rt::InvalidOperationException(std::string("no button '") + name + "' showing on the profile screen");
-}
+// Presses a button of the profile screen as the player's tap does.
+void PressUnder(engine::Component* root, const char* name) { steps::PressUnder(root, name, "the profile screen"); }
 
 // The profile header as the player sees it: "@" name, display name and the avatar's picture.
 std::string HeaderLine(UserProfileHandler* profile, std::optional<int>& width, std::optional<int>& height) {
@@ -500,6 +462,14 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!shown) throw rt::TimeoutException("the dashboard did not show the player's points");
         self->_outcome.pointsBefore = *before;
         self->Say("points before the level: " + std::to_string(*before));
+
+        if (self->accountFlow != AccountFlow::None) {
+            auto flow = AccountStep(self);
+            co_await flow;
+            if (!self) co_return;
+            self->Finish(std::string());
+            co_return;
+        }
 
         if (self->playLevel > 0) DisplayLevelManager::SetCurrentLevel(self->playLevel);
         int level = DisplayLevelManager::currentLevel();

@@ -25,8 +25,10 @@
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
 #include "platform/attribution/IAttribution.h"
+#include "platform/backend/DevelopmentMailbox.h"
 #include "runtime/Task.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +39,9 @@ namespace VantorSDK::Scripts::Popups {
 class Alert;
 }
 namespace VantorSDK::Scripts::Account {
+class AccountSettings;
 class AuthHandler;
-}
+} // namespace VantorSDK::Scripts::Account
 
 namespace app {
 
@@ -109,6 +112,15 @@ public:
     int levelFrameLimit = 18000;
     // Frames to wait for the reward display to come to rest after the level.
     int displayFrameLimit = 3000;
+    // The account flow run through the dashboard's account view after signing in, in place of a level:
+    // an e-mail change to newEmail, or the account's deletion. The e-mailed codes are read from the
+    // mailbox and typed into the code screen, never shown.
+    enum class AccountFlow { None, ChangeEmail, Delete };
+    AccountFlow accountFlow = AccountFlow::None;
+    std::string newEmail;
+    // The player's mailbox at the development backend: the newest mail to an address numbered above
+    // after. Unset, a flow that needs a code fails.
+    std::function<std::optional<platform::backend::DevelopmentMailbox::Mail>(const std::string& to, std::int64_t after)> latestMail;
     // Called with each line to show the user (stdout in the program).
     std::function<void(const std::string&)> report;
 
@@ -128,6 +140,15 @@ private:
     static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
     // Registers the profile through the header's edit window when there is none, then reports the header.
     static rt::Task<void> ProfileStep(engine::Ref<DevelopmentSession> self);
+    // Runs accountFlow through the account view, from the dashboard to the flow's end.
+    static rt::Task<void> AccountStep(engine::Ref<DevelopmentSession> self);
+    // Presses a button of the account view and waits for the page it leads to.
+    static rt::Task<void> ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AccountSettings> account,
+                                 std::string button, std::string page);
+    // On the code screen: waits for the mail to that address numbered above after and types its code.
+    static rt::Task<void> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after);
+    // The number of the newest mail to an address (0: none).
+    std::int64_t LatestMailNumber(const std::string& address) const;
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);

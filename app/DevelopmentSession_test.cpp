@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -112,10 +113,13 @@ protected:
         const bool signInNow = signIn;
         app::Wire(fx.engine(), {backend, true, [this, signInNow] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
-            session->email = "road@tessary.test";
+            session->email = playerEmail;
             session->password = kPlayerPassword;
             session->quitWhenDone = false;
             session->signIn = signInNow;
+            session->accountFlow = accountFlow;
+            session->newEmail = newEmail;
+            session->latestMail = [mailer = backend](const std::string& to, std::int64_t after) { return mailer->Mailbox().Latest(to, after); };
         }});
         fx.engine().Boot("splash");
         // Statics start afresh at every boot: listeners subscribe after it, before the first frame.
@@ -128,6 +132,9 @@ protected:
     }
 
     std::string minimumAppVersion = "0.0.0";
+    std::string playerEmail = "road@tessary.test";
+    app::DevelopmentSession::AccountFlow accountFlow = app::DevelopmentSession::AccountFlow::None;
+    std::string newEmail;
     std::optional<int> maxPartyPower;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
@@ -461,4 +468,59 @@ TEST_F(DevelopmentRoadTest, ASecondSessionInTheSameRunFindsThePlayerSignedInAndP
     EXPECT_EQ(*second.level, 2);
     EXPECT_EQ(*second.pointsAfter, 20);
     EXPECT_TRUE(Logged("already signed in"));
+}
+
+// The account flows through the account view: an e-mail change confirmed with the codes mailed to both
+// addresses (never shown), then the account's deletion with the code mailed to its new address, after
+// which the next run signs up afresh. A change the backend refuses ends the run with the panel's error.
+TEST_F(DevelopmentRoadTest, TheAccountFlowsChangeTheAddressWithBothCodesAndDeleteTheAccount) {
+    using Flow = app::DevelopmentSession::AccountFlow;
+    ASSERT_EQ(RunSession(false).error, "");
+    const auto uid = backend->Store().LoadUsers().at(0).Uid;
+
+    accountFlow = Flow::ChangeEmail;
+    newEmail = playerEmail; // the player's own address is taken
+    auto refused = RunSession(true);
+    EXPECT_EQ(refused.error, "the e-mail change was refused: That email is already being used by a different account.");
+
+    newEmail = "road.new@tessary.test";
+    auto changed = RunSession(true);
+    ASSERT_EQ(changed.error, "");
+    EXPECT_TRUE(changed.levelsPlayed.empty());
+    EXPECT_TRUE(Logged("code screen: typed the code mailed to road@tessary.test"));
+    EXPECT_TRUE(Logged("code screen: typed the code mailed to road.new@tessary.test"));
+    EXPECT_TRUE(Logged("the account's address is now road.new@tessary.test; TESSARY_DEV_USER_EMAIL=road.new@tessary.test"));
+    auto user = backend->Store().LoadUser(uid);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->Email, "road.new@tessary.test");
+
+    playerEmail = "road.new@tessary.test";
+    accountFlow = Flow::Delete;
+    auto deleted = RunSession(true);
+    ASSERT_EQ(deleted.error, "");
+    EXPECT_TRUE(Logged("code screen: typed the code mailed to road.new@tessary.test"));
+    EXPECT_TRUE(Logged("the account is deleted and the player signed out"));
+    EXPECT_FALSE(backend->Store().LoadUser(uid));
+    // No code of the run's mail shows in a line of the log (as a word of its own: a longer number such
+    // as a time may hold the same digits).
+    const auto mail = backend->Mailbox().Read();
+    ASSERT_GE(mail.size(), 3u);
+    auto word = [](const std::string& line, const std::string& code) {
+        for (auto at = line.find(code); at != std::string::npos; at = line.find(code, at + 1)) {
+            const bool before = at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]));
+            const bool after = at + code.size() < line.size() && std::isalnum(static_cast<unsigned char>(line[at + code.size()]));
+            if (!before && !after) return true;
+        }
+        return false;
+    };
+    for (const auto& sent : mail) {
+        if (!sent.Code) continue;
+        for (const auto& line : fx.Messages()) EXPECT_FALSE(word(line, *sent.Code)) << line;
+    }
+
+    accountFlow = Flow::None;
+    auto afresh = RunSession(true);
+    ASSERT_EQ(afresh.error, "");
+    EXPECT_TRUE(Logged("no account for the address yet, signing up"));
+    EXPECT_EQ(*afresh.pointsBefore, 0);
 }

@@ -64,6 +64,12 @@ void Usage(std::FILE* out) {
                  "                   development player's address and password), google or facebook (the\n"
                  "                   development accounts of those sign-in stand-ins, each with its own address),\n"
                  "                   or apple, which ends in this platform's cancel and leaves the player signed out\n"
+                 "  --account A      after signing in, the session runs an account flow through the account\n"
+                 "                   view instead of a level: change-email=ADDRESS (the codes mailed to the\n"
+                 "                   current and the new address typed into the code screen; later runs reach\n"
+                 "                   the account with TESSARY_DEV_USER_EMAIL=ADDRESS) or delete (the account\n"
+                 "                   deleted, with the mailed code when it has an address; the next run signs\n"
+                 "                   up afresh)\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -115,6 +121,8 @@ int main(int argc, char** argv) {
     bool session = true;
     bool offline = false;
     std::string signInWith = "email";
+    auto accountFlow = app::DevelopmentSession::AccountFlow::None;
+    std::string newEmail;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -152,6 +160,18 @@ int main(int argc, char** argv) {
             signInWith = value();
             if (signInWith != "email" && signInWith != "google" && signInWith != "facebook" && signInWith != "apple") {
                 std::fprintf(stderr, "tessary: --sign-in needs email, google, facebook or apple, not '%s'\n", signInWith.c_str());
+                return 2;
+            }
+        } else if (arg == "--account") {
+            const std::string flow = value();
+            constexpr std::string_view kChange = "change-email=";
+            if (flow == "delete") {
+                accountFlow = app::DevelopmentSession::AccountFlow::Delete;
+            } else if (flow.starts_with(kChange) && flow.size() > kChange.size()) {
+                accountFlow = app::DevelopmentSession::AccountFlow::ChangeEmail;
+                newEmail = flow.substr(kChange.size());
+            } else {
+                std::fprintf(stderr, "tessary: --account needs change-email=ADDRESS or delete, not '%s'\n", flow.c_str());
                 return 2;
             }
         } else if (arg == "--seed") {
@@ -261,6 +281,9 @@ int main(int argc, char** argv) {
         player->playLevel = playLevel;
         player->lastLevel = lastLevel;
         player->seed = seed;
+        player->accountFlow = accountFlow;
+        player->newEmail = newEmail;
+        player->latestMail = [backend](const std::string& to, std::int64_t after) { return backend->Mailbox().Latest(to, after); };
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

@@ -178,6 +178,12 @@ void BuildDashboard() {
     auto* account = engine::Object::Instantiate(VantorSDK::Scripts::Account::kAccountViewTemplate, ui->Account->transform());
     d->accountSettings = account->GetComponent<VantorSDK::Scripts::Account::AccountSettings>();
     d->accountSettings->changeEmailScript->accountSettingsView = ui->Account;
+    // The account screen sets itself up for the player each time it is enabled: it is switched off while
+    // another screen has the front, and the code screen comes up over it.
+    ui->Account->showOnMessage = "account";
+    ui->Account->hideOnMessages = {"dashboard", "auth", "cashout"};
+    ui->Account->deactivateGameObjectWhenHidden = true;
+    ui->Account->startHidden = true;
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();

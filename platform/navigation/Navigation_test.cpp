@@ -80,6 +80,28 @@ TEST_F(NavigationViewTest, InstantActionsAndViewsWithoutPresetEndAtOnce) {
     EXPECT_FALSE(View::HideView("Dashboard", "Clouds"));
 }
 
+// A screen that sets itself up when enabled starts hidden and switched off, comes on with its message
+// and goes with any of its hiding messages, from its start on; other messages leave it as it is.
+TEST_F(NavigationViewTest, AViewStartsHiddenAndFollowsItsShowAndHideMessages) {
+    view->SetShowPreset("Vantor", "");
+    view->SetHidePreset("Vantor", "");
+    view->deactivateGameObjectWhenHidden = true;
+    view->startHidden = true;
+    view->showOnMessage = "account";
+    view->hideOnMessages = {"dashboard", "auth"};
+    fx.Frame(kStep);
+    EXPECT_TRUE(view->IsHidden());
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    const std::pair<const char*, bool> steps[] = {
+        {"account", true}, {"verification", true}, {"dashboard", false}, {"account", true}, {"auth", false}, {"cashout", false}};
+    for (const auto& [message, shown] : steps) {
+        GameEventMessages::Send(message);
+        fx.Frame(kStep);
+        EXPECT_EQ(view->IsVisible(), shown) << message;
+        EXPECT_EQ(view->gameObject()->activeSelf(), shown) << message;
+    }
+}
+
 class NavigationMessageTest : public EngineTest {
 protected:
     void SetUp() override { fx.Boot(); }

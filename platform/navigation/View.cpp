@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
+#include <algorithm>
+
 namespace platform::navigation {
 
 const char* ToString(VisibilityState state) {
@@ -80,9 +82,11 @@ bool View::HideView(const std::string& category, const std::string& name, bool i
 namespace platform::navigation {
 
 void View::Start() {
-    if (showOnMessage.empty() || _listening) return;
-    GameEventMessages::Received() += rt::Delegate<GameEventMessage>::Member<&View::OnMessage>(this);
-    _listening = true;
+    if ((!showOnMessage.empty() || !hideOnMessages.empty()) && !_listening) {
+        GameEventMessages::Received() += rt::Delegate<GameEventMessage>::Member<&View::OnMessage>(this);
+        _listening = true;
+    }
+    if (startHidden) Hide(true);
 }
 
 void View::OnDestroy() {
@@ -92,6 +96,7 @@ void View::OnDestroy() {
 
 void View::OnMessage(GameEventMessage message) {
     if (message.Name() == showOnMessage) Show();
+    if (std::find(hideOnMessages.begin(), hideOnMessages.end(), message.Name()) != hideOnMessages.end()) Hide();
 }
 
 } // namespace platform::navigation

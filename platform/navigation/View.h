@@ -28,6 +28,11 @@ public:
     // The game-event message that shows the view (none: only code shows it). Heard from the view's wake
     // to its destruction, so a view hidden with its object deactivated still comes back on it.
     std::string showOnMessage;
+    // The game-event messages that hide the view, heard as showOnMessage is.
+    std::vector<std::string> hideOnMessages;
+    // Hidden from its start on (deactivated too when so set) until a message or code shows it: a view
+    // whose screen sets itself up each time it is enabled.
+    bool startHidden = false;
 
     // Raised when a show has finished.
     rt::Event<> becameVisible;
