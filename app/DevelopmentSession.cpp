@@ -23,6 +23,7 @@
 #include "sdk/Scripts/Account/AppleAuth.h"
 #include "sdk/Scripts/Account/AuthHandler.h"
 #include "sdk/Scripts/Account/Profile/UserProfileHandler.h"
+#include "sdk/Scripts/Referral/PromoRedemptionManager.h"
 #include "engine/input/PointerEventData.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
@@ -172,6 +173,35 @@ rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> s
     co_await picturing;
     if (!self || !profile) co_return;
     self->Say(HeaderLine(profile.Get(), self->_outcome.avatarWidth, self->_outcome.avatarHeight));
+}
+
+rt::Task<void> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> self) {
+    using VantorSDK::Scripts::Referral::PromoRedemptionManager;
+    if (self->promoCodes.empty()) co_return;
+    engine::Ref<PromoRedemptionManager> form(PromoRedemptionManager::Instance());
+    if (!form) throw rt::InvalidOperationException("the dashboard has no promo-code form");
+    const size_t openedBefore = engine::Application::openedURLs().size();
+    for (const std::string& code : std::vector<std::string>(self->promoCodes)) {
+        TypeInto(form->promoCodeInputField.Get(), code);
+        // The submit button follows the field's text from the next frame on.
+        rt::Task<> next = rt::NextFrame();
+        co_await next;
+        if (!self || !form) co_return;
+        if (!form->submitButton->Click()) throw rt::InvalidOperationException("the promo form's submit button is off");
+        auto answered = WaitFrames([] { return ShownAlert() != nullptr; }, self->stepFrameLimit);
+        bool shown = co_await answered;
+        if (!self || !form) co_return;
+        if (!shown) throw rt::TimeoutException("the promo form showed no outcome");
+        auto alert = ShownAlert();
+        self->Say("promo code: " + alert->Title + ": " + alert->Message);
+        if (alert->PositiveButton && alert->PositiveButton->Handler) alert->PositiveButton->Handler();
+        alert->Dismiss();
+        rt::Task<> closed = rt::NextFrame();
+        co_await closed;
+        if (!self) co_return;
+    }
+    const auto& opened = engine::Application::openedURLs();
+    for (size_t i = openedBefore; i < opened.size(); ++i) self->Say("opened " + opened[i]);
 }
 
 rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
@@ -658,6 +688,9 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // The profile: registered from the dashboard header on the first run, then reported.
         auto profiling = ProfileStep(self);
         co_await profiling;
+        if (!self) co_return;
+        auto promoting = PromoStep(self);
+        co_await promoting;
         if (!self) co_return;
 
         // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert

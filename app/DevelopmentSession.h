@@ -95,6 +95,9 @@ public:
     bool editProfile = true;
     std::string profileUserName = "tessary_player";
     std::string profileDisplayName = "Tessary Player";
+    // Codes the player types into the dashboard's promo-code form after the profile step, one after the
+    // other, reporting each outcome's alert.
+    std::vector<std::string> promoCodes;
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
@@ -149,6 +152,8 @@ private:
     static rt::Task<void> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
+    // Types each promo code into the dashboard's form, submits it and reports and closes its alert.
+    static rt::Task<void> PromoStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);

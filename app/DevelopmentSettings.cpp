@@ -68,6 +68,39 @@ std::string AdUnitId(const Json& ids, const char* key, const std::string& fallba
     if (id.empty()) throw rt::FormatException(std::string("development setting '") + key + "' must be an advert unit id or NA");
     return id;
 }
+// "promotions": the codes "vantorsdk-resolveBuid" redeems. A promo code's action link must be a web address.
+platform::backend::DevelopmentBackend::PromotionRules ReadPromotions(const Json& section) {
+    using Backend = platform::backend::DevelopmentBackend;
+    Backend::PromotionRules promotions;
+    auto codeOf = [](const Json& object, const char* key) {
+        std::string code = Text(object, key, "");
+        if (code.empty()) OutOfRange(key, "a non-empty code");
+        return code;
+    };
+    if (const Json* codes = Find(section, "promoCodes")) {
+        if (!codes->is_array()) OutOfRange("promotions.promoCodes", "a list of promo codes");
+        for (const Json& entry : *codes) {
+            if (!entry.is_object()) OutOfRange("promotions.promoCodes", "a list of promo codes");
+            Backend::PromoCode code{codeOf(entry, "code"), Integer(entry, "points", 0, 0, Backend::GameRules::kMaxPeriodMaximum),
+                                    std::nullopt, Text(entry, "action", "")};
+            if (Find(entry, "endsAtMs"))
+                code.EndsAtMs = Integer<std::int64_t>(entry, "endsAtMs", 0, 0, std::int64_t{253402300799999});
+            if (!code.Action.empty() && code.Action.rfind("https://", 0) != 0 && code.Action.rfind("http://", 0) != 0)
+                OutOfRange("action", "a web address");
+            promotions.PromoCodes.push_back(std::move(code));
+        }
+    }
+    promotions.DiscordCodePrefix = Text(section, "discordCodePrefix", promotions.DiscordCodePrefix);
+    if (const Json* codes = Find(section, "discordCodes")) {
+        if (!codes->is_array()) OutOfRange("promotions.discordCodes", "a list of codes");
+        for (const Json& entry : *codes) {
+            if (!entry.is_string() || entry.get<std::string>().empty())
+                OutOfRange("promotions.discordCodes", "a list of codes");
+            promotions.DiscordCodes.push_back(entry.get<std::string>());
+        }
+    }
+    return promotions;
+}
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
@@ -120,6 +153,8 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,
                                                Backend::kMinRequestBytes, Backend::kMaxRequestBytes);
 
+    if (const Json* promotions = Find(document, "promotions")) settings.promotions = ReadPromotions(*promotions);
+
     const Json* accounts = Find(document, "providerAccounts");
     for (auto [key, account] : {std::pair{"google", &settings.googleAccount}, std::pair{"facebook", &settings.facebookAccount}}) {
         const Json* row = accounts ? Find(*accounts, key) : nullptr;
@@ -162,6 +197,7 @@ platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptio
     // The client's own wall clock, so that a run whose clock is set is not refused as stale.
     options.Auth.Now = [] { return engine::WallClock::UtcNow(); };
     options.Rules = rules;
+    options.Promotions = promotions;
     options.RequestWindow = requestWindow;
     options.MaxRequestBytes = maxRequestBytes;
     return options;

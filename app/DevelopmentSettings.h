@@ -31,6 +31,8 @@ struct DevelopmentSettings {
     ProviderAccount googleAccount{"dev-google-1", "google-player@tessary.test", "Google Player"};
     ProviderAccount facebookAccount{"dev-facebook-1", "facebook-player@tessary.test", "Facebook Player"};
     platform::backend::DevelopmentBackend::GameRules rules;
+    // The promo and Discord codes the backend redeems ("promotions").
+    platform::backend::DevelopmentBackend::PromotionRules promotions;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
     // The packages the development device holds (launch intents of the platform stand-in).

@@ -99,3 +99,37 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
     }
     EXPECT_NE(Failure(std::string(100000, '[')).find("nested deeper than 64 levels"), std::string::npos);
 }
+
+TEST_F(DevelopmentSettingsTest, PromotionsLoadAndCodesThatCannotBeRedeemedAreRefusedByName) {
+    auto load = [&](const std::string& promotions) {
+        std::ofstream(folder / app::DevelopmentSettings::kFileName) << R"({"promotions": )" + promotions + "}";
+        return app::DevelopmentSettings::Load(folder);
+    };
+    auto settings = load(R"({"promoCodes": [{"code": "A1", "points": 5, "endsAtMs": 1000, "action": "https://x.example/a"},
+                                            {"code": "B2"}], "discordCodePrefix": "DC-", "discordCodes": ["DC-1"]})");
+    const auto& p = settings.promotions;
+    ASSERT_EQ(p.PromoCodes.size(), 2u);
+    EXPECT_EQ(p.PromoCodes[0].Code, "A1");
+    EXPECT_EQ(p.PromoCodes[0].Points, 5);
+    EXPECT_EQ(p.PromoCodes[0].EndsAtMs, 1000);
+    EXPECT_EQ(p.PromoCodes[0].Action, "https://x.example/a");
+    EXPECT_EQ(p.PromoCodes[1].Points, 0);
+    EXPECT_FALSE(p.PromoCodes[1].EndsAtMs.has_value());
+    EXPECT_EQ(p.DiscordCodePrefix, "DC-");
+    EXPECT_EQ(p.DiscordCodes, std::vector<std::string>{"DC-1"});
+
+    for (auto [promotions, message] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"promoCodes": {}})", "development setting 'promotions.promoCodes' must be a list of promo codes"},
+             {R"({"promoCodes": [{"points": 5}]})", "development setting 'code' must be a non-empty code"},
+             {R"({"promoCodes": [{"code": "A", "points": -5}]})", "development setting 'points' must be a whole number"},
+             {R"({"promoCodes": [{"code": "A", "action": "javascript:x"}]})", "development setting 'action' must be a web address"},
+             {R"({"discordCodes": [""]})", "development setting 'promotions.discordCodes' must be a list of codes"}}) {
+        SCOPED_TRACE(promotions);
+        try {
+            load(promotions);
+            ADD_FAILURE() << "loaded";
+        } catch (const rt::FormatException& e) {
+            EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
+        }
+    }
+}

@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +71,8 @@ void Usage(std::FILE* out) {
                  "                   the account with TESSARY_DEV_USER_EMAIL=ADDRESS) or delete (the account\n"
                  "                   deleted, with the mailed code when it has an address; the next run signs\n"
                  "                   up afresh)\n"
+                 "  --promo CODE     after the level, type CODE into the dashboard's promo-code form and submit\n"
+                 "                   it, printing the alert that answers (repeatable: one code after the other)\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
     std::string signInWith = "email";
     auto accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
+    std::vector<std::string> promoCodes;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -194,6 +198,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tessary: --ads needs fill, nofill or leave, not '%s'\n", mode.c_str());
                 return 2;
             }
+        } else if (arg == "--promo") {
+            promoCodes.emplace_back(value());
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--offline") {
@@ -279,6 +285,7 @@ int main(int argc, char** argv) {
         player->profileUserName = development.profileUserName;
         player->profileDisplayName = development.profileDisplayName;
         player->playLevel = playLevel;
+        player->promoCodes = promoCodes;
         player->lastLevel = lastLevel;
         player->seed = seed;
         player->accountFlow = accountFlow;

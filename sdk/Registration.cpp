@@ -35,6 +35,7 @@
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 #include <algorithm>
@@ -123,6 +124,8 @@ void RegisterTemplates() {
     if (!Prefab::IsRegistered(Scripts::Cashout::kCashOutViewTemplate)) Scripts::Cashout::RegisterCashOutViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::Profile::kUserProfileTemplate))
         Scripts::Account::Profile::RegisterUserProfileTemplates();
+    if (!Prefab::IsRegistered(Scripts::Referral::kPromoRedemptionTemplate))
+        Scripts::Referral::RegisterPromoRedemptionTemplate();
 }
 
 } // namespace VantorSDK

@@ -14,6 +14,7 @@
 #include "sdk/Scripts/Account/ChangeEmail.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
@@ -185,6 +186,7 @@ void BuildDashboard() {
     ui->Account->deactivateGameObjectWhenHidden = true;
     ui->Account->startHidden = true;
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
+    engine::Object::Instantiate(VantorSDK::Scripts::Referral::kPromoRedemptionTemplate, view->transform());
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();
     levels->levelChangerContainer = Object("Level Changer Container", levels->gameObject(), false);

@@ -152,6 +152,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["vantorsdk-changeVantorEmail"] = bind(&DevelopmentBackend::ChangeVantorEmail);
     _functions["deleteAccount"] = bind(&DevelopmentBackend::DeleteAccount);
     _functions["handleDeleteVerification"] = bind(&DevelopmentBackend::HandleDeleteVerification);
+    _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }

@@ -70,6 +70,21 @@ public:
         std::string Url;
     };
 
+    // The codes "vantorsdk-resolveBuid" redeems: promo codes (each credited once per player, until its
+    // end), Discord verification codes (every code with the Discord prefix is one, verified when listed).
+    // Codes compare without regard to ASCII case.
+    struct PromoCode {
+        std::string Code;
+        int Points = 0;
+        std::optional<std::int64_t> EndsAtMs; // milliseconds since 1970 UTC; none: no end
+        std::string Action;                   // a link the app opens after the redemption; empty: none
+    };
+    struct PromotionRules {
+        std::vector<PromoCode> PromoCodes;
+        std::string DiscordCodePrefix = "DISCORD-";
+        std::vector<std::string> DiscordCodes;
+    };
+
     struct Options {
         std::filesystem::path DataFolder;         // empty: nothing is kept after the run
         std::string SigningKey;                   // the request signature key, shared with the app
@@ -84,6 +99,7 @@ public:
         // The catalogue "vantorsdk-listAvatars" answers with, categories in order of first appearance;
         // empty: a placeholder catalogue whose addresses lead nowhere.
         std::vector<Avatar> Avatars;
+        PromotionRules Promotions;
         // How long an e-mailed code holds, and how many wrong ones end its action.
         std::chrono::minutes CodeLifetime{10};
         int MaxCodeTries = 5;
@@ -215,6 +231,9 @@ private:
     nlohmann::ordered_json ChangeVantorEmail(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json DeleteAccount(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json HandleDeleteVerification(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "vantorsdk-resolveBuid" (signed in only): {"code", "action"?} for the request's "buid"
+    // (DevelopmentPromotions.cpp).
+    nlohmann::ordered_json ResolveBuid(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 

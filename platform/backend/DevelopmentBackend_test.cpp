@@ -44,6 +44,7 @@ protected:
         options.Rules.PointsPerLevel = 10;
         options.Rules.PeriodMaximum = periodMaximum;
         options.Rules.MinCashoutPoints = minCashoutPoints;
+        options.Promotions = promotions;
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -78,11 +79,56 @@ protected:
     }
 
     std::filesystem::path folder;
+    DevelopmentBackend::PromotionRules promotions;
     std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26) + std::chrono::hours(9);
     std::unique_ptr<DevelopmentBackend> backend;
 };
 
 } // namespace
+
+TEST_F(DevelopmentBackendTest, APromoCodeCreditsEachPlayerOnceUntilItsEnd) {
+    const auto end = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() + 1000;
+    promotions.PromoCodes = {{"WELCOME100", 100, std::nullopt, ""},
+                             {"Ending", 5, end, "https://vantor.example/day"}};
+    promotions.DiscordCodes = {"DISCORD-7F3K9Q"};
+    Boot();
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto redeem = [&](const IBackendTransport::Account& who, const std::string& code) {
+        return Call("vantorsdk-resolveBuid", {{"buid", code}}, who.IdToken, who.Uid);
+    };
+    auto points = [&](const IBackendTransport::Account& who) {
+        return Call("vantorsdk-userRewardConfig", Json::object(), who.IdToken, who.Uid)["vantorPoints"].get<int>();
+    };
+    struct Step {
+        const IBackendTransport::Account* who;
+        const char* code;
+        Json reply;
+    };
+    for (const Step& step : {
+             Step{&jane, "WELCOME100", {{"code", "SUCCESS"}}},
+             Step{&jane, "welcome100", {{"code", "ALREADY_ACTIVATED"}}},
+             Step{&john, "Welcome100", {{"code", "SUCCESS"}}},
+             Step{&jane, "ENDING", {{"code", "SUCCESS"}, {"action", "https://vantor.example/day"}}},
+             Step{&jane, "discord-7f3k9q", {{"code", "DISCORD_VERIFICATION_SUCCESS"}}},
+             Step{&jane, "DISCORD-000000", {{"code", "DISCORD_ID_NOT_FOUND"}}},
+             Step{&jane, "SOMEONES-REFERRAL", {{"code", "REFERRAL_NOT_FOUND"}}},
+         }) {
+        SCOPED_TRACE(step.code);
+        EXPECT_EQ(redeem(*step.who, step.code), step.reply);
+    }
+    EXPECT_EQ(points(jane), 105);
+    EXPECT_EQ(points(john), 100);
+    now += std::chrono::seconds(2);
+    EXPECT_EQ(redeem(john, "ENDING"), (Json{{"code", "DEADLINE_EXCEEDED"}}));
+    EXPECT_EQ(points(john), 100);
+
+    // A later backend on the same folder remembers who redeemed what.
+    Boot();
+    EXPECT_EQ(redeem(jane, "WELCOME100"), (Json{{"code", "ALREADY_ACTIVATED"}}));
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-resolveBuid", {{"buid", "WELCOME100"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { redeem(jane, ""); }).rfind("INVALID_ARGUMENT", 0), 0u);
+}
 
 TEST_F(DevelopmentBackendTest, RefusesWrongSignaturesAndTokensThatDoNotMatch) {
     auto jane = SignUp("jane@example.com");

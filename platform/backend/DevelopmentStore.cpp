@@ -102,7 +102,7 @@ namespace {
 constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
-                                   "battles", "profiles", "email_codes"};
+                                   "battles", "profiles", "email_codes", "promo_redemptions"};
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -185,6 +185,11 @@ CREATE UNIQUE INDEX profiles_by_user_name ON profiles (user_name COLLATE NOCASE)
 CREATE TABLE email_codes (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, purpose TEXT NOT NULL,
                           step INTEGER NOT NULL, new_email TEXT NOT NULL, salt TEXT NOT NULL, hash TEXT NOT NULL,
                           expires_ms INTEGER NOT NULL, wrong_tries INTEGER NOT NULL, PRIMARY KEY (uid, purpose)) STRICT;
+)sql",
+    // Version 6: the promo codes each player has redeemed, at most once each, going with the account.
+    R"sql(
+CREATE TABLE promo_redemptions (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, code TEXT NOT NULL,
+                                redeemed_at_ms INTEGER NOT NULL, PRIMARY KEY (uid, code)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -632,6 +637,14 @@ void DevelopmentStore::DeleteAccount(const std::string& uid) {
         StoreStatement remove(*this, sql);
         remove.Bind(1, uid).Step();
     }
+}
+
+bool DevelopmentStore::RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO promo_redemptions (uid, code, redeemed_at_ms) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(uid, code) DO NOTHING");
+    insert.Bind(1, uid).Bind(2, code).Bind(3, atMs).Step();
+    return sqlite3_changes(_db) == 1;
 }
 
 void DevelopmentStore::SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values) {

@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -175,6 +175,8 @@ public:
     void DeleteEmailCode(const std::string& uid, const std::string& purpose);
     // The account and everything of it: balance, terms, reports, battles, profile and codes.
     void DeleteAccount(const std::string& uid);
+    // Records that the player redeemed a promo code (its canonical form); false when it had already.
+    bool RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

@@ -1,0 +1,52 @@
+// The codes of the development backend. "vantorsdk-resolveBuid" reads the request's "buid": a promo code
+// of the settings credits its points to the caller once (the redemption and the credit in the call's one
+// transaction), then answers "ALREADY_ACTIVATED", and past its end "DEADLINE_EXCEEDED"; a code with the
+// Discord prefix answers "DISCORD_VERIFICATION_SUCCESS" when it is listed and "DISCORD_ID_NOT_FOUND"
+// otherwise; anything else is no referral token this backend knows ("REFERRAL_NOT_FOUND"). Codes compare
+// without regard to ASCII case and never reach a log line.
+#include "platform/backend/BackendLog.h"
+#include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/FunctionsException.h"
+#include "runtime/Text.h"
+
+#include <algorithm>
+
+namespace platform::backend {
+
+using Json = nlohmann::ordered_json;
+
+Json DevelopmentBackend::ResolveBuid(const Json& data, const std::optional<std::string>& uid) {
+    const std::string caller = RequireSignedIn(uid);
+    auto buid = data.is_object() ? data.find("buid") : data.end();
+    if (buid == data.end() || !buid->is_string() || buid->get_ref<const std::string&>().empty())
+        throw FunctionsException(FunctionsErrorCode::InvalidArgument, "\"buid\" must be a code");
+    const std::string code = rt::ToUpperInvariant(buid->get_ref<const std::string&>());
+    const PromotionRules& promotions = _options.Promotions;
+
+    auto promo = std::find_if(promotions.PromoCodes.begin(), promotions.PromoCodes.end(),
+                              [&](const PromoCode& entry) { return rt::ToUpperInvariant(entry.Code) == code; });
+    if (promo != promotions.PromoCodes.end()) {
+        const std::int64_t now = NowMs();
+        if (promo->EndsAtMs && now > *promo->EndsAtMs) return {{"code", "DEADLINE_EXCEEDED"}};
+        if (!_store->RecordPromoRedemption(caller, code, now)) return {{"code", "ALREADY_ACTIVATED"}};
+        DevelopmentStore::Balance balance = BalanceOf(caller);
+        const std::int64_t room = DevelopmentStore::kMaxCount - balance.Points;
+        if (promo->Points > room)
+            BackendLog::Warning("the balance of " + caller + " is full at " + std::to_string(DevelopmentStore::kMaxCount) +
+                                "; " + std::to_string(promo->Points - room) + " points of a promo code were not added");
+        balance.Points += std::min<std::int64_t>(promo->Points, room);
+        _store->SaveBalance(caller, balance);
+        Json reply = {{"code", "SUCCESS"}};
+        if (!promo->Action.empty()) reply["action"] = promo->Action;
+        return reply;
+    }
+    const std::string prefix = rt::ToUpperInvariant(promotions.DiscordCodePrefix);
+    if (!prefix.empty() && code.starts_with(prefix)) {
+        bool listed = std::any_of(promotions.DiscordCodes.begin(), promotions.DiscordCodes.end(),
+                                  [&](const std::string& entry) { return rt::ToUpperInvariant(entry) == code; });
+        return {{"code", listed ? "DISCORD_VERIFICATION_SUCCESS" : "DISCORD_ID_NOT_FOUND"}};
+    }
+    return {{"code", "REFERRAL_NOT_FOUND"}};
+}
+
+} // namespace platform::backend
