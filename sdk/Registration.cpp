@@ -28,6 +28,8 @@
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
+#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 #include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/Prefab.h"
@@ -126,6 +128,10 @@ void RegisterTemplates() {
         Scripts::Account::Profile::RegisterUserProfileTemplates();
     if (!Prefab::IsRegistered(Scripts::Referral::kPromoRedemptionTemplate))
         Scripts::Referral::RegisterPromoRedemptionTemplate();
+    if (!Prefab::IsRegistered(Scripts::Popups::kRedeemVantorPointGiftWindowTemplate))
+        Scripts::Popups::RegisterRedeemVantorPointGiftWindowTemplate();
+    if (!Prefab::IsRegistered(Streak::Scripts::UI::kStreakPointClaimButtonTemplate))
+        Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
 }
 
 } // namespace VantorSDK
