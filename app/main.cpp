@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--frames") {
             frames = static_cast<int>(ParseCount("--frames", value()));
+            if (frames < 1) {
+                std::fprintf(stderr, "tessary: --frames needs at least 1 frame\n");
+                return 2;
+            }
         } else if (arg == "--play") {
             // N, or a range N-M.
             std::string text = value();

@@ -3,6 +3,8 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/rendering/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -31,8 +33,11 @@
 #include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
+#include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
+
+#include <utility>
 
 namespace app::scenes {
 
@@ -85,9 +90,37 @@ void PlaceProviderAdapters(VantorSDK::Scripts::Account::CredentialHandler* crede
     if (view) view->aAuth = engine::Ref<Auth>(apple);
 }
 
+// The dashboard's interface sounds: the service on its own object with its audio source, each clip
+// named after its field, as the screens expect them.
+void PlaceSoundEffects() {
+    using VantorSDK::Scripts::UI::SoundEffects;
+    auto* object = engine::GameObject::Create("Sound Effects");
+    object->AddComponent<engine::AudioSource>();
+    auto* sounds = object->AddComponent<SoundEffects>();
+    const std::pair<engine::Ref<engine::AudioClip> SoundEffects::*, const char*> clips[] = {
+        {&SoundEffects::playButton, "playButton"},
+        {&SoundEffects::cashOutButton, "cashOutButton"},
+        {&SoundEffects::moreGamesButton, "moreGamesButton"},
+        {&SoundEffects::surveyButton, "surveyButton"},
+        {&SoundEffects::onCashOut, "onCashOut"},
+        {&SoundEffects::onCashOutComplete, "onCashOutComplete"},
+        {&SoundEffects::uiButton1, "uiButton1"},
+        {&SoundEffects::uiButton3, "uiButton3"},
+        {&SoundEffects::uiButton4, "uiButton4"},
+        {&SoundEffects::uiButton6, "uiButton6"},
+        {&SoundEffects::uiButton7, "uiButton7"},
+        {&SoundEffects::uiError, "uiError"},
+        {&SoundEffects::uiAlert, "uiAlert"},
+        {&SoundEffects::pageSwitch, "pageSwitch"},
+        {&SoundEffects::uiSwitch, "uiSwitch"},
+    };
+    for (const auto& [field, name] : clips) sounds->*field = engine::AudioClip::Create(name);
+}
+
 } // namespace
 
 void BuildDashboard() {
+    PlaceSoundEffects();
     auto* canvas = engine::GameObject::CreateUI("Dashboard Canvas");
     auto* root = engine::GameObject::Create("Dashboard");
     auto* d = root->AddComponent<DashboardManager>();

@@ -42,7 +42,7 @@ void GUICounter::UpdateGUI() {
 
 void GUICounter::RestoreDefault() {
     auto* settings = engine::Resources::Load<Settings::KVGameSettings>(Settings::KVGameSettings::kPath);
-    const auto attribute = settings ? settings->IntAttribute(defaultField) : std::nullopt;
+    const auto attribute = settings ? settings->GetAttribute<int>(defaultField) : std::nullopt;
     if (!attribute) {
         engine::Console::LogError("GUICounter: the game settings have no whole-number attribute \"" + defaultField +
                                   "\"; the value stays " + std::to_string(value) + ".");

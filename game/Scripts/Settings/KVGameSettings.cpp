@@ -52,6 +52,12 @@ std::optional<int> KVGameSettings::IntAttribute(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<bool> KVGameSettings::BoolAttribute(std::string_view name) const {
+    if (name == "goMap") return goMap;
+    if (name == "openMenuPlay") return openMenuPlay;
+    return std::nullopt;
+}
+
 void KVGameSettings::ValidateFallingCurve(const engine::AnimationCurve& curve) {
     auto fail = [](float time, float value) {
         throw rt::InvalidOperationException("KVGameSettings: the fall curve must be positive over the fall times; it is " +

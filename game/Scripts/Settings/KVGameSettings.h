@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace Tessary::Scripts::Settings {
 
@@ -22,7 +23,8 @@ public:
     // Fall speed (world units per second) against the seconds since a run of falls began.
     engine::AnimationCurve fallingCurve = engine::AnimationCurve::Linear(0, 0, 1, 0);
 
-    int CapOfLife = 5;
+    static constexpr int kDefaultCapOfLife = 5;
+    int CapOfLife = kDefaultCapOfLife;
     int coins = 0;
     int refillLifeCost = 0;
     int TotalTimeForRestLifeHours = 0;
@@ -37,13 +39,22 @@ public:
     MapTypes mapType = MapTypes::NoMap;
 
     void Deserialize(const nlohmann::json& data) override;
-    // The whole-number setting of that name (failAttempts, coins, continuePrice...); none for any other
-    // name.
-    std::optional<int> IntAttribute(std::string_view name) const;
+    // The setting of that name and type: whole numbers (failAttempts, coins, continuePrice...) as int,
+    // the switches (goMap, openMenuPlay) as bool; none for a name the settings have not of that type.
+    template <class T>
+    std::optional<T> GetAttribute(std::string_view name) const {
+        static_assert(std::is_same_v<T, int> || std::is_same_v<T, bool>, "the settings hold int and bool fields");
+        if constexpr (std::is_same_v<T, int>) return IntAttribute(name);
+        else return BoolAttribute(name);
+    }
     // Raises InvalidOperationException (with the time and value found) when the curve is not positive
     // at every time from 0 on: sampled densely over its keys, once more over its wrapped repeat, and
     // at every key.
     static void ValidateFallingCurve(const engine::AnimationCurve& curve);
+
+private:
+    std::optional<int> IntAttribute(std::string_view name) const;
+    std::optional<bool> BoolAttribute(std::string_view name) const;
 };
 
 } // namespace Tessary::Scripts::Settings

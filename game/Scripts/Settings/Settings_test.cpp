@@ -75,6 +75,13 @@ TEST_F(SettingsTest, TheFallCurveMustBePositiveOverTheFallTimes) {
     EXPECT_EQ(settings->mapType, MapTypes::GridLevels);
     EXPECT_FLOAT_EQ(settings->fallingCurve.Evaluate(0), 8);
     EXPECT_FLOAT_EQ(settings->fallingCurve.Evaluate(5), 20); // held after its last key
+    // Fields by name, as the counters read them: of the asked type only.
+    EXPECT_EQ(settings->GetAttribute<int>("coinsReward"), 20);
+    EXPECT_EQ(settings->GetAttribute<int>("afterLevel"), 1);
+    EXPECT_EQ(settings->GetAttribute<bool>("goMap"), false);
+    EXPECT_EQ(settings->GetAttribute<int>("goMap"), std::nullopt);
+    EXPECT_EQ(settings->GetAttribute<bool>("coinsReward"), std::nullopt);
+    EXPECT_EQ(settings->GetAttribute<int>("noSuchField"), std::nullopt);
 
     // Repeating a positive span is fine too.
     EXPECT_NE(Read<KVGameSettings>(R"({"fallingCurve": {"postWrapMode": "Loop",

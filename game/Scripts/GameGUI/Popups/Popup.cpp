@@ -145,6 +145,16 @@ void Popup::RestartLevel() {
     else engine::Console::LogError("Popup: no game handler for the restart");
 }
 
+bool Popup::SpendLife(bool checkLife) {
+    auto* gameManager = GameManager::Instance();
+    if (!gameManager) {
+        engine::Console::LogError("Popup: no game manager to spend a life");
+        return false;
+    }
+    if (checkLife && !gameManager->CheckLife()) return false;
+    return gameManager->SpendLife();
+}
+
 void Popup::QuitLevel() {
     using Settings::KVGameSettings;
     using Settings::MapTypes;

@@ -60,6 +60,10 @@ public:
     void RestartLevel();
     // Leaves the level by the game's map type (this game: back to the dashboard).
     void QuitLevel();
+    // Hands one life to the game manager; with checkLife, only when the player has one (nothing spent
+    // and false otherwise); without, a caller that expected a life finds an error line when none is
+    // left. True when a life was taken.
+    bool SpendLife(bool checkLife);
     // What the hide clip's end calls: the OnHide callbacks, then the object is destroyed.
     void OnHideEvent();
 

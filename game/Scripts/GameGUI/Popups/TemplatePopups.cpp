@@ -44,7 +44,7 @@ void LifeShop::OnRewarded() { Refill(); }
 
 void LifeShop::Refill() {
     auto* settings = GameSettings();
-    engine::PlayerPrefs::SetInt(kLife, settings ? settings->CapOfLife : 0);
+    engine::PlayerPrefs::SetInt(GameManager::kLife, settings ? settings->CapOfLife : 0);
     engine::PlayerPrefs::Save();
     Hide();
 }

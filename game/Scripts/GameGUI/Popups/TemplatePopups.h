@@ -26,8 +26,6 @@ public:
 // by a rewarded advert; a failed purchase leaves the popup open.
 class LifeShop : public Popup {
 public:
-    static constexpr const char* kLife = "life";
-
     void BuyLife();
     void OnRewarded();
 

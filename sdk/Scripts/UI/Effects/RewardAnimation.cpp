@@ -48,15 +48,13 @@ void RewardAnimation::Setup(int totalStreakPointsAwarded, float streakBonusPerce
     TargetList::GetTargetVantorPointCoin(pointsTarget);
     TargetList::GetTargetStreakCoin(streakTarget);
     _pointsTarget = pointsTarget;
-    _pointsFinishedHitting = !pointsTarget;
     _streakFinishedHitting = !streakTarget || totalStreakPointsAwarded < 1;
 
     if (!pointsTarget) {
         engine::Console::LogError("Could not find target for vantor point coin animation", gameObject());
-        // Nothing flies; the next frame's check finishes the effect, so whoever waits for its end (the
-        // points display, and every later level result behind it) is not held for ever.
-        _streakFinishedHitting = true;
-        AnimationStarted->Raise();
+        // Nothing flies and nothing is announced. Only the time-out runs, so that whoever waits for the
+        // effect's end (the points display, and every later level result behind it) is not held for ever.
+        StartCoroutine(TimeOut(engine::Ref<RewardAnimation>(this)));
         return;
     }
     if (!streakTarget) {

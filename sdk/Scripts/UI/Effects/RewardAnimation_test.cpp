@@ -104,16 +104,20 @@ TEST_F(RewardAnimationTest, AStuckEffectTimesOutWithItsTwoLinesAndStillEnds) {
     EXPECT_EQ(events, (std::vector<std::string>{"target on", "started", "target off", "finished"}));
 }
 
-TEST_F(RewardAnimationTest, WithoutAPointsTargetTheEffectSaysSoAndEndsOnTheNextFrame) {
+TEST_F(RewardAnimationTest, WithoutAPointsTargetTheEffectSaysSoStartsNothingAndEndsByItsTimeOut) {
     streakTarget = MakeTarget<StreakCoinTarget>("streak counter", {-10, 0, 0});
     auto* effect = MakeRewardAnimation(nullptr);
     engine::Ref<RewardAnimation> ref(effect);
     effect->Setup(1, 1.0f);
     EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "Could not find target for vantor point coin animation"));
-    EXPECT_EQ(events, std::vector<std::string>{"started"});
-    fx.Frames(2);
-    EXPECT_FALSE(ref);
-    EXPECT_EQ(events, (std::vector<std::string>{"started", "finished"}));
+    fx.Frames(9 * 60);
+    EXPECT_TRUE(ref); // nothing flies and nothing is announced
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(streaks.empty());
+    ASSERT_TRUE(RunUntilGone(ref, 2 * 60)); // the time-out is what ends it, so the points display goes on
+    EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "RewardAnimation: timed out! maybe animation got stuck"));
+    EXPECT_EQ(events, std::vector<std::string>{"finished"});
     EXPECT_EQ(points, std::vector<float>{1.0f});
     EXPECT_EQ(streaks, std::vector<float>{1.0f});
 }
