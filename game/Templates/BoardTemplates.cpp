@@ -17,6 +17,7 @@
 #include "game/Scripts/Gameplay/Items/ExplosionColors.h"
 #include "game/Scripts/Gameplay/Items/Icon.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
+#include "game/Scripts/Gameplay/Items/IconEditor.h"
 #include "game/Scripts/Gameplay/Items/ItemTypeChanger.h"
 #include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
@@ -56,6 +57,11 @@ std::string BoardTemplates::HintSprite(int bonusNum, int color) {
     // The colour's name is the block sprite's id after "item_".
     const std::string colorName = std::string(kBlockSprites[static_cast<size_t>(color)]).substr(5);
     return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
+}
+
+void BoardTemplates::AddIconEditor(GameObject* root, const std::vector<std::string>& spriteIds) {
+    auto* editor = root->AddComponent<Scripts::Items::IconEditor>();
+    for (const auto& id : spriteIds) editor->icons.emplace_back(engine::SpriteCatalog::Get(id));
 }
 
 void BoardTemplates::Register() {
@@ -120,6 +126,7 @@ void BoardTemplates::Register() {
         item->score = 100;
         item->itemsParticles = engine::Prefab(kBlockEffect);
         root->AddComponent<Items::ItemTypeChanger>();
+        AddIconEditor(root, {kBlockSprites.begin(), kBlockSprites.end()});
         return root;
     });
     // The bonus items: tappable, drawn by their kind's sprite (the pinwheel's turns and shows the colour of
@@ -133,6 +140,7 @@ void BoardTemplates::Register() {
     engine::Prefab::Register(kRocket, [bonusRoot](Transform* parent) {
         auto* root = bonusRoot("Rocket", parent);
         SpriteObject("Sprite", "bonus_rocket", root->transform());
+        AddIconEditor(root, {"bonus_rocket"});
         auto* rocket = root->AddComponent<Items::Rocket>();
         rocket->canBePooled = true;
         rocket->score = 100;
@@ -141,6 +149,7 @@ void BoardTemplates::Register() {
     engine::Prefab::Register(kBomb, [bonusRoot](Transform* parent) {
         auto* root = bonusRoot("Bomb", parent);
         SpriteObject("Sprite", "bonus_bomb", root->transform());
+        AddIconEditor(root, {"bonus_bomb"});
         auto* bomb = root->AddComponent<Items::Bomb>();
         bomb->canBePooled = true;
         bomb->score = 100;
@@ -155,6 +164,9 @@ void BoardTemplates::Register() {
         // "bonus_pinwheel_red" and so on, in the blocks' colour order.
         for (const char* id : kBlockSprites)
             color->Sprites.emplace_back(engine::SpriteCatalog::Get("bonus_pinwheel_" + std::string(id).substr(5)));
+        std::vector<std::string> pinwheelIcons;
+        for (const char* id : kBlockSprites) pinwheelIcons.push_back("bonus_pinwheel_" + std::string(id).substr(5));
+        AddIconEditor(root, pinwheelIcons);
         auto* pinwheel = root->AddComponent<Items::Pinwheel>();
         pinwheel->canBePooled = true;
         pinwheel->score = 100;

@@ -6,6 +6,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace Tessary::Templates {
 
@@ -29,6 +34,9 @@ struct BoardTemplates {
     // The sprite id of the hint a block of colour color shows when its group would form bonus bonusNum
     // (1 rocket, 2 bomb, 3 pinwheel): "hint_rocket_red" and so on; empty (no hint) for any other number.
     static std::string HintSprite(int bonusNum, int color);
+
+    // Gives an item template its editor icons (the first standing for the item), by sprite id.
+    static void AddIconEditor(engine::GameObject* root, const std::vector<std::string>& spriteIds);
 
     // Registers the templates with the running engine (templates belong to one engine), the obstacles'
     // with them.

@@ -43,6 +43,7 @@ GameObject* ObstacleRoot(const char* name, const char* sprite, Transform* parent
     root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
     root->AddComponent<engine::Animator>();
     SpriteChild("Sprite", sprite, root->transform());
+    BoardTemplates::AddIconEditor(root, {sprite});
     return root;
 }
 
@@ -104,6 +105,7 @@ void ObstacleTemplates::Register() {
         root->AddComponent<engine::SortingGroup>();
         root->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
         SpriteChild("Frame", kLayeredSprite, root->transform(), 1);
+        BoardTemplates::AddIconEditor(root, {kLayeredSprite});
         auto* colored = SpriteChild("Sprite", BoardTemplates::kBlockSprites[0], root->transform());
         auto* color = colored->gameObject()->AddComponent<Items::ColorComponent>();
         color->RandomColorOnAwake = true;
@@ -129,6 +131,7 @@ void ObstacleTemplates::Register() {
         auto* root = GameObject::Create("GlassSquare", parent);
         root->AddComponent<engine::SortingGroup>();
         SpriteChild("Sprite", kGlassSprite, root->transform());
+        BoardTemplates::AddIconEditor(root, {kGlassSprite});
         auto* glass = root->AddComponent<Items::OverlapItem>();
         glass->canBePooled = true;
         glass->canFallThrough = true;

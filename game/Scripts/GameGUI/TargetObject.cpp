@@ -4,6 +4,8 @@
 #include "engine/rendering/SortingLayer.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/tweening/Tweens.h"
+#include "game/Scripts/Gameplay/Items/Icon.h"
+#include "game/Scripts/Gameplay/Items/IconEditor.h"
 #include "game/Scripts/Gameplay/Items/Item.h"
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/Field.h"
@@ -125,9 +127,17 @@ int TargetObject::CountFromField(const engine::Sprite* sprite) const {
 
 bool TargetObject::Counts(const engine::Sprite* sprite) const { return OneOf(targetBind.sprites, sprite); }
 
+engine::Sprite* TargetObject::IconStandingFor(const Items::Item* item) const {
+    if (!targetBind.prefab || !item || !image || !image->sprite()) return nullptr;
+    const auto* editor = item->GetComponent<Items::IconEditor>();
+    return editor && editor->FirstIcon() == image->sprite() ? image->sprite() : nullptr;
+}
+
 void TargetObject::OnCheck(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item,
                            std::function<void(bool)> action) {
-    if (Counts(sprite)) {
+    engine::Sprite* icon = IconStandingFor(item);
+    if (icon) sprite = icon;
+    if (icon || Counts(sprite)) {
         // A sprite destroyed after the target was met is not collected.
         if (count <= 0) return;
         AnimateSprite(sprite, position, transform()->position(), kFlightSeconds, item,
@@ -165,6 +175,13 @@ engine::GameObject* TargetObject::AnimateSprite(engine::Sprite* sprite, engine::
     engine::SortingLayer::Define(kFlightLayer);
     renderer->SetSortingLayerName(kFlightLayer);
     renderer->SetSortingOrder(kFlightOrder);
+    if (const auto* hint = item ? item->GetComponentInChildren<Items::Icon>() : nullptr;
+        hint && hint->spriteRenderer && hint->spriteRenderer->sprite()) {
+        auto* icon = engine::GameObject::Create(kFlightIconName, copy->transform())->AddComponent<engine::SpriteRenderer>();
+        icon->SetSprite(hint->spriteRenderer->sprite());
+        icon->SetSortingLayerName(kFlightLayer);
+        icon->SetSortingOrder(kFlightIconOrder);
+    }
     engine::Tweens::Rotate(copy->transform(), {0, 0, kFlightSpin}, seconds * 2, engine::RotateMode::FastBeyond360);
     engine::Tweens::Move(copy->transform(), to, seconds)
         .SetEase(engine::Ease::InQuart)

@@ -29,6 +29,8 @@ public:
     static constexpr const char* kFlightTag = "AnimatedTarget";
     static constexpr const char* kFlightLayer = "UI";
     static constexpr int kFlightOrder = 10;
+    static constexpr const char* kFlightIconName = "icon";
+    static constexpr int kFlightIconOrder = 11;
     static constexpr float kFlightSeconds = 0.5f;
     // The copy spins by this many degrees about the view axis over twice the flight's time.
     static constexpr float kFlightSpin = -1000.0f;
@@ -66,10 +68,12 @@ public:
     int CountFromField(const engine::Sprite* sprite) const;
     bool IsDone() const { return done; }
 
-    // A destroyed sprite (the level manager's OnDestroySprite while enabled).
+    // A destroyed sprite (the level manager's OnDestroySprite while enabled). For a target matched by
+    // template, an item whose first editor icon is the widget's icon counts with that icon.
     void OnCheck(engine::Sprite* sprite, engine::Vector3 position, Items::Item* item, std::function<void(bool)> action);
     // A copy of sprite flies from `from` to `to` in `seconds` (quartic ease-in, spinning), tagged as a
-    // flying target; at the end the callback runs and the copy goes. The item is marked as animated.
+    // flying target; at the end the callback runs and the copy goes. The item is marked as animated, and
+    // the icon it shows over its sprite (its bonus hint), if any, flies with the copy.
     static engine::GameObject* AnimateSprite(engine::Sprite* sprite, engine::Vector3 from, engine::Vector3 to,
                                              float seconds, Items::Item* item, std::function<void()> arrived);
 
@@ -78,6 +82,8 @@ public:
 
 private:
     bool Counts(const engine::Sprite* sprite) const;
+    // The widget's icon when the target is matched by template and the item's first editor icon is it.
+    engine::Sprite* IconStandingFor(const Items::Item* item) const;
     void Arrive(std::function<void(bool)> action);
 };
 

@@ -9,7 +9,11 @@
 #include "game/Scripts/GameGUI/StarAnimation.h"
 #include "game/Scripts/GameGUI/TargetContainer.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
+#include "game/Scripts/Gameplay/Items/Icon.h"
+#include "game/Scripts/Gameplay/Items/IconEditor.h"
 #include "game/Scripts/testing/BoardFixture.h"
+#include "game/Templates/BoardTemplates.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,64 @@ TEST_F(TargetsTest, ASpriteNoTargetCountsDropsAwayOnceWhenItsItemFallsAfterAndOt
     ASSERT_TRUE(fx.RunUntil([] { return Flights().empty(); }, FramesFor(TargetObject::kDropSeconds)));
     EXPECT_EQ(Widget(0)->count, 3);
     EXPECT_EQ(Widget(1)->count, 3);
+}
+
+TEST_F(TargetsTest, ATemplateTargetCountsAnItemByItsFirstEditorIcon) {
+    // Its sprite list comes from the template's icons.
+    fx.WriteResource("Targets/BoxByTemplate.json", std::string(R"({"action": 2, "prefab": ")") +
+                                                       Templates::ObstacleTemplates::kBox +
+                                                       R"(", "prefabTexture": [{"icon": "box", "uiSprite": true}]})");
+    Play({{"Targets/BoxByTemplate", 5}});
+    engine::Sprite* box = engine::SpriteCatalog::Get("box");
+    ASSERT_EQ(Widget()->targetBind.sprites, std::vector<engine::Ref<engine::Sprite>>{box});
+    // The widget's icon, as its template shows the target's first sprite.
+    Widget()->image = engine::GameObject::CreateUI("Icon", Widget()->transform())->AddComponent<engine::Image>();
+    Widget()->image->SetSprite(box);
+
+    struct Case {
+        const char* name;
+        std::vector<const char*> icons; // the item's editor icons; none: no editor
+        bool withEditor, counts;
+    };
+    for (const Case& c : {Case{"its first icon is the widget's", {"box", "fish"}, true, true},
+                          Case{"its first icon differs", {"fish", "box"}, true, false},
+                          Case{"no editor icons", {}, true, false}, Case{"no editor", {}, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* object = engine::GameObject::Create("Marked");
+        auto* item = object->AddComponent<Item>();
+        if (c.withEditor) {
+            auto* editor = object->AddComponent<Scripts::Items::IconEditor>();
+            for (const char* id : c.icons) editor->icons.emplace_back(engine::SpriteCatalog::Get(id));
+        }
+        const int before = Widget()->count;
+        // The item went showing a sprite the target does not list.
+        levelManager->DestroySpriteEvent(engine::SpriteCatalog::Get("box_cracked"), {-2, 2, 0}, item, {});
+        auto flights = Flights();
+        ASSERT_EQ(flights.size(), c.counts ? 1u : 0u);
+        if (c.counts) EXPECT_EQ(flights[0]->GetComponent<engine::SpriteRenderer>()->sprite(), box) << "the icon flies";
+        fx.Frames(FramesFor(TargetObject::kFlightSeconds) + 1);
+        EXPECT_EQ(Widget()->count, before - (c.counts ? 1 : 0));
+        engine::Object::DestroyImmediate(object);
+    }
+}
+
+TEST_F(TargetsTest, ABlockShowingItsBonusHintFliesWithIt) {
+    Play({{"Targets/Color0", 2}});
+    Item* block = At(0, 0);
+    auto* hint = block->GetComponentInChildren<Scripts::Items::Icon>();
+    ASSERT_NE(hint, nullptr);
+    engine::Sprite* hintSprite = engine::SpriteCatalog::Get(Templates::BoardTemplates::HintSprite(1, 0));
+    hint->spriteRenderer->SetSprite(hintSprite);
+    ++levelManager->moveCounter;
+    block->DestroyItemStart();
+    auto flights = Flights();
+    ASSERT_EQ(flights.size(), 1u);
+    auto* icon = flights[0]->transform()->Find("icon");
+    ASSERT_NE(icon, nullptr);
+    auto* iconRenderer = icon->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(iconRenderer->sprite(), hintSprite);
+    EXPECT_EQ(iconRenderer->sortingLayerName(), "UI");
+    EXPECT_EQ(iconRenderer->sortingOrder(), 11);
 }
 
 // --- widgets -------------------------------------------------------------------------------------------

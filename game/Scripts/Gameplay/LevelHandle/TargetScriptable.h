@@ -29,6 +29,8 @@ public:
     Spritelist targetSprites;
     // The display object of the goal; also what a goal is matched against by name.
     engine::Prefab prefab;
+    // The template's icons; with a template, the sprite list is made from them.
+    Spritelist prefabTexture;
 
     // Sprites are given by their ids.
     void Deserialize(const nlohmann::json& data) override;
