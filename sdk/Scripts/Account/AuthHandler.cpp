@@ -353,11 +353,11 @@ void AuthHandler::OnLoginButtonPressed() {
 }
 
 namespace {
-rt::Task<void> ResetPassword(Self self, std::string email) {
+rt::BoundTask<void> ResetPassword(Self self, std::string email) {
     auto request = self->auth ? self->auth->SendPasswordResetEmailAsync(email)
                               : rt::FromException(std::make_exception_ptr(rt::InvalidOperationException("the authentication client is not ready")));
     auto outcome = co_await rt::Settle(request);
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return;
+    if (!self->HandleTaskCompletion(outcome)) co_return;
     ULog::Log("AuthHandler: password reset email sent");
     auto alert = std::make_shared<Popups::Alert>("Email sent", rt::Format("Password reset email sent to {0}", email), true);
     alert->SetPositiveButton("Okay!", nullptr, true).Show();
@@ -398,7 +398,7 @@ std::string AuthHandler::GetCurrentStateName() const {
 }
 
 namespace {
-rt::Task<bool> HasProvidersRun(Self self, std::string email) {
+rt::BoundTask<bool> HasProvidersRun(Self self, std::string email) {
     auto lookup = LookUp(self->auth, rt::Trim(email));
     auto methods = co_await lookup;
     co_return !methods.empty();
@@ -425,10 +425,9 @@ void AuthHandler::IsValidEmail(const std::string& email) {
 }
 
 namespace {
-rt::Task<void> CheckProvidersRun(Self self, std::string email) {
+rt::BoundTask<void> CheckProvidersRun(Self self, std::string email) {
     auto lookup = LookUp(self->auth, rt::Trim(email));
     auto methods = co_await rt::Settle(lookup);
-    if (!self) co_return;
     self->ToggleLoading(false);
     if (!self->HandleTaskCompletion(methods)) {
         ULog::Log("AuthHandler: CheckProviders() => Something went wrong");
@@ -503,11 +502,10 @@ bool AuthHandler::IsValidPassword(const std::string& password, bool submitting) 
 // --- continue as ---------------------------------------------------------------------------------------
 
 namespace {
-rt::Task<void> CheckLastLoginRun(Self self, std::string email) {
+rt::BoundTask<void> CheckLastLoginRun(Self self, std::string email) {
     ULog::Log("AuthHandler: CheckLastLogin() => Check providers for " + email);
     auto lookup = LookUp(self->auth, email);
     auto methods = co_await rt::Settle(lookup);
-    if (!self) co_return;
     if (!self->HandleTaskCompletion(methods)) {
         ULog::LogError("AuthHandler: CheckLastLogin() => Something went wrong");
         co_return;

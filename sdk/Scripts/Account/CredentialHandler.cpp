@@ -161,7 +161,7 @@ void CredentialHandler::NewLastProvider(std::string email) {
 }
 
 // --- the operations ------------------------------------------------------------------------------------
-// Each coroutine holds its component by Ref: a handler destroyed while a request runs stops there.
+// Each coroutine is bound to its component: a handler destroyed while a request runs stops there.
 
 namespace {
 
@@ -173,10 +173,10 @@ auto Timed(rt::Task<T> request, const char* name) {
 
 CredentialHandler::User CurrentUserOf(const Self& self) { return self->auth ? self->auth->CurrentUser() : nullptr; }
 
-rt::Task<void> SignUpRun(Self self, std::string email, std::string password) {
+rt::BoundTask<void> SignUpRun(Self self, std::string email, std::string password) {
     auto request = self->auth ? self->auth->CreateUserWithEmailAndPasswordAsync(email, password) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "createUserWithEmailAndPasswordAsync");
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return;
+    if (!self->HandleTaskCompletion(outcome)) co_return;
     const auto& user = outcome.Value();
     CredentialHandler::OnTermsAgreed->Raise();
     ULog::Log("CredentialHandler: user created: " + UserLine(user));
@@ -187,10 +187,9 @@ rt::Task<void> SignUpRun(Self self, std::string email, std::string password) {
 }
 
 // Signs in with e-mail and password and records it; the user, or null once the failure is handled.
-rt::Task<CredentialHandler::User> PasswordSignIn(Self self, std::string email, std::string password, bool linking) {
+rt::BoundTask<CredentialHandler::User> PasswordSignIn(Self self, std::string email, std::string password, bool linking) {
     auto request = self->auth ? self->auth->SignInWithEmailAndPasswordAsync(email, password) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "SignInWithEmailAndPasswordAsync");
-    if (!self) co_return nullptr;
     if (linking) ULog::Log(rt::Format("LoginAndLink: taskComplete {0}", outcome.Succeeded() ? "True" : "False"));
     if (!self->HandleTaskCompletion(outcome)) co_return nullptr;
     const auto& user = outcome.Value();
@@ -201,20 +200,20 @@ rt::Task<CredentialHandler::User> PasswordSignIn(Self self, std::string email, s
     co_return user;
 }
 
-rt::Task<void> LoginRun(Self self, std::string email, std::string password) {
+rt::BoundTask<void> LoginRun(Self self, std::string email, std::string password) {
     ULog::Log("CredentialHandler -- Login");
     auto signIn = PasswordSignIn(self, email, password, false);
     auto user = co_await signIn;
-    if (!self || !user) co_return;
+    if (!user) co_return;
     CredentialHandler::OnAuthComplete->Raise(user->UserId());
 }
 
 // Signs in with a provider's credential and records it; true on success.
-rt::Task<bool> CredentialSignIn(Self self, CredentialHandler::Credential credential, std::string email) {
+rt::BoundTask<bool> CredentialSignIn(Self self, CredentialHandler::Credential credential, std::string email) {
     ULog::Log("CredentialHandler: Login(" + self->Provider + ")");
     auto request = self->auth ? self->auth->SignInWithCredentialAsync(credential) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "SignInWithCredentialAsync");
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return false;
+    if (!self->HandleTaskCompletion(outcome)) co_return false;
     const auto& user = outcome.Value();
     ULog::Log("CredentialHandler: Authcallback() => User signed in successfully: " + UserLine(user));
     AccountEvent("account_auth", self->Provider);
@@ -225,14 +224,14 @@ rt::Task<bool> CredentialSignIn(Self self, CredentialHandler::Credential credent
     co_return true;
 }
 
-rt::Task<void> OnAuthRun(Self self, CredentialHandler::Credential credential, std::string email) {
+rt::BoundTask<void> OnAuthRun(Self self, CredentialHandler::Credential credential, std::string email) {
     auto signIn = CredentialSignIn(self, std::move(credential), std::move(email));
     bool signedIn = co_await signIn;
     (void)signedIn;
 }
 
 // Removes the unverified "password" method of the signed-in user and keeps its address as the e-mail.
-rt::Task<void> UnlinkUnverifiedEmail(Self self, std::string email) {
+rt::BoundTask<void> UnlinkUnverifiedEmail(Self self, std::string email) {
     std::exception_ptr failure;
     try {
         auto user = CurrentUserOf(self);
@@ -252,12 +251,11 @@ rt::Task<void> UnlinkUnverifiedEmail(Self self, std::string email) {
     if (failure) ULog::LogError(rt::Format("Unable to unlink email {0} with error {1}", email, rt::ExceptionToString(failure)));
 }
 
-rt::Task<void> OnGoogleAuthRun(Self self, CredentialHandler::Credential credential, std::string provider, std::string email) {
+rt::BoundTask<void> OnGoogleAuthRun(Self self, CredentialHandler::Credential credential, std::string provider, std::string email) {
     self->Provider = provider;
     ULog::Log("CredentialHandler -- CheckifGmailExists");
     auto lookup = self->auth ? self->auth->FetchProvidersForEmailAsync(email) : NoClient<std::vector<std::string>>();
     auto methods = co_await Timed(lookup, "FetchProvidersForEmailAsync");
-    if (!self) co_return;
     // A password account that Google now vouches for loses its unverified password; a failed lookup
     // still signs in.
     bool unlinkEmail = false;
@@ -269,20 +267,19 @@ rt::Task<void> OnGoogleAuthRun(Self self, CredentialHandler::Credential credenti
     }
     auto signIn = CredentialSignIn(self, std::move(credential), email);
     bool signedIn = co_await signIn;
-    if (!self || !signedIn || !unlinkEmail) co_return;
+    if (!signedIn || !unlinkEmail) co_return;
     ULog::Log("CredentialHandler: HandleGmailCredential() => Starting process of unlinking password provider");
     auto unlink = UnlinkUnverifiedEmail(self, email);
     co_await unlink;
 }
 
-rt::Task<void> LinkAccountRun(Self self, CredentialHandler::Credential credential, std::string provider) {
+rt::BoundTask<void> LinkAccountRun(Self self, CredentialHandler::Credential credential, std::string provider) {
     ULog::Log("CredentialHandler: LinkAccount(" + provider + ")");
     ULog::Log("credential provider: " + credential.Provider());
     self->Provider = provider;
     auto user = CurrentUserOf(self);
     auto request = user ? user->LinkWithCredentialAsync(credential) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "LinkWithCredentialAsync");
-    if (!self) co_return;
     if (!self->HandleTaskCompletion(outcome)) {
         ULog::LogError("failed to link with credentials");
         co_return;
@@ -294,13 +291,13 @@ rt::Task<void> LinkAccountRun(Self self, CredentialHandler::Credential credentia
     CredentialHandler::SetLastProviderSignedIn(provider);
 }
 
-rt::Task<void> LoginAndLinkRun(Self self, CredentialHandler::Credential credential, std::string provider, std::string email,
+rt::BoundTask<void> LoginAndLinkRun(Self self, CredentialHandler::Credential credential, std::string provider, std::string email,
                                std::string password) {
     ULog::Log("CredentialHandler -- LoginAndLink");
     self->Provider = provider;
     auto signIn = PasswordSignIn(self, email, password, true);
     auto user = co_await signIn;
-    if (!self || !user) co_return;
+    if (!user) co_return;
     auto link = LinkAccountRun(self, std::move(credential), provider);
     co_await link;
 }
@@ -313,7 +310,7 @@ std::string ProviderName(const std::string& providerId, const std::string& curre
     return current;
 }
 
-rt::Task<void> NewLastProviderRun(Self self, std::string email) {
+rt::BoundTask<void> NewLastProviderRun(Self self, std::string email) {
     ULog::Log("CredentialHandler: ProviderExists()");
     if (email.empty()) {
         CredentialHandler::SetLastProviderSignedIn(Constants::Providers::Names::Password);
@@ -337,22 +334,21 @@ rt::Task<void> NewLastProviderRun(Self self, std::string email) {
     CredentialHandler::SetLastProviderSignedIn(last);
 }
 
-rt::Task<void> UnlinkAccountRun(Self self, std::string providerID) {
+rt::BoundTask<void> UnlinkAccountRun(Self self, std::string providerID) {
     ULog::Log("CredentialHandler: UnlinkAccount()");
     auto user = CurrentUserOf(self);
     auto request = user ? user->UnlinkAsync(providerID) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "UnlinkAsync");
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return;
+    if (!self->HandleTaskCompletion(outcome)) co_return;
     self->Provider = ProviderName(providerID, self->Provider);
     AccountEvent("account_unlink", self->Provider);
     ULog::Log(rt::Format("Credentials successfully unlinked from user: {0} ({1})", user->DisplayName(), user->UserId()));
     auto last = NewLastProviderRun(self, user->Email());
     co_await last;
-    if (!self) co_return;
     CredentialHandler::OnUnlinkComplete->Raise(self->Provider);
 }
 
-rt::Task<void> ReauthenticateRun(Self self, CredentialHandler::Credential credential, std::string provider) {
+rt::BoundTask<void> ReauthenticateRun(Self self, CredentialHandler::Credential credential, std::string provider) {
     ULog::Log("EmailSetupHandler: ReauthenticateUser for " + provider + " " + credential.Provider());
     self->Provider = provider;
     auto user = CurrentUserOf(self);
@@ -360,7 +356,6 @@ rt::Task<void> ReauthenticateRun(Self self, CredentialHandler::Credential creden
     const std::string name = "ReauthenticateAsync[" + provider + "]";
     auto request = user->ReauthenticateAsync(credential);
     auto outcome = co_await Timed(request, name.c_str());
-    if (!self) co_return;
     if (outcome.IsCanceled()) {
         ULog::Log("ReauthenticateAsync was canceled.");
     } else if (!outcome) {
@@ -371,11 +366,11 @@ rt::Task<void> ReauthenticateRun(Self self, CredentialHandler::Credential creden
     }
 }
 
-rt::Task<void> CustomTokenRun(Self self, std::string token, bool isReauthenticating, std::string providerName) {
+rt::BoundTask<void> CustomTokenRun(Self self, std::string token, bool isReauthenticating, std::string providerName) {
     ULog::Log("CredentialHandler -- LoginWithAppleWebToken");
     auto request = self->auth ? self->auth->SignInWithCustomTokenAsync(token) : NoClient<CredentialHandler::User>();
     auto outcome = co_await Timed(request, "SignInWithCustomTokenAsync");
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return;
+    if (!self->HandleTaskCompletion(outcome)) co_return;
     const auto& user = outcome.Value();
     ULog::Log(rt::Format("User signed in successfully: {0} ({1})", user->DisplayName(), user->UserId()));
     AccountEvent("account_auth", providerName);
@@ -387,10 +382,10 @@ rt::Task<void> CustomTokenRun(Self self, std::string token, bool isReauthenticat
         CredentialHandler::OnAuthComplete->Raise(user->UserId());
 }
 
-rt::Task<CredentialHandler::User> SignInWithCustomTokenRun(Self self, std::string token) {
+rt::BoundTask<CredentialHandler::User> SignInWithCustomTokenRun(Self self, std::string token) {
     auto request = self->auth ? self->auth->SignInWithCustomTokenAsync(token) : NoClient<CredentialHandler::User>();
     auto outcome = co_await rt::Settle(request);
-    if (!self || !self->HandleTaskCompletion(outcome)) co_return nullptr;
+    if (!self->HandleTaskCompletion(outcome)) co_return nullptr;
     co_return outcome.Value();
 }
 

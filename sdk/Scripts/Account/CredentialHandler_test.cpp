@@ -134,6 +134,24 @@ TEST_F(CredentialHandlerTest, SignUpAndLogInFromTheSignInViewsEventsRecordTheAdd
     ExpectNowhere({kPassword});
 }
 
+// A handler destroyed while its request is out goes no further when the answer comes: no event, no
+// stored address, and its task ends cancelled.
+TEST_F(CredentialHandlerTest, AHandlerDestroyedDuringARequestStopsThere) {
+    NewPasswordAccount("held@example.com");
+    backend->SetAuthHold(true);
+    auto login = handler->LoginAsync("held@example.com", kPassword);
+    fx.Frame();
+    engine::Object::Destroy(handler->gameObject());
+    fx.Frame();
+    backend->SetAuthHold(false);
+    EXPECT_EQ(backend->ReleaseHeldAuth(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return login.IsCompleted(); }));
+    EXPECT_TRUE(login.IsCanceled());
+    fx.Frames(2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(LastEmail(), "");
+}
+
 TEST_F(CredentialHandlerTest, GoogleOnAPasswordOnlyAddressDropsThePasswordAfterSigningIn) {
     struct Case {
         const char* name;
