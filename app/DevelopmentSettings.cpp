@@ -9,6 +9,7 @@
 #include "runtime/Json.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,57 @@ platform::backend::DevelopmentBackend::PromotionRules ReadPromotions(const Json&
     }
     return promotions;
 }
+// The payout platforms and currencies: the client looks a platform up by its name in lower case and a
+// currency by its key, so keys are lower case and unique, and every platform names currencies that exist.
+void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::GameRules& r) {
+    using Rules = platform::backend::DevelopmentBackend::GameRules;
+    r.CashoutCooldown = std::chrono::hours(
+        Integer(cashout, "cooldownHours", static_cast<int>(r.CashoutCooldown.count()), 0, Rules::kMaxCashoutCooldownHours));
+    r.CashoutProcessingTime = std::chrono::seconds(Integer(cashout, "processingSeconds",
+                                                           static_cast<int>(r.CashoutProcessingTime.count()), 0,
+                                                           Rules::kMaxCashoutProcessingSeconds));
+    if (const Json* currencies = Find(cashout, "currencies")) {
+        if (!currencies->is_array()) OutOfRange("cashout.currencies", "a list of currencies");
+        r.CashoutCurrencies.clear();
+        for (const auto& row : *currencies) {
+            Rules::CashoutCurrency currency;
+            currency.Key = Text(row, "key", "");
+            currency.Name = Text(row, "name", "");
+            currency.Symbol = Text(row, "symbol", "");
+            currency.PerPoint = Number(row, "perPoint", 0, 0, 1e6);
+            currency.Decimals = Integer(row, "decimals", 8, 0, 12);
+            if (currency.Key.empty() || currency.Key != rt::ToLowerInvariant(currency.Key) || currency.Name.empty() ||
+                currency.Symbol.empty())
+                OutOfRange("cashout.currencies", "currencies each with a lower-case key, a name and a symbol");
+            for (const auto& other : r.CashoutCurrencies)
+                if (other.Key == currency.Key) OutOfRange("cashout.currencies", "currencies of different keys");
+            r.CashoutCurrencies.push_back(std::move(currency));
+        }
+    }
+    if (const Json* platforms = Find(cashout, "platforms")) {
+        if (!platforms->is_array()) OutOfRange("cashout.platforms", "a list of platforms");
+        r.CashoutPlatforms.clear();
+        for (const auto& row : *platforms) {
+            Rules::CashoutPlatform platform;
+            platform.Name = Text(row, "name", "");
+            if (platform.Name.empty()) OutOfRange("cashout.platforms", "platforms each with a name");
+            for (const auto& other : r.CashoutPlatforms)
+                if (rt::ToLowerInvariant(other.Name) == rt::ToLowerInvariant(platform.Name))
+                    OutOfRange("cashout.platforms", "platforms of different names");
+            const Json* keys = Find(row, "currencies");
+            if (!keys || !keys->is_array() || keys->empty())
+                OutOfRange("cashout.platforms", "platforms each with a list of currency keys");
+            for (const auto& key : *keys) {
+                const bool known = key.is_string() && std::any_of(r.CashoutCurrencies.begin(), r.CashoutCurrencies.end(),
+                                                                   [&](const auto& c) { return c.Key == key.get<std::string>(); });
+                if (!known) OutOfRange("cashout.platforms", "platforms whose currencies are keys of cashout.currencies");
+                platform.Currencies.push_back(key.get<std::string>());
+            }
+            r.CashoutPlatforms.push_back(std::move(platform));
+        }
+    }
+}
+
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
@@ -148,6 +200,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         r.BannerAdUnitId = AdUnitId(*ids, "banner", r.BannerAdUnitId);
     }
     r.RatingAvailable = Flag(rules, "ratingAvailable", r.RatingAvailable);
+    if (const Json* cashout = Find(rules, "cashout")) LoadCashout(*cashout, r);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,

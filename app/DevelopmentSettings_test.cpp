@@ -54,6 +54,18 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.InterstitialAdUnitId, "dev-interstitial"); // not named: the default
     EXPECT_EQ(settings.rules.BannerAdUnitId, "b-9");
 
+    auto payouts = LoadBackend(R"({"cashout": {"cooldownHours": 2, "processingSeconds": 5,
+        "currencies": [{"key": "usd", "name": "US Dollar", "symbol": "USD", "perPoint": 0.001, "decimals": 2}],
+        "platforms": [{"name": "PayPal", "currencies": ["usd"]}]}})");
+    EXPECT_EQ(payouts.rules.CashoutCooldown, std::chrono::hours(2));
+    EXPECT_EQ(payouts.rules.CashoutProcessingTime, std::chrono::seconds(5));
+    ASSERT_EQ(payouts.rules.CashoutPlatforms.size(), 1u);
+    EXPECT_EQ(payouts.rules.CashoutPlatforms[0].Name, "PayPal");
+    EXPECT_EQ(payouts.rules.CashoutPlatforms[0].Currencies, std::vector<std::string>{"usd"});
+    ASSERT_EQ(payouts.rules.CashoutCurrencies.size(), 1u);
+    EXPECT_EQ(payouts.rules.CashoutCurrencies[0].Symbol, "USD");
+    EXPECT_EQ(payouts.rules.CashoutCurrencies[0].Decimals, 2);
+
     auto defaults = LoadBackend("{}");
     EXPECT_EQ(defaults.rules.PointsOfOneLevel(), 10);
     EXPECT_FALSE(defaults.rules.MaxEarnedPointsPerCall.has_value()); // the points of one level
@@ -90,6 +102,17 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
         {R"({"requestWindowSeconds": 0})", "development setting 'requestWindowSeconds' must be a whole number from 1 to 86400"},
         {R"({"adUnitIds": {"banner": ""}})", "development setting 'banner' must be an advert unit id or NA"},
         {R"({"adUnitIds": {"rewarded": 7}})", "development setting 'rewarded' must be a text"},
+        {R"({"cashout": {"cooldownHours": -1}})", "development setting 'cooldownHours' must be a whole number from 0 to 8784"},
+        {R"({"cashout": {"currencies": [{"key": "BTC", "name": "Bitcoin", "symbol": "BTC"}]}})",
+         "development setting 'cashout.currencies' must be currencies each with a lower-case key, a name and a symbol"},
+        {R"({"cashout": {"currencies": [{"key": "btc", "name": "Bitcoin", "symbol": "BTC"}, {"key": "btc", "name": "B", "symbol": "B"}]}})",
+         "development setting 'cashout.currencies' must be currencies of different keys"},
+        {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": ["eth"]}]}})",
+         "development setting 'cashout.platforms' must be platforms whose currencies are keys of cashout.currencies"},
+        {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": ["btc"]}, {"name": "COINBASE", "currencies": ["btc"]}]}})",
+         "development setting 'cashout.platforms' must be platforms of different names"},
+        {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": []}]}})",
+         "development setting 'cashout.platforms' must be platforms each with a list of currency keys"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
     };

@@ -56,6 +56,8 @@ Json Reply(const char* action, const std::string& verifyEmail) { return Json{{"a
 
 } // namespace
 
+std::string DevelopmentBackend::RandomId(const char* what) { return RandomText(16, what); }
+
 std::string DevelopmentBackend::IssueCode(const std::string& uid, const std::string& purpose, std::int64_t step,
                                           const std::string& newEmail, const std::string& to, const std::string& subject) {
     const std::string code = RandomCode();

@@ -148,6 +148,10 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["startBattle"] = bind(&DevelopmentBackend::StartBattle);
     _functions["endBattle"] = bind(&DevelopmentBackend::EndBattle);
     _functions["cashoutConfig"] = bind(&DevelopmentBackend::CashoutConfig);
+    _functions["redeemVantorPoints"] = bind(&DevelopmentBackend::RedeemVantorPoints);
+    _functions["handleVerificationCode_V2"] = bind(&DevelopmentBackend::HandleVerificationCode);
+    _functions["userNotifiedOfCashout"] = bind(&DevelopmentBackend::UserNotifiedOfCashout);
+    _functions["recordFeedback"] = bind(&DevelopmentBackend::RecordFeedback);
     _functions["customAuthToken"] = bind(&DevelopmentBackend::CustomAuthToken);
     _functions["vantorsdk-changeVantorEmail"] = bind(&DevelopmentBackend::ChangeVantorEmail);
     _functions["deleteAccount"] = bind(&DevelopmentBackend::DeleteAccount);
@@ -635,27 +639,6 @@ Json DevelopmentBackend::RequiresUpgrade(const Json& data, const std::optional<s
     if (version == data.end() || !version->is_string())
         Refuse(FunctionsErrorCode::InvalidArgument, "appVersion is required");
     return {{"requiresUpgrade", IsOlderVersion(version->get<std::string>(), _options.Rules.MinimumAppVersion)}};
-}
-
-Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::string>& uid) {
-    const std::string caller = RequireSignedIn(uid);
-    const auto& rules = _options.Rules;
-    const bool available = BalanceOf(caller).Points >= rules.MinCashoutPoints;
-    // The rates go out as doubles whatever their value: the client refuses a whole number there.
-    return {
-        {"isCashoutAvailable", available},
-        {"nextCashoutAvailableAt", 0},
-        {"unavailableCashoutCode", available ? "NONE" : "BELOW_MINIMUM_POINTS"},
-        {"minRequiredPoints", rules.MinCashoutPoints},
-        {"exchangeRate", static_cast<double>(rules.UsdPerPoint)},
-        {"bitcoinExchangeRate", static_cast<double>(rules.BtcPerPoint)},
-        {"currencies", Json::object()},
-        {"platforms", Json::object()},
-        {"lastCashoutEmails", Json::object()},
-        {"lightningWalletRecs", Json::object()},
-        {"lightningWalletWhitelist", Json::object()},
-        {"pendingReviewMessage", ""},
-    };
 }
 
 // A custom sign-in token for the caller only: a token names whom it signs in, so another uid is refused.

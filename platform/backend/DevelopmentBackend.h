@@ -51,6 +51,27 @@ public:
         int MaxPartyPower = 5;                   // rewarded levels per reward period
         int BattleLevels = 50; // a battle is played on a level from 1 to this
         int MinCashoutPoints = 1000;             // the least balance a cash-out is offered from
+        // A payout currency: its key, name and symbol as the client shows them, the value of one point in
+        // it and the decimals its amounts are written with.
+        struct CashoutCurrency {
+            std::string Key;
+            std::string Name;
+            std::string Symbol;
+            double PerPoint = 0;
+            int Decimals = 8;
+        };
+        // A payout platform by its name, with the keys of its currencies.
+        struct CashoutPlatform {
+            std::string Name;
+            std::vector<std::string> Currencies;
+        };
+        std::vector<CashoutPlatform> CashoutPlatforms = {{"Coinbase", {"btc", "usdc"}}};
+        std::vector<CashoutCurrency> CashoutCurrencies = {{"btc", "Bitcoin", "BTC", 0.000000002, 8},
+                                                          {"usdc", "USD Coin", "USDC", 0.0001, 2}};
+        static constexpr int kMaxCashoutCooldownHours = 24 * 366;
+        static constexpr int kMaxCashoutProcessingSeconds = 24 * 3600;
+        std::chrono::hours CashoutCooldown{24};           // from one cash-out to the next allowed one
+        std::chrono::seconds CashoutProcessingTime{60};   // a cash-out is pending that long, then processed
         // The advert unit ids the game is given ("NA" switches a format off), in "getGameAdUnitIdList"
         // and in every reward configuration's "adUnitIdList".
         std::string RewardedAdUnitId = "dev-rewarded";
@@ -215,9 +236,26 @@ private:
     // The caller's profile as the wire carries it, or null without one.
     nlohmann::ordered_json ProfileOf(const std::string& uid);
     nlohmann::ordered_json RequiresUpgrade(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
-    // The caller's cash-out state: offered from MinCashoutPoints upwards. No cash-out is made here, so the
-    // reply never names a last one.
+    // Cash-outs (DevelopmentCashouts.cpp). The caller's cash-out state: the platforms and currencies
+    // offered, "TOO_SOON" from a cash-out until the cool-down has passed, else offered from MinCashoutPoints
+    // upwards; "lastCashout" is a map (empty before the first cash-out).
     nlohmann::ordered_json CashoutConfig(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "redeemVantorPoints": the whole balance to an address through an offered platform and currency. A
+    // first cash-out to an address is held until the code mailed to it is typed.
+    nlohmann::ordered_json RedeemVantorPoints(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "handleVerificationCode_V2": the held cash-out's code.
+    nlohmann::ordered_json HandleVerificationCode(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "userNotifiedOfCashout": the caller has seen its own processed cash-out of that id.
+    nlohmann::ordered_json UserNotifiedOfCashout(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "recordFeedback": a survey answer, a rating of 1 to 5 and a comment.
+    nlohmann::ordered_json RecordFeedback(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // Why the caller may not cash out now ("tooSoon", "belowMinimumPoints"), or none.
+    std::optional<std::string> CashoutRefusal(const std::string& uid);
+    // Spends the caller's whole balance on a pending cash-out, inside the call's transaction.
+    void CreateCashout(const std::string& uid, const std::string& email, const GameRules::CashoutPlatform& platform,
+                       const GameRules::CashoutCurrency& currency);
+    // A fresh random id of 16 bytes in hexadecimal.
+    static std::string RandomId(const char* what);
     // The account actions an e-mailed code confirms (DevelopmentAccountActions.cpp).
     enum class CodeCheck { Right, Wrong, Exhausted };
     // Mails a fresh code for the account's action (replacing one pending) and keeps its salted hash.

@@ -307,7 +307,7 @@ TEST_F(DevelopmentBackendTest, CashOutIsOfferedFromTheMinimumBalanceToSignedInCa
         EXPECT_TRUE(config["exchangeRate"].is_number_float());
         EXPECT_TRUE(config["bitcoinExchangeRate"].is_number_float());
         EXPECT_TRUE(config["pendingReviewMessage"].is_string());
-        EXPECT_FALSE(config.contains("lastCashout"));
+        EXPECT_EQ(config["lastCashout"], Json::object());
         Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
     }
 }
@@ -823,4 +823,180 @@ TEST_F(AccountActionsTest, TwoMailboxesOnOneFolderNeverReuseANumber) {
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->Subject, "Reset your Vantor password");
     EXPECT_FALSE(reset->Code);
+}
+
+namespace {
+
+// Cash-outs of a player who holds 1500 points, through the default platform (Coinbase: BTC and USDC).
+class CashoutTest : public AccountActionsTest {
+protected:
+    IBackendTransport::Account Player(const std::string& email, std::int64_t points = 1500) {
+        auto account = SignUp(email);
+        Give(account, points);
+        return account;
+    }
+    void Give(const IBackendTransport::Account& who, std::int64_t points) {
+        auto balance = backend->Store().LoadBalance(who.Uid).value();
+        balance.Points = points;
+        backend->Store().SaveBalance(who.Uid, balance);
+    }
+    // The clock moves on; the player's id token is refreshed, as the client does before it expires.
+    void Later(IBackendTransport::Account& who, std::chrono::system_clock::duration span) {
+        now += span;
+        who = backend->RefreshIdToken(who.RefreshToken).GetResult();
+    }
+    std::int64_t Points(const IBackendTransport::Account& who) { return backend->Store().LoadBalance(who.Uid)->Points; }
+    Json Redeem(const IBackendTransport::Account& who, const std::string& email, const char* via = "COINBASE",
+                const char* currency = "BTC") {
+        return As(who, "redeemVantorPoints", {{"email", email}, {"currency", currency}, {"transferVia", via}});
+    }
+    Json Confirm(const IBackendTransport::Account& who, const std::string& code) {
+        return As(who, "handleVerificationCode_V2", {{"code", code}, {"transferVia", "COINBASE"}, {"currency", "BTC"}});
+    }
+    Json Config(const IBackendTransport::Account& who) { return As(who, "cashoutConfig", Json::object()); }
+    static std::string ActionOf(const Json& reply) { return reply.value("action", std::string("<none>")); }
+};
+
+} // namespace
+
+TEST_F(CashoutTest, AFirstCashOutWaitsForItsCodeThenSpendsTheBalanceOnceAndIsProcessedLater) {
+    auto jane = Player("jane@example.com");
+    // The address goes in lower case; the first one to an address waits for its code.
+    EXPECT_EQ(Redeem(jane, "Jane.Pay@Example.com"),
+              (Json{{"action", "cashoutEmailVerification"}, {"verifyEmail", "jane.pay@example.com"}}));
+    EXPECT_EQ(Points(jane), 1500);
+    const std::string code = CodeTo("jane.pay@example.com");
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(ActionOf(Confirm(jane, Wrong(code))), "codeWrongRetry");
+    EXPECT_EQ(Points(jane), 1500);
+    const auto createdAt = now + std::chrono::milliseconds(1); // the time As gives the confirmation
+    EXPECT_EQ(ActionOf(Confirm(jane, code)), "cashoutCreated");
+    EXPECT_EQ(Points(jane), 0);
+    // A second confirmation finds nothing held: it pays nothing.
+    EXPECT_EQ(ActionOf(Confirm(jane, code)), "internalError");
+    EXPECT_EQ(Points(jane), 0);
+
+    auto config = Config(jane);
+    const std::int64_t nextAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+        (createdAt + std::chrono::hours(24)).time_since_epoch()).count();
+    EXPECT_EQ(config["isCashoutAvailable"], false);
+    EXPECT_EQ(config["unavailableCashoutCode"], "TOO_SOON");
+    EXPECT_EQ(config["nextCashoutAvailableAt"], nextAt);
+    EXPECT_EQ(config["lastCashoutEmails"], (Json{{"coinbase", "jane.pay@example.com"}}));
+    EXPECT_EQ(config["platforms"], (Json{{"coinbase", {{"name", "Coinbase"}, {"currencies", {"btc", "usdc"}}}}}));
+    EXPECT_EQ(config["currencies"]["btc"], (Json{{"name", "Bitcoin"}, {"symbol", "BTC"}}));
+    const Json last = config["lastCashout"];
+    EXPECT_EQ(last["status"], "PENDING");
+    EXPECT_EQ(last["cashoutEmail"], "jane.pay@example.com");
+    EXPECT_EQ(last["amountBtc"], "0.00000300");
+    EXPECT_EQ(last["cryptoAmount"], "0.00000300");
+    EXPECT_EQ(last["cryptoSymbol"], "BTC");
+    EXPECT_EQ(last["transferVia"], "Coinbase");
+    EXPECT_EQ(last["userInAppNotified"], false);
+    EXPECT_EQ(last["nextCashoutAvailableAt"], nextAt);
+    for (const char* key : {"cashoutId", "cashoutEmail", "status", "amountBtc", "fundsSentAt", "cryptoName", "cryptoSymbol",
+                            "cryptoAmount", "transferVia", "lnurl", "walletId"})
+        EXPECT_TRUE(last[key].is_string()) << key;
+
+    // Processed once its time on the backend's clock has passed; only its own player acknowledges it.
+    now += std::chrono::seconds(60);
+    EXPECT_EQ(Config(jane)["lastCashout"]["status"], "PROCESSED");
+    auto joe = Player("joe@example.com");
+    EXPECT_EQ(As(joe, "userNotifiedOfCashout", {{"cashoutId", last["cashoutId"]}})["success"], false);
+    EXPECT_EQ(Config(jane)["lastCashout"]["userInAppNotified"], false);
+    EXPECT_EQ(As(jane, "userNotifiedOfCashout", {{"cashoutId", last["cashoutId"]}})["success"], true);
+    EXPECT_EQ(As(jane, "userNotifiedOfCashout", Json::object())["success"], false);
+    EXPECT_EQ(Config(jane)["lastCashout"]["userInAppNotified"], true);
+
+    // Past the cool-down: a known address pays at once, a new one asks to confirm it.
+    Later(jane, createdAt + std::chrono::hours(24) - now);
+    Give(jane, 1200);
+    EXPECT_EQ(Config(jane)["unavailableCashoutCode"], "NONE");
+    EXPECT_EQ(ActionOf(Redeem(jane, "jane.pay@example.com", "coinbase", "usdc")), "cashoutCreated");
+    EXPECT_EQ(Config(jane)["lastCashout"]["cryptoAmount"], "0.12");
+    Later(jane, std::chrono::hours(24));
+    Give(jane, 1000);
+    EXPECT_EQ(Redeem(jane, "other@example.com"),
+              (Json{{"action", "cashoutEmailConfirmation"}, {"verifyEmail", "other@example.com"}}));
+}
+
+TEST_F(CashoutTest, AReplayedRequestSpendsNothingAndANewOneMeetsTheCoolDown) {
+    auto jane = Player("jane@example.com");
+    ASSERT_EQ(ActionOf(Redeem(jane, "jane@example.com")), "cashoutEmailVerification");
+    ASSERT_EQ(ActionOf(Confirm(jane, CodeTo("jane@example.com"))), "cashoutCreated");
+    Give(jane, 1500);
+    Later(jane, std::chrono::hours(1));
+    auto request = Request("redeemVantorPoints", {{"email", "jane@example.com"}, {"currency", "BTC"}, {"transferVia", "COINBASE"}},
+                           jane.IdToken, jane.Uid);
+    EXPECT_EQ(ActionOf(CallableWire::DecodeReply(backend->Handle(request))), "tooSoon");
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(request)); }),
+              "PERMISSION_DENIED The request was already accepted.");
+    EXPECT_EQ(Points(jane), 1500);
+}
+
+TEST_F(CashoutTest, RedemptionsTheServerRefusesAnswerWithTheirCodes) {
+    auto jane = Player("jane@example.com");
+    auto poor = Player("poor@example.com", 999);
+    struct Case {
+        const char* name;
+        const IBackendTransport::Account* who;
+        Json data;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"a platform not offered", &jane, {{"email", "jane@example.com"}, {"currency", "BTC"}, {"transferVia", "PAYPAL"}}, "unavailable"},
+        {"a currency not of the platform", &jane, {{"email", "jane@example.com"}, {"currency", "ETH"}, {"transferVia", "COINBASE"}}, "unavailable"},
+        {"no currency", &jane, {{"email", "jane@example.com"}, {"transferVia", "COINBASE"}}, "unavailable"},
+        {"too few points", &poor, {{"email", "poor@example.com"}, {"currency", "BTC"}, {"transferVia", "COINBASE"}}, "belowMinimumPoints"},
+        {"no address", &jane, {{"currency", "BTC"}, {"transferVia", "COINBASE"}}, "invalidEmail"},
+        {"an address without a domain", &jane, {{"email", "jane@"}, {"currency", "BTC"}, {"transferVia", "COINBASE"}}, "invalidEmail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ActionOf(As(*c.who, "redeemVantorPoints", c.data)), c.action);
+    }
+    EXPECT_EQ(Points(jane), 1500);
+    EXPECT_EQ(Points(poor), 999);
+    EXPECT_TRUE(backend->Mailbox().Read().empty());
+    EXPECT_EQ(ErrorOf([&] { Call("redeemVantorPoints", Json::object(), std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+}
+
+TEST_F(CashoutTest, TheFifthWrongCodeDropsTheHeldCashOut) {
+    auto jane = Player("jane@example.com");
+    EXPECT_EQ(ActionOf(Confirm(jane, "123456")), "internalError"); // nothing held yet
+    ASSERT_EQ(ActionOf(Redeem(jane, "jane@example.com")), "cashoutEmailVerification");
+    const std::string code = CodeTo("jane@example.com");
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(ActionOf(Confirm(jane, Wrong(code))), "codeWrongRetry") << i;
+    EXPECT_EQ(ActionOf(Confirm(jane, Wrong(code))), "retriesExhausted");
+    EXPECT_EQ(ActionOf(Confirm(jane, code)), "internalError");
+    EXPECT_EQ(Points(jane), 1500);
+    EXPECT_EQ(Config(jane)["lastCashout"], Json::object());
+}
+
+TEST_F(CashoutTest, TheSurveyKeepsARatingOfOneToFiveWithItsComment) {
+    auto jane = SignUp("jane@example.com");
+    struct Case {
+        Json data;
+        const char* error; // none: kept
+    };
+    const Case cases[] = {
+        {{{"stars", 5}, {"text", "Quick and easy"}}, nullptr},
+        {{{"stars", 1}}, nullptr},
+        {{{"stars", 0}, {"text", ""}}, "INVALID_ARGUMENT stars must be a whole number from 1 to 5"},
+        {{{"stars", 6}, {"text", ""}}, "INVALID_ARGUMENT stars must be a whole number from 1 to 5"},
+        {{{"stars", "5"}, {"text", ""}}, "INVALID_ARGUMENT stars must be a whole number from 1 to 5"},
+        {{{"stars", 3}, {"text", 3}}, "INVALID_ARGUMENT text must be text"},
+        {{{"stars", 3}, {"text", std::string(4097, 'a')}}, "INVALID_ARGUMENT text must be at most 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.dump().substr(0, 40));
+        EXPECT_EQ(ErrorOf([&] { As(jane, "recordFeedback", c.data); }), c.error ? c.error : "no error");
+    }
+    auto answers = backend->Store().LoadFeedback(jane.Uid);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].Rating, 5);
+    EXPECT_EQ(answers[0].Comment, "Quick and easy");
+    EXPECT_EQ(answers[1].Rating, 1);
+    EXPECT_EQ(answers[1].Comment, "");
 }

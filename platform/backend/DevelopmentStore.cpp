@@ -102,7 +102,8 @@ namespace {
 constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
-                                   "battles", "profiles", "email_codes", "promo_redemptions"};
+                                   "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
+                                   "held_cashouts", "feedback"};
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -190,6 +191,21 @@ CREATE TABLE email_codes (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CAS
     R"sql(
 CREATE TABLE promo_redemptions (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, code TEXT NOT NULL,
                                 redeemed_at_ms INTEGER NOT NULL, PRIMARY KEY (uid, code)) STRICT;
+)sql",
+    // Version 7: the cash-outs (by account and time), the one request per account waiting for its mailed
+    // code, and the survey answers, each going with its account.
+    R"sql(
+CREATE TABLE cashouts (id TEXT PRIMARY KEY, uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE,
+                       email TEXT NOT NULL, platform TEXT NOT NULL, crypto_name TEXT NOT NULL,
+                       crypto_symbol TEXT NOT NULL, crypto_amount TEXT NOT NULL, amount_btc TEXT NOT NULL,
+                       points INTEGER NOT NULL, created_at_ms INTEGER NOT NULL, processed_at_ms INTEGER NOT NULL,
+                       notified INTEGER NOT NULL) STRICT;
+CREATE INDEX cashouts_by_uid ON cashouts (uid, created_at_ms);
+CREATE TABLE held_cashouts (uid TEXT PRIMARY KEY REFERENCES users (uid) ON DELETE CASCADE, email TEXT NOT NULL,
+                            platform TEXT NOT NULL, currency_key TEXT NOT NULL, held_at_ms INTEGER NOT NULL) STRICT;
+CREATE TABLE feedback (id INTEGER PRIMARY KEY, uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE,
+                       rating INTEGER NOT NULL, comment TEXT NOT NULL, at_ms INTEGER NOT NULL) STRICT;
+CREATE INDEX feedback_by_uid ON feedback (uid);
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -630,7 +646,8 @@ void DevelopmentStore::DeleteEmailCode(const std::string& uid, const std::string
 
 void DevelopmentStore::DeleteAccount(const std::string& uid) {
     std::lock_guard lock(_mutex);
-    // The player's rows first: each names its account. Profiles and codes go with it by themselves.
+    // The player's rows first: each names its account. Profiles, codes, cash-outs and survey answers go with it
+    // by themselves.
     for (const char* sql : {"DELETE FROM balances WHERE uid = ?1", "DELETE FROM terms WHERE uid = ?1",
                             "DELETE FROM remote_config_reports WHERE uid = ?1", "DELETE FROM battles WHERE uid = ?1",
                             "DELETE FROM users WHERE uid = ?1"}) {
@@ -645,6 +662,116 @@ bool DevelopmentStore::RecordPromoRedemption(const std::string& uid, const std::
                                  "ON CONFLICT(uid, code) DO NOTHING");
     insert.Bind(1, uid).Bind(2, code).Bind(3, atMs).Step();
     return sqlite3_changes(_db) == 1;
+}
+
+namespace {
+
+constexpr const char* kCashoutColumns = "id, email, platform, crypto_name, crypto_symbol, crypto_amount, amount_btc, "
+                                        "points, created_at_ms, processed_at_ms, notified";
+
+} // namespace
+
+std::optional<DevelopmentStore::Cashout> DevelopmentStore::LoadLastCashout(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    static const std::string sql = std::string("SELECT ") + kCashoutColumns +
+                                   " FROM cashouts WHERE uid = ?1 ORDER BY created_at_ms DESC, rowid DESC LIMIT 1";
+    StoreStatement select(*this, sql.c_str());
+    select.Bind(1, uid);
+    if (!select.Step()) return std::nullopt;
+    return Cashout{select.Text(0),
+                   select.Text(1),
+                   select.Text(2),
+                   select.Text(3),
+                   select.Text(4),
+                   select.Text(5),
+                   select.Text(6),
+                   select.Int(7, 0, kMaxCount),
+                   select.Int(8, 0, kLatestTimeMs),
+                   select.Int(9, 0, kLatestTimeMs),
+                   select.Flag(10)};
+}
+
+std::vector<std::pair<std::string, std::string>> DevelopmentStore::LoadLastCashoutEmails(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    // SQLite takes the bare column of the row that holds the group's maximum.
+    StoreStatement select(*this, "SELECT platform, email, MAX(created_at_ms) FROM cashouts WHERE uid = ?1 "
+                                 "GROUP BY platform ORDER BY platform");
+    select.Bind(1, uid);
+    std::vector<std::pair<std::string, std::string>> emails;
+    while (select.Step()) emails.emplace_back(select.Text(0), select.Text(1));
+    return emails;
+}
+
+bool DevelopmentStore::HasCashedOutTo(const std::string& uid, const std::string& email) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT 1 FROM cashouts WHERE uid = ?1 AND email = ?2 COLLATE NOCASE LIMIT 1");
+    select.Bind(1, uid).Bind(2, email);
+    return select.Step();
+}
+
+void DevelopmentStore::InsertCashout(const std::string& uid, const Cashout& c) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO cashouts (id, uid, email, platform, crypto_name, crypto_symbol, "
+                                 "crypto_amount, amount_btc, points, created_at_ms, processed_at_ms, notified) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    insert.Bind(1, c.Id)
+        .Bind(2, uid)
+        .Bind(3, c.Email)
+        .Bind(4, c.Platform)
+        .Bind(5, c.CryptoName)
+        .Bind(6, c.CryptoSymbol)
+        .Bind(7, c.CryptoAmount)
+        .Bind(8, c.AmountBtc)
+        .Bind(9, c.Points)
+        .Bind(10, c.CreatedAtMs)
+        .Bind(11, c.ProcessedAtMs)
+        .Bind(12, std::int64_t{c.Notified ? 1 : 0})
+        .Step();
+}
+
+bool DevelopmentStore::MarkCashoutNotified(const std::string& uid, const std::string& id) {
+    std::lock_guard lock(_mutex);
+    StoreStatement update(*this, "UPDATE cashouts SET notified = 1 WHERE id = ?1 AND uid = ?2");
+    update.Bind(1, id).Bind(2, uid).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::optional<DevelopmentStore::HeldCashout> DevelopmentStore::LoadHeldCashout(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT email, platform, currency_key, held_at_ms FROM held_cashouts WHERE uid = ?1");
+    select.Bind(1, uid);
+    if (!select.Step()) return std::nullopt;
+    return HeldCashout{select.Text(0), select.Text(1), select.Text(2), select.Int(3, 0, kLatestTimeMs)};
+}
+
+void DevelopmentStore::SaveHeldCashout(const std::string& uid, const HeldCashout& held) {
+    std::lock_guard lock(_mutex);
+    StoreStatement upsert(*this, "INSERT INTO held_cashouts (uid, email, platform, currency_key, held_at_ms) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid) DO UPDATE SET email = excluded.email, "
+                                 "platform = excluded.platform, currency_key = excluded.currency_key, "
+                                 "held_at_ms = excluded.held_at_ms");
+    upsert.Bind(1, uid).Bind(2, held.Email).Bind(3, held.Platform).Bind(4, held.CurrencyKey).Bind(5, held.HeldAtMs).Step();
+}
+
+void DevelopmentStore::DeleteHeldCashout(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement remove(*this, "DELETE FROM held_cashouts WHERE uid = ?1");
+    remove.Bind(1, uid).Step();
+}
+
+void DevelopmentStore::InsertFeedback(const std::string& uid, const Feedback& feedback) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO feedback (uid, rating, comment, at_ms) VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, uid).Bind(2, feedback.Rating).Bind(3, feedback.Comment).Bind(4, feedback.AtMs).Step();
+}
+
+std::vector<DevelopmentStore::Feedback> DevelopmentStore::LoadFeedback(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT rating, comment, at_ms FROM feedback WHERE uid = ?1 ORDER BY id");
+    select.Bind(1, uid);
+    std::vector<Feedback> answers;
+    while (select.Step()) answers.push_back({select.Int(0, 1, 5), select.Text(1), select.Int(2, 0, kLatestTimeMs)});
+    return answers;
 }
 
 void DevelopmentStore::SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values) {

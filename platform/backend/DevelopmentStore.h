@@ -1,6 +1,6 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
-// public profiles, e-mailed codes and the request signatures already accepted, in one SQLite file that several
+// public profiles, e-mailed codes, cash-outs, survey answers and the request signatures already accepted, in one SQLite file that several
 // processes may share. Every statement is prepared with bound parameters; no text from a request ever
 // becomes SQL.
 //
@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -97,6 +97,33 @@ public:
         std::string Hash;
         std::int64_t ExpiresMs = 0;
         std::int64_t WrongTries = 0;
+    };
+    // One cash-out: the points it spent, where it went and what it is worth there, as the texts the client
+    // shows. It is pending until ProcessedAtMs, processed from then on.
+    struct Cashout {
+        std::string Id;
+        std::string Email;
+        std::string Platform;     // the platform's name as offered
+        std::string CryptoName;
+        std::string CryptoSymbol;
+        std::string CryptoAmount; // in that currency, as text
+        std::string AmountBtc;    // in bitcoin, as text
+        std::int64_t Points = 0;
+        std::int64_t CreatedAtMs = 0;
+        std::int64_t ProcessedAtMs = 0;
+        bool Notified = false;    // the player has seen it processed
+    };
+    // A cash-out request waiting for the code mailed to its address (one per account).
+    struct HeldCashout {
+        std::string Email;
+        std::string Platform;
+        std::string CurrencyKey;
+        std::int64_t HeldAtMs = 0;
+    };
+    struct Feedback {
+        std::int64_t Rating = 0;
+        std::string Comment;
+        std::int64_t AtMs = 0;
     };
     struct UserRecord {
         std::string Uid;
@@ -173,7 +200,24 @@ public:
     // Inserts or replaces the account's code of that purpose.
     void SaveEmailCode(const std::string& uid, const EmailCode& code);
     void DeleteEmailCode(const std::string& uid, const std::string& purpose);
-    // The account and everything of it: balance, terms, reports, battles, profile and codes.
+    // The account's latest cash-out, if any.
+    std::optional<Cashout> LoadLastCashout(const std::string& uid);
+    // The address of the account's latest cash-out through each platform, by platform name.
+    std::vector<std::pair<std::string, std::string>> LoadLastCashoutEmails(const std::string& uid);
+    // Whether the account has cashed out to this address before (without regard to case).
+    bool HasCashedOutTo(const std::string& uid, const std::string& email);
+    void InsertCashout(const std::string& uid, const Cashout& cashout);
+    // Marks that cash-out of the account as seen; false when the account has none of that id.
+    bool MarkCashoutNotified(const std::string& uid, const std::string& id);
+    std::optional<HeldCashout> LoadHeldCashout(const std::string& uid);
+    // Inserts or replaces the account's held request.
+    void SaveHeldCashout(const std::string& uid, const HeldCashout& held);
+    void DeleteHeldCashout(const std::string& uid);
+    void InsertFeedback(const std::string& uid, const Feedback& feedback);
+    // The account's survey answers, oldest first.
+    std::vector<Feedback> LoadFeedback(const std::string& uid);
+    // The account and everything of it: balance, terms, reports, battles, profile, codes, cash-outs and
+    // survey answers.
     void DeleteAccount(const std::string& uid);
     // Records that the player redeemed a promo code (its canonical form); false when it had already.
     bool RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs);

@@ -120,8 +120,9 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
          "lacks the table 'balances'"},
         {"a dropped users table", [](const fs::path& f) { Damage(f, "DROP INDEX users_by_email; DROP TABLE users"); },
          "lacks the table 'users'"},
-        {"a newer schema version", [](const fs::path& f) { Damage(f, "PRAGMA user_version = 7"); },
-         "has schema version 7, which this build does not read (it reads versions 1 to " +
+        {"a newer schema version",
+         [](const fs::path& f) { Damage(f, "PRAGMA user_version = " + std::to_string(DevelopmentStore::kSchemaVersion + 1)); },
+         "has schema version " + std::to_string(DevelopmentStore::kSchemaVersion + 1) + ", which this build does not read (it reads versions 1 to " +
              std::to_string(DevelopmentStore::kSchemaVersion) + ")"},
         {"a store from before schema versions",
          [](const fs::path& f) {
@@ -361,6 +362,16 @@ TEST_F(EarlierStoreTest, OfVersionThreeGainsTheProfilesWithTheirNamesIndex) {
     DevelopmentBackend backend(Options());
     EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
     EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('profiles') WHERE name = 'profiles_by_user_name'"), 1);
+}
+
+// A store of version 6 gains the cash-outs, the held requests and the survey answers.
+TEST_F(EarlierStoreTest, OfVersionSixGainsTheCashOutTables) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 6);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM pragma_table_list WHERE name IN ('cashouts', 'held_cashouts', 'feedback') "
+                           "AND strict = 1"),
+              3);
 }
 
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
