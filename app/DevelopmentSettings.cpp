@@ -201,6 +201,24 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     }
     r.RatingAvailable = Flag(rules, "ratingAvailable", r.RatingAvailable);
     if (const Json* cashout = Find(rules, "cashout")) LoadCashout(*cashout, r);
+    if (const Json* tiers = Find(rules, "streakTiers")) {
+        // Tier 0 is where every streak stands; each next tier asks for more tokens than the one before.
+        const char* shape = "a list of tiers, the first from 0 tokens, each asking for more tokens than the one before";
+        if (!tiers->is_array() || tiers->empty()) OutOfRange("streakTiers", shape);
+        r.StreakTiers.clear();
+        for (const auto& row : *tiers) {
+            if (!row.is_object()) OutOfRange("streakTiers", shape);
+            Rules::StreakTier tier;
+            tier.RequiredTokens = Integer(row, "requiredTokens", 0, 0, Rules::kMaxPeriodMaximum);
+            tier.RewardPercentage = Number(row, "rewardPercentage", 0, 0, Rules::kMaxMultiplier);
+            tier.TokenConsumptionRate = Integer(row, "tokenConsumptionRate", 1, 0, Rules::kMaxPeriodMaximum);
+            if (r.StreakTiers.empty() ? tier.RequiredTokens != 0 : tier.RequiredTokens <= r.StreakTiers.back().RequiredTokens)
+                OutOfRange("streakTiers", shape);
+            r.StreakTiers.push_back(tier);
+        }
+    }
+    r.StreakPointsPerLevel = Integer(rules, "streakPointsPerLevel", r.StreakPointsPerLevel, 0, Rules::kMaxPointsPerLevel);
+    r.RedeemIntervalDays = Integer(rules, "redeemIntervalDays", r.RedeemIntervalDays, 1, 366);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,

@@ -38,7 +38,9 @@ protected:
 TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     auto settings = LoadBackend(R"({"pointsPerLevel": 25, "periodMaximum": 1000, "periodHours": 12, "multiplier": 1.5,
         "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "minCashoutPoints": 200, "requestWindowSeconds": 60,
-        "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}, "ratingAvailable": false})");
+        "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}, "ratingAvailable": false,
+        "streakTiers": [{"requiredTokens": 0}, {"requiredTokens": 3, "rewardPercentage": 0.5, "tokenConsumptionRate": 2}],
+        "streakPointsPerLevel": 4, "redeemIntervalDays": 7})");
     EXPECT_EQ(settings.rules.PointsPerLevel, 25);
     EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
     EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
@@ -53,6 +55,13 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.RewardedAdUnitId, "r-9");
     EXPECT_EQ(settings.rules.InterstitialAdUnitId, "dev-interstitial"); // not named: the default
     EXPECT_EQ(settings.rules.BannerAdUnitId, "b-9");
+    ASSERT_EQ(settings.rules.StreakTiers.size(), 2u);
+    EXPECT_EQ(settings.rules.StreakTiers[0].TokenConsumptionRate, 1); // not named: one a day
+    EXPECT_EQ(settings.rules.StreakTiers[1].RequiredTokens, 3);
+    EXPECT_EQ(settings.rules.StreakTiers[1].RewardPercentage, 0.5);
+    EXPECT_EQ(settings.rules.StreakTiers[1].TokenConsumptionRate, 2);
+    EXPECT_EQ(settings.rules.StreakPointsPerLevel, 4);
+    EXPECT_EQ(settings.rules.RedeemIntervalDays, 7);
 
     auto payouts = LoadBackend(R"({"cashout": {"cooldownHours": 2, "processingSeconds": 5,
         "currencies": [{"key": "usd", "name": "US Dollar", "symbol": "USD", "perPoint": 0.001, "decimals": 2}],
@@ -73,6 +82,8 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(defaults.rules.BattleLevels, 50);
     EXPECT_EQ(defaults.rules.MinCashoutPoints, 1000);
     EXPECT_TRUE(defaults.rules.RatingAvailable);
+    EXPECT_EQ(defaults.rules.StreakTiers.size(), 3u);
+    EXPECT_EQ(defaults.rules.RedeemIntervalDays, 15);
     EXPECT_EQ(defaults.requestWindow, std::chrono::minutes(5));
     EXPECT_EQ(defaults.maxRequestBytes, 1u << 20);
 }
@@ -113,6 +124,14 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
          "development setting 'cashout.platforms' must be platforms of different names"},
         {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": []}]}})",
          "development setting 'cashout.platforms' must be platforms each with a list of currency keys"},
+        {R"({"streakTiers": []})", "development setting 'streakTiers' must be a list of tiers, the first from 0 tokens"},
+        {R"({"streakTiers": [{"requiredTokens": 2}]})",
+         "development setting 'streakTiers' must be a list of tiers, the first from 0 tokens"},
+        {R"({"streakTiers": [{"requiredTokens": 0}, {"requiredTokens": 0}]})",
+         "development setting 'streakTiers' must be a list of tiers, the first from 0 tokens"},
+        {R"({"streakTiers": [{"requiredTokens": 0, "tokenConsumptionRate": -1}]})",
+         "development setting 'tokenConsumptionRate' must be a whole number from 0 to 1000000000"},
+        {R"({"redeemIntervalDays": 0})", "development setting 'redeemIntervalDays' must be a whole number from 1 to 366"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
     };

@@ -1,4 +1,5 @@
 #include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/UtcText.h"
 
 #include "platform/backend/BackendLog.h"
 
@@ -113,15 +114,6 @@ std::int64_t StoredTimeMs(double ms) {
     return *whole;
 }
 
-std::string IsoUtc(std::int64_t ms) {
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buffer;
-}
-
 } // namespace
 
 DevelopmentBackend::DevelopmentBackend(Options options)
@@ -157,6 +149,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["deleteAccount"] = bind(&DevelopmentBackend::DeleteAccount);
     _functions["handleDeleteVerification"] = bind(&DevelopmentBackend::HandleDeleteVerification);
     _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
+    _functions["vantorsdk-redeemStreakPoints"] = bind(&DevelopmentBackend::RedeemStreakPoints);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }
@@ -396,6 +389,7 @@ DevelopmentStore::Balance DevelopmentBackend::BalanceOf(const std::string& uid) 
         balance.PeriodLevelsRewarded = 0; // the new period refills the party power
         balance.PeriodStartMs = periodStart;
     }
+    SpendStreakTokens(balance);
     return balance;
 }
 
@@ -449,13 +443,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"newMessages", false},
         {"profile", uid ? ProfileOf(*uid) : Json()},
         {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
-        {"streakConfig",
-         {{"streakLevels",
-           Json::array({{{"level", 1}, {"requiredTokens", 0}, {"rewardPercentage", 0.0}, {"tokenConsumptionRate", 1}},
-                        {{"level", 2}, {"requiredTokens", 5}, {"rewardPercentage", 0.1}, {"tokenConsumptionRate", 1}}})},
-          {"streakPoints", balance.StreakPoints},
-          {"streakTokens", balance.LevelsCompleted},
-          {"streakPointsRedeemableAt", IsoUtc(nextReset)}}},
+        {"streakConfig", StreakConfigOf(balance)},
     };
     return config;
 }
@@ -495,17 +483,21 @@ Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
     balance.Points += awarded;
     balance.PeriodPoints += awarded;
     balance.LevelsCompleted = addOne(balance.LevelsCompleted);
+    // A paid level earns streak points with the bonus of the tier it was played in, then its token.
+    std::int64_t streakPoints = 0;
     if (awarded > 0) {
-        balance.StreakPoints = addOne(balance.StreakPoints);
+        streakPoints = std::min(StreakPointsOfLevel(balance), DevelopmentStore::kMaxCount - balance.StreakPoints);
+        balance.StreakPoints += streakPoints;
         balance.PeriodLevelsRewarded = addOne(balance.PeriodLevelsRewarded);
     }
+    balance.StreakTokens = addOne(balance.StreakTokens);
     const bool periodMax = EarnedPeriodMax(balance);
     _store->SaveBalance(caller, balance);
     Json reply = RewardConfig(caller);
     reply["pointsAwarded"] = awarded;
     reply["hasEarnedPeriodMax"] = periodMax;
     reply["celebrationLevel"] = awarded == 0 ? 0 : awarded < 20 ? 1 : awarded < 100 ? 2 : 3;
-    reply["streakPointsAwarded"] = awarded > 0 ? 1 : 0;
+    reply["streakPointsAwarded"] = streakPoints;
     return reply;
 }
 

@@ -78,6 +78,16 @@ public:
         std::string InterstitialAdUnitId = "dev-interstitial";
         std::string BannerAdUnitId = "NA";
         bool RatingAvailable = true;             // a signed-in player may be asked for a store review
+        // The streak ladder: a tier by its place in the list (0 first), each from its required tokens on.
+        // A won level adds a token; each day takes the tier's consumption rate away.
+        struct StreakTier {
+            int RequiredTokens = 0;
+            double RewardPercentage = 0;  // the tier's bonus on streak points, 0.25 for 25 %
+            int TokenConsumptionRate = 1; // tokens taken away per day
+        };
+        std::vector<StreakTier> StreakTiers{{0, 0.0, 1}, {5, 0.1, 1}, {15, 0.25, 2}};
+        int StreakPointsPerLevel = 10;           // streak points of a paid level, before the tier's bonus
+        int RedeemIntervalDays = 15;             // days from one collection of streak points to the next
 
         // PointsPerLevel times Multiplier, rounded.
         int PointsOfOneLevel() const;
@@ -215,6 +225,19 @@ private:
     bool EarnedPeriodMax(const DevelopmentStore::Balance& balance) const;
 
     nlohmann::ordered_json LevelComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The streak (DevelopmentStreaks.cpp). The tier the tokens reach (its place in the ladder).
+    std::size_t StreakTierOf(std::int64_t tokens) const;
+    // Takes each day's consumption of the tier of that day, from the day last spent up to today.
+    void SpendStreakTokens(DevelopmentStore::Balance& balance) const;
+    // The reward configuration's "streakConfig": the ladder (tiers numbered 0 to n - 1), the points,
+    // tokens, next collection time and collection interval.
+    nlohmann::ordered_json StreakConfigOf(const DevelopmentStore::Balance& balance) const;
+    // The streak points of a paid level: StreakPointsPerLevel with the current tier's bonus, rounded.
+    std::int64_t StreakPointsOfLevel(const DevelopmentStore::Balance& balance) const;
+    // "vantorsdk-redeemStreakPoints" (signed in): {"status": "TOO_SOON"} before the next collection time,
+    // "BELOW_MINIMUM_POINTS" without points, else "REDEEMED" with "redeemedStreakPoints" and
+    // "updatedVantorPoints": the points credited once, the next collection RedeemIntervalDays later.
+    nlohmann::ordered_json RedeemStreakPoints(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // The award of a finished level: points added to the caller's balance up to the period maximum while
     // the period's party power lasts (one per rewarded level); the reward configuration with the level
     // keys. Inside the call's transaction.

@@ -394,7 +394,8 @@ TEST_F(DevelopmentBackendTest, AWonBattlePaysWhatALevelPaysAndALostOneNothing) {
         EXPECT_EQ(reply["vantorPoints"], step.balance);
         EXPECT_EQ(reply["hasEarnedPeriodMax"], step.periodMax);
         EXPECT_EQ(reply["celebrationLevel"], step.celebration);
-        EXPECT_EQ(reply["streakPointsAwarded"], step.awarded > 0 ? 1 : 0);
+        // Every win stays in tier 0, without a bonus.
+        EXPECT_EQ(reply["streakPointsAwarded"], step.awarded > 0 ? 10 : 0);
     }
 }
 
@@ -407,6 +408,96 @@ std::string DeepList(int levels) {
 
 // What an attacker (or a broken client) sends: each is refused with its error, and nothing of the
 // account changes.
+// The ladder of the default rules: tier 0 from 0 tokens, tier 1 (+10 %) from 5, tier 2 (+25 %, two tokens
+// a day) from 15. Levels pay a token each and, while party power lasts, streak points with the bonus of
+// the tier they were played in; each day takes the tier's rate of tokens away.
+TEST_F(DevelopmentBackendTest, StreakTokensClimbTheTiersAndEachDaySpendsThem) {
+    Boot({}, 100000);
+    auto jane = SignUp("jane@example.com");
+    auto level = [&] {
+        now += std::chrono::milliseconds(1);
+        return Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    };
+    auto streak = [&] {
+        now += std::chrono::milliseconds(1);
+        return Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["streakConfig"];
+    };
+    auto signInAgain = [&] {
+        jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+                   .GetResult();
+    };
+    const Json tiers = streak()["streakLevels"];
+    ASSERT_EQ(tiers.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tiers[i]["level"], i);
+    EXPECT_EQ(tiers[1]["requiredTokens"], 5);
+    EXPECT_EQ(streak()["redeemIntervalDays"], 15);
+
+    // Five levels use the period's party power in tier 0; a sixth pays nothing but its token.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(level()["streakPointsAwarded"], 10) << i;
+    EXPECT_EQ(level()["streakPointsAwarded"], 0);
+    EXPECT_EQ(streak()["streakTokens"], 6);
+    EXPECT_EQ(streak()["streakPoints"], 50);
+
+    // Tier 1's day takes one (6 to 5), and so does the next one; the third day is tier 0's (4 to 3).
+    struct Day {
+        int days;
+        int tokens;
+    };
+    for (const Day& day : {Day{1, 5}, Day{2, 3}}) {
+        now += std::chrono::hours(24) * day.days;
+        signInAgain();
+        EXPECT_EQ(streak()["streakTokens"], day.tokens) << day.days;
+    }
+    // Back up in tier 1 (tokens 3 to 5, then 6): the level played there pays its 10 % bonus.
+    for (int i = 0; i < 2; ++i) level();
+    EXPECT_EQ(level()["streakPointsAwarded"], 11);
+    EXPECT_EQ(streak()["streakPoints"], 50 + 10 + 10 + 11);
+    // A long absence empties the jar, never below nothing.
+    now += std::chrono::hours(24 * 40);
+    signInAgain();
+    EXPECT_EQ(streak()["streakTokens"], 0);
+}
+
+// Collecting streak points: the signed-in caller only, never too soon, never without points; the points
+// go to the balance once and the next collection is the interval later.
+TEST_F(DevelopmentBackendTest, StreakPointsAreCollectedOncePerIntervalIntoTheBalance) {
+    Boot({}, 100000);
+    auto jane = SignUp("jane@example.com");
+    auto redeem = [&] {
+        now += std::chrono::milliseconds(1);
+        return Call("vantorsdk-redeemStreakPoints", Json::object(), jane.IdToken, jane.Uid);
+    };
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-redeemStreakPoints", Json::object(), std::nullopt, std::nullopt); }),
+              "UNAUTHENTICATED The function must be called while authenticated.");
+    EXPECT_EQ(redeem(), (Json{{"status", "BELOW_MINIMUM_POINTS"}}));
+    for (int i = 0; i < 3; ++i) {
+        now += std::chrono::milliseconds(1);
+        Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    }
+    // A replayed claim is refused by the replay rule and credits nothing.
+    auto claim = Request("vantorsdk-redeemStreakPoints", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(CallableWire::DecodeReply(backend->Handle(claim)),
+              (Json{{"status", "REDEEMED"}, {"redeemedStreakPoints", 30}, {"updatedVantorPoints", 60}}));
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(claim)); }),
+              "PERMISSION_DENIED The request was already accepted.");
+
+    now += std::chrono::milliseconds(1);
+    Json config = Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["vantorPoints"], 60);
+    EXPECT_EQ(config["streakConfig"]["streakPoints"], 0);
+    EXPECT_EQ(config["streakConfig"]["streakPointsRedeemableAt"], "2027-01-10T09:00:00Z");
+    now += std::chrono::milliseconds(1);
+    Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(redeem(), (Json{{"status", "TOO_SOON"}, {"streakPointsRedeemableAt", "2027-01-10T09:00:00Z"}}));
+
+    // Fifteen days on the points waiting since then are collected; the store kept them over a restart.
+    now += std::chrono::hours(24 * 15);
+    Boot({}, 100000);
+    jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery"))
+               .GetResult();
+    EXPECT_EQ(redeem(), (Json{{"status", "REDEEMED"}, {"redeemedStreakPoints", 10}, {"updatedVantorPoints", 80}}));
+}
+
 TEST_F(DevelopmentBackendTest, HostileRequestsAreRefusedAndChangeNoBalance) {
     auto jane = SignUp("jane@example.com");
     Call("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);

@@ -207,6 +207,14 @@ CREATE TABLE feedback (id INTEGER PRIMARY KEY, uid TEXT NOT NULL REFERENCES user
                        rating INTEGER NOT NULL, comment TEXT NOT NULL, at_ms INTEGER NOT NULL) STRICT;
 CREATE INDEX feedback_by_uid ON feedback (uid);
 )sql",
+    // Version 8: the streak's tokens with the day they were last spent to, and the next collection time of
+    // the streak points. The tokens start from the levels won, as the reward configuration counted them.
+    R"sql(
+ALTER TABLE balances ADD COLUMN streak_tokens INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE balances ADD COLUMN streak_day INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE balances ADD COLUMN streak_redeemable_at_ms INTEGER NOT NULL DEFAULT 0;
+UPDATE balances SET streak_tokens = levels;
+)sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
               "each schema version ships its step from the one before");
@@ -528,22 +536,27 @@ void DevelopmentStore::SaveUser(const UserRecord& user) {
 std::optional<DevelopmentStore::Balance> DevelopmentStore::LoadBalance(const std::string& uid) {
     std::lock_guard lock(_mutex);
     StoreStatement select(*this,
-                          "SELECT points, period_points, period_start_ms, levels, streak_points, period_levels_rewarded "
-                          "FROM balances WHERE uid = ?1");
+                          "SELECT points, period_points, period_start_ms, levels, streak_points, period_levels_rewarded, "
+                          "streak_tokens, streak_day, streak_redeemable_at_ms FROM balances WHERE uid = ?1");
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
-    return Balance{select.Int(0, 0, kMaxCount), select.Int(1, 0, kMaxCount), select.Int(2, 0, kLatestTimeMs),
-                   select.Int(3, 0, kMaxCount), select.Int(4, 0, kMaxCount), select.Int(5, 0, kMaxCount)};
+    return Balance{select.Int(0, 0, kMaxCount),     select.Int(1, 0, kMaxCount),        select.Int(2, 0, kLatestTimeMs),
+                   select.Int(3, 0, kMaxCount),     select.Int(4, 0, kMaxCount),        select.Int(5, 0, kMaxCount),
+                   select.Int(6, 0, kMaxCount),     select.Int(7, 0, kLatestTimeMs / 86'400'000),
+                   select.Int(8, 0, kLatestTimeMs)};
 }
 
 void DevelopmentStore::SaveBalance(const std::string& uid, const Balance& b) {
     std::lock_guard lock(_mutex);
     StoreStatement upsert(
         *this, "INSERT INTO balances (uid, points, period_points, period_start_ms, levels, streak_points, "
-               "period_levels_rewarded) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(uid) DO UPDATE SET "
+               "period_levels_rewarded, streak_tokens, streak_day, streak_redeemable_at_ms) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(uid) DO UPDATE SET "
                "points = excluded.points, period_points = excluded.period_points, "
                "period_start_ms = excluded.period_start_ms, levels = excluded.levels, "
-               "streak_points = excluded.streak_points, period_levels_rewarded = excluded.period_levels_rewarded");
+               "streak_points = excluded.streak_points, period_levels_rewarded = excluded.period_levels_rewarded, "
+               "streak_tokens = excluded.streak_tokens, streak_day = excluded.streak_day, "
+               "streak_redeemable_at_ms = excluded.streak_redeemable_at_ms");
     upsert.Bind(1, uid)
         .Bind(2, b.Points)
         .Bind(3, b.PeriodPoints)
@@ -551,6 +564,9 @@ void DevelopmentStore::SaveBalance(const std::string& uid, const Balance& b) {
         .Bind(5, b.LevelsCompleted)
         .Bind(6, b.StreakPoints)
         .Bind(7, b.PeriodLevelsRewarded)
+        .Bind(8, b.StreakTokens)
+        .Bind(9, b.StreakDay)
+        .Bind(10, b.StreakRedeemableAtMs)
         .Step();
 }
 

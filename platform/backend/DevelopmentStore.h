@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 7;
+    static constexpr int kSchemaVersion = 8;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -59,6 +59,11 @@ public:
         std::int64_t StreakPoints = 0;
         // Levels of the current reward period that earned points: each uses one party power.
         std::int64_t PeriodLevelsRewarded = 0;
+        // Streak tokens, the day (days since 1970, UTC) they were last spent up to (0: not yet), and when
+        // the streak points may next be collected (milliseconds since 1970; 0: now).
+        std::int64_t StreakTokens = 0;
+        std::int64_t StreakDay = 0;
+        std::int64_t StreakRedeemableAtMs = 0;
     };
     struct Terms {
         double AgreedAtMs = 0;

@@ -340,6 +340,10 @@ TEST_F(EarlierStoreTest, IsBroughtForwardOnceWithItsPointsKept) {
     auto joe =
         second->SignInWithCredential(EmailAuthProvider::GetCredential("joe@example.com", "correct horse battery")).GetResult();
     EXPECT_EQ(first->Store().LoadBalance(joe.Uid)->Points, 0);
+    // The streak kept its points, and its tokens start from the levels won.
+    auto janeBalance = *first->Store().LoadBalance(jane);
+    EXPECT_EQ(janeBalance.StreakPoints, 3 + 10);
+    EXPECT_EQ(janeBalance.StreakTokens, 3 + 1);
     EXPECT_EQ(CallableWire::DecodeReply(ReportLevel(*first, joe, 2))["vantorPoints"], 10);
 }
 
