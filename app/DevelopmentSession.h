@@ -51,6 +51,10 @@ public:
         std::optional<int> pointsBefore;
         std::optional<int> pointsAfter;
         std::optional<int> pointsAwarded;
+        // What the cash-out view showed ("created", "pending", "complete", "too soon", "not enough points")
+        // and the balance after the cash-out step.
+        std::optional<std::string> cashOutState;
+        std::optional<int> pointsAfterCashOut;
         std::optional<int> avatarWidth;
         std::optional<int> avatarHeight;
         std::optional<int> level;      // the displayed level played
@@ -121,6 +125,13 @@ public:
     enum class AccountFlow { None, ChangeEmail, Delete };
     AccountFlow accountFlow = AccountFlow::None;
     std::string newEmail;
+    // The cash-out run through the dashboard's cash-out view after signing in, in place of a level, to
+    // this address (empty: none): through the platform of that name and the currency of that symbol or
+    // name (any case; empty: the first offered), with the mailed code typed when one is asked for. A later
+    // run shows the pending cash-out, or acknowledges the completed one, or the countdown.
+    std::string cashOutEmail;
+    std::string cashOutPlatform;
+    std::string cashOutCurrency;
     // The player's mailbox at the development backend: the newest mail to an address numbered above
     // after. Unset, a flow that needs a code fails.
     std::function<std::optional<platform::backend::DevelopmentMailbox::Mail>(const std::string& to, std::int64_t after)> latestMail;
@@ -149,7 +160,11 @@ private:
     static rt::Task<void> ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AccountSettings> account,
                                  std::string button, std::string page);
     // On the code screen: waits for the mail to that address numbered above after and types its code.
-    static rt::Task<void> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after);
+    // The line it reports names the address, or shownAs in its place when given.
+    static rt::Task<void> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
+                                         std::string shownAs = {});
+    // Runs the cash-out to cashOutEmail through the cash-out view, from the dashboard to its end.
+    static rt::Task<void> CashOutStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Types each promo code into the dashboard's form, submits it and reports and closes its alert.

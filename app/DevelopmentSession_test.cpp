@@ -26,6 +26,7 @@
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseApp.h"
 #include "platform/deployment/DeploymentSettings.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
@@ -119,6 +120,7 @@ protected:
             session->signIn = signInNow;
             session->accountFlow = accountFlow;
             session->newEmail = newEmail;
+            session->cashOutEmail = cashOutEmail;
             session->latestMail = [mailer = backend](const std::string& to, std::int64_t after) { return mailer->Mailbox().Latest(to, after); };
         }});
         fx.engine().Boot("splash");
@@ -135,6 +137,7 @@ protected:
     std::string playerEmail = "road@tessary.test";
     app::DevelopmentSession::AccountFlow accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
+    std::string cashOutEmail;
     std::optional<int> maxPartyPower;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
@@ -523,4 +526,58 @@ TEST_F(DevelopmentRoadTest, TheAccountFlowsChangeTheAddressWithBothCodesAndDelet
     ASSERT_EQ(afresh.error, "");
     EXPECT_TRUE(Logged("no account for the address yet, signing up"));
     EXPECT_EQ(*afresh.pointsBefore, 0);
+}
+
+// A cash-out through the dashboard's cash-out view on the development backend: the first one to an address
+// waits for the code mailed there, spends the balance once and schedules the "cash out available"
+// notification for the next allowed moment; once processed, a later run acknowledges it, and the run after
+// that shows the countdown. Neither the address nor the code reaches a line of the log.
+TEST_F(DevelopmentRoadTest, ACashOutWithItsCodeIsPaidOnceThenAcknowledgedAndCountedDown) {
+    auto withMinimum = [](Backend::Options options) {
+        options.Rules.MinCashoutPoints = 10;
+        return std::make_shared<Backend>(options);
+    };
+    ASSERT_EQ(RunSession(false, {}, withMinimum).error, ""); // a level earns the 10 points
+    cashOutEmail = "payout@tessary.test";
+    fx.ClearLines();
+    auto created = RunSession(true, {}, withMinimum);
+    ASSERT_EQ(created.error, "");
+    EXPECT_EQ(created.cashOutState, "created");
+    EXPECT_EQ(created.pointsAfterCashOut, 0);
+    ASSERT_TRUE(session);
+    const auto uid = backend->Users().FindUserByEmail(playerEmail)->Uid;
+    auto last = backend->Store().LoadLastCashout(uid);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Points, 10);
+    EXPECT_EQ(last->Email, cashOutEmail);
+    EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 0);
+    // The notification fires when the next cash-out is allowed, a day after this one, in local time.
+    const auto nextUtc = std::chrono::system_clock::time_point{} + std::chrono::milliseconds(last->CreatedAtMs) + std::chrono::hours(24);
+    bool scheduled = false;
+    for (const auto& pending : platform::notifications::LocalNotifications::Pending())
+        if (pending.id == 3) {
+            scheduled = true;
+            EXPECT_EQ(pending.fireTimeLocal, nextUtc + engine::WallClock::LocalOffset());
+        }
+    EXPECT_TRUE(scheduled);
+    const auto mail = backend->Mailbox().Latest(cashOutEmail);
+    ASSERT_TRUE(mail && mail->Code);
+    EXPECT_EQ(mail->Subject, "Confirm your Vantor cash out");
+    for (const auto& line : fx.Messages()) {
+        EXPECT_EQ(line.find(cashOutEmail), std::string::npos) << line;
+        EXPECT_EQ(line.find(*mail->Code), std::string::npos) << line;
+    }
+
+    // Past its processing time the view shows it complete; its button acknowledges it (both calls).
+    auto completed = RunSession(true, [] { engine::WallClock::SetUtcNow(std::chrono::system_clock::now() + std::chrono::minutes(2)); },
+                                withMinimum);
+    ASSERT_EQ(completed.error, "");
+    EXPECT_EQ(completed.cashOutState, "complete");
+    EXPECT_TRUE(Logged("cash-out: the next one is allowed in 23h 5"));
+    EXPECT_TRUE(backend->Store().LoadLastCashout(uid)->Notified);
+    auto counting = RunSession(true, [] { engine::WallClock::SetUtcNow(std::chrono::system_clock::now() + std::chrono::minutes(3)); },
+                               withMinimum);
+    ASSERT_EQ(counting.error, "");
+    EXPECT_EQ(counting.cashOutState, "too soon");
+    EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 0);
 }

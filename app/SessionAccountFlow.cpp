@@ -62,7 +62,8 @@ std::int64_t DevelopmentSession::LatestMailNumber(const std::string& address) co
     return mail ? mail->Number : 0;
 }
 
-rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after) {
+rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
+                                                  std::string shownAs) {
     if (!self->latestMail) throw rt::InvalidOperationException("the session has no mailbox to read the code from");
     std::optional<std::string> code;
     // The screen takes the code once its controller is bound, and the mail has come.
@@ -86,7 +87,7 @@ rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession
         co_await frame;
         if (!self) co_return;
     }
-    self->Say("code screen: typed the code mailed to " + address);
+    self->Say("code screen: typed the code mailed to " + (shownAs.empty() ? address : shownAs));
 }
 
 rt::Task<void> DevelopmentSession::ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<AccountSettings> account,

@@ -71,6 +71,13 @@ void Usage(std::FILE* out) {
                  "                   the account with TESSARY_DEV_USER_EMAIL=ADDRESS) or delete (the account\n"
                  "                   deleted, with the mailed code when it has an address; the next run signs\n"
                  "                   up afresh)\n"
+                 "  --cashout EMAIL  after signing in, the session cashes out through the dashboard's cash-out\n"
+                 "                   view instead of a level: the platform and currency chosen from its rows, EMAIL\n"
+                 "                   typed and confirmed, the code mailed to it typed into the code screen; it\n"
+                 "                   prints the state and the balance. Later runs print the pending cash-out, then\n"
+                 "                   acknowledge the completed one and print the countdown to the next\n"
+                 "  --platform P     the payout platform of --cashout by its name (default: the first offered)\n"
+                 "  --currency C     the currency of --cashout by its symbol or name (default: the platform's first)\n"
                  "  --promo CODE     after the level, type CODE into the dashboard's promo-code form and submit\n"
                  "                   it, printing the alert that answers (repeatable: one code after the other)\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
     auto accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
     std::vector<std::string> promoCodes;
+    std::string cashOutEmail, cashOutPlatform, cashOutCurrency;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -202,6 +210,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tessary: --ads needs fill, nofill or leave, not '%s'\n", mode.c_str());
                 return 2;
             }
+        } else if (arg == "--cashout") {
+            cashOutEmail = value();
+        } else if (arg == "--platform") {
+            cashOutPlatform = value();
+        } else if (arg == "--currency") {
+            cashOutCurrency = value();
         } else if (arg == "--promo") {
             promoCodes.emplace_back(value());
         } else if (arg == "--no-session") {
@@ -223,6 +237,10 @@ int main(int argc, char** argv) {
             Usage(stderr);
             return 2;
         }
+    }
+    if (cashOutEmail.empty() && (!cashOutPlatform.empty() || !cashOutCurrency.empty())) {
+        std::fprintf(stderr, "tessary: --platform and --currency choose the payout of --cashout EMAIL\n");
+        return 2;
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
     options.registration = &app::Register;
@@ -294,6 +312,9 @@ int main(int argc, char** argv) {
         player->seed = seed;
         player->accountFlow = accountFlow;
         player->newEmail = newEmail;
+        player->cashOutEmail = cashOutEmail;
+        player->cashOutPlatform = cashOutPlatform;
+        player->cashOutCurrency = cashOutCurrency;
         player->latestMail = [backend](const std::string& to, std::int64_t after) { return backend->Mailbox().Latest(to, after); };
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

@@ -140,6 +140,12 @@ void BuildDashboard() {
     engine::Object::Instantiate(VantorSDK::Scripts::Verification::kVerificationViewTemplate, ui->Verification->transform());
     ui->CashOut = View("Cash Out View", canvas);
     engine::Object::Instantiate(VantorSDK::Scripts::Cashout::kCashOutViewTemplate, ui->CashOut->transform());
+    // The cash-out view loads the player's cash-out state each time it is enabled: it is switched off while
+    // another screen has the front; the code screen comes up over it.
+    ui->CashOut->showOnMessage = "cashout";
+    ui->CashOut->hideOnMessages = {"dashboard", "auth", "account"};
+    ui->CashOut->deactivateGameObjectWhenHidden = true;
+    ui->CashOut->startHidden = true;
     auto* view = ui->Dashboard->gameObject();
 
     // Points, party power and multiplier.
