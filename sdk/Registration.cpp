@@ -38,6 +38,7 @@
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 #include <algorithm>
@@ -132,6 +133,8 @@ void RegisterTemplates() {
         Scripts::Popups::RegisterRedeemVantorPointGiftWindowTemplate();
     if (!Prefab::IsRegistered(Streak::Scripts::UI::kStreakPointClaimButtonTemplate))
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
+    if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))
+        Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterTemplate();
 }
 
 } // namespace VantorSDK

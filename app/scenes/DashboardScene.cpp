@@ -16,6 +16,7 @@
 #include "sdk/Scripts/Account/ChangeEmail.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
@@ -226,6 +227,11 @@ void BuildDashboard() {
     ui->Account->startHidden = true;
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
     engine::Object::Instantiate(VantorSDK::Scripts::Referral::kPromoRedemptionTemplate, view->transform());
+    // The message center over the dashboard, and its button with the new-messages badge.
+    namespace NotificationCenter = VantorSDK::Scripts::Dashboard::NotificationCenter;
+    auto* messages = engine::Object::Instantiate(NotificationCenter::kNotificationCenterTemplate, canvas->transform())
+                         ->GetComponent<NotificationCenter::NotificationCenterManager>();
+    NotificationCenter::BuildNotificationCenterButton(d->SignedInButtonContainer->transform(), messages);
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();
     levels->levelChangerContainer = Object("Level Changer Container", levels->gameObject(), false);
