@@ -121,6 +121,8 @@ void NotificationCenterManager::Awake() {
     if (Instance() && Instance() != this)
         Log().LogWarning("two (or more) nc instances exist in scene. Ideally this doesn't happen");
     SingleInstance<NotificationCenterManager>::Awake();
+    // The pop-ups listen for the loading screen's end from the time a message center exists.
+    NotificationCenterPopups::Instance();
 }
 
 void NotificationCenterManager::OnEnable() {
