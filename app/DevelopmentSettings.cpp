@@ -236,6 +236,11 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         if (account->sub.empty()) OutOfRange("sub", "a non-empty text");
     }
 
+    const Json* lab = Find(document, "testLab");
+    settings.testLab.email = Text(lab ? *lab : empty, "email", settings.testLab.email);
+    settings.testLab.password = Text(lab ? *lab : empty, "password", settings.testLab.password);
+    settings.testLab.skippedAppId = Text(lab ? *lab : empty, "skippedAppId", settings.testLab.skippedAppId);
+
     const Json* device = Find(document, "device");
     settings.physicalDevice = Flag(device ? *device : empty, "physical", settings.physicalDevice);
     if (const Json* packages = device ? Find(*device, "installedPackages") : nullptr) {

@@ -30,6 +30,15 @@ struct DevelopmentSettings {
     };
     ProviderAccount googleAccount{"dev-google-1", "google-player@tessary.test", "Google Player"};
     ProviderAccount facebookAccount{"dev-facebook-1", "facebook-player@tessary.test", "Facebook Player"};
+    // The test-lab scenarios' settings ("testLab"): the account the e-mail sign-in scenario uses (made by
+    // the backend when it is missing) and the other app under which the level-rollover scenario is
+    // skipped.
+    struct TestLabSettings {
+        std::string email = "lab-player@tessary.test";
+        std::string password;
+        std::string skippedAppId = "com.vantor.puzzlerush";
+    };
+    TestLabSettings testLab;
     platform::backend::DevelopmentBackend::GameRules rules;
     // The promo and Discord codes the backend redeems ("promotions").
     platform::backend::DevelopmentBackend::PromotionRules promotions;

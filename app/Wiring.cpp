@@ -12,6 +12,9 @@
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/AdCycle.h"
 #include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/TestScenarios/LevelRolloverScenario.h"
+#include "sdk/Scripts/TestScenarios/LoginEmailScenario.h"
+#include "sdk/Scripts/TestScenarios/SkipScenarioAttribute.h"
 
 #include <memory>
 #include <random>
@@ -48,6 +51,14 @@ void Wire(engine::Engine& engine, const Wiring& wiring) {
     // The local attribution SDK answers after delays drawn from the run's named generator, so runs repeat.
     platform::attribution::AttributionSdk::Local()->SetConfirmationDelay(
         &VantorSDK::Scripts::Integrations::Adjust::AdjustHandler::DrawAnswerDelayMs);
+    // What the test-lab scenarios take from the deployment: their account and the app one of them skips.
+    {
+        using namespace VantorSDK::Scripts::TestScenarios;
+        LoginEmailScenario::kTEST_LOGIN_EMAIL = wiring.testLab.email;
+        LoginEmailScenario::kTEST_LOGIN_EMAIL_PASSWORD = wiring.testLab.password;
+        if (!wiring.testLab.skippedAppId.empty())
+            SkipScenarioAttribute::Declare<LevelRolloverScenario>({wiring.testLab.skippedAppId});
+    }
     // The game's and the SDK's templates come with the scenes (the scene flow registers both).
     scenes::RegisterSceneFlow(wiring.placeSession);
 }

@@ -3,6 +3,7 @@
 // platform provides before the system starts (the backend SDK's default app over its transport, the
 // build's addressable catalogue, the device the advert SDK reports), every layer's templates, and the
 // scenes of the program's flow with the development session placed in the splash.
+#include "app/DevelopmentSettings.h"
 #include "platform/ads/LocalAdMediation.h"
 
 #include <functional>
@@ -26,6 +27,8 @@ struct Wiring {
     std::function<void()> placeSession;
     // How the local advert SDK's adverts go: filled, never filled, or left by the player.
     platform::ads::LocalAdMediation::Mode adverts = platform::ads::LocalAdMediation::Mode::Fill;
+    // The test-lab scenarios' account and the app their level-rollover scenario skips.
+    DevelopmentSettings::TestLabSettings testLab;
 };
 
 // Wires engine, which must be the current engine and not yet booted (templates and scenes belong to one

@@ -29,7 +29,10 @@
 #include "engine/WebRequestQueue.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/backend/DevelopmentBackend.h"
+#include "platform/backend/FirebaseException.h"
 #include "platform/deployment/DeploymentSettings.h"
+#include "platform/testlab/LocalTestLab.h"
+#include "platform/testlab/TestLab.h"
 #include "runtime/Exceptions.h"
 
 #include <atomic>
@@ -87,6 +90,15 @@ void Usage(std::FILE* out) {
                  "  --ads MODE       the local advert SDK's adverts: fill (loaded after 1-3 s, a rewarded one\n"
                  "                   watched in 15 s, an interstitial in 5 s; the default), nofill (none ever\n"
                  "                   loads), leave (the player leaves every advert unfinished)\n"
+                 "  --test-scenario N\n"
+                 "                   run as the device test lab launches the app for its scenario N, with no\n"
+                 "                   development session: 1 goes from the splash to the dashboard, 2 signs the\n"
+                 "                   test account in by e-mail, 3 signs the player of an earlier run of 2 on the\n"
+                 "                   same data folder out, 4 plays the level after the last authored one and\n"
+                 "                   checks the level numbering; a passed scenario ends the run with 0, a failed\n"
+                 "                   one aborts it\n"
+                 "  --test-results FILE\n"
+                 "                   where a --test-scenario run writes its results lines (without it they are lost)\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -130,6 +142,8 @@ int main(int argc, char** argv) {
     long timeoutSeconds = 60;
     bool session = true;
     bool offline = false;
+    int testScenario = -1;
+    std::string testResults;
     std::string signInWith = "email";
     auto accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
@@ -218,6 +232,10 @@ int main(int argc, char** argv) {
             cashOutCurrency = value();
         } else if (arg == "--promo") {
             promoCodes.emplace_back(value());
+        } else if (arg == "--test-scenario") {
+            testScenario = static_cast<int>(ParseCount("--test-scenario", value()));
+        } else if (arg == "--test-results") {
+            testResults = value();
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--offline") {
@@ -240,6 +258,16 @@ int main(int argc, char** argv) {
     }
     if (cashOutEmail.empty() && (!cashOutPlatform.empty() || !cashOutCurrency.empty())) {
         std::fprintf(stderr, "tessary: --platform and --currency choose the payout of --cashout EMAIL\n");
+        return 2;
+    }
+    const bool testRun = testScenario >= 0;
+    if (testRun) {
+        // Launched as the test lab launches the app: its scenario drives the run, nobody else plays.
+        session = false;
+        platform::testlab::TestLab::Local()->SetLaunchIntent(
+            {platform::testlab::kTestLoopAction, {{platform::testlab::kScenarioExtra, testScenario}}, testResults});
+    } else if (!testResults.empty()) {
+        std::fprintf(stderr, "tessary: --test-results needs --test-scenario\n");
         return 2;
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
@@ -294,6 +322,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;
     }
+    if (testRun && !development.testLab.email.empty()) {
+        // The test account exists before the lab signs it in, as a device lab's account would.
+        try {
+            backend->SignUp(development.testLab.email, development.testLab.password).GetResult();
+        } catch (const platform::backend::FirebaseException& e) {
+            if (e.ErrorCode() != static_cast<int>(platform::backend::AuthError::EmailAlreadyInUse)) {
+                std::fprintf(stderr, "tessary: the test account could not be made: %s\n", e.what());
+                return 2;
+            }
+        }
+    }
     engine::Ref<app::DevelopmentSession> running;
     platform::android::AndroidNative::SetInstalledPackages(development.installedPackages);
     app::Wire(engine, {backend, development.physicalDevice, [&] {
@@ -320,7 +359,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
-    }, adverts});
+    }, adverts, development.testLab});
     // The connectivity watchdog probes the media host's page, so no run needs the internet; without the
     // host there is nothing to probe and no watchdog.
     using VantorSDK::Scripts::Helper::CheckNetworkHandler;
@@ -346,7 +385,7 @@ int main(int argc, char** argv) {
         }
         engine.SetWorkWaitLimitSeconds(left.count());
         engine.RunFrames(1);
-        if (!session && app::scenes::ShowingTermsPopup()) {
+        if (!session && !testRun && app::scenes::ShowingTermsPopup()) {
             std::printf("the terms popup shows and nobody agrees without the development session; stopping here\n");
             engine::Console::Log("tessary stopped at the terms popup after frame " + std::to_string(engine::Time::frameCount()));
             return 0;
@@ -356,6 +395,10 @@ int main(int argc, char** argv) {
     const bool finished = !session || (running && running->Finished());
     if (timedOut || (!finished && std::chrono::steady_clock::now() >= deadline)) {
         if (!limitReported.exchange(true)) std::fputs(app::RunWatchdog::Message(timeoutSeconds).c_str(), stderr);
+        return 1;
+    }
+    if (testRun && !engine.HasQuit()) {
+        std::fprintf(stderr, "tessary: test scenario %d did not end within %d frames\n", testScenario, frames);
         return 1;
     }
     if (session && !engine.HasQuit()) {

@@ -1,7 +1,10 @@
 #include "engine/Console.h"
 
+#include "engine/LogMessages.h"
+
 #include "engine/ColorUtility.h"
 #include "engine/Object.h"
+#include "engine/RunStatic.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Threading.h"
 
@@ -60,6 +63,8 @@ std::string TerminalColor(const Color& color) {
 
 constexpr std::string_view kDefaultColor = "\x1b[39m";
 
+RunStatic<LogMessages::Event> g_logMessages;
+
 } // namespace
 
 std::string Console::RenderMarkup(std::string_view text, bool terminal) {
@@ -114,21 +119,31 @@ void Console::Write(LogType type, std::string_view message, const Object* contex
     ConsoleLine line{type, std::string(message), {}};
     // The context's name is read here, on the logging thread; objects are only named on the main thread.
     if (context && rt::IsMainThread()) line.context = context->name();
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.toStderr && state.logEnabled.load(std::memory_order_relaxed)) {
-        std::string text = RenderMarkup(Format(line), state.terminal);
-        text += '\n';
-        std::fwrite(text.data(), 1, text.size(), stderr);
-    }
-    for (auto& [id, sink] : state.sinks) {
-        try {
-            sink(line);
-        } catch (...) {
-            // A failing sink must not take the logging caller down with it.
+    {
+        auto& state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.toStderr && state.logEnabled.load(std::memory_order_relaxed)) {
+            std::string text = RenderMarkup(Format(line), state.terminal);
+            text += '\n';
+            std::fwrite(text.data(), 1, text.size(), stderr);
+        }
+        for (auto& [id, sink] : state.sinks) {
+            try {
+                sink(line);
+            } catch (...) {
+                // A failing sink must not take the logging caller down with it.
+            }
         }
     }
+    // Outside the lock: a handler may log.
+    if (rt::IsMainThread()) {
+        g_logMessages->Raise(line.message, type);
+    } else if (!g_logMessages->Empty()) {
+        rt::MainQueue().Post([message = std::move(line.message), type] { g_logMessages->Raise(message, type); });
+    }
 }
+
+LogMessages::Event& LogMessages::Received() { return *g_logMessages; }
 
 void Console::Log(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }
 void Console::LogWarning(std::string_view message, const Object* context) {

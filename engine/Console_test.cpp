@@ -1,10 +1,14 @@
 #include "engine/Console.h"
+#include "engine/LogMessages.h"
 
 #include "engine/testing/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "runtime/Task.h"
 
 namespace {
 
@@ -80,4 +84,30 @@ TEST(ConsoleMarkupTest, ColourTagsBecomeTerminalColoursOrGo) {
         EXPECT_EQ(Console::RenderMarkup(c.text, true), c.terminal) << c.text;
         EXPECT_EQ(Console::RenderMarkup(c.text, false), c.plain) << c.text;
     }
+}
+
+// The log-message event hears a main-thread line at once, outside the console's lock (its handler logs
+// itself), and a worker's line at the next frame, on the main thread.
+TEST_F(ConsoleLoggerTest, TheLogMessageEventHearsEveryLineOnTheMainThread) {
+    std::vector<std::string> heard;
+    bool offMain = false;
+    auto handler = rt::Delegate<const std::string&, LogType>(
+        [&](const std::string& message, LogType type) {
+            if (!rt::IsMainThread()) offMain = true;
+            heard.push_back(std::string(engine::ToString(type)) + ": " + message);
+            if (message == "from the main thread") Console::Log("said by the handler");
+        },
+        "test");
+    engine::LogMessages::Received() += handler;
+    Console::LogError("from the main thread");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Error: from the main thread", "Log: said by the handler"}));
+    heard.clear();
+    auto worker = rt::Run([] { Console::LogWarning("from a worker"); });
+    fx.RunUntil([&] { return worker.IsCompleted(); });
+    fx.Frame();
+    EXPECT_EQ(heard, std::vector<std::string>{"Warning: from a worker"});
+    EXPECT_FALSE(offMain);
+    engine::LogMessages::Received() -= handler;
+    Console::Log("unheard");
+    EXPECT_EQ(heard.size(), 1u);
 }

@@ -26,6 +26,7 @@
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
+#include "sdk/Scripts/TestScenarios/ScenarioKinds.h"
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
@@ -59,6 +60,8 @@ void Register(engine::Startup& startup) {
     LinkedSingletonAttribute::Register<General::EmulatorChecker, FirebaseScripts::FirebaseManager>(30);
     LinkedSingletonAttribute::Register<Notifications::NotificationHandler, Notifications::LocalNotificationManager>(40);
     LinkedSingletonAttribute::Register<Notifications::NotificationEventManager, Notifications::NotificationHandler>(50);
+    // The test-lab scenario kinds the launcher may create.
+    TestScenarios::RegisterScenarioKinds();
 
     startup.Add(StartupPhase::SubsystemRegistration, "VantorSDK.SetReaderHooks", &SetReaderHooks);
     // Fire and forget: the bootstrap yields a frame before its first step.

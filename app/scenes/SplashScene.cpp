@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
 
@@ -24,6 +25,9 @@ engine::TextLabel* Label(const char* name, engine::Transform* parent, const char
 } // namespace
 
 void BuildSplash() {
+    // The test-lab launcher comes first: it publishes whether this is a test run before any other wake
+    // (the splash controller's among them) reads it.
+    engine::GameObject::Create("Test Loops")->AddComponent<VantorSDK::Scripts::TestScenarios::TestLoops>();
     // The animation: idle until the controller sets "Splash", then one clip whose last moment reports
     // the end through the relay on the same object.
     auto* animated = engine::GameObject::Create("Splash Animation");

@@ -186,13 +186,15 @@ TEST_F(AndroidBridgeTest, CallbacksAndTheEditorHarness) {
     EXPECT_EQ(calls, 1);
     EXPECT_STREQ(callback.InterfaceName(), "com.vantor.util.ICallback");
 
-    auto* harness = engine::GameObject::Create("Harness")->AddComponent<EditorTestLabManager>();
+    auto harness = std::make_unique<EditorTestLabManager>();
     EXPECT_EQ(harness->ScenarioNumber, -1);
     harness->LogToResults("scenario 3 passed");
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "[EditorTestLabManager:Results] scenario 3 passed"));
     harness->NotifyHarnessTestIsComplete();
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "[EditorTestLabManager] test harness complete"));
     EXPECT_EQ(harness->EditorPauses(), 1);
+    harness->EndFailedRun();
+    EXPECT_EQ(harness->EditorPauses(), 2);
 }
 
 } // namespace

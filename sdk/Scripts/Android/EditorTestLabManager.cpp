@@ -13,4 +13,6 @@ void EditorTestLabManager::LogToResults(const std::string& text) {
     engine::Console::Log("[EditorTestLabManager:Results] " + text);
 }
 
+void EditorTestLabManager::EndFailedRun() { ++_editorPauses; }
+
 } // namespace VantorSDK::Scripts::Android

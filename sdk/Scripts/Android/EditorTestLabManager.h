@@ -1,8 +1,8 @@
 #pragma once
-// Stands in for the device test-lab harness inside the editor: completion pauses the editor, results go
-// to the console. The device build always uses the device harness.
+// Stands in for the device test-lab harness inside the editor: completion and a failed run pause the
+// editor, results go to the console. The device build always uses the device harness.
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/TestScenarios/TestLabManager.h"
+#include "sdk/Scripts/TestLab/TestLabManager.h"
 
 #include <string>
 
@@ -14,6 +14,7 @@ public:
 
     void NotifyHarnessTestIsComplete() override;
     void LogToResults(const std::string& text) override;
+    void EndFailedRun() override;
 
     // How often the editor was asked to pause (there is no editor to pause here).
     int EditorPauses() const { return _editorPauses; }

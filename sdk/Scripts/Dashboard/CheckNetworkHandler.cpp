@@ -11,7 +11,7 @@
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Popups/Alert.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 namespace VantorSDK::Scripts::Helper {
 

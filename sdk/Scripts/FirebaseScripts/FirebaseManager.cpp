@@ -28,7 +28,7 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/Popups/Alert.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <cstdio>
 #include <random>

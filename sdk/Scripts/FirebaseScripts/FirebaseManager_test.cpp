@@ -8,7 +8,7 @@
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>
 

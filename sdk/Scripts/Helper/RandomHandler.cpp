@@ -3,7 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <chrono>
 

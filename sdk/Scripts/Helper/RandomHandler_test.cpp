@@ -2,7 +2,7 @@
 
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
 
 namespace VantorSDK::Scripts::UI {

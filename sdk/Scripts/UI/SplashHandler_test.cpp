@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
 
 #include <gtest/gtest.h>

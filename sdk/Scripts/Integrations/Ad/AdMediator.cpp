@@ -22,7 +22,7 @@
 #include "sdk/Scripts/Integrations/Ad/RewardedAdController.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <fmt/format.h>
 

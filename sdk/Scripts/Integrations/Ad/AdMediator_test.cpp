@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "sdk/Scripts/Helper/RandomHandler.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 namespace VantorSDK::Scripts::Integrations::Adjust {
 

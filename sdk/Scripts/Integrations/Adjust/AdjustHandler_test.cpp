@@ -5,7 +5,7 @@
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustTestSupport.h"
-#include "sdk/Scripts/TestScenarios/TestLoops.h"
+#include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>
 
