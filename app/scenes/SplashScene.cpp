@@ -4,6 +4,8 @@
 #include "engine/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "platform/perfmonitor/PerformanceMonitor.h"
+#include "sdk/Scripts/Helper/Components/OpenGraphyInTestScenarios.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
@@ -28,6 +30,14 @@ void BuildSplash() {
     // The test-lab launcher comes first: it publishes whether this is a test run before any other wake
     // (the splash controller's among them) reads it.
     engine::GameObject::Create("Test Loops")->AddComponent<VantorSDK::Scripts::TestScenarios::TestLoops>();
+    // The performance monitor stays hidden unless this is a test run; it lives for the whole run.
+    auto* monitor = engine::GameObject::Create("Performance Monitor");
+    monitor->SetActive(false);
+    monitor->AddComponent<platform::perfmonitor::PerformanceMonitor>();
+    engine::Object::DontDestroyOnLoad(monitor);
+    auto* monitorSwitch = engine::GameObject::Create("Performance Monitor Switch")
+                              ->AddComponent<VantorSDK::Scripts::Helper::Components::OpenGraphyInTestScenarios>();
+    monitorSwitch->graphyContainer = engine::Ref<engine::GameObject>(monitor);
     // The animation: idle until the controller sets "Splash", then one clip whose last moment reports
     // the end through the relay on the same object.
     auto* animated = engine::GameObject::Create("Splash Animation");
