@@ -1,5 +1,7 @@
 #include "engine/WebRequest.h"
 
+#include <mutex>
+
 #include "engine/DownloadHandlerBuffer.h"
 #include "engine/Engine.h"
 #include "engine/EngineAccess.h"
@@ -109,6 +111,21 @@ void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
     _downloadHandler = std::move(handler);
 }
 
+namespace {
+std::mutex g_trustedMutex;
+std::string g_trusted; // under g_trustedMutex
+} // namespace
+
+void WebRequest::SetTrustedCertificates(std::string pem) {
+    std::lock_guard lock(g_trustedMutex);
+    g_trusted = std::move(pem);
+}
+
+std::string WebRequest::TrustedCertificates() {
+    std::lock_guard lock(g_trustedMutex);
+    return g_trusted;
+}
+
 std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     detail::AssertMainThread("WebRequest::SendWebRequest");
     if (_disposed) throw rt::ObjectDisposedException("The request has been disposed.");
@@ -123,6 +140,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer->headers = _headers;
     transfer->timeoutSeconds = _timeout;
     transfer->redirectLimit = _redirectLimit;
+    transfer->trustedCertificates = TrustedCertificates();
     transfer->handler = _downloadHandler;
     transfer->handlerOnWorker = _downloadHandler && _downloadHandler->ReceivesOnWorker();
     _transfer = transfer;

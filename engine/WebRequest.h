@@ -87,6 +87,11 @@ public:
     // Whether the handler is disposed with the request (kept for parity; handlers are shared).
     bool disposeDownloadHandlerOnDispose = true;
 
+    // Certificates (PEM) that https requests trust besides the system's, for the program's own host on
+    // loopback; peer and host verification stay on. Process-wide; any thread; empty: none.
+    static void SetTrustedCertificates(std::string pem);
+    static std::string TrustedCertificates();
+
     // --- sending -------------------------------------------------------------------------------------
     // Starts the request once; a second call raises InvalidOperationException. Completion comes in a
     // later pass of the frame loop, also for requests that fail at once.

@@ -8,6 +8,10 @@
 #include "runtime/Text.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cstring>
@@ -110,6 +114,25 @@ std::string ConnectionText(CURLcode code, const char* detail) {
     }
 }
 
+// Adds the request's own trusted certificates to the store the system's were loaded into.
+CURLcode AddTrustedCertificates(CURL*, void* sslContext, void* data) {
+    const auto& pem = *static_cast<const std::string*>(data);
+    auto* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!bio || !store) {
+        BIO_free(bio);
+        return CURLE_SSL_CERTPROBLEM;
+    }
+    int added = 0;
+    while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        if (X509_STORE_add_cert(store, certificate) == 1) ++added;
+        X509_free(certificate);
+    }
+    ERR_clear_error(); // the end of the text reads as an error
+    BIO_free(bio);
+    return added > 0 ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
 bool Setup(Easy& easy) {
     auto& t = *easy.transfer;
     CURL* h = easy.handle;
@@ -122,6 +145,10 @@ bool Setup(Easy& easy) {
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, t.redirectLimit > 0 ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(t.redirectLimit));
+    if (!t.trustedCertificates.empty()) {
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddTrustedCertificates);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t.trustedCertificates);
+    }
     if (t.timeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);

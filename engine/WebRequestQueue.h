@@ -29,6 +29,8 @@ struct WebTransfer {
     enum class Failure { None, Aborted, Connection, DataProcessing };
 
     std::string url, method, body, contentType;
+    // Certificates (PEM) trusted besides the system's; empty: the system's only.
+    std::string trustedCertificates;
     std::vector<std::pair<std::string, std::string>> headers;
     int timeoutSeconds = 0;
     int redirectLimit = 32;

@@ -390,3 +390,37 @@ TEST_F(EngineWebRequestTest, TheShutdownAbortsTransfersStillRunningAtOnce) {
 }
 
 } // namespace
+
+TEST(EngineHttpsWebRequestTest, AnHttpsPageIsReachedOnlyUnderATrustedCertificateWithVerificationOn) {
+    LoopbackHttpServer https(LoopbackHttpServer::Scheme::Https);
+    https.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    https.Start();
+    EngineFixture fx;
+    fx.Boot();
+    auto fetch = [&](const std::string& url) {
+        auto request = WebRequest::Get(url);
+        request->SendWebRequest();
+        EXPECT_TRUE(PumpFramesUntil(fx, [&] { return request->isDone(); })) << url;
+        return request;
+    };
+    struct Case {
+        std::string name, trusted, url;
+        WebRequest::Result result;
+    };
+    // A certificate of another server proves nothing about this one.
+    LoopbackHttpServer other(LoopbackHttpServer::Scheme::Https);
+    for (const auto& c : std::vector<Case>{
+             {"nothing trusted", "", https.Url("/hello"), WebRequest::Result::ConnectionError},
+             {"another server's certificate", other.CertificatePem(), https.Url("/hello"), WebRequest::Result::ConnectionError},
+             {"its own certificate", https.CertificatePem(), https.Url("/hello"), WebRequest::Result::Success},
+             {"its certificate under a name it was not made for", https.CertificatePem(),
+              "https://localhost:" + std::to_string(https.port()) + "/hello", WebRequest::Result::ConnectionError},
+         }) {
+        SCOPED_TRACE(c.name);
+        WebRequest::SetTrustedCertificates(c.trusted);
+        auto request = fetch(c.url);
+        EXPECT_EQ(request->result(), c.result) << request->error();
+        if (c.result == WebRequest::Result::Success) EXPECT_EQ(request->downloadHandler()->text(), "secure");
+    }
+    WebRequest::SetTrustedCertificates("");
+}

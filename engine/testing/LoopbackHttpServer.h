@@ -1,7 +1,9 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 (a free port chosen by the system) for web-request tests. Routes are
 // added through server() before Start; Stop (also at destruction) releases handlers that wait on
-// HoldUntilReleased and joins the server thread.
+// HoldUntilReleased and joins the server thread. The https form serves under a certificate for
+// 127.0.0.1 made for it alone; a client trusts it through CertificatePem() (WebRequest's trusted
+// certificates), with verification on.
 //
 //   engine::testing::LoopbackHttpServer http;
 //   http.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
@@ -15,6 +17,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,12 +26,15 @@ namespace engine::testing {
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer();
+    enum class Scheme { Http, Https };
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    httplib::Server& server() { return _server; }
+    httplib::Server& server() { return *_server; }
+    // The https form's certificate (PEM); empty for http.
+    const std::string& CertificatePem() const { return _certificatePem; }
     // Binds and starts listening; returns once the server answers.
     void Start();
     void Stop();
@@ -43,7 +49,9 @@ public:
     static int UnusedPort();
 
 private:
-    httplib::Server _server;
+    Scheme _scheme;
+    std::string _certificatePem;
+    std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
     std::mutex _mutex;

@@ -227,3 +227,52 @@ TEST(JavascriptBridgeWorkerOverlap, MessagesPostedWhileFramesRunArriveOnceEachIn
     for (int i = 0; i < kMessages; ++i) EXPECT_EQ(received[i], "m" + std::to_string(i));
     EXPECT_EQ(proxy->offMain.load(), kMessages);
 }
+
+TEST(DeviceWebViewHttpsTest, TheTokenGoesToAnHttpsPageOfAPermittedHostAndNeverAcrossARedirect) {
+    std::mutex mutex;
+    std::vector<std::string> seen; // "path: Authorization header"
+    LoopbackHttpServer https(LoopbackHttpServer::Scheme::Https);
+    auto record = [&](const httplib::Request& req) {
+        std::lock_guard lock(mutex);
+        seen.push_back(req.path + ": " + req.get_header_value("Authorization"));
+    };
+    https.server().Get("/page/", [&](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        res.set_content("<html></html>", "text/html");
+    });
+    https.server().Get("/moved", [&](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        res.set_redirect("/page/");
+    });
+    https.Start();
+    EngineFixture fx;
+    fx.Boot();
+    engine::WebRequest::SetTrustedCertificates(https.CertificatePem());
+    struct Case {
+        std::string name, path;
+        bool permitted;
+        std::vector<std::string> seen;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"a permitted host", "/page/", true, {"/page/: Bearer secret"}},
+             {"a host not permitted", "/page/", false, {"/page/: "}},
+             {"a redirect", "/moved", true, {"/moved: Bearer secret", "/page/: "}},
+         }) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(mutex);
+            seen.clear();
+        }
+        CallbackRecord callbacks;
+        auto view = std::make_shared<DeviceWebView>();
+        view->Init(callbacks.Callbacks(), {});
+        if (c.permitted) view->AddPermittedDomain("127.0.0.1");
+        view->AddCustomHeader("Authorization", "Bearer secret");
+        view->LoadURL(https.Url(c.path));
+        ASSERT_TRUE(engine::testing::PumpFramesUntil(fx, [&] { return !callbacks.lines.empty() && !callbacks.lines.back().starts_with("started"); }));
+        EXPECT_EQ(callbacks.lines.back(), "loaded: " + https.Url("/page/"));
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(seen, c.seen);
+    }
+    engine::WebRequest::SetTrustedCertificates("");
+}
