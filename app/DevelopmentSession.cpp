@@ -500,6 +500,13 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->Finish(std::string());
             co_return;
         }
+        if (self->messageCenter) {
+            auto opening = MessageCenterStep(self);
+            co_await opening;
+            if (!self) co_return;
+            self->Finish(std::string());
+            co_return;
+        }
         if (!self->cashOutEmail.empty()) {
             auto cashingOut = CashOutStep(self);
             co_await cashingOut;

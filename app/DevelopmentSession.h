@@ -130,6 +130,8 @@ public:
     // name (any case; empty: the first offered), with the mailed code typed when one is asked for. A later
     // run shows the pending cash-out, or acknowledges the completed one, or the countdown.
     std::string cashOutEmail;
+    // After signing in, opens the message center from the dashboard's button instead of a level.
+    bool messageCenter = false;
     std::string cashOutPlatform;
     std::string cashOutCurrency;
     // The player's mailbox at the development backend: the newest mail to an address numbered above
@@ -165,6 +167,8 @@ private:
                                          std::string shownAs = {});
     // Runs the cash-out to cashOutEmail through the cash-out view, from the dashboard to its end.
     static rt::Task<void> CashOutStep(engine::Ref<DevelopmentSession> self);
+    // Presses the message button, reports the badge, the page and the clicked_nc report, then closes it.
+    static rt::Task<void> MessageCenterStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Types each promo code into the dashboard's form, submits it and reports and closes its alert.

@@ -1,5 +1,7 @@
 #include "app/MediaHost.h"
 
+#include "engine/LoopbackCertificate.h"
+
 #include "SharedSDK/Scripts/Hashing/Sha256Hash.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
@@ -105,7 +107,13 @@ void MediaHost::Start() {
         std::sort(_files.begin(), _files.end(), [](const File& a, const File& b) { return a.relativePath < b.relativePath; });
     }
 
-    _server = std::make_unique<httplib::Server>();
+    if (_certificateFile.empty()) {
+        _server = std::make_unique<httplib::Server>();
+    } else {
+        // The one file holds the certificate and its key.
+        _server = std::make_unique<httplib::SSLServer>(_certificateFile.c_str(), _certificateFile.c_str());
+        if (!_server->is_valid()) throw rt::IOException("The media host cannot serve under " + _certificateFile.string());
+    }
     // One request at a time, each connection closed after its answer (so a kept-alive one cannot hold
     // the only worker): the library's workers touch shared state ThreadSanitizer reports as racing when
     // two requests overlap, and a development host has no need to serve in parallel.
@@ -140,6 +148,14 @@ void MediaHost::Start() {
         response.status = _refuseProbe ? 503 : 200;
         response.set_content(_refuseProbe ? "offline" : "online", "text/plain");
     });
+    // The development message center: a page per address, nothing read from the request but the id.
+    _server->Get(R"(/nc/((push|popup)/([0-9]{1,9})/)?)", [](const httplib::Request& request, httplib::Response& response) {
+        std::string title = request.matches[2].length() == 0 ? "Messages"
+                                                              : std::string(request.matches[2]) + " message " + std::string(request.matches[3]);
+        response.set_content("<!doctype html><html><head><title>" + title + "</title></head><body><h1>" + title +
+                                 "</h1></body></html>",
+                             "text/html");
+    });
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw rt::IOException("The media host could not bind a port on 127.0.0.1.");
     _thread = std::thread([this] { _server->listen_after_bind(); });
@@ -157,11 +173,18 @@ void MediaHost::Stop() {
     }
 }
 
-std::string MediaHost::UrlOf(const File& file) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + "/" + file.name;
+void MediaHost::ServeOverHttps(const std::filesystem::path& certificateFile) {
+    _certificatePem = engine::LoopbackCertificate::LoadOrMake(certificateFile).certificatePem;
+    _certificateFile = certificateFile;
 }
 
-std::string MediaHost::ProbeUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/probe"; }
+std::string MediaHost::Origin() const {
+    return std::string(_certificateFile.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(_port);
+}
+
+std::string MediaHost::UrlOf(const File& file) const { return Origin() + "/" + file.name; }
+
+std::string MediaHost::ProbeUrl() const { return Origin() + "/probe"; }
 
 int MediaHost::ServedCount() const {
     std::lock_guard lock(_mutex);

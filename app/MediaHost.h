@@ -4,7 +4,10 @@
 // file's extension. Only the files found at start are served, by those names; nothing in a request
 // becomes a path, and a file (or a folder on its way) replaced by a link after start is not served. A
 // Range request answers at most kMaxRanges parts and no more bytes than the file holds (416 otherwise).
-// Pictures under Avatars/<category>/ make the development avatar catalogue.
+// Pictures under Avatars/<category>/ make the development avatar catalogue. It also serves the
+// development message center's pages: the main page under /nc/, a pushed message under /nc/push/<mid>/
+// and a pop-up under /nc/popup/<mid>/. Served over https, its certificate for 127.0.0.1 is made once in
+// the data folder and shared by every program on that folder.
 #include "platform/backend/DevelopmentBackend.h"
 
 #include <atomic>
@@ -41,6 +44,14 @@ public:
     // port can be bound.
     void Start();
     void Stop();
+    // Before Start: serve over https under the certificate kept in that file (made there when missing).
+    void ServeOverHttps(const std::filesystem::path& certificateFile);
+    // The certificate (PEM) clients trust for https; empty over http.
+    const std::string& CertificatePem() const { return _certificatePem; }
+    // "http://127.0.0.1:<port>" or the https one.
+    std::string Origin() const;
+    // The message center's main page, without the "/" the web view adds.
+    std::string NotificationCenterUrl() const { return Origin() + "/nc"; }
 
     int port() const { return _port; }
     const std::vector<File>& Files() const { return _files; }
@@ -55,6 +66,8 @@ public:
 
 private:
     std::filesystem::path _folder;
+    std::filesystem::path _certificateFile;
+    std::string _certificatePem;
     std::vector<File> _files;
     std::map<std::string, std::filesystem::path> _byName; // served name -> its path under the folder
     std::unique_ptr<httplib::Server> _server;

@@ -107,3 +107,42 @@ TEST_F(MediaHostTest, RangesAreBoundedByTheFilesSize) {
 }
 
 } // namespace
+
+// Over https the host serves the message center's pages under the data folder's certificate, made once
+// for every host on that folder; a client that trusts it verifies the host.
+TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneCertificate) {
+    const auto certificate = root / "data" / "media" / "loopback.pem";
+    app::MediaHost first(root / "media"), second(root / "media");
+    first.ServeOverHttps(certificate);
+    second.ServeOverHttps(certificate);
+    EXPECT_EQ(first.CertificatePem(), second.CertificatePem());
+    EXPECT_TRUE(first.CertificatePem().starts_with("-----BEGIN CERTIFICATE-----"));
+    first.Start();
+    EXPECT_TRUE(first.NotificationCenterUrl().starts_with("https://127.0.0.1:"));
+    httplib::SSLClient client("127.0.0.1", first.port());
+    client.set_ca_cert_path(certificate.c_str());
+    client.enable_server_certificate_verification(true);
+    struct Case {
+        std::string path;
+        int status;
+        std::string title;
+    };
+    for (const auto& c : std::vector<Case>{{"/nc/", 200, "<h1>Messages</h1>"},
+                                           {"/nc/push/42/", 200, "<h1>push message 42</h1>"},
+                                           {"/nc/popup/7/", 200, "<h1>popup message 7</h1>"},
+                                           {"/nc/popup/x/", 404, ""},
+                                           {"/nc/other/7/", 404, ""}}) {
+        SCOPED_TRACE(c.path);
+        auto response = client.Get(c.path);
+        ASSERT_TRUE(response) << httplib::to_string(response.error());
+        EXPECT_EQ(response->status, c.status);
+        if (!c.title.empty()) EXPECT_NE(response->body.find(c.title), std::string::npos) << response->body;
+    }
+    // A client that trusts another certificate does not reach it.
+    app::MediaHost other(root / "media");
+    other.ServeOverHttps(root / "elsewhere" / "loopback.pem");
+    httplib::SSLClient stranger("127.0.0.1", first.port());
+    stranger.set_ca_cert_path((root / "elsewhere" / "loopback.pem").c_str());
+    stranger.enable_server_certificate_verification(true);
+    EXPECT_FALSE(stranger.Get("/nc/"));
+}

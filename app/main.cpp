@@ -12,6 +12,7 @@
 #include "app/DevelopmentSettings.h"
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
+#include "engine/WebRequest.h"
 #include "engine/Application.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "app/Registration.h"
@@ -81,6 +82,9 @@ void Usage(std::FILE* out) {
                  "                   acknowledge the completed one and print the countdown to the next\n"
                  "  --platform P     the payout platform of --cashout by its name (default: the first offered)\n"
                  "  --currency C     the currency of --cashout by its symbol or name (default: the platform's first)\n"
+                 "  --message-center after signing in, the session presses the dashboard's message button instead\n"
+                 "                   of a level: it prints the badge, the page the message center loads (from the\n"
+                 "                   media host over https) and whether clicked_nc was reported, then closes it\n"
                  "  --promo CODE     after the level, type CODE into the dashboard's promo-code form and submit\n"
                  "                   it, printing the alert that answers (repeatable: one code after the other)\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
     std::string newEmail;
     std::vector<std::string> promoCodes;
     std::string cashOutEmail, cashOutPlatform, cashOutCurrency;
+    bool messageCenter = false;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -231,6 +236,8 @@ int main(int argc, char** argv) {
             cashOutPlatform = value();
         } else if (arg == "--currency") {
             cashOutCurrency = value();
+        } else if (arg == "--message-center") {
+            messageCenter = true;
         } else if (arg == "--promo") {
             promoCodes.emplace_back(value());
         } else if (arg == "--test-scenario") {
@@ -309,9 +316,15 @@ int main(int argc, char** argv) {
     media = std::make_unique<app::MediaHost>(engine::Resources::Root().parent_path() / "Media");
     bool mediaServed = false;
     try {
+        // Over https under the data folder's own certificate, which this program's web requests trust.
+        media->ServeOverHttps(options.persistentDataPath / "media" / "loopback.pem");
+        engine::WebRequest::SetTrustedCertificates(media->CertificatePem());
         media->Start();
         mediaServed = true;
         backendOptions.Avatars = media->Avatars();
+        // The message center's page and the one host its web view may take messages from.
+        backendOptions.RemoteConfigValues["nc_uri"] = media->NotificationCenterUrl();
+        backendOptions.RemoteConfigValues["web_view_domain_whitelist"] = media->Origin();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: the media host could not start (%s); the session skips the avatar\n", e.what());
     }
@@ -353,6 +366,7 @@ int main(int argc, char** argv) {
         player->accountFlow = accountFlow;
         player->newEmail = newEmail;
         player->cashOutEmail = cashOutEmail;
+        player->messageCenter = messageCenter;
         player->cashOutPlatform = cashOutPlatform;
         player->cashOutCurrency = cashOutCurrency;
         player->latestMail = [backend](const std::string& to, std::int64_t after) { return backend->Mailbox().Latest(to, after); };

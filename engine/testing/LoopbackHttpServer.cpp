@@ -1,5 +1,6 @@
 #include "engine/testing/LoopbackHttpServer.h"
 
+#include "engine/LoopbackCertificate.h"
 #include "runtime/Exceptions.h"
 #include "runtime/InFlight.h"
 
@@ -7,7 +8,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <openssl/x509v3.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,47 +18,19 @@ namespace engine::testing {
 
 namespace {
 
-// A self-signed certificate for 127.0.0.1 on a fresh P-256 key, valid for a day.
-struct Certificate {
-    std::unique_ptr<X509, decltype(&X509_free)> cert{nullptr, &X509_free};
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, &EVP_PKEY_free};
-};
+template <class T, void (*Free)(T*)>
+using Owned = std::unique_ptr<T, decltype(Free)>;
 
-Certificate MakeLoopbackCertificate() {
-    Certificate made;
-    made.key.reset(EVP_EC_gen("P-256"));
-    made.cert.reset(X509_new());
-    if (!made.key || !made.cert) throw rt::IOException("No key or certificate for the loopback server.");
-    X509* cert = made.cert.get();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
-    X509_set_pubkey(cert, made.key.get());
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-        if (!extension) throw rt::IOException("No certificate extension for the loopback server.");
-        X509_add_ext(cert, extension, -1);
-        X509_EXTENSION_free(extension);
-    }
-    if (X509_sign(cert, made.key.get(), EVP_sha256()) <= 0) throw rt::IOException("The loopback certificate was not signed.");
-    return made;
-}
-
-std::string PemOf(X509* cert) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, cert);
-    char* data = nullptr;
-    long length = BIO_get_mem_data(bio, &data);
-    std::string pem(data, static_cast<size_t>(length));
-    BIO_free(bio);
-    return pem;
+// The PEM texts as the objects the server takes.
+std::pair<Owned<X509, X509_free>, Owned<EVP_PKEY, EVP_PKEY_free>> Parse(const engine::LoopbackCertificate& made) {
+    BIO* certificate = BIO_new_mem_buf(made.certificatePem.data(), static_cast<int>(made.certificatePem.size()));
+    BIO* key = BIO_new_mem_buf(made.keyPem.data(), static_cast<int>(made.keyPem.size()));
+    Owned<X509, X509_free> cert(PEM_read_bio_X509(certificate, nullptr, nullptr, nullptr), &X509_free);
+    Owned<EVP_PKEY, EVP_PKEY_free> privateKey(PEM_read_bio_PrivateKey(key, nullptr, nullptr, nullptr), &EVP_PKEY_free);
+    BIO_free(certificate);
+    BIO_free(key);
+    if (!cert || !privateKey) throw rt::IOException("The loopback certificate does not read back.");
+    return {std::move(cert), std::move(privateKey)};
 }
 
 } // namespace
@@ -68,10 +40,11 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : _scheme(scheme) {
         _server = std::make_unique<httplib::Server>();
         return;
     }
-    auto certificate = MakeLoopbackCertificate();
-    _certificatePem = PemOf(certificate.cert.get());
+    auto made = engine::LoopbackCertificate::Make(1);
+    _certificatePem = made.certificatePem;
+    auto [cert, key] = Parse(made);
     // The server takes its own references.
-    _server = std::make_unique<httplib::SSLServer>(certificate.cert.get(), certificate.key.get());
+    _server = std::make_unique<httplib::SSLServer>(cert.get(), key.get());
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
