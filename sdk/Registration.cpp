@@ -14,6 +14,8 @@
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/DeepLinking/AppRedirect.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkHandlers.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
@@ -34,12 +36,15 @@
 #include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/Prefab.h"
+#include "engine/Resources.h"
 #include "sdk/Scripts/Account/AccountViewTemplate.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
+#include "sdk/Scripts/Referral/DiscordVerificationLinkHandler.h"
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
+#include "sdk/Scripts/Referral/ReferralLinkHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 #include <algorithm>
@@ -68,6 +73,7 @@ void Register(engine::Startup& startup) {
     startup.Add(StartupPhase::AfterSceneLoad, "AddressableBootstrapper.Initialize",
                 [] { (void)Helper::AddressableBootstrapper::Initialize(); });
     startup.Add(StartupPhase::AfterSceneLoad, "Prefs.SetFirstRunValue", &::Constants::Prefs::SetFirstRunValue);
+    startup.Add(StartupPhase::AfterSceneLoad, "DeepLinkManager.Initialize", &DeepLinking::DeepLinkManager::Initialize);
     startup.Add(StartupPhase::AfterSceneLoad, "PrivacyManager.Initialize", &Data::PrivacyManager::Initialize);
     startup.Add(StartupPhase::AfterSceneLoad, "UserAvatarList.Initialize", &Data::Model::UserAvatarList::Initialize);
     startup.Add(StartupPhase::AfterSceneLoad, "VantorCache.Initialize", &Data::Cache::VantorCache::Initialize);
@@ -120,6 +126,11 @@ void SetReaderHooks() {
 
 void RegisterTemplates() {
     using engine::Prefab;
+    // The handler classes the deep-link chain's assets name.
+    engine::Resources::RegisterType<Scripts::DeepLinking::IgnoreLinksInTestLoopHandler>();
+    engine::Resources::RegisterType<Scripts::Referral::DiscordVerificationLinkHandler>();
+    engine::Resources::RegisterType<Scripts::Referral::ReferralLinkHandler>();
+    engine::Resources::RegisterType<Scripts::DeepLinking::OpenNonSelfLinksHandler>();
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAccountViewTemplate)) Scripts::Account::RegisterAccountViewTemplate();

@@ -17,7 +17,8 @@ void SetReaderHooks();
 
 // The SDK's screens and panels for the running engine, those not registered yet (a test's variant
 // registered first is kept): the alert panel and the sign-in view. Each template sits beside the
-// component it configures (<Folder>/<Name>Template) and is listed here. Templates belong to one engine:
+// component it configures (<Folder>/<Name>Template) and is listed here; also the handler classes the
+// shipped deep-link chain names. Templates belong to one engine:
 // call again for every new engine.
 void RegisterTemplates();
 

@@ -20,7 +20,7 @@ inline StartupList GoldenStartup() {
     return {
         {"VantorSDK.SetReaderHooks"},
         {"TimeEx.Install"},
-        {"AddressableBootstrapper.Initialize", "Prefs.SetFirstRunValue", "PrivacyManager.Initialize",
+        {"AddressableBootstrapper.Initialize", "Prefs.SetFirstRunValue", "DeepLinkManager.Initialize", "PrivacyManager.Initialize",
          "UserAvatarList.Initialize", "VantorCache.Initialize", "ThreadDetect.InitMainThread", "ThreadHelper.Poller"},
         {"VantorSDK.Scripts.DeepLinking.AppRedirect <- VantorSDK.Scripts.General.RootSingleton",
          "VantorSDK.Scripts.Framework.CustomPlayerLoop <- VantorSDK.Scripts.General.RootSingleton",

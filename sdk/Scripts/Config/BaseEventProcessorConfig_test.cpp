@@ -28,7 +28,7 @@ struct DeepLinks {
     };
     static DeepLinkInfo Event() { return DeepLinkInfo::Create("app://open?code=1"); }
     static std::shared_ptr<rt::EventArgs> MakeArgs() { return rt::EventArgs::Empty(); }
-    static std::string Line() { return "DeepLinkEventProcessor: did not handle app://open?code=1"; }
+    static std::string Line() { return "DeepLinkEventProcessor: did not handle app://open?code=<redacted>"; }
 };
 
 struct PushEvents {

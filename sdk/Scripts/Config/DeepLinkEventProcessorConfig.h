@@ -3,6 +3,7 @@
 #include "sdk/Scripts/Config/BaseEventProcessorConfig.h"
 #include "sdk/Scripts/Config/SequentialEventHandler.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"
+#include "sdk/Scripts/Logging/LogRedaction.h"
 
 namespace VantorSDK::Scripts::Config {
 
@@ -11,7 +12,10 @@ class DeepLinkEventProcessorConfig
                                       DeepLinkEventProcessorConfig> {
 public:
     std::string ProcessorDescription() const override { return "DeepLinkEventProcessor"; }
-    std::string GetEventDescription(const DeepLinking::DeepLinkInfo& evt) const override { return evt.ToString(); }
+    // Links carry codes: the description shows the query's keys only.
+    std::string GetEventDescription(const DeepLinking::DeepLinkInfo& evt) const override {
+        return Logging::LogRedaction::WithoutQueryValues(evt.ToString());
+    }
 };
 
 } // namespace VantorSDK::Scripts::Config

@@ -26,7 +26,7 @@
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
-#include "sdk/Scripts/DeepLinking/DiscordVerificationLinkHandler.h"
+#include "sdk/Scripts/Referral/DiscordVerificationLinkHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Extensions/SceneLoaderExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -291,9 +291,9 @@ void DashboardManager::SetupAuth() {
             engine::PlayerPrefs::SetString(kLAST_EMAIL_SIGNED_IN_PREF, user->Email());
     SetActive(StaminaBar, true);
     SetUpFollowFeature();
-    const std::string code = engine::PlayerPrefs::GetString(DeepLinking::DiscordVerificationLinkHandler::kPREF_KEY, "");
-    if (!code.empty() && !*DeepLinking::DiscordVerificationLinkHandler::WaitingToVerify)
-        DeepLinking::DiscordVerificationLinkHandler::SubmitPromoCode(code);
+    const std::string code = engine::PlayerPrefs::GetString(Referral::DiscordVerificationLinkHandler::kPREF_KEY, "");
+    if (!code.empty() && !*Referral::DiscordVerificationLinkHandler::WaitingToVerify)
+        Referral::DiscordVerificationLinkHandler::SubmitPromoCode(code);
 }
 
 void DashboardManager::SetupUnAuth() {
@@ -310,7 +310,7 @@ void DashboardManager::SetupUnAuth() {
     SetActive(SignedOutButtonContainer, true);
     if (auto* follow = FollowFeature::FollowButtonManager::Instance()) follow->Reset();
     if (settingsButtonAvatar) settingsButtonAvatar->InitializeFromProfile(nullptr, false);
-    const std::string code = engine::PlayerPrefs::GetString(DeepLinking::DiscordVerificationLinkHandler::kPREF_KEY, "");
+    const std::string code = engine::PlayerPrefs::GetString(Referral::DiscordVerificationLinkHandler::kPREF_KEY, "");
     if (!code.empty() && !hasShownSignedOutVerificationPopup) {
         auto alert = std::make_shared<Alert>("Attention", "Please sign in to verify your Discord account.", true);
         alert->SetPositiveButton("Okay", nullptr, true).Show();

@@ -74,6 +74,16 @@ std::string PromoRedemptionManager::ErrorText(Code code) {
     return index >= 0 && index < 8 ? kErrorTexts[index] : kErrorTexts[static_cast<int>(Code::Unknown)];
 }
 
+rt::Task<PromoRedemptionManager::Response> PromoRedemptionManager::ResolveAsync(std::string code) {
+    nlohmann::ordered_json request = {{"buid", code}};
+    auto call = FirebaseManager::Instance()->CallHttpsFunctionAsync<PromoResponse, PromoResult, Code>(PROMO_REDEMPTION_FUNC,
+                                                                                                      std::move(request));
+    Response reply = co_await call;
+    // A successful reply whose entries are of the wrong type fails as an unreadable one does.
+    if (reply->Success()) (void)reply->Result();
+    co_return reply;
+}
+
 std::string PromoRedemptionManager::ActionOf(const Response& reply) {
     if (!reply || !reply->Success()) return {};
     return reply->Result().Action.value_or(std::string());
@@ -113,17 +123,9 @@ rt::BoundTask<void> PromoRedemptionManager::Redeem(std::string code) {
         co_return;
     }
     const std::string promoCode = !code.empty() ? code : promoCodeInputField ? promoCodeInputField->text() : std::string();
-    nlohmann::ordered_json request = {{"buid", promoCode}};
-    auto call = _firebaseManager->CallHttpsFunctionAsync<PromoResponse, PromoResult, Code>(PROMO_REDEMPTION_FUNC,
-                                                                                           std::move(request));
+    auto call = ResolveAsync(promoCode);
     auto reply = co_await rt::Settle(call);
     std::exception_ptr failure = reply ? nullptr : reply.Failure();
-    // A successful reply whose entries are of the wrong type fails as an unreadable one does.
-    if (!failure && reply.Value()->Success()) try {
-            (void)reply.Value()->Result();
-        } catch (...) {
-            failure = std::current_exception();
-        }
     if (!failure) {
         // The refreshed balance is in place before the outcome shows.
         auto refresh = Data::UserDataManager::Instance()->UpdateUserRewardConfig(true, nullptr);
@@ -148,10 +150,9 @@ rt::BoundTask<void> PromoRedemptionManager::Redeem(std::string code) {
 }
 
 void PromoRedemptionManager::FailureAlert(const std::string& message) {
-    auto alert = std::make_shared<Popups::Alert>("Error", message, true);
-    alert->SetPositiveButton("Okay", [self = engine::Ref<PromoRedemptionManager>(this)] {
+    ShowOutcome("Error", message, {}, [self = engine::Ref<PromoRedemptionManager>(this)] {
         if (self) self->Close(false);
-    }, true).Show();
+    }, "PromoRedemptionManager");
 }
 
 void PromoRedemptionManager::DefaultResponseHandler(const Response& reply, const std::string&) {
@@ -167,18 +168,29 @@ void PromoRedemptionManager::DiscordResponseHandler(const Response& reply, const
 void PromoRedemptionManager::SuccessAlert(const Response& reply, const char* message) {
     const std::string action = ActionOf(reply);
     if (!action.empty()) Log().Log("code redeemed with the action link " + Logging::LogRedaction::WithoutQueryValues(action));
-    auto alert = std::make_shared<Popups::Alert>("Success", message, true);
-    alert->SetPositiveButton("Okay", [self = engine::Ref<PromoRedemptionManager>(this), action] {
+    ShowOutcome("Success", message, action, [self = engine::Ref<PromoRedemptionManager>(this)] {
         if (self) self->Close(true);
-        if (action.empty()) return;
-        const std::string shown = Logging::LogRedaction::WithoutQueryValues(action);
-        if (!UrlGuard::IsWebAddress(action)) {
-            Log().LogError("refused to open the action link '" + shown + "': only web addresses are opened");
-            return;
-        }
-        Log().Log("opening the action link " + shown);
-        engine::Application::OpenURL(action);
+    }, "PromoRedemptionManager");
+}
+
+void PromoRedemptionManager::ShowOutcome(const std::string& title, const std::string& message, const std::string& action,
+                                         std::function<void()> onOkay, const std::string& owner) {
+    auto alert = std::make_shared<Popups::Alert>(title, message, true);
+    alert->SetPositiveButton("Okay", [onOkay = std::move(onOkay), action, owner] {
+        if (onOkay) onOkay();
+        if (!action.empty()) OpenAction(action, owner);
     }, true).Show();
+}
+
+void PromoRedemptionManager::OpenAction(const std::string& action, const std::string& owner) {
+    const auto& log = Logging::LogPrefixer::Get(owner);
+    const std::string shown = Logging::LogRedaction::WithoutQueryValues(action);
+    if (!UrlGuard::IsWebAddress(action)) {
+        log.LogError("refused to open the action link '" + shown + "': only web addresses are opened");
+        return;
+    }
+    log.Log("opening the action link " + shown);
+    engine::Application::OpenURL(action);
 }
 
 void PromoRedemptionManager::Close(bool clearField) {

@@ -13,6 +13,7 @@
 #include "sdk/Scripts/Data/Model/ServerResponse.h"
 #include "sdk/Scripts/General/SingleInstance.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,8 +69,18 @@ public:
     static constexpr const char* kErrorWhileRedeeming = "An error occurred while trying to redeem code.";
     // The player-facing text of a failure code.
     static std::string ErrorText(PromoResponseCode code);
+    // Sends a code to "vantorsdk-resolveBuid". Fails as the call does, and for a successful reply whose
+    // result cannot be read.
+    static rt::Task<Response> ResolveAsync(std::string code);
     // The "action" link of a successful reply; empty when absent or empty.
     static std::string ActionOf(const Response& reply);
+    // Opens a reply's action link in the platform's browser when it is a web address; another is logged
+    // and left shut. The line shows the link's query keys only.
+    static void OpenAction(const std::string& action, const std::string& owner);
+    // The alert that ends a redemption: title, message and one "Okay", which runs onOkay and then opens
+    // the action link (OpenAction) when there is one.
+    static void ShowOutcome(const std::string& title, const std::string& message, const std::string& action,
+                            std::function<void()> onOkay, const std::string& owner);
 
     // Editor fields.
     engine::Ref<engine::InputField> promoCodeInputField;

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/Referral/RedemptionTestSupport.h"
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +35,8 @@ protected:
         form->promoCodeInputField->SetText(code);
         fx.Frame();
     }
-    std::shared_ptr<Popups::Alert> Alert() {
-        return Popups::AlertManager::IsCreated() ? Popups::AlertManager::Instance()->CurrentAlert() : nullptr;
-    }
-    // Presses the outcome's Okay as the player would.
-    void PressOkay() {
-        auto alert = Alert();
-        ASSERT_NE(alert, nullptr);
-        alert->PositiveButton->Handler();
-        alert->Dismiss();
-        fx.Frame();
-    }
+    static std::shared_ptr<Popups::Alert> Alert() { return Referral::testing::ShownAlert(); }
+    void PressOkay() { Referral::testing::PressOkay(fx); }
     std::vector<std::string> Sent() {
         std::vector<std::string> codes;
         for (const auto& call : backend->CallsTo(PromoRedemptionManager::PROMO_REDEMPTION_FUNC))
