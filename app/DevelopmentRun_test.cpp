@@ -119,3 +119,34 @@ TEST(DevelopmentRunTest, ABrokenLevelEndsTheRunWithAClearErrorAndNoOtherLevelIsP
     std::error_code ec;
     fs::remove_all(folder, ec);
 }
+
+// Without fills the development settings' lowered threshold sends the one advert metrics report after
+// the third failed rewarded load, its text in the log last line first; a second run on the same data
+// folder within the report interval sends none and says how long the interval still runs.
+TEST(DevelopmentRunTest, WithoutFillsOneMetricsReportGoesOutAndTheNextRunWithinTheIntervalSendsNone) {
+    const auto folder = FreshFolder();
+    const std::string sent =
+        "advert metrics report sent (rewarded max consecutive load failures 3 >= 3): \"ad_metrics\" with 25 parameters, "
+        "triggering_ad_type Rewarded";
+    const auto first = RunProgram(folder, "--ads nofill");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    EXPECT_NE(first.session.find(sent), std::string::npos) << first.session;
+    EXPECT_NE(first.log.find("Sending full ad metrics report: rewarded max consecutive load failures 3 >= 3"), std::string::npos);
+    const size_t closing = first.log.find("[metric] =======================================");
+    const size_t failed = first.log.find("[metric] ---->ERROR code: 204; No Fill");
+    const size_t heading = first.log.find("[metric] ========== Ad Metrics Report ==========");
+    ASSERT_NE(heading, std::string::npos) << first.log;
+    EXPECT_LT(closing, failed);
+    EXPECT_LT(failed, heading) << "last line first";
+    EXPECT_NE(first.log.find("[metric] >Max consecutive load failures: 3"), std::string::npos);
+
+    const auto second = RunProgram(folder, "--ads nofill");
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_EQ(second.session.find("advert metrics report sent"), std::string::npos) << second.session;
+    EXPECT_EQ(second.log.find("[metric] "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(second.log, std::regex("ad metric conditions triggered, but ignored: 16[78]\\.\\d\\d hours "
+                                                         "until report can be sent again")))
+        << second.log;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/ads/LocalAdMediation.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+#include "sdk/Scripts/Integrations/Ad/AdMetricMonitor.h"
 
 #include "app/DashboardReader.h"
 #include "app/SessionSteps.h"
@@ -61,6 +62,8 @@ using VantorSDK::Scripts::Data::Model::UserAvatarList;
 using VantorSDK::Scripts::FirebaseScripts::FirebaseManager;
 using VantorSDK::Scripts::Helper::DisplayLevelManager;
 using VantorSDK::Scripts::Loading::SceneChecker;
+using VantorSDK::Scripts::Logging::AdMetricMonitor;
+using AdMetricsReportHandler = rt::Delegate<const std::string&, const std::vector<platform::backend::FirebaseAnalytics::Parameter>&>;
 using Tessary::Scripts::GameState;
 using Tessary::Scripts::LevelManager;
 using steps::Press;
@@ -320,6 +323,7 @@ void DevelopmentSession::Start() {
     DashboardManager::OnUIConfigured += rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
     *AdjustHandler::OnEventSuccess +=
         rt::Delegate<platform::attribution::EventSuccess>::Member<&DevelopmentSession::OnAttributionConfirmed>(this);
+    *AdMetricMonitor::OnReportSent += AdMetricsReportHandler::Member<&DevelopmentSession::OnAdMetricsReport>(this);
     _run = Run(engine::Ref<DevelopmentSession>(this));
 }
 
@@ -373,6 +377,17 @@ void DevelopmentSession::OnDestroy() {
     DashboardManager::OnUIConfigured -= rt::Delegate<>::Member<&DevelopmentSession::OnDashboardConfigured>(this);
     *AdjustHandler::OnEventSuccess -=
         rt::Delegate<platform::attribution::EventSuccess>::Member<&DevelopmentSession::OnAttributionConfirmed>(this);
+    *AdMetricMonitor::OnReportSent -= AdMetricsReportHandler::Member<&DevelopmentSession::OnAdMetricsReport>(this);
+}
+
+void DevelopmentSession::OnAdMetricsReport(const std::string& reason,
+                                           const std::vector<platform::backend::FirebaseAnalytics::Parameter>& event) {
+    _outcome.advertMetricsReports.push_back(reason);
+    std::string trigger;
+    if (!event.empty())
+        if (const auto* type = std::get_if<std::string>(&event.front().Value)) trigger = ", " + event.front().Name + " " + *type;
+    Say("advert metrics report sent (" + reason + "): \"ad_metrics\" with " + std::to_string(event.size()) + " parameters" +
+        trigger + "; its text follows in the log");
 }
 
 void DevelopmentSession::OnAttributionConfirmed(platform::attribution::EventSuccess success) {

@@ -26,6 +26,7 @@
 #include "engine/SceneManager.h"
 #include "platform/attribution/IAttribution.h"
 #include "platform/backend/DevelopmentMailbox.h"
+#include "platform/backend/FirebaseAnalytics.h"
 #include "runtime/Task.h"
 
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
         int networkAlerts = 0;        // "Network Status" alerts shown
         // The conversion milestones the attribution SDK confirmed in this run (their descriptions).
         std::vector<std::string> milestonesConfirmed;
+        // The reasons of the advert metrics reports sent in this run (at most one).
+        std::vector<std::string> advertMetricsReports;
     };
 
     // Set by the scene builder.
@@ -194,6 +197,7 @@ private:
     void OnAdCallbacksTimedOut() { OnAdvertStepEnded("no advert callback in time"); }
     void OnDashboardConfigured();
     void OnAttributionConfirmed(platform::attribution::EventSuccess success);
+    void OnAdMetricsReport(const std::string& reason, const std::vector<platform::backend::FirebaseAnalytics::Parameter>& event);
     // The dashboard's line of the last set-up, once what it shows is written.
     void SayDashboard();
 

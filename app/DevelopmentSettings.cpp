@@ -153,6 +153,14 @@ void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::Gam
     }
 }
 
+// Remote configuration values are what the client's typed getters parse: texts, numbers and booleans.
+Json RemoteConfigValues(const Json& values) {
+    if (!values.is_object()) OutOfRange("remoteConfig", "a map of remote configuration keys to values");
+    for (const auto& [key, value] : values.items())
+        if (!value.is_string() && !value.is_number() && !value.is_boolean())
+            OutOfRange(("remoteConfig." + key).c_str(), "a text, a number or true or false");
+    return values;
+}
 } // namespace
 
 DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& configDirectory) {
@@ -219,6 +227,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     }
     r.StreakPointsPerLevel = Integer(rules, "streakPointsPerLevel", r.StreakPointsPerLevel, 0, Rules::kMaxPointsPerLevel);
     r.RedeemIntervalDays = Integer(rules, "redeemIntervalDays", r.RedeemIntervalDays, 1, 366);
+    if (const Json* remote = Find(rules, "remoteConfig")) settings.remoteConfig = RemoteConfigValues(*remote);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));
     settings.maxRequestBytes = Integer<size_t>(rules, "maxRequestBytes", settings.maxRequestBytes,
@@ -276,6 +285,7 @@ platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptio
     options.Promotions = promotions;
     options.RequestWindow = requestWindow;
     options.MaxRequestBytes = maxRequestBytes;
+    options.RemoteConfigValues = remoteConfig;
     return options;
 }
 

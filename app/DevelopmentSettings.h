@@ -46,6 +46,9 @@ struct DevelopmentSettings {
     bool physicalDevice = true;
     // The packages the development device holds (launch intents of the platform stand-in).
     std::vector<std::string> installedPackages;
+    // What the backend's remote configuration answers ("backend.remoteConfig"): key to text, number or
+    // boolean.
+    nlohmann::ordered_json remoteConfig = nlohmann::ordered_json::object();
     std::chrono::seconds requestWindow{300};
     size_t maxRequestBytes = 1 << 20;
 

@@ -1,5 +1,7 @@
 #include "app/DevelopmentSettings.h"
 
+#include "platform/backend/RemoteConfigReply.h"
+#include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,12 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
         {R"({"streakTiers": [{"requiredTokens": 0, "tokenConsumptionRate": -1}]})",
          "development setting 'tokenConsumptionRate' must be a whole number from 0 to 1000000000"},
         {R"({"redeemIntervalDays": 0})", "development setting 'redeemIntervalDays' must be a whole number from 1 to 366"},
+        {R"({"remoteConfig": ["threshold_consecutive_load_failures", 3]})",
+         "development setting 'remoteConfig' must be a map of remote configuration keys to values"},
+        {R"({"remoteConfig": {"interstitial_rate": 50, "nc_uri": {"path": "/"}}})",
+         "development setting 'remoteConfig.nc_uri' must be a text, a number or true or false"},
+        {R"({"remoteConfig": {"enable_referrals": null}})",
+         "development setting 'remoteConfig.enable_referrals' must be a text, a number or true or false"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
     };
@@ -174,4 +182,18 @@ TEST_F(DevelopmentSettingsTest, PromotionsLoadAndCodesThatCannotBeRedeemedAreRef
             EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
         }
     }
+}
+
+TEST_F(DevelopmentSettingsTest, TheRemoteConfigurationMapIsWhatTheBackendAnswers) {
+    auto settings = LoadBackend(R"({"remoteConfig": {"threshold_consecutive_load_failures_rewarded": 3,
+        "interstitial_rate": 33.5, "enable_referrals": true, "nc_uri": "https://example.test/nc"}})");
+    auto deployment = platform::deployment::DeploymentSettings::Load({platform::deployment::DeploymentSettings::FindConfigDirectory(), {}});
+    auto minter = std::make_shared<platform::signin::ProviderTokenMinter>(std::filesystem::path(),
+                                                                          platform::signin::ProviderTokenMinter::Options{});
+    platform::backend::DevelopmentBackend backend(settings.BackendOptions({}, deployment, minter));
+    const auto reply = backend.FetchRemoteConfig().GetResult();
+    EXPECT_EQ(reply.Values, nlohmann::ordered_json::parse(R"({"threshold_consecutive_load_failures_rewarded": 3,
+        "interstitial_rate": 33.5, "enable_referrals": true, "nc_uri": "https://example.test/nc"})"));
+    // Without the map the backend answers no values, and the client keeps its defaults.
+    EXPECT_EQ(LoadBackend("{}").remoteConfig, nlohmann::ordered_json::object());
 }

@@ -63,7 +63,15 @@ protected:
                 subscriptions.push_back(events.OnAdLoaded.Subscribe(InfoHandler(
                     [this, format](const std::string& id, const AdInfo& info) { Add("loaded", format, id, info.NetworkName.value_or("<none>")); })));
                 subscriptions.push_back(events.OnAdLoadFailed.Subscribe(rt::Delegate<const std::string&, const ErrorInfo&>(
-                    [this, format](const std::string& id, const ErrorInfo& e) { Add("loadFailed", format, id, std::to_string(e.Code)); })));
+                    [this, format](const std::string& id, const ErrorInfo& e) {
+                        // The waterfall's networks and how each answered, when the error brings one.
+                        std::string networks;
+                        if (e.Waterfall)
+                            for (const auto& r : e.Waterfall->NetworkResponses)
+                                networks += " " + r.MediatedNetworkName + ":" + platform::ads::AdLoadStateName(r.AdLoadState) +
+                                            (r.Error ? ":" + std::to_string(r.Error->MediatedNetworkErrorCode) : "");
+                        Add("loadFailed", format, id, std::to_string(e.Code) + networks);
+                    })));
                 subscriptions.push_back(events.OnAdDisplayed.Subscribe(
                     InfoHandler([this, format](const std::string& id, const AdInfo&) { Add("displayed", format, id); })));
                 subscriptions.push_back(events.OnAdHidden.Subscribe(
@@ -248,7 +256,7 @@ TEST_F(AdMediationSdkTest, TheLocalSdkPlaysItsAdvertsOnTheRuntimesClock) {
     sdk.LoadAd(AdFormat::Rewarded, "r");
     Advance(3000);
     ASSERT_EQ(heard.lines.size(), 1u);
-    EXPECT_NE(heard.lines[0].find("loadFailed Rewarded r 204"), std::string::npos);
+    EXPECT_NE(heard.lines[0].find("loadFailed Rewarded r 204 LocalNetwork:FailedToLoad:204"), std::string::npos) << heard.lines[0];
     sdk.SetMode(LocalAdMediation::Mode::Leave);
     sdk.LoadAd(AdFormat::Rewarded, "r");
     Advance(3000);

@@ -13,6 +13,15 @@ const char* ToString(AdFormat format) {
     return "Banner";
 }
 
+std::string AdLoadStateName(int state) {
+    switch (state) {
+    case 0: return "NotAttempted";
+    case 1: return "Loaded";
+    case 2: return "FailedToLoad";
+    }
+    return std::to_string(state);
+}
+
 namespace {
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 std::string Joined(const std::vector<std::string>& texts) {

@@ -20,11 +20,14 @@ struct ErrorInfo;
 // One network's answer in a waterfall. Credentials map texts to texts or to nested dictionaries.
 struct NetworkResponseInfo {
     std::string MediatedNetworkName;
-    int AdLoadState = 0; // 0 not attempted, 1 loaded, 2 failed
+    int AdLoadState = 0; // 0 not attempted, 1 loaded, 2 failed (AdLoadStateName)
     std::int64_t LatencyMillis = 0;
     nlohmann::ordered_json Credentials = nlohmann::ordered_json::object();
     std::shared_ptr<const ErrorInfo> Error;
 };
+
+// "NotAttempted", "Loaded", "FailedToLoad"; another value as its number.
+std::string AdLoadStateName(int state);
 
 struct WaterfallInfo {
     std::string Name;

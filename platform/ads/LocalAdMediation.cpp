@@ -9,23 +9,45 @@ double LocalAdMediation::LoadMs() {
     return ms(_random);
 }
 
+namespace {
+// The local network's waterfall: the network alone, answering as the load did.
+WaterfallInfo LocalWaterfall(const std::string& adUnitId, double latencyMs, int loadState, std::shared_ptr<const ErrorInfo> error) {
+    NetworkResponseInfo response;
+    response.MediatedNetworkName = LocalAdMediation::kNetworkName;
+    response.AdLoadState = loadState;
+    response.LatencyMillis = static_cast<std::int64_t>(latencyMs);
+    response.Credentials = {{"placement_id", adUnitId}};
+    response.Error = std::move(error);
+    WaterfallInfo waterfall;
+    waterfall.Name = "Local waterfall";
+    waterfall.TestName = "none";
+    waterfall.LatencyMillis = response.LatencyMillis;
+    waterfall.NetworkResponses.push_back(std::move(response));
+    return waterfall;
+}
+} // namespace
+
 AdInfo LocalAdMediation::Filled(const std::string& adUnitId, double latencyMs) {
     AdInfo info;
     info.AdUnitIdentifier = adUnitId;
     info.NetworkName = kNetworkName;
     info.CreativeIdentifier = "local-" + std::to_string(++_fills);
-    WaterfallInfo waterfall;
-    waterfall.Name = "Local waterfall";
-    waterfall.TestName = "none";
-    waterfall.LatencyMillis = static_cast<std::int64_t>(latencyMs);
-    NetworkResponseInfo response;
-    response.MediatedNetworkName = kNetworkName;
-    response.AdLoadState = 1;
-    response.LatencyMillis = waterfall.LatencyMillis;
-    response.Credentials = {{"placement_id", adUnitId}};
-    waterfall.NetworkResponses.push_back(std::move(response));
-    info.Waterfall = std::move(waterfall);
+    info.Waterfall = LocalWaterfall(adUnitId, latencyMs, 1, nullptr);
     return info;
+}
+
+ErrorInfo LocalAdMediation::NotFilled(const std::string& adUnitId, double latencyMs) {
+    auto networkError = std::make_shared<ErrorInfo>();
+    networkError->Code = kNoFillCode;
+    networkError->Message = "No Fill";
+    networkError->MediatedNetworkErrorCode = kNoFillCode;
+    networkError->MediatedNetworkErrorMessage = "no advert to serve";
+    ErrorInfo error;
+    error.Code = kNoFillCode;
+    error.Message = "No Fill";
+    error.AdLoadFailureInfo = std::string(kNetworkName) + ": no advert to serve";
+    error.Waterfall = LocalWaterfall(adUnitId, latencyMs, 2, std::move(networkError));
+    return error;
 }
 
 void LocalAdMediation::BeginInitialization() {
@@ -35,14 +57,10 @@ void LocalAdMediation::BeginInitialization() {
 void LocalAdMediation::BeginLoad(AdFormat format, const std::string& adUnitId) {
     const double ms = LoadMs();
     Later(ms, [this, format, adUnitId, ms] {
-        if (_mode == Mode::NoFill) {
-            ErrorInfo error;
-            error.Code = kNoFillCode;
-            error.Message = "No Fill";
-            NoFill(format, adUnitId, error);
-        } else {
+        if (_mode == Mode::NoFill)
+            NoFill(format, adUnitId, NotFilled(adUnitId, ms));
+        else
             Fill(format, adUnitId, Filled(adUnitId, ms));
-        }
     });
 }
 
@@ -67,14 +85,10 @@ void LocalAdMediation::BeginBanner(const std::string& adUnitId) {
 void LocalAdMediation::AnswerBanner(const std::string& adUnitId, double latencyMs, int generation) {
     // A banner destroyed or replaced since is not answered any more.
     if (generation != _bannerGeneration || !HasBanner(adUnitId)) return;
-    if (_mode == Mode::NoFill) {
-        ErrorInfo error;
-        error.Code = kNoFillCode;
-        error.Message = "No Fill";
-        NoFill(AdFormat::Banner, adUnitId, error);
-    } else {
+    if (_mode == Mode::NoFill)
+        NoFill(AdFormat::Banner, adUnitId, NotFilled(adUnitId, latencyMs));
+    else
         Fill(AdFormat::Banner, adUnitId, Filled(adUnitId, latencyMs));
-    }
     // The SDK keeps the banner refreshed while it exists.
     Later(kBannerRefreshMs, [this, adUnitId, generation] { AnswerBanner(adUnitId, kBannerRefreshMs, generation); });
 }

@@ -43,6 +43,8 @@ private:
     double LoadMs();
     void AnswerBanner(const std::string& adUnitId, double latencyMs, int generation);
     AdInfo Filled(const std::string& adUnitId, double latencyMs);
+    // No fill, with the waterfall in which the local network answered none.
+    static ErrorInfo NotFilled(const std::string& adUnitId, double latencyMs);
 
     std::atomic<bool> _physical{true};
     std::atomic<bool> _tablet{false};

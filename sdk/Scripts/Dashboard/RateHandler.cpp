@@ -3,17 +3,18 @@
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/review/ReviewManager.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "engine/Time.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/Extensions/StoredDate.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Popups/Alert.h"
 
-#include <charconv>
 
 namespace VantorSDK::Scripts::Dashboard {
 
@@ -23,21 +24,14 @@ using engine::PlayerPrefs;
 
 namespace {
 Logging::LogPrefixer& Log() { return Logging::LogPrefixer::Get("RateHandler"); }
-
-constexpr std::int64_t kTicksPerMicrosecond = 10;
-constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL; // 1970-01-01 in ticks since 0001-01-01
-constexpr std::int64_t kUtcKind = std::int64_t{1} << 62;
-constexpr std::int64_t kTicksMask = kUtcKind - 1;
 } // namespace
 
 std::int64_t RateHandler::ToStoredDate(std::chrono::system_clock::time_point utc) {
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(utc.time_since_epoch()).count();
-    return (kUnixEpochTicks + micros * kTicksPerMicrosecond) | kUtcKind;
+    return Extensions::StoredDate::ToStoredDate(utc);
 }
 
 std::chrono::system_clock::time_point RateHandler::FromStoredDate(std::int64_t stored) {
-    const std::int64_t ticks = stored & kTicksMask;
-    return std::chrono::system_clock::time_point(std::chrono::microseconds((ticks - kUnixEpochTicks) / kTicksPerMicrosecond));
+    return Extensions::StoredDate::FromStoredDate(stored);
 }
 
 bool RateHandler::DefaultRateConditionController::IsRatingAvailable() {
@@ -66,10 +60,11 @@ bool RateHandler::DefaultRateConditionController::HasEnoughTimeElapsed() {
     const std::string stored = PlayerPrefs::GetString(kLAST_RATING_SHOWN, "");
     auto last = std::chrono::system_clock::time_point{}; // 1970-01-01
     if (!stored.empty()) {
-        std::int64_t value = 0;
-        auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
         // Only this class writes the value; a damaged one counts as long ago, so the rule is not stuck.
-        if (error == std::errc() && end == stored.data() + stored.size()) last = FromStoredDate(value);
+        try {
+            last = Extensions::StoredDate::Parse(stored);
+        } catch (const rt::FormatException&) {
+        }
     }
     const auto elapsed = engine::WallClock::UtcNow() - last;
     const double days = std::chrono::duration<double, std::ratio<86400>>(elapsed).count();
@@ -120,7 +115,7 @@ void RateHandler::PossiblyPromptForRating(RateContext context) {
 }
 
 void RateHandler::ShowRateDialog() {
-    PlayerPrefs::SetString(kLAST_RATING_SHOWN, std::to_string(ToStoredDate(engine::WallClock::UtcNow())));
+    PlayerPrefs::SetString(kLAST_RATING_SHOWN, Extensions::StoredDate::ToText(engine::WallClock::UtcNow()));
     PlayerPrefs::Save();
     _hasRequestedRating = true;
     ++_requests;

@@ -51,7 +51,7 @@ public:
     void RequestRatingAndroid();
     int RateDialogRequests() const { return _requests; }
 
-    // The stored date form: 100-nanosecond ticks since 0001-01-01 UTC in the low 62 bits, 01 on top.
+    // The stored date form ("lastRatingShown"), as Extensions::StoredDate keeps it.
     static std::int64_t ToStoredDate(std::chrono::system_clock::time_point utc);
     static std::chrono::system_clock::time_point FromStoredDate(std::int64_t stored);
 

@@ -1,5 +1,7 @@
 #include "sdk/Scripts/Data/Model/AdMetrics.h"
 
+#include "sdk/Scripts/Extensions/DictionaryExtensions.h"
+#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
@@ -99,6 +101,72 @@ float AdMetrics::Max(const std::vector<float>& times) { return times.empty() ? 0
 
 void AdMetrics::Raise(MetricEventType type, const platform::ads::AdInfo* info, const platform::ads::ErrorInfo* error) {
     _onMetricEvent.Raise(_controller, _adType, type, info, error);
+}
+
+namespace {
+
+void AppendLine(std::string& text, const std::string& line) {
+    text += line;
+    text += '\n';
+}
+
+void AppendNetworkResponse(std::string& text, const platform::ads::NetworkResponseInfo& response) {
+    AppendLine(text, "--->MediatedNetwork: " + response.MediatedNetworkName);
+    AppendLine(text, fmt::format("---->AdLoadState: {}, latency {}", platform::ads::AdLoadStateName(response.AdLoadState),
+                                 response.LatencyMillis));
+    if (response.Credentials.is_object() && !response.Credentials.empty()) {
+        AppendLine(text, "---->Credentials");
+        for (const auto& [key, value] : response.Credentials.items()) {
+            if (!value.is_object()) {
+                AppendLine(text, fmt::format("----->{} = {}", key, Extensions::DictionaryExtensions::ValueText(value)));
+                continue;
+            }
+            // A nested dictionary's entries follow its marker on the same line.
+            std::string nested = "----->Dictionary";
+            for (const auto& [innerKey, innerValue] : value.items())
+                nested += fmt::format("----->{} = {}", innerKey, Extensions::DictionaryExtensions::ValueText(innerValue));
+            AppendLine(text, nested);
+        }
+    }
+    if (const auto& error = response.Error) {
+        AppendLine(text, fmt::format("---->ERROR code: {}; {}", error->Code, error->Message));
+        if (error->AdLoadFailureInfo) AppendLine(text, "----->LoadFailureInfo: " + *error->AdLoadFailureInfo);
+        AppendLine(text, fmt::format("----->Code: {}; {}", error->MediatedNetworkErrorCode, error->MediatedNetworkErrorMessage));
+    }
+}
+
+} // namespace
+
+std::string AdMetrics::ToString() const {
+    using Integrations::Ad::ControllerState;
+    std::string text;
+    AppendLine(text, fmt::format("Metrics for {} [{}]:", Integrations::Ad::ToString(_adType), _controller ? _controller->AdUnitId() : ""));
+    AppendLine(text, "Summary:");
+    const ControllerState state = _controller ? _controller->State() : ControllerState::Idle;
+    AppendLine(text, fmt::format(">State: {}", rt::EnumToString(state)));
+    AppendLine(text, fmt::format(">Loads: {}; Fails: {}; DisplayFails: {}", _loadCount, _loadFailureCount, _displayFailureCount));
+    AppendLine(text, fmt::format(">Success rate: {:.2f}%", SuccessRatio() * 100));
+    AppendLine(text, fmt::format(">NotReady: {}; consecutive not ready: {}", _notReadyCount, _consecutiveNotReadyCount));
+    AppendLine(text, fmt::format(">Max consecutive load failures: {}", _maxConsecutiveLoadFailures));
+    AppendLine(text, "->Timing (min/avg/max):");
+    AppendLine(text, fmt::format("-->Load: {:.2f} s/{:.2f} s/{:.2f} s", MinLoadTime(), AverageLoadTime(), MaxLoadTime()));
+    AppendLine(text, fmt::format("-->Fail: {:.2f} s/{:.2f} s/{:.2f} s", MinFailTime(), AverageFailTime(), MaxFailTime()));
+    std::string lastFive;
+    const size_t first = _loadTimes.size() > 5 ? _loadTimes.size() - 5 : 0;
+    for (size_t i = first; i < _loadTimes.size(); ++i) lastFive += fmt::format("{}{:.2f}", i == first ? "" : ",", _loadTimes[i]);
+    AppendLine(text, "-->Last 5 load times: " + lastFive);
+    if (state == ControllerState::LoadingAd) AppendLine(text, fmt::format("-->Wait time so far: {:.2f} s", _controller->AdWaitTime()));
+    const auto* waterfall = _controller && _controller->LastKnownWaterfall() ? &*_controller->LastKnownWaterfall() : nullptr;
+    if (!waterfall) {
+        AppendLine(text, "->Last Waterfall: <no last known waterfall info>");
+        return text;
+    }
+    AppendLine(text, "->Last Waterfall:");
+    AppendLine(text, fmt::format("-->Name: {}; TestName {}; Latency {}", waterfall->Name, waterfall->TestName, waterfall->LatencyMillis));
+    AppendLine(text, "-->Network Responses");
+    if (waterfall->NetworkResponses.empty()) AppendLine(text, "--->No information about waterfall network responses available!");
+    for (const auto& response : waterfall->NetworkResponses) AppendNetworkResponse(text, response);
+    return text;
 }
 
 void AdMetrics::Trim(std::vector<float>& times, const char* label) const {

@@ -7,6 +7,7 @@
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/IAdMetrics.h"
 
+#include <string>
 #include <vector>
 
 namespace VantorSDK::Scripts::Logging {
@@ -42,6 +43,10 @@ public:
     std::int32_t LoadCount() const override { return _loadCount; }
     std::int32_t MaxConsecutiveLoadFailures() const override { return _maxConsecutiveLoadFailures; }
     float SuccessRatio() const override;
+
+    // The journal as text, one line each: the summary, the timings, and the controller's last known
+    // waterfall with each network's answer.
+    std::string ToString() const override;
 
     const std::vector<float>& LoadTimes() const { return _loadTimes; }
     const std::vector<float>& FailTimes() const { return _failTimes; }

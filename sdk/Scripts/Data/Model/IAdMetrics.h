@@ -7,6 +7,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdType.h"
 
 #include <cstdint>
+#include <string>
 
 namespace VantorSDK::Scripts::Integrations::Ad {
 class IAdController;
@@ -39,6 +40,8 @@ public:
     virtual std::int32_t MaxConsecutiveLoadFailures() const = 0;
     // Loads over loads and load failures; 1 when there were neither.
     virtual float SuccessRatio() const = 0;
+    // The journal as the text of a metrics report.
+    virtual std::string ToString() const = 0;
 };
 
 } // namespace VantorSDK::Scripts::Data::Model

@@ -16,6 +16,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/Integrations/Ad/AdMetricMonitor.h"
 #include "sdk/Scripts/Integrations/Ad/AdSettings.h"
 #include "sdk/Scripts/Integrations/Ad/BannerAdController.h"
 #include "sdk/Scripts/Integrations/Ad/InterstitialAdController.h"
@@ -54,6 +55,9 @@ FirebaseScripts::RemoteConfig* ReadyRemoteConfig() {
 } // namespace
 
 bool AdMediator::IsReady() { return IsCreated() && Instance()->_adMediatorState == MediatorState::Initialized; }
+
+AdMediator::AdMediator() = default;
+AdMediator::~AdMediator() = default;
 
 void AdMediator::Awake() { Singleton<AdMediator>::Awake(); }
 
@@ -322,6 +326,12 @@ void AdMediator::OnMaxSDKInitialized(bool success, const AdUnitConfig& units) {
     log.Log("init [" + units.Rewarded.value_or("") + "," + units.Interstitial.value_or("") + "," + units.Banner.value_or("") + "]");
     _initializedAdUnitIds = units.Clone();
     BuildControllers(units);
+    _adMetricMonitor = std::make_unique<Logging::AdMetricMonitor>(
+        &_rewardedAdController->Metrics(), &_interstitialAdController->Metrics(), &_bannerAdController->Metrics());
+    for (auto* controller : {_rewardedAdController.get(), _interstitialAdController.get(), _bannerAdController.get()})
+        _metricSubscriptions.push_back(controller->Metrics().OnMetricEvent().Subscribe(
+            Data::Model::IAdMetrics::AdMetricEvent::Handler::Member<&Logging::AdMetricMonitor::OnMetricEvent>(
+                _adMetricMonitor.get())));
     for (auto* controller : {_rewardedAdController.get(), _interstitialAdController.get(), _bannerAdController.get()})
         Dashboard::PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::WithKey(
             this, reinterpret_cast<std::uintptr_t>(controller), [controller] { controller->CancelWatchTimer(); }, "CancelWatchTimer");

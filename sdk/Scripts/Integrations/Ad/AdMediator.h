@@ -29,12 +29,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VantorSDK::Scripts::Android {
 class AppStatusPlugin;
 }
 namespace VantorSDK::Scripts::Data::Model {
 class UserRewardConfig;
+}
+namespace VantorSDK::Scripts::Logging {
+class AdMetricMonitor;
 }
 
 namespace VantorSDK::Scripts::Integrations::Ad {
@@ -140,6 +144,8 @@ public:
     const Data::Model::AdCycle* Cycle() const { return _adCycle ? &*_adCycle : nullptr; }
     // The controller of a format (Rewarded, Interstitial, Banner) once the SDK is initialised.
     IAdController* Controller(AdType type) const;
+    // The monitor of the three controllers' journals, made once the SDK is initialised.
+    Logging::AdMetricMonitor* MetricMonitor() const { return _adMetricMonitor.get(); }
 
     // The last advert a show started: its format, its network (empty when the SDK named none) and its
     // number in the run.
@@ -153,6 +159,9 @@ public:
     // --- for tests ------------------------------------------------------------------------------------
     // How often the play entry told that no advert callback came in time.
     int AdCallbacksTimedOutForTesting() const { return _adCallbacksTimedOut; }
+
+    AdMediator();
+    ~AdMediator() override;
 
     void Awake() override;
     void Start() override;
@@ -189,6 +198,9 @@ private:
     std::unique_ptr<IAdController> _rewardedAdController;
     std::unique_ptr<IAdController> _interstitialAdController;
     std::unique_ptr<IAdController> _bannerAdController;
+    std::unique_ptr<Logging::AdMetricMonitor> _adMetricMonitor;
+    // The monitor's hearing of the three journals: goes before the monitor and the controllers.
+    std::vector<rt::Subscription> _metricSubscriptions;
     IGameConfiguration* _mediatorConfig = nullptr;
     engine::Ref<engine::Component> _mediatorConfigObject;
     std::string _customData;

@@ -1,5 +1,8 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
+#include "sdk/Scripts/Data/Model/AdMetrics.h"
+#include "sdk/Scripts/Integrations/Ad/AdMetricMonitor.h"
+
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
@@ -245,9 +248,18 @@ TEST_F(AdMediatorTest, EachInitialisationAttemptHearsOnlyItsOwnEndAndTheControll
     EXPECT_TRUE(AdMediator::IsReady());
     IAdController* rewarded = started->Controller(AdType::Rewarded);
     ASSERT_NE(rewarded, nullptr);
+    Logging::AdMetricMonitor* monitor = started->MetricMonitor();
+    ASSERT_NE(monitor, nullptr);
     ads->OnSdkInitialized().Raise(platform::ads::SdkConfiguration{true}); // a stray end: heard by nobody
     ads->OnSdkInitialized().Raise(platform::ads::SdkConfiguration{false});
     EXPECT_EQ(started->Controller(AdType::Rewarded), rewarded);
+    EXPECT_EQ(started->MetricMonitor(), monitor);
+    // The monitor hears each journal once: the full-screen journals' failures, not the banner's.
+    const int failuresBefore = monitor->ConsecutiveLoadFailures();
+    platform::ads::ErrorInfo noFill;
+    for (auto type : {AdType::Rewarded, AdType::Interstitial, AdType::Banner})
+        static_cast<Data::Model::AdMetrics&>(started->Controller(type)->Metrics()).LogLoadFailure(&noFill, 1);
+    EXPECT_EQ(monitor->ConsecutiveLoadFailures(), failuresBefore + 2);
     EXPECT_TRUE(AdMediator::IsReady());
     int complete = 0;
     for (const auto& line : fx.Messages()) complete += line.find("initialization complete") != std::string::npos;
