@@ -150,3 +150,16 @@ TEST(DevelopmentRunTest, WithoutFillsOneMetricsReportGoesOutAndTheNextRunWithinT
     std::error_code ec;
     fs::remove_all(folder, ec);
 }
+
+// A player who leaves the advert before the game: the game scene's skip handler gives its Home button back
+// and the loading screen leads back to the dashboard, so the level is not played.
+TEST(DevelopmentRunTest, AnAdvertLeftUnfinishedGivesTheGamesButtonsBackAndPlaysNoLevel) {
+    const auto folder = FreshFolder();
+    const auto run = RunProgram(folder, "--ads leave");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(run.session.find("the advert was left unfinished: the level is not played"), std::string::npos) << run.session;
+    EXPECT_NE(run.log.find("AdSkipHandler: OnAdDismissed: making the buttons usable again"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("AdSkipHandler: OnAdDismissed: reloading game scene"), std::string::npos);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}

@@ -18,6 +18,7 @@
 #include "sdk/Scripts/Constants/Events.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Integrations/Ad/AdSkipHandler.h"
 #include "sdk/Scripts/Game/ButtonManager.h"
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
@@ -82,6 +83,10 @@ void BuildGame(engine::Scene scene) {
     });
     auto* buttons = engine::GameObject::Create("Button Manager")->AddComponent<ButtonManager>();
     buttons->list[0] = home;
+    // The Home button, which leaving the game's flow holds off for a while, comes back at once when the
+    // player leaves an advert unfinished; the loading screen decides where play goes from there.
+    auto* skip = engine::GameObject::Create("Ad Skip Handler")->AddComponent<VantorSDK::Scripts::Integrations::Ad::AdSkipHandler>();
+    skip->_buttonsToEnable = {engine::Ref<engine::Button>(home)};
     // The puzzle: the level manager starts the displayed level with the scene.
     GameScene::Build(scene);
 }

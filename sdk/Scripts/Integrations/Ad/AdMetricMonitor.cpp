@@ -153,7 +153,7 @@ std::vector<AdMetricMonitor::Parameter> AdMetricMonitor::ReportParameters(AdType
         parameters.emplace_back(p + "_avg_load_time", static_cast<double>(journal->AverageLoadTime()));
         parameters.emplace_back(p + "_max_load_time", static_cast<double>(journal->MaxLoadTime()));
         parameters.emplace_back(p + "_avg_fail_time", static_cast<double>(journal->AverageFailTime()));
-        // The current run of not-ready moments, as the name has it on the dashboards.
+        // Carries the current run of not-ready moments, whatever the name says.
         parameters.emplace_back(p + "_max_consecutive_not_ready_count", std::int64_t{journal->ConsecutiveNotReadyCount()});
     }
     return parameters;

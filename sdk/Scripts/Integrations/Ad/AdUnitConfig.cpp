@@ -84,13 +84,16 @@ void AdUnitConfig::Save() const {
 
 std::shared_ptr<const AdUnitConfig> AdUnitConfig::From(const Json& data) {
     if (data.is_null()) throw rt::ArgumentNullException("data");
-    // Staging builds only: "interstitial" and "banner" are checked, under the label "rewarded".
-    Extensions::DictionaryExtensions::LogIfMissingKeys(data, "rewarded", {"interstitial", "banner"});
+    LogAnyMissingKeys(data);
     auto config = std::make_shared<AdUnitConfig>();
     config->Rewarded = WireConvert::Text(data, "rewarded");
     config->Interstitial = WireConvert::Text(data, "interstitial");
     config->Banner = WireConvert::Text(data, "banner");
     return config;
+}
+
+void AdUnitConfig::LogAnyMissingKeys(const Json& data) {
+    Extensions::DictionaryExtensions::LogIfMissingKeys(data, "AdUnitConfig", {"rewarded", "interstitial", "banner"});
 }
 
 std::string AdUnitConfig::ToString() const {

@@ -52,8 +52,11 @@ public:
 
     // Reads "rewarded", "interstitial" and "banner" as texts: a missing key gives null, a value that is
     // not a text is an invalid-cast failure; a null dictionary is an argument-null failure ("data").
-    // Staging builds report the missing keys.
+    // Staging builds report the missing keys (LogAnyMissingKeys).
     static std::shared_ptr<const AdUnitConfig> From(const Json& data);
+    // Staging builds only: one error line naming which of the three keys the dictionary lacks. Other
+    // builds look at nothing.
+    static void LogAnyMissingKeys(const Json& data);
 
     // "AdUnitIds: Rewarded '…', Interstitial '…', Banner '…', Logged In: True|False"; for logs only.
     std::string ToString() const;

@@ -50,11 +50,15 @@ TEST_F(AdUnitConfigTest, ReadsTheThreeIdsAsTexts) {
     EXPECT_TRUE(errors.empty()); // production build: no missing-key reports
 }
 
-TEST_F(AdUnitConfigTest, StagingBuildsReportTheOtherTwoKeysUnderTheFirst) {
+TEST_F(AdUnitConfigTest, StagingBuildsReportWhichOfTheThreeKeysAreMissing) {
     UseStagingBuild();
     AdUnitConfig::From(Json::parse(R"({"rewarded": "r1"})"));
     AdUnitConfig::From(Json::parse(R"({"interstitial": "i1", "banner": "b1"})"));
-    EXPECT_EQ(errors, std::vector<std::string>{"rewarded; missing keys are interstitial,banner"});
+    AdUnitConfig::From(Json::parse(R"({"rewarded": "r1", "interstitial": "i1", "banner": "NA"})"));
+    AdUnitConfig::LogAnyMissingKeys(Json::object());
+    EXPECT_EQ(errors, (std::vector<std::string>{"AdUnitConfig; missing keys are interstitial,banner",
+                                                "AdUnitConfig; missing keys are rewarded",
+                                                "AdUnitConfig; missing keys are rewarded,interstitial,banner"}));
 }
 
 TEST_F(AdUnitConfigTest, TextFormAndEquality) {
