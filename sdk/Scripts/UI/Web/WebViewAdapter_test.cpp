@@ -2,6 +2,8 @@
 #include "sdk/Scripts/UI/Web/WebViewTemplate.h"
 
 #include "engine/Application.h"
+#include "engine/WebRequest.h"
+#include "engine/testing/LoopbackHttpServer.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,6 +12,8 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -271,4 +275,82 @@ TEST_F(WebViewAdapterTest, ADestroyedAdapterEndsItsLoadAndRefusesTheNext) {
     ASSERT_TRUE(load.IsCompleted());
     EXPECT_TRUE(load.IsCanceled());
     EXPECT_EQ(WebViewAdapter::LoadSemaphore->CurrentCount(), 1);
+}
+
+namespace {
+
+// The device's own web view against real servers on loopback: an https one of the allowed host, and an
+// http one a redirect may lead to.
+class DeviceWebViewAdapterTest : public VantorSDK::Scripts::FirebaseScripts::backendtest::BackendTestFixture {
+protected:
+    void SetUp() override {
+        BackendTestFixture::SetUp();
+        WebViewPlugin::ResetForTesting();
+        auto page = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            seen.push_back(req.target + " " + req.get_header_value("Authorization").substr(0, 7));
+            res.set_content("<html></html>", "text/html");
+        };
+        // Each connection closed after its answer, so stopping the servers waits for none.
+        for (auto* server : {&https, &http}) server->server().set_keep_alive_max_count(1);
+        https.server().Get("/center/", page);
+        https.server().Get("/moved/", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(http.Url("/page/")); });
+        http.server().Get("/page/", page);
+        https.Start();
+        http.Start();
+        engine::WebRequest::SetTrustedCertificates(https.CertificatePem());
+        backend->SetRemoteConfig({{"web_view_domain_whitelist", "https://127.0.0.1"}});
+        manager = BootReady();
+        ASSERT_TRUE(RunUntil([] {
+            return VantorSDK::Scripts::FirebaseScripts::RemoteConfig::Instance()->WebViewWhitelistedDomains() ==
+                   std::vector<std::string>{"https://127.0.0.1"};
+        }));
+        auto* canvas = engine::GameObject::CreateUI("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        adapter = VantorSDK::Scripts::UI::Web::BuildWebView(canvas);
+    }
+    void TearDown() override {
+        engine::WebRequest::SetTrustedCertificates("");
+        BackendTestFixture::TearDown();
+    }
+    std::vector<std::string> Seen() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> seen; // "target Bearer" or "target " per request
+    engine::testing::LoopbackHttpServer https{engine::testing::LoopbackHttpServer::Scheme::Https};
+    engine::testing::LoopbackHttpServer http;
+    VantorSDK::Scripts::FirebaseScripts::FirebaseManager* manager = nullptr;
+    WebViewAdapter* adapter = nullptr;
+};
+
+} // namespace
+
+TEST_F(DeviceWebViewAdapterTest, AgainstHttpsOnLoopbackTheTokenGoesOnlyToTheAllowedPageThatAsksForIt) {
+    SignIn(manager);
+    ASSERT_TRUE(RunUntil([] { return VantorSDK::Scripts::Data::UserDataManager::Instance()->IsSignedIn(); }));
+    auto load = adapter->LoadUrlAsync(https.Url("/center"), WebViewAdapter::QueryParameters{{"k", "a b"}});
+    ASSERT_TRUE(Settle(load));
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    auto first = Seen();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].starts_with("/center/?appId=")) << first[0];
+    EXPECT_TRUE(first[0].ends_with("&k=a+b Bearer ")) << first[0];
+    EXPECT_TRUE(adapter->IsPageAllowed());
+
+    auto missing = adapter->LoadUrlAsync(https.Url("/missing"));
+    ASSERT_TRUE(Settle(missing));
+    EXPECT_TRUE(missing.IsFaulted());
+    EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "OnHttpError: [HTTP/1.1 404 Not Found]"));
+
+    // A redirect elsewhere loads the page there without the token, and that page may say nothing.
+    auto moved = adapter->LoadUrlAsync(https.Url("/moved"));
+    ASSERT_TRUE(Settle(moved));
+    EXPECT_TRUE(moved.IsCompletedSuccessfully());
+    auto all = Seen();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[1].starts_with("/page/") && all[1].ends_with(" ")) << all[1];
+    EXPECT_FALSE(adapter->IsPageAllowed());
 }
