@@ -71,9 +71,9 @@ protected:
         // The program's own frame-loop switches and addressable catalogue.
         std::filesystem::copy_file(std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources/Player Loop Config.json",
                                    fx.ResourcesPath() / "Player Loop Config.json");
-        // The game's settings and target kinds, and the two levels the road plays.
+        // The game's settings and target kinds, the streak theme, and the levels the road plays.
         const auto resources = std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources";
-        for (const char* folder : {"Settings", "Targets"})
+        for (const char* folder : {"Settings", "Targets", "Streak"})
             std::filesystem::copy(resources / folder, fx.ResourcesPath() / folder, std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(fx.ResourcesPath() / "Levels");
         for (const char* level : {"Level_1.json", "Level_2.json", "Level_3.json"})

@@ -32,6 +32,7 @@
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 #include "sdk/Scripts/UI/OverlayTemplates.h"
 
@@ -149,6 +150,7 @@ void RegisterTemplates() {
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
     if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))
         Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterTemplate();
+    Streak::Scripts::Loader::RegisterStreakTemplates();
 }
 
 } // namespace VantorSDK

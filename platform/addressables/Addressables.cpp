@@ -33,6 +33,7 @@ struct PackageState {
     std::vector<Group> groups;
     std::map<Kind, std::string> failures;
     std::set<Kind> holds;
+    std::set<Kind> empties;
     int releases = 0;
     std::vector<std::string> calls;
 };
@@ -160,12 +161,21 @@ rt::Task<> OperationBase::DoneTask() {
 }
 
 bool OperationBase::Step() {
-    if (_destroyed) return true;
+    // Finished by a synchronous wait before the pass came to it.
+    if (_destroyed || _done) return true;
     // The engine's pass holds the operation; a release inside the step cannot free it under us.
     auto keep = shared_from_this();
     bool finished = Advance();
     if (finished && autoRelease) Release();
     return finished;
+}
+
+bool OperationBase::WaitForCompletion() {
+    if (_destroyed || _done) return _done;
+    auto keep = shared_from_this();
+    CompleteDependencies();
+    Step();
+    return _done;
 }
 
 void OperationBase::Succeed() { Finish(AsyncOperationStatus::Succeeded, nullptr); }
@@ -202,6 +212,7 @@ void Start(const std::shared_ptr<OperationBase>& operation) {
 }
 
 bool IsHeld(Kind kind) { return State().holds.count(kind) != 0; }
+bool SucceedsEmpty(Kind kind) { return State().empties.count(kind) != 0; }
 
 std::exception_ptr ForcedFailure(Kind kind) {
     auto& failures = State().failures;
@@ -371,6 +382,13 @@ void Addressables::SetHoldForTesting(OperationKind kind, bool hold) {
         State().holds.erase(kind);
 }
 
+void Addressables::SetEmptySuccessForTesting(OperationKind kind, bool empty) {
+    if (empty)
+        State().empties.insert(kind);
+    else
+        State().empties.erase(kind);
+}
+
 int Addressables::ReleaseCountForTesting() { return State().releases; }
 
 int Addressables::LiveOperationCountForTesting() {
@@ -388,6 +406,7 @@ void Addressables::ResetForTesting() {
     state.groups.clear();
     state.failures.clear();
     state.holds.clear();
+    state.empties.clear();
     state.releases = 0;
     state.calls.clear();
 }

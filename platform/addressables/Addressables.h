@@ -85,6 +85,8 @@ public:
     static void ClearFailureForTesting(OperationKind kind);
     // Operations of the kind do not finish while held; releasing the hold lets them finish in the next pass.
     static void SetHoldForTesting(OperationKind kind, bool hold);
+    // Operations of the kind succeed without a result (no object), as a template that yields nothing does.
+    static void SetEmptySuccessForTesting(OperationKind kind, bool empty);
     static int ReleaseCountForTesting();
     static int LiveOperationCountForTesting();
     // The operations asked for, in order: "InitializeAsync", "GetDownloadSizeAsync boot", ...
@@ -123,6 +125,7 @@ private:
 };
 
 bool IsHeld(Addressables::OperationKind kind);
+bool SucceedsEmpty(Addressables::OperationKind kind);
 std::exception_ptr ForcedFailure(Addressables::OperationKind kind);
 
 template <class T>
@@ -130,6 +133,10 @@ bool WorkOperation<T>::Advance() {
     if (IsHeld(_kind)) return false;
     if (auto failure = ForcedFailure(_kind)) {
         this->Fail(failure);
+        return true;
+    }
+    if (SucceedsEmpty(_kind)) {
+        this->Succeed(T{});
         return true;
     }
     try {
@@ -169,6 +176,9 @@ protected:
     }
     void OnDestroy() override {
         if (_dependency.IsValid()) _dependency.Operation()->Release();
+    }
+    void CompleteDependencies() override {
+        if (_dependency.IsValid()) _dependency.Operation()->WaitForCompletion();
     }
 
 private:

@@ -227,3 +227,45 @@ TEST_F(AddressablesTest, AReferenceNamesItsAssetByKey) {
 }
 
 } // namespace
+
+// A synchronous wait finishes a chain and its dependency in the frame it is asked for, and the engine's
+// later pass leaves the finished operations alone; a held kind cannot finish that way.
+TEST_F(AddressablesTest, AWaitForCompletionFinishesAChainAtOnceUnlessItsKindIsHeld) {
+    auto inner = Addressables::InstantiateAsync("badge-guid");
+    int built = 0;
+    auto chain = Addressables::CreateChainOperation<GameObject*, GameObject*>(inner, [&](AsyncOperationHandle<GameObject*> done) {
+        ++built;
+        return done.Result();
+    });
+    Addressables::Release(inner);
+    EXPECT_TRUE(chain.WaitForCompletion());
+    ASSERT_EQ(chain.Status(), AsyncOperationStatus::Succeeded);
+    ASSERT_NE(chain.Result(), nullptr);
+    EXPECT_EQ(Badge::wakes, 1);
+    fx.Frames(2);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(Badge::wakes, 1);
+    Addressables::Release(chain);
+
+    Addressables::SetHoldForTesting(Kind::Instantiate, true);
+    auto held = Addressables::InstantiateAsync("badge-guid");
+    EXPECT_FALSE(held.WaitForCompletion());
+    EXPECT_FALSE(held.IsDone());
+    Addressables::Release(held);
+}
+
+// The control that makes a kind succeed without a result: no object is made, and the handle says so.
+TEST_F(AddressablesTest, AnEmptySuccessYieldsNoObject) {
+    Addressables::SetEmptySuccessForTesting(Kind::Instantiate, true);
+    auto empty = Addressables::InstantiateAsync("badge-guid");
+    Finish(empty);
+    EXPECT_EQ(empty.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(empty.Result(), nullptr);
+    EXPECT_EQ(Badge::wakes, 0);
+    Addressables::Release(empty);
+    Addressables::SetEmptySuccessForTesting(Kind::Instantiate, false);
+    auto made = Addressables::InstantiateAsync("badge-guid");
+    Finish(made);
+    EXPECT_NE(made.Result(), nullptr);
+    Addressables::ReleaseInstance(made);
+}

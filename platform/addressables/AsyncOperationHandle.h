@@ -47,8 +47,12 @@ public:
     // Completes when the operation has finished: with its failure when it failed.
     rt::Task<> DoneTask();
 
-    // One step in the engine's asynchronous pass; true once finished (succeeded or failed).
+    // One step in the engine's asynchronous pass; true once finished (succeeded or failed). A finished
+    // operation is not stepped again.
     bool Step();
+    // Finishes the operation now, its dependencies first, as the package's synchronous wait does: true
+    // once finished, false when it cannot finish yet (its kind is held).
+    bool WaitForCompletion();
     // Releases its one reference once it has finished (operations started with automatic release).
     bool autoRelease = false;
 
@@ -57,6 +61,8 @@ protected:
     virtual bool Advance() = 0;
     // Frees what the operation holds (an instantiated object, a dependency); called once, at no references.
     virtual void OnDestroy() {}
+    // Finishes what the operation waits for, for a synchronous wait.
+    virtual void CompleteDependencies() {}
     void Succeed();
     void Fail(std::exception_ptr failure);
 
@@ -126,6 +132,8 @@ public:
     std::string DebugName() const { return Checked().DebugName(); }
     // Completes when the operation has finished; fails with its failure when it failed.
     rt::Task<> Task() const { return Checked().DoneTask(); }
+    // Finishes the operation at once (see OperationBase::WaitForCompletion); whether it finished.
+    bool WaitForCompletion() const { return Checked().WaitForCompletion(); }
 
     const std::shared_ptr<detail::OperationBase>& Operation() const { return _operation; }
     friend bool operator==(const AsyncOperationHandle& a, const AsyncOperationHandle& b) {

@@ -5,6 +5,7 @@
 #include "runtime/Task.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace VantorSDK::Scripts::General {
@@ -28,6 +29,21 @@ private:
     mutable std::mutex _mutex;
     int _count;
     std::deque<rt::TaskCompletionSource<>> _waiters;
+};
+
+// A slot held until the holder goes: it gives the slot back however the holder's scope ends. It keeps its
+// semaphore alive, so a sequence that outlives the semaphore's owner still gives the slot back safely.
+class HeldSlot {
+public:
+    explicit HeldSlot(std::shared_ptr<AsyncSemaphore> semaphore) : _semaphore(std::move(semaphore)) {}
+    HeldSlot(const HeldSlot&) = delete;
+    HeldSlot& operator=(const HeldSlot&) = delete;
+    ~HeldSlot() {
+        if (_semaphore) _semaphore->Release();
+    }
+
+private:
+    std::shared_ptr<AsyncSemaphore> _semaphore;
 };
 
 } // namespace VantorSDK::Scripts::General

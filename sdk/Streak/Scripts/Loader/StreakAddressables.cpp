@@ -1,0 +1,29 @@
+#include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
+
+#include "engine/Prefab.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestRewardDisplayTemplate.h"
+#include "sdk/Streak/Scripts/UI/StreakTierTemplates.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakInfoWindowTemplate.h"
+
+namespace VantorSDK::Streak::Scripts::Loader {
+
+const std::vector<StreakAddressableKey>& StreakAddressableKeys() {
+    static const std::vector<StreakAddressableKey> keys = {
+        {"streak-badge", UI::kBadgeTemplate},
+        {"streak-mascot", UI::kMascotTemplate},
+        {"streak-reward-streak-tokens", UI::kRewardTokensTemplate},
+        {"streak-reward-streak-points", UI::kRewardStreakPointsTemplate},
+        {"streak-reward-vantor-points", UI::kRewardVantorPointsTemplate},
+        {"streak-reward-keep-streak", UI::kRewardKeepStreakTemplate},
+    };
+    return keys;
+}
+
+void RegisterStreakTemplates() {
+    using engine::Prefab;
+    if (!Prefab::IsRegistered(UI::kBadgeTemplate)) UI::RegisterStreakTierTemplates();
+    if (!Prefab::IsRegistered(UI::kRewardTokensTemplate)) UI::RegisterQuestRewardDisplayTemplates();
+    if (!Prefab::IsRegistered(UI::kStreakInfoWindowTemplate)) UI::RegisterStreakInfoWindowTemplate();
+}
+
+} // namespace VantorSDK::Streak::Scripts::Loader

@@ -1,0 +1,26 @@
+#pragma once
+// The pieces the streak views' templates are laid out from: an interface object of a size, a label, and
+// the bonus and daily-consumption panels (with the consumption panel's icon loader).
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace VantorSDK::Streak::Scripts::Data {
+class StreakTheme;
+}
+
+namespace VantorSDK::Streak::Scripts::UI {
+
+class BonusPanelDisplay;
+class ConsumptionPanelDisplay;
+
+namespace Parts {
+
+engine::GameObject* Object(const char* name, engine::Transform* parent, engine::Vector2 size, engine::Vector2 position = {0, 0});
+engine::TextLabel* Label(const char* name, engine::Transform* parent, engine::Vector2 position, float fontSize);
+BonusPanelDisplay* BonusPanel(engine::Transform* parent, engine::Vector2 position, Data::StreakTheme* theme);
+ConsumptionPanelDisplay* ConsumptionPanel(engine::Transform* parent, engine::Vector2 position, Data::StreakTheme* theme);
+
+} // namespace Parts
+} // namespace VantorSDK::Streak::Scripts::UI
