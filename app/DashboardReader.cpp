@@ -2,6 +2,7 @@
 
 #include "platform/notifications/LocalNotifications.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
 #include <algorithm>
 
@@ -49,6 +50,11 @@ std::optional<DashboardState> DashboardReader::Read() {
     state.playButton = Shows(d->PlayButtonAd) ? "watch advert" : Shows(d->PlayButtonFree) ? "free" : "none";
     if (Shows(d->PlayResetTimer)) state.playLock = TextOf(d->TimerText);
     for (const auto& n : platform::notifications::LocalNotifications::Pending()) state.notifications.push_back(n.id);
+    using VantorSDK::Streak::Scripts::UI::StreakPointPanelDisplay;
+    if (auto* panel = engine::Object::FindObjectOfType<StreakPointPanelDisplay>(); panel && panel->gameObject()->activeInHierarchy())
+        state.streak = (panel->tierText ? panel->tierText->text() : std::string()) + ", " +
+                       (panel->pointsText ? panel->pointsText->text() : std::string()) + " streak points, " +
+                       (panel->CanCollect() ? "collectable now" : "not collectable yet");
     return state;
 }
 
@@ -63,6 +69,7 @@ std::string DashboardState::Line() const {
     line += ", notifications";
     if (notifications.empty()) line += " none";
     for (size_t i = 0; i < notifications.size(); ++i) line += (i ? ", " : " ") + std::to_string(notifications[i]);
+    if (streak) line += ", streak " + *streak;
     return line;
 }
 

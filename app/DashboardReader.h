@@ -18,6 +18,8 @@ struct DashboardState {
     std::string playButton;                // "watch advert", "free" or "none"
     std::optional<std::string> playLock;   // the countdown while the play button is locked
     std::vector<int> notifications;        // ids of the pending local notifications, in order
+    // The streak-point panel while it shows: "Silver Streak, 20 streak points, collectable now".
+    std::optional<std::string> streak;
 
     std::string Line() const;
 };

@@ -721,6 +721,9 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         auto promoting = PromoStep(self);
         co_await promoting;
         if (!self) co_return;
+        auto claiming = ClaimStreakStep(self);
+        co_await claiming;
+        if (!self) co_return;
 
         // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert
         // the frame after (Update presses it).

@@ -105,6 +105,9 @@ public:
     // Codes the player types into the dashboard's promo-code form after the profile step, one after the
     // other, reporting each outcome's alert.
     std::vector<std::string> promoCodes;
+    // Whether the player opens the streak window from the dashboard's streak-point panel after the promo
+    // codes and collects the streak points, reporting the outcome and the counted balance.
+    bool claimStreak = false;
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
@@ -176,6 +179,8 @@ private:
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Types each promo code into the dashboard's form, submits it and reports and closes its alert.
     static rt::Task<void> PromoStep(engine::Ref<DevelopmentSession> self);
+    // Opens the streak window through the dashboard's panel and presses its claim button (SessionStreak.cpp).
+    static rt::Task<void> ClaimStreakStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);

@@ -119,6 +119,7 @@ protected:
             session->quitWhenDone = false;
             session->signIn = signInNow;
             session->accountFlow = accountFlow;
+            session->claimStreak = claimStreak;
             session->newEmail = newEmail;
             session->cashOutEmail = cashOutEmail;
             session->latestMail = [mailer = backend](const std::string& to, std::int64_t after) { return mailer->Mailbox().Latest(to, after); };
@@ -139,6 +140,7 @@ protected:
     std::string newEmail;
     std::string cashOutEmail;
     std::optional<int> maxPartyPower;
+    bool claimStreak = false;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
@@ -260,25 +262,47 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     EXPECT_EQ(*second.pointsBefore, 10);
     EXPECT_EQ(*second.pointsAfter, 20);
     // What the dashboard showed: signed out until the player signed in through the view; then 0 before
-    // the first level, 10 after it and before the second, 20 after.
+    // the first level, 10 after it and before the second, 20 after; the streak-point panel with them,
+    // each paid level's 10 streak points collectable at once.
     const std::string signedOut = "signed out, multiplier none, cash-out sign in, play button watch advert, notifications 1";
     const std::string layout = "signed in, points {}, party power {}, multiplier none, cash-out not enough points, "
-                              "play button watch advert, notifications 1, 2";
+                              "play button watch advert, notifications 1, 2, streak Starter, {} streak points, {}";
     auto firstSignedIn = [&](const std::vector<std::string>& lines) {
         auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return rt::StartsWith(l, "signed in"); });
         return it == lines.end() ? std::string() : *it;
     };
     EXPECT_EQ(first.dashboard.front(), signedOut);
-    EXPECT_EQ(firstSignedIn(first.dashboard), fmt::format(fmt::runtime(layout), 0, "5/5"));
-    EXPECT_EQ(first.dashboard.back(), fmt::format(fmt::runtime(layout), 10, "4/5"));
+    EXPECT_EQ(firstSignedIn(first.dashboard), fmt::format(fmt::runtime(layout), 0, "5/5", 0, "not collectable yet"));
+    EXPECT_EQ(first.dashboard.back(), fmt::format(fmt::runtime(layout), 10, "4/5", 10, "collectable now"));
     EXPECT_EQ(second.dashboard.front(), signedOut);
-    EXPECT_EQ(firstSignedIn(second.dashboard), fmt::format(fmt::runtime(layout), 10, "4/5"));
-    EXPECT_EQ(second.dashboard.back(), fmt::format(fmt::runtime(layout), 20, "3/5"));
+    EXPECT_EQ(firstSignedIn(second.dashboard), fmt::format(fmt::runtime(layout), 10, "4/5", 10, "collectable now"));
+    EXPECT_EQ(second.dashboard.back(), fmt::format(fmt::runtime(layout), 20, "3/5", 20, "collectable now"));
     EXPECT_EQ(*second.level, 2); // the won level advanced the displayed one
     EXPECT_EQ(second.scenes, road);
     EXPECT_FALSE(second.agreedToTerms); // straight on past the splash
     ASSERT_FALSE(second.rewardDisplay.empty());
     EXPECT_EQ(second.rewardDisplay.front(), "party power: 4/5 before the level");
+}
+
+// The streak points of the won level are collected from the dashboard's panel through the streak window:
+// counted into the balance once, and the next run's window follows the interval that then starts.
+TEST_F(DevelopmentRoadTest, TheStreakPointsAreCollectedFromTheDashboardPanelOncePerInterval) {
+    claimStreak = true;
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    EXPECT_TRUE(Logged("streak window opened: the claim button is claimable"));
+    EXPECT_TRUE(Logged("streak points claimed: the balance counted from 10 to 20 (10 collected)"));
+    ASSERT_FALSE(first.dashboard.empty());
+    EXPECT_NE(first.dashboard.back().find("points 20, "), std::string::npos) << first.dashboard.back();
+    EXPECT_NE(first.dashboard.back().find("streak Starter, 0 streak points, not collectable yet"), std::string::npos);
+
+    fx.ClearLines();
+    auto second = RunSession(true);
+    ASSERT_EQ(second.error, "");
+    EXPECT_EQ(*second.pointsAfter, 30);
+    EXPECT_TRUE(Logged("streak window opened: the claim button is not claimable"));
+    EXPECT_TRUE(Logged("streak points claim: refused before asking, the padlock jiggles"));
+    EXPECT_NE(second.dashboard.back().find("10 streak points, not collectable yet"), std::string::npos) << second.dashboard.back();
 }
 
 TEST_F(DevelopmentRoadTest, WithoutSigningInTheDashboardShowsTheSignedOutLayout) {

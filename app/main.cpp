@@ -87,6 +87,8 @@ void Usage(std::FILE* out) {
                  "                   media host over https) and whether clicked_nc was reported, then closes it\n"
                  "  --promo CODE     after the level, type CODE into the dashboard's promo-code form and submit\n"
                  "                   it, printing the alert that answers (repeatable: one code after the other)\n"
+                 "  --claim-streak   after the level, open the streak window from the dashboard's streak-point\n"
+                 "                   panel and press its claim button, printing the outcome and the counted balance\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> promoCodes;
     std::string cashOutEmail, cashOutPlatform, cashOutCurrency;
     bool messageCenter = false;
+    bool claimStreak = false;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -244,6 +247,8 @@ int main(int argc, char** argv) {
             testScenario = static_cast<int>(ParseCount("--test-scenario", value()));
         } else if (arg == "--test-results") {
             testResults = value();
+        } else if (arg == "--claim-streak") {
+            claimStreak = true;
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--offline") {
@@ -361,6 +366,7 @@ int main(int argc, char** argv) {
         player->profileDisplayName = development.profileDisplayName;
         player->playLevel = playLevel;
         player->promoCodes = promoCodes;
+        player->claimStreak = claimStreak;
         player->lastLevel = lastLevel;
         player->seed = seed;
         player->accountFlow = accountFlow;

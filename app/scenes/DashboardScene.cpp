@@ -37,6 +37,10 @@
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
+#include "sdk/Streak/Scripts/Loader/DashboardPanelLoader.h"
+#include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"
+#include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 
 #include <utility>
 
@@ -232,6 +236,23 @@ void BuildDashboard() {
     auto* messages = engine::Object::Instantiate(NotificationCenter::kNotificationCenterTemplate, canvas->transform())
                          ->GetComponent<NotificationCenter::NotificationCenterManager>();
     NotificationCenter::BuildNotificationCenterButton(d->SignedInButtonContainer->transform(), messages);
+
+    // The streak: the window's loader, and the streak-point panel that opens it, first in the right-hand
+    // bar for a signed-in player.
+    namespace StreakLoader = VantorSDK::Streak::Scripts::Loader;
+    namespace StreakUI = VantorSDK::Streak::Scripts::UI;
+    auto* streak = Object("Streak Loaders", view, false);
+    auto* windowLoader = streak->AddComponent<StreakLoader::StreakWindowLoader>();
+    windowLoader->streakWindow =
+        std::make_shared<VantorSDK::Scripts::AssetLoading::ComponentReference<StreakUI::StreakWindow>>("streak-window");
+    auto* panelLoader = streak->AddComponent<StreakLoader::DashboardPanelLoader>();
+    panelLoader->dashboardRightBar = Object("Right Bar", view)->transform();
+    panelLoader->windowLoader = windowLoader;
+    panelLoader->streakDashboardDisplay =
+        std::make_shared<VantorSDK::Scripts::AssetLoading::ComponentReference<StreakUI::StreakPointPanelDisplay>>(
+            "streak-dashboard-panel");
+    panelLoader->spawnOnSignedIn = true;
+    streak->SetActive(true);
 
     auto* levels = Object("Level Changer", view)->AddComponent<VantorSDK::Scripts::Helper::Components::LevelChangerHandler>();
     levels->levelChangerContainer = Object("Level Changer Container", levels->gameObject(), false);

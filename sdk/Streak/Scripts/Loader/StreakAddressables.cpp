@@ -4,6 +4,7 @@
 #include "sdk/Streak/Scripts/UI/Quest/QuestRewardDisplayTemplate.h"
 #include "sdk/Streak/Scripts/UI/StreakTierTemplates.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakInfoWindowTemplate.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakViewTemplates.h"
 
 namespace VantorSDK::Streak::Scripts::Loader {
 
@@ -15,6 +16,10 @@ const std::vector<StreakAddressableKey>& StreakAddressableKeys() {
         {"streak-reward-streak-points", UI::kRewardStreakPointsTemplate},
         {"streak-reward-vantor-points", UI::kRewardVantorPointsTemplate},
         {"streak-reward-keep-streak", UI::kRewardKeepStreakTemplate},
+        {"streak-window", UI::kStreakWindowTemplate},
+        {"streak-dashboard-panel", UI::kStreakPointPanelTemplate},
+        {"streak-point-animation", UI::kStreakPointAnimationTemplate},
+        {"quest-progress-animation", UI::kQuestProgressAnimationTemplate},
     };
     return keys;
 }
@@ -24,6 +29,7 @@ void RegisterStreakTemplates() {
     if (!Prefab::IsRegistered(UI::kBadgeTemplate)) UI::RegisterStreakTierTemplates();
     if (!Prefab::IsRegistered(UI::kRewardTokensTemplate)) UI::RegisterQuestRewardDisplayTemplates();
     if (!Prefab::IsRegistered(UI::kStreakInfoWindowTemplate)) UI::RegisterStreakInfoWindowTemplate();
+    if (!Prefab::IsRegistered(UI::kStreakWindowTemplate)) UI::RegisterStreakViewTemplates();
 }
 
 } // namespace VantorSDK::Streak::Scripts::Loader
