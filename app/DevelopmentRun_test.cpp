@@ -49,6 +49,8 @@ std::string WithoutTimesAndIdentifiers(std::string text) {
         {std::regex("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"), "<guid>"},
         {std::regex("\\b[A-Za-z0-9]{28}\\b"), "<account>"},
         {std::regex("\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}"), "<instant>"},
+        // The invariant full date and time ("Thursday, 31 December 2026 05:52:44").
+        {std::regex("\\b[A-Z][a-z]+day, \\d{2} [A-Z][a-z]+ \\d{4} \\d{2}:\\d{2}:\\d{2}"), "<instant>"},
         {std::regex("\\b\\d{10,}(\\.\\d+)?"), "<epoch-ms>"},
         {std::regex("\\b\\d+(\\.\\d+)?\\s?(ms|s)\\b"), "<duration>"},
     };

@@ -19,6 +19,7 @@ void AndroidNative::SetInstalledPackages(const std::vector<std::string>& package
 void AndroidNative::ResetForTesting() {
     Installed::ResetForTesting();
     Host()->SetUserWentHome(false);
+    Host()->SetLaunchExtras({});
 }
 
 } // namespace platform::android

@@ -42,6 +42,12 @@ public:
         _started.push_back(found->second);
     }
 
+    void CaptureLaunchIntentData(ILaunchIntentCallback& callback) override {
+        for (const auto& [key, value] : _launchExtras) callback.Add(key, value);
+    }
+    // The extras of the intent the app is launched with (the program's launch options).
+    void SetLaunchExtras(IntentExtras extras) { _launchExtras = std::move(extras); }
+
     // The packages the device holds (the development settings' "device.installedPackages").
     void SetInstalledPackages(const std::vector<std::string>& packages) { _installed = {packages.begin(), packages.end()}; }
     // The packages started, in order.
@@ -53,6 +59,7 @@ private:
     std::map<long, std::string> _intents;
     long _nextIntent = 100;
     std::vector<std::string> _started;
+    IntentExtras _launchExtras;
 };
 
 } // namespace platform::android

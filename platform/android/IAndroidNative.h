@@ -2,15 +2,18 @@
 // The native side of the app's Android part, as the system calls it through the Java bridge: the
 // player's activity, the app-status library (com.vantor.appstatuslibrary.AppStatusClass: created with
 // the activity, then static start, stop and went-home calls), the platform's API level, runtime
-// permissions and the package manager (launch intents of installed packages, starting one). Every call may fail (it throws, as the bridge raises Java exceptions). Main thread only.
+// permissions, the package manager (launch intents of installed packages, starting one) and the app's
+// launch-intent utility (com.vantor.util.LaunchIntentHelper). Every call may fail (it throws, as the
+// bridge raises Java exceptions). Main thread only.
 //
 // Implementations: HostAndroidNative (this host, which has no Android system: the app-status library
 // works in-process and never sees the user leave; the API level is unknown; every permission is
 // granted; the installed packages are the development settings' and a started one is only recorded;
-// the default) and ScriptedAndroidNative (test controls). AndroidNative reaches whichever is
+// the app was launched with the extras its host was given, none by default; the default) and ScriptedAndroidNative (test controls). AndroidNative reaches whichever is
 // installed.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::android {
@@ -21,6 +24,16 @@ struct JavaObject {
     long id = 0;
     explicit operator bool() const { return id != 0; }
 };
+
+// The utility's callback interface, com.vantor.util.LaunchIntentHelper$Callback.
+class ILaunchIntentCallback {
+public:
+    virtual ~ILaunchIntentCallback() = default;
+    virtual void Add(const std::string& key, const std::string& value) = 0;
+};
+
+// The extras of an intent, in the order the utility reports them.
+using IntentExtras = std::vector<std::pair<std::string, std::string>>;
 
 class IAndroidNative {
 public:
@@ -53,6 +66,10 @@ public:
     virtual JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) = 0;
     // activity.startActivity(intent); an intent the platform did not make fails.
     virtual void StartActivity(const JavaObject& activity, const JavaObject& intent) = 0;
+
+    // LaunchIntentHelper.captureLaunchIntentData(callback): reports every extra of the intent that
+    // launched the app through callback.Add, as text, before it returns.
+    virtual void CaptureLaunchIntentData(ILaunchIntentCallback& callback) = 0;
 };
 
 } // namespace platform::android

@@ -74,4 +74,12 @@ void ScriptedAndroidNative::StartActivity(const JavaObject&, const JavaObject& i
     Call("StartActivity", intent.className);
 }
 
+// The utility is a class of its own: its calls stay out of the bridge's record.
+void ScriptedAndroidNative::CaptureLaunchIntentData(ILaunchIntentCallback& callback) {
+    ++_launchCaptures;
+    if (_failing.count("CaptureLaunchIntentData"))
+        throw rt::Exception("java.lang.RuntimeException: CaptureLaunchIntentData failed");
+    for (const auto& [key, value] : _launchExtras) callback.Add(key, value);
+}
+
 } // namespace platform::android

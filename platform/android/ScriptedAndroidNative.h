@@ -23,10 +23,12 @@ public:
     void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) override;
     JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) override;
     void StartActivity(const JavaObject& activity, const JavaObject& intent) override;
+    void CaptureLaunchIntentData(ILaunchIntentCallback& callback) override;
 
     // --- test controls ---
     // The named call ("CurrentActivity", "CreateAppStatus", "StartListening", "StopListening",
-    // "CheckIfUserWentHome", "SdkInt", "RequestPermission", "GetLaunchIntentForPackage", "StartActivity")
+    // "CheckIfUserWentHome", "SdkInt", "RequestPermission", "GetLaunchIntentForPackage", "StartActivity",
+    // "CaptureLaunchIntentData")
     // throws from now on.
     void Fail(const std::string& call, bool fail = true);
     // Every call of the app-status class throws as for a class the app does not carry.
@@ -36,6 +38,10 @@ public:
     void Grant(const std::string& permission) { _granted.insert(permission); }
     // A package the device holds: it has a launch intent.
     void Install(const std::string& packageName) { _packages.insert(packageName); }
+    // The launch intent's extras, reported in this order.
+    void SetLaunchExtras(IntentExtras extras) { _launchExtras = std::move(extras); }
+    // How often the launch-intent utility was asked; its calls are not in Calls().
+    int LaunchCaptures() const { return _launchCaptures; }
     // The calls made, in order, each with its argument after a space where it has one.
     const std::vector<std::string>& Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
@@ -55,6 +61,8 @@ private:
     std::set<std::string> _granted;
     std::set<std::string> _packages;
     std::vector<std::string> _calls;
+    IntentExtras _launchExtras;
+    int _launchCaptures = 0;
     struct Held {
         std::string permission;
         PermissionCallbacks callbacks;

@@ -41,6 +41,13 @@ void LocalNotifications::Cancel(int id) {
 
 void LocalNotifications::CancelAll() { g_state->pending.clear(); }
 
+void LocalNotifications::ReturnToForeground() {
+    auto& pending = g_state->pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [](const Notification& n) { return !n.rescheduleOnForeground; }),
+                  pending.end());
+}
+
 std::vector<Notification> LocalNotifications::Pending() { return g_state->pending; }
 
 } // namespace platform::notifications

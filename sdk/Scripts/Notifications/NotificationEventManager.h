@@ -1,5 +1,10 @@
 #pragma once
-// Hands opened notifications to the push-notification processor. Created when NotificationHandler wakes.
+// Hands opened notifications to the push-notification processor: the one that launched the app once the
+// backend connection and the remote configuration are ready, and every push message the player opens.
+// Created when NotificationHandler wakes. Main thread only.
+#include "engine/Routine.h"
+#include "runtime/Task.h"
+#include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/General/Singleton.h"
 
 namespace VantorSDK::Scripts::Notifications {
@@ -7,6 +12,15 @@ namespace VantorSDK::Scripts::Notifications {
 class NotificationEventManager : public General::Singleton<NotificationEventManager> {
 public:
     void Awake() override;
+    void Start() override;
+
+    // Runs the event through the processor without waiting; failures are logged.
+    void HandleNotificationEvent(Config::NotificationEventData evt);
+    // The same, for a caller that waits (tests): completes once the processor answered and was released.
+    static rt::Task<> HandleNotificationEventAsync(Config::NotificationEventData evt);
+
+private:
+    static engine::Routine StartRoutine(engine::Ref<NotificationEventManager> self);
 };
 
 } // namespace VantorSDK::Scripts::Notifications
