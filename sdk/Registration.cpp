@@ -34,6 +34,7 @@
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
+#include "sdk/Scripts/PushActions/PushActionHandlers.h"
 #include "sdk/Scripts/UI/OverlayTemplates.h"
 
 #include "engine/Prefab.h"
@@ -68,6 +69,9 @@ void Register(engine::Startup& startup) {
     LinkedSingletonAttribute::Register<Notifications::NotificationEventManager, Notifications::NotificationHandler>(50);
     // The test-lab scenario kinds the launcher may create.
     TestScenarios::RegisterScenarioKinds();
+
+    // The handler assets the push-notification processor's asset names.
+    Notifications::RegisterPushActionHandlerTypes();
 
     startup.Add(StartupPhase::SubsystemRegistration, "VantorSDK.SetReaderHooks", &SetReaderHooks);
     // Fire and forget: the bootstrap yields a frame before its first step.

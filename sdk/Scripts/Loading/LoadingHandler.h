@@ -46,6 +46,8 @@ public:
     // Static state, kept for the whole run.
     static bool FirstLoad() { return _firstLoad; }
     static bool HasFinishedFirstLoad() { return !_firstLoad; }
+    // Test seam: the first loading pass is over.
+    static void FinishFirstLoadForTesting() { *_firstLoad = false; }
     static const std::string& DestinationScene() { return _destinationScene; }
     // Raised with "first load" when the clouds start to move out; each run's event starts with one
     // empty handler.
