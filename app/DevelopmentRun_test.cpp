@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -164,4 +165,37 @@ TEST(DevelopmentRunTest, AnAdvertLeftUnfinishedGivesTheGamesButtonsBackAndPlaysN
     EXPECT_EQ(run.log.find("AdSkipHandler: OnAdDismissed: reloading game scene"), std::string::npos);
     std::error_code ec;
     fs::remove_all(folder, ec);
+// The notification options, each run stopping at the terms popup of a fresh data folder: the launch and
+// the push are reported before it shows.
+TEST(DevelopmentRunTest, TheProgramStartsFromANotificationAndTakesAPushThroughTheHandlers) {
+    struct Case {
+        const char* options;
+        int exitCode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"--launch-notification PartyPowerRefilled",
+         0,
+         {"launch notification: PartyPowerRefilled (2), \"\U0001F389 Party Power refilled!\", local",
+          "analytics: push_notification_open notification_subject=\U0001F389 Party Power refilled! "
+          "notification_id=PartyPowerRefilled notification_type=local",
+          "push action '' taken by EmptyActionHandler"}},
+        {"--launch-notification 3",
+         0,
+         {"launch notification: CashOutAvailable (3), \"\U0001F451 Cash out available!\", local"}},
+        {"--launch-notification partypowerrefilled",
+         0,
+         {"launch notification: none (the launch intent names no known notification)"}},
+        {"--push action=testAction,x=1", 0, {"push delivered: 2 pairs, opened", "push action 'testAction' taken by no handler"}},
+        {"--push action=openNotificationCenter,mid=42", 0, {"push action 'openNotificationCenter' taken by OpenNotificationCenterHandler"}},
+        {"--push mid", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const auto folder = FreshFolder();
+        const auto run = RunProgram(folder, std::string("--no-session ") + c.options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.log;
+        for (const auto& line : c.lines) EXPECT_NE(run.session.find(line + "\n"), std::string::npos) << run.session;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
 }

@@ -13,6 +13,7 @@
 #include "app/LoopReport.h"
 #include "app/MediaHost.h"
 #include "engine/WebRequest.h"
+#include "app/NotificationReport.h"
 #include "engine/Application.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "app/Registration.h"
@@ -34,6 +35,7 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "platform/testlab/LocalTestLab.h"
 #include "platform/testlab/TestLab.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "runtime/Exceptions.h"
 
 #include <atomic>
@@ -41,7 +43,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +110,14 @@ void Usage(std::FILE* out) {
                  "                   failed one aborts it\n"
                  "  --test-results FILE\n"
                  "                   where a --test-scenario run writes its results lines (without it they are lost)\n"
+                 "  --launch-notification NAME|ID\n"
+                 "                   start as the local notification of that name or number would (the launch\n"
+                 "                   intent carries it), and print the launch data, the \"push_notification_open\"\n"
+                 "                   event and the handler that takes its action\n"
+                 "  --push K=V[,K=V...]\n"
+                 "                   deliver a push with that payload, opened at once, when the notification\n"
+                 "                   service first listens (the \"action\" key picks its handler), and print the\n"
+                 "                   handler that takes it; a message center it opens is closed again\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -158,6 +170,8 @@ int main(int argc, char** argv) {
     std::string cashOutEmail, cashOutPlatform, cashOutCurrency;
     bool messageCenter = false;
     bool claimStreak = false;
+    std::optional<std::string> launchNotification;
+    std::optional<std::map<std::string, std::string>> push;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -249,6 +263,19 @@ int main(int argc, char** argv) {
             testResults = value();
         } else if (arg == "--claim-streak") {
             claimStreak = true;
+        } else if (arg == "--launch-notification") {
+            launchNotification = value();
+            if (launchNotification->empty()) {
+                std::fprintf(stderr, "tessary: --launch-notification needs a notification's name or number\n");
+                return 2;
+            }
+        } else if (arg == "--push") {
+            const std::string text = value();
+            push = app::ParsePushPayload(text);
+            if (!push) {
+                std::fprintf(stderr, "tessary: --push needs KEY=VALUE pairs separated by commas, not '%s'\n", text.c_str());
+                return 2;
+            }
         } else if (arg == "--no-session") {
             session = false;
         } else if (arg == "--offline") {
@@ -354,6 +381,9 @@ int main(int argc, char** argv) {
     }
     engine::Ref<app::DevelopmentSession> running;
     platform::android::AndroidNative::SetInstalledPackages(development.installedPackages);
+    if (launchNotification)
+        platform::android::AndroidNative::Host()->SetLaunchExtras(
+            {{platform::notifications::LocalNotifications::kLocalIdKey, *launchNotification}});
     app::Wire(engine, {backend, development.physicalDevice, [&] {
         if (!session) return;
         auto* player = engine::GameObject::Create("DevelopmentSession")->AddComponent<app::DevelopmentSession>();
@@ -391,6 +421,17 @@ int main(int argc, char** argv) {
     }
     engine.Boot("splash");
     if (mediaServed) CheckNetworkHandler::EnsureCreated();
+    if (launchNotification || push) {
+        auto* object = engine::GameObject::Create("NotificationReport");
+        engine::Object::DontDestroyOnLoad(object);
+        auto* notifications = object->AddComponent<app::NotificationReport>();
+        notifications->launch = launchNotification.has_value();
+        notifications->push = push;
+        notifications->say = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+    }
     engine::Console::Log("tessary " + std::string(app::kVersion) + " running");
     for (const auto& line : app::DescribeLoopRewrite()) engine::Console::Log(line);
     // On the fixed step a frame does not start while a backend answer or a download is still on its

@@ -1,9 +1,12 @@
 #pragma once
 // The base of the push-notification handler assets: a handler takes the events whose action equals its
 // own Action (exact comparison).
+#include "engine/RunStatic.h"
+#include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/Config/SequentialEventHandler.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <string>
 
@@ -14,6 +17,10 @@ public:
     rt::Task<bool> Handle(Config::NotificationEventData data, Args args) override;
     virtual rt::Task<bool> HandleAction(Config::NotificationEventData data, Args args) = 0;
     virtual std::string Action() const = 0;
+
+    // Raised with the handler's class name and the action once a handler has taken an event.
+    static inline engine::RunStatic<rt::Event<std::string, std::string>> Took{engine::kPrepared,
+                                                                              &General::WithEmptyHandler};
 };
 
 } // namespace VantorSDK::Scripts::Notifications

@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 
+#include "engine/RunStatic.h"
 #include "runtime/Enum.h"
 #include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
@@ -10,6 +11,10 @@
 namespace VantorSDK::Scripts::Notifications {
 
 namespace {
+// Events between their asset retrieval and their answer: the asset is released only when none is left,
+// or a later event that already holds it would reach a destroyed asset.
+engine::RunStatic<int> eventsInFlight{0};
+
 Logging::LogPrefixer& Log() { return Logging::LogPrefixer::Get<NotificationEventManager>(); }
 
 bool ConnectionAndConfigReady(bool withConfig) {
@@ -47,6 +52,7 @@ void NotificationEventManager::HandleNotificationEvent(Config::NotificationEvent
 // A plain task: an opened notification is handled even when the service goes meanwhile.
 rt::Task<> NotificationEventManager::HandleNotificationEventAsync(Config::NotificationEventData evt) {
     using Config::NotificationEventProcessorConfig;
+    ++*eventsInFlight;
     rt::Task<NotificationEventProcessorConfig*> retrieval = NotificationEventProcessorConfig::RetrieveAsync();
     rt::Settled<NotificationEventProcessorConfig*> processor = co_await rt::Settle(retrieval);
     std::exception_ptr failure = processor.Failure();
@@ -54,12 +60,17 @@ rt::Task<> NotificationEventManager::HandleNotificationEventAsync(Config::Notifi
         failure = std::make_exception_ptr(rt::InvalidOperationException("no push-notification processor to handle the event"));
     }
     if (!failure) {
+        const std::string action = evt.Action;
         rt::Task<bool> handling = processor.Value()->Handle(std::move(evt), nullptr, false);
         rt::Settled<bool> handled = co_await rt::Settle(handling);
         failure = handled.Failure();
         // Loaded again for the next event; after a failure the asset stays loaded.
-        if (!failure) NotificationEventProcessorConfig::Release();
+        if (!failure) {
+            if (*eventsInFlight == 1) NotificationEventProcessorConfig::Release();
+            Answered->Raise(action, handled.Value());
+        }
     }
+    --*eventsInFlight;
     if (failure) Log().Log(failure, "HandleNotificationEvent");
 }
 

@@ -3,8 +3,11 @@
 // backend connection and the remote configuration are ready, and every push message the player opens.
 // Created when NotificationHandler wakes. Main thread only.
 #include "engine/Routine.h"
+#include "engine/RunStatic.h"
+#include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "sdk/Scripts/Config/NotificationEventData.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
 
 namespace VantorSDK::Scripts::Notifications {
@@ -18,6 +21,9 @@ public:
     void HandleNotificationEvent(Config::NotificationEventData evt);
     // The same, for a caller that waits (tests): completes once the processor answered and was released.
     static rt::Task<> HandleNotificationEventAsync(Config::NotificationEventData evt);
+
+    // Raised with the event's action and the processor's answer once the processor answered.
+    static inline engine::RunStatic<rt::Event<std::string, bool>> Answered{engine::kPrepared, &General::WithEmptyHandler};
 
 private:
     static engine::Routine StartRoutine(engine::Ref<NotificationEventManager> self);

@@ -153,7 +153,9 @@ void NotificationHandler::CaptureLaunchPayload() {
     }
     auto row = LocalNotificationLookup().find(id);
     std::string title = IsLocal(id) && row != LocalNotificationLookup().end() ? row->second.title : "Push Notification";
-    *_skipLaunchNotification = true;
+    // Only a push launch is also delivered as a push message; after a local one the next opened push is
+    // the player's own.
+    *_skipLaunchNotification = remote;
     SetLaunchData(std::make_shared<LaunchNotificationData>(id, std::move(title), IsLocal(id), payload));
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace pushtest {
 // What the processor was handed, in order.
 struct Seen {
@@ -177,6 +179,16 @@ TEST_F(NotificationHandlerTest, TheLaunchingMessageIsIgnoredOnceUnlessThePlayerL
     EXPECT_FALSE(pushtest::seen[1].isLocal);
 }
 
+TEST_F(NotificationHandlerTest, AfterALocalLaunchTheFirstOpenedMessageIsHandled) {
+    native->SetLaunchExtras({{kLocalKey, "ComePlayAgain"}});
+    Start();
+    ASSERT_EQ(pushtest::seen.size(), 1u);
+    EXPECT_FALSE(NotificationHandler::SkipLaunchNotification());
+    Deliver({{"action", "first"}}, "0:1");
+    ASSERT_EQ(pushtest::seen.size(), 2u);
+    EXPECT_EQ(pushtest::seen[1].action, "first");
+}
+
 TEST_F(NotificationHandlerTest, AMessageOpenedAfterAFocusLossIsHandled) {
     native->SetLaunchExtras({{"google.message_id", "0:1"}});
     Start();
@@ -242,6 +254,47 @@ TEST_F(NotificationHandlerTest, ThePayloadIsDecodedAndTheServiceKeysStayInTheRaw
               (Payload{{"a b", "c+d+e%"}, {"action", "x"}, {"gcm.n.e", "1"}, {"google.sent_time", "1"}, {"mid", "42"}}));
     EXPECT_EQ(pushtest::seen[0].payload, (Payload{{"a b", "c+d+e%"}, {"action", "x"}, {"mid", "42"}}));
     EXPECT_TRUE(fx.HasLine(LogType::Log, "create launch notification data: RemoteNotification, Push Notification, False, 5"));
+}
+
+// The processor's asset goes back only once no event holds it.
+TEST_F(NotificationHandlerTest, TwoEventsInFlightAtOnceAreBothHandled) {
+    Start();
+    using VantorSDK::Scripts::Notifications::NotificationEventManager;
+    Payload a{{"action", "a"}}, b{{"action", "b"}};
+    using VantorSDK::Scripts::Config::NotificationEventData;
+    auto first = NotificationEventManager::HandleNotificationEventAsync(NotificationEventData::Create(Id::RemoteNotification, "P", false, &a));
+    auto second = NotificationEventManager::HandleNotificationEventAsync(NotificationEventData::Create(Id::RemoteNotification, "P", false, &b));
+    ASSERT_TRUE(RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 20));
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+    ASSERT_EQ(pushtest::seen.size(), 2u);
+    EXPECT_EQ((std::set<std::string>{pushtest::seen[0].action, pushtest::seen[1].action}), (std::set<std::string>{"a", "b"}));
+    EXPECT_FALSE(fx.HasLine(LogType::Exception, "HandleNotificationEvent"));
+    EXPECT_FALSE(fx.HasLine(LogType::Error, "HandleNotificationEvent"));
+    EXPECT_FALSE(VantorSDK::Scripts::Config::NotificationEventProcessorConfig::IsLoaded()); // released after the last
+}
+
+// Messages raised on workers while the real clock runs frames beside them: however they interleave
+// (the workers may raise them in any order), each leads to at most one event, and the one raised last,
+// which nothing supersedes, always leads to one.
+TEST_F(NotificationHandlerTest, PushWorkerOverlapMessagesLeadToOneEventEachAtMostAndOneAtLeast) {
+    fx.options().clock = engine::ClockMode::Real;
+    Start();
+    auto messaging = platform::backend::FirebaseMessaging::DefaultInstance();
+    constexpr int kMessages = 8;
+    for (int i = 0; i < kMessages; ++i) {
+        auto message = std::make_shared<platform::backend::FirebaseMessage>();
+        message->MessageId = "0:" + std::to_string(i);
+        message->Data = {{"action", std::to_string(i)}};
+        message->SetNotificationOpened(true);
+        messaging->DeliverMessage(message);
+        if (i % 2 == 0) fx.Frame();
+    }
+    ASSERT_TRUE(RunUntil([] { return !pushtest::seen.empty(); }));
+    fx.Frames(3);
+    std::set<std::string> actions;
+    for (const auto& event : pushtest::seen) EXPECT_TRUE(actions.insert(event.action).second) << event.action;
+    EXPECT_LE(pushtest::seen.size(), static_cast<size_t>(kMessages));
 }
 
 TEST(LaunchNotificationDataTest, KeysThatDecodeAlikeKeepTheLaterPair) {
