@@ -1,6 +1,7 @@
 #include "app/DashboardReader.h"
 
 #include "platform/notifications/LocalNotifications.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
@@ -55,6 +56,10 @@ std::optional<DashboardState> DashboardReader::Read() {
         state.streak = (panel->tierText ? panel->tierText->text() : std::string()) + ", " +
                        (panel->pointsText ? panel->pointsText->text() : std::string()) + " streak points, " +
                        (panel->CanCollect() ? "collectable now" : "not collectable yet");
+    using VantorSDK::Scripts::CrossPromotion::CrossPromotionCheck;
+    if (CrossPromotionCheck::IsCreated() && CrossPromotionCheck::Instance()->BannersReady())
+        for (const auto& game : CrossPromotionCheck::Instance()->SmallBannerList())
+            state.promotedGames.push_back(game.BundleId().value_or(""));
     return state;
 }
 
@@ -70,6 +75,8 @@ std::string DashboardState::Line() const {
     if (notifications.empty()) line += " none";
     for (size_t i = 0; i < notifications.size(); ++i) line += (i ? ", " : " ") + std::to_string(notifications[i]);
     if (streak) line += ", streak " + *streak;
+    if (!promotedGames.empty()) line += ", promoted games";
+    for (size_t i = 0; i < promotedGames.size(); ++i) line += (i ? ", " : " ") + promotedGames[i];
     return line;
 }
 

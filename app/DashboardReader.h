@@ -20,6 +20,8 @@ struct DashboardState {
     std::vector<int> notifications;        // ids of the pending local notifications, in order
     // The streak-point panel while it shows: "Silver Streak, 20 streak points, collectable now".
     std::optional<std::string> streak;
+    // The bundle ids of the maker's games the more-games banners promote, once their list has downloaded.
+    std::vector<std::string> promotedGames;
 
     std::string Line() const;
 };

@@ -24,7 +24,9 @@
 #include "sdk/Scripts/Account/AppleAuth.h"
 #include "sdk/Scripts/Account/AuthHandler.h"
 #include "sdk/Scripts/Account/Profile/UserProfileHandler.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/Referral/PromoRedemptionManager.h"
+#include "sdk/Scripts/UI/UIController.h"
 #include "engine/input/PointerEventData.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
@@ -178,6 +180,43 @@ rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> s
     self->Say(HeaderLine(profile.Get(), self->_outcome.avatarWidth, self->_outcome.avatarHeight));
 }
 
+void DevelopmentSession::OnLinkProcessed(std::string link, bool handled) {
+    ++_linksProcessed;
+    Say("link " + link + ": " + (handled ? "handled" : "not handled"));
+}
+
+rt::Task<void> DevelopmentSession::LinkStep(engine::Ref<DevelopmentSession> self) {
+    using VantorSDK::Scripts::DeepLinking::DeepLinkManager;
+    using VantorSDK::Scripts::UI::UIController;
+    const size_t expected = self->links.size() + (self->launchLink ? 1 : 0);
+    if (expected == 0) co_return;
+    const size_t openedBefore = engine::Application::openedURLs().size();
+    // As the platform delivers them while the app runs.
+    for (const std::string& link : std::vector<std::string>(self->links)) DeepLinkManager::HandleIncomingExternalDeepLink(link);
+    std::weak_ptr<VantorSDK::Scripts::Popups::Alert> answered;
+    auto outcomes = WaitFrames(
+        [self, expected, &answered] {
+            if (!self) return true;
+            // The alerts a link's work ends with, pressed as the player would.
+            auto alert = ShownAlert();
+            if (alert && alert != answered.lock() && alert->PositiveButton) {
+                answered = alert;
+                self->Say("link alert: " + alert->Title + ": " + alert->Message);
+                if (alert->PositiveButton->Handler) alert->PositiveButton->Handler();
+                alert->Dismiss();
+            }
+            return self->_linksProcessed >= expected && !ShownAlert();
+        },
+        self->stepFrameLimit);
+    bool done = co_await outcomes;
+    if (!self) co_return;
+    if (!done) throw rt::TimeoutException("the links were not all handled");
+    const auto& opened = engine::Application::openedURLs();
+    for (size_t i = openedBefore; i < opened.size(); ++i) self->Say("opened " + opened[i]);
+    // A link may have led to another view (the sign-in view of a referral).
+    if (auto* ui = UIController::Instance(); ui && !ui->IsViewingDashboard()) ui->ToDashboard();
+}
+
 rt::Task<void> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::Referral::PromoRedemptionManager;
     if (self->promoCodes.empty()) co_return;
@@ -311,6 +350,11 @@ rt::Task<void> DevelopmentSession::SignInWithProvider(engine::Ref<DevelopmentSes
                                         (alert ? ": \"" + alert->Title + "\" / \"" + alert->Message + "\"" : std::string()));
 }
 
+void DevelopmentSession::Awake() {
+    *VantorSDK::Scripts::DeepLinking::DeepLinkManager::LinkProcessed +=
+        rt::Delegate<std::string, bool>::Member<&DevelopmentSession::OnLinkProcessed>(this);
+}
+
 void DevelopmentSession::Start() {
     // The player goes through every scene; the session goes along.
     engine::Object::DontDestroyOnLoad(gameObject());
@@ -341,6 +385,12 @@ void DevelopmentSession::Update() {
         AnswerNetworkAlert(alert);
         return;
     }
+    // A Discord code a link left for the signed-out player brings the dashboard's reminder to sign in.
+    if (launchLink && alert && alert->Title == "Attention") {
+        Say("link alert: " + alert->Title + ": " + alert->Message);
+        alert->Dismiss();
+        return;
+    }
     if (!alert || alert->Title != "Upgrade Required") return;
     auto* panel = VantorSDK::Scripts::Popups::AlertPanel::Instance();
     _outcome.upgradeRequired = true;
@@ -369,6 +419,8 @@ void DevelopmentSession::AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scr
 }
 
 void DevelopmentSession::OnDestroy() {
+    *VantorSDK::Scripts::DeepLinking::DeepLinkManager::LinkProcessed -=
+        rt::Delegate<std::string, bool>::Member<&DevelopmentSession::OnLinkProcessed>(this);
     engine::SceneManager::sceneLoaded() -=
         rt::Delegate<engine::Scene, engine::LoadSceneMode>::Member<&DevelopmentSession::OnSceneLoaded>(this);
     PlayHandler::PostAdWatch -= rt::Delegate<>::Member<&DevelopmentSession::OnPostAdWatch>(this);
@@ -507,6 +559,9 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (!shown) throw rt::TimeoutException("the dashboard did not show the player's points");
         self->_outcome.pointsBefore = *before;
         self->Say("points before the level: " + std::to_string(*before));
+        auto linking = LinkStep(self);
+        co_await linking;
+        if (!self) co_return;
 
         if (self->accountFlow != AccountFlow::None) {
             auto flow = AccountStep(self);

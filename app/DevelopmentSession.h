@@ -102,6 +102,11 @@ public:
     bool editProfile = true;
     std::string profileUserName = "tessary_player";
     std::string profileDisplayName = "Tessary Player";
+    // Links the platform hands the app once the player is signed in and on the dashboard (the launch link
+    // is the engine's); launchLink: whether the run started with one. Each outcome is reported, and the
+    // alerts that end a link's work are reported and closed with their button.
+    std::vector<std::string> links;
+    bool launchLink = false;
     // Codes the player types into the dashboard's promo-code form after the profile step, one after the
     // other, reporting each outcome's alert.
     std::vector<std::string> promoCodes;
@@ -146,6 +151,8 @@ public:
     // Called with each line to show the user (stdout in the program).
     std::function<void(const std::string&)> report;
 
+    // Hears the link outcomes from the start, before the launch link is handled.
+    void Awake() override;
     void Start() override;
     // Presses the terms popup's agree and the upgrade alert's button when they show.
     void Update() override;
@@ -177,6 +184,10 @@ private:
     static rt::Task<void> MessageCenterStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
+    // Hands over the links and waits for every link's outcome (the launch link's included).
+    static rt::Task<void> LinkStep(engine::Ref<DevelopmentSession> self);
+    void OnLinkProcessed(std::string link, bool handled);
+    size_t _linksProcessed = 0;
     // Types each promo code into the dashboard's form, submits it and reports and closes its alert.
     static rt::Task<void> PromoStep(engine::Ref<DevelopmentSession> self);
     // Opens the streak window through the dashboard's panel and presses its claim button (SessionStreak.cpp).

@@ -234,6 +234,10 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
                                                Backend::kMinRequestBytes, Backend::kMaxRequestBytes);
 
     if (const Json* promotions = Find(document, "promotions")) settings.promotions = ReadPromotions(*promotions);
+    if (const Json* games = Find(document, "crossPromotion")) {
+        if (!games->is_object()) OutOfRange("crossPromotion", "a map of banners and videos");
+        settings.crossPromotion = *games;
+    }
 
     const Json* accounts = Find(document, "providerAccounts");
     for (auto [key, account] : {std::pair{"google", &settings.googleAccount}, std::pair{"facebook", &settings.facebookAccount}}) {

@@ -42,6 +42,9 @@ struct DevelopmentSettings {
     platform::backend::DevelopmentBackend::GameRules rules;
     // The promo and Discord codes the backend redeems ("promotions").
     platform::backend::DevelopmentBackend::PromotionRules promotions;
+    // The maker's other games ("crossPromotion"): "xPromote_V2"'s list, each entry's picture or video
+    // named by "file" under assets/Media (the media host gives its address).
+    nlohmann::ordered_json crossPromotion;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
     // The packages the development device holds (launch intents of the platform stand-in).

@@ -203,4 +203,24 @@ std::vector<platform::backend::DevelopmentBackend::Avatar> MediaHost::Avatars() 
     return avatars;
 }
 
+nlohmann::ordered_json MediaHost::WithUrls(const nlohmann::ordered_json& list) const {
+    if (list.is_array()) {
+        auto out = nlohmann::ordered_json::array();
+        for (const auto& entry : list) out.push_back(WithUrls(entry));
+        return out;
+    }
+    if (!list.is_object()) return list;
+    auto out = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : list.items()) {
+        if (key != "file") {
+            out[key] = WithUrls(value);
+            continue;
+        }
+        if (!value.is_string()) continue;
+        for (const auto& file : _files)
+            if (file.relativePath.generic_string() == value.get<std::string>()) out["url"] = UrlOf(file);
+    }
+    return out;
+}
+
 } // namespace app

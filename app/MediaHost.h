@@ -63,6 +63,10 @@ public:
     void RefuseProbe(bool refuse) { _refuseProbe = refuse; }
     // The avatar catalogue: the PNG and JPEG pictures under Avatars/<category>/, by category and name.
     std::vector<platform::backend::DevelopmentBackend::Avatar> Avatars() const;
+    // A media list whose entries name their file under the folder ("file", "/"-separated) with each
+    // entry's "file" replaced by the "url" the host serves it at; a file the host does not serve gives
+    // no "url" (the app drops such an entry). Other values are kept as they are.
+    nlohmann::ordered_json WithUrls(const nlohmann::ordered_json& list) const;
 
 private:
     std::filesystem::path _folder;

@@ -146,3 +146,18 @@ TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneC
     stranger.enable_server_certificate_verification(true);
     EXPECT_FALSE(stranger.Get("/nc/"));
 }
+
+TEST_F(MediaHostTest, AMediaListNamesEachServedFileByItsAddress) {
+    fs::create_directories(root / "media" / "Games");
+    Write(root / "media" / "Games" / "kite.png", "kite");
+    app::MediaHost host(root / "media");
+    host.Start();
+    using Json = nlohmann::ordered_json;
+    const Json list = {{"banners", {{"small", {{{"file", "Games/kite.png"}, {"bundleid", "com.vantor.kiterun"}},
+                                                {{"file", "Games/none.png"}, {"bundleid", "com.vantor.none"}}}}}},
+                       {"videos", Json::array()}};
+    const Json expected = {{"banners", {{"small", {{{"url", host.UrlOf(host.Files().front())}, {"bundleid", "com.vantor.kiterun"}},
+                                                    {{"bundleid", "com.vantor.none"}}}}}},
+                           {"videos", Json::array()}};
+    EXPECT_EQ(host.WithUrls(list), expected);
+}

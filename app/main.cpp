@@ -89,6 +89,9 @@ void Usage(std::FILE* out) {
                  "  --message-center after signing in, the session presses the dashboard's message button instead\n"
                  "                   of a level: it prints the badge, the page the message center loads (from the\n"
                  "                   media host over https) and whether clicked_nc was reported, then closes it\n"
+                 "  --link URL       a link the app is opened with (the first: the launch link; the others\n"
+                 "                   arrive once the player is signed in), printing each one's outcome and\n"
+                 "                   pressing the alerts its work ends with (repeatable)\n"
                  "  --promo CODE     after the level, type CODE into the dashboard's promo-code form and submit\n"
                  "                   it, printing the alert that answers (repeatable: one code after the other)\n"
                  "  --claim-streak   after the level, open the streak window from the dashboard's streak-point\n"
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
     bool claimStreak = false;
     std::optional<std::string> launchNotification;
     std::optional<std::map<std::string, std::string>> push;
+    std::vector<std::string> links;
     auto adverts = platform::ads::LocalAdMediation::Mode::Fill;
     std::filesystem::path configDirectory, settingsFile;
     engine::EngineOptions options;
@@ -255,6 +259,8 @@ int main(int argc, char** argv) {
             cashOutCurrency = value();
         } else if (arg == "--message-center") {
             messageCenter = true;
+        } else if (arg == "--link") {
+            links.emplace_back(value());
         } else if (arg == "--promo") {
             promoCodes.emplace_back(value());
         } else if (arg == "--test-scenario") {
@@ -311,6 +317,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.temporaryCachePath = options.persistentDataPath / "cache";
+    // The first link is the one the app is started with.
+    if (!links.empty()) options.absoluteURL = links.front();
     options.registration = &app::Register;
     options.workWaitLimitSeconds = static_cast<double>(timeoutSeconds);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -357,6 +365,7 @@ int main(int argc, char** argv) {
         // The message center's page and the one host its web view may take messages from.
         backendOptions.RemoteConfigValues["nc_uri"] = media->NotificationCenterUrl();
         backendOptions.RemoteConfigValues["web_view_domain_whitelist"] = media->Origin();
+        backendOptions.CrossPromotion = media->WithUrls(development.crossPromotion);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: the media host could not start (%s); the session skips the avatar\n", e.what());
     }
@@ -397,6 +406,8 @@ int main(int argc, char** argv) {
         player->playLevel = playLevel;
         player->promoCodes = promoCodes;
         player->claimStreak = claimStreak;
+        player->launchLink = !links.empty();
+        if (!links.empty()) player->links.assign(links.begin() + 1, links.end());
         player->lastLevel = lastLevel;
         player->seed = seed;
         player->accountFlow = accountFlow;

@@ -150,6 +150,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["handleDeleteVerification"] = bind(&DevelopmentBackend::HandleDeleteVerification);
     _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
     _functions["vantorsdk-redeemStreakPoints"] = bind(&DevelopmentBackend::RedeemStreakPoints);
+    _functions["xPromote_V2"] = bind(&DevelopmentBackend::CrossPromotionList);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }

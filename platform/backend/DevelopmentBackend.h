@@ -131,6 +131,9 @@ public:
         // empty: a placeholder catalogue whose addresses lead nowhere.
         std::vector<Avatar> Avatars;
         PromotionRules Promotions;
+        // What "xPromote_V2" answers: the maker's other games ({"banners": {"top", "small"}, "videos"},
+        // each entry {"url", "bundleid", "landingurl"}); null: no games.
+        nlohmann::ordered_json CrossPromotion;
         // How long an e-mailed code holds, and how many wrong ones end its action.
         std::chrono::minutes CodeLifetime{10};
         int MaxCodeTries = 5;
@@ -295,6 +298,8 @@ private:
     // "vantorsdk-resolveBuid" (signed in only): {"code", "action"?} for the request's "buid"
     // (DevelopmentPromotions.cpp).
     nlohmann::ordered_json ResolveBuid(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "xPromote_V2": the configured cross-promotion list, signed in or not (DevelopmentPromotions.cpp).
+    nlohmann::ordered_json CrossPromotionList(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 

@@ -3,7 +3,8 @@
 // transaction), then answers "ALREADY_ACTIVATED", and past its end "DEADLINE_EXCEEDED"; a code with the
 // Discord prefix answers "DISCORD_VERIFICATION_SUCCESS" when it is listed and "DISCORD_ID_NOT_FOUND"
 // otherwise; anything else is no referral token this backend knows ("REFERRAL_NOT_FOUND"). Codes compare
-// without regard to ASCII case and never reach a log line.
+// without regard to ASCII case and never reach a log line. "xPromote_V2" answers the configured list of
+// the maker's other games.
 #include "platform/backend/BackendLog.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FunctionsException.h"
@@ -47,6 +48,11 @@ Json DevelopmentBackend::ResolveBuid(const Json& data, const std::optional<std::
         return {{"code", listed ? "DISCORD_VERIFICATION_SUCCESS" : "DISCORD_ID_NOT_FOUND"}};
     }
     return {{"code", "REFERRAL_NOT_FOUND"}};
+}
+
+Json DevelopmentBackend::CrossPromotionList(const Json&, const std::optional<std::string>&) {
+    if (_options.CrossPromotion.is_object()) return _options.CrossPromotion;
+    return {{"banners", Json::object()}, {"videos", Json::array()}};
 }
 
 } // namespace platform::backend

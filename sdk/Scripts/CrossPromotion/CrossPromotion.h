@@ -1,10 +1,9 @@
 #pragma once
 // Cross promotion of the maker's other games, as far as it is built: the more-games panel's builder
-// (nothing to build yet, so a start is over at once and counted), the carousel that is shown or hidden,
-// and the service that would fetch the promotion list.
+// (nothing to build yet, so a start is over at once and counted) and the carousel that is shown or
+// hidden. The promotion list itself is CrossPromotionCheck's.
 #include "engine/Component.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/General/Singleton.h"
 
 namespace VantorSDK::Scripts::CrossPromotion {
 
@@ -20,11 +19,8 @@ public:
     bool shown = false;
 };
 
-class CrossPromotionCheck : public General::Singleton<CrossPromotionCheck> {};
-
 } // namespace VantorSDK::Scripts::CrossPromotion
 
 RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::VantorGamesHandler, "VantorSDK.Scripts.CrossPromotion.VantorGamesHandler")
 RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer,
              "VantorSDK.Scripts.CrossPromotion.CrossPromotionContainer")
-RT_TYPE_NAME(VantorSDK::Scripts::CrossPromotion::CrossPromotionCheck, "VantorSDK.Scripts.CrossPromotion.CrossPromotionCheck")

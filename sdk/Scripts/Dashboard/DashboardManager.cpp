@@ -22,6 +22,7 @@
 #include "sdk/Scripts/Constants/Events.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"

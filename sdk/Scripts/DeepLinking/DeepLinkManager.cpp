@@ -32,6 +32,7 @@ void DeepLinkManager::HandleIncomingExternalDeepLink(std::string link) {
 rt::Task<bool> DeepLinkManager::ProcessExternalDeepLink(std::string link, std::shared_ptr<rt::EventArgs> args) {
     if (!link.empty() && link == *_currentlyProcessing) {
         Log().LogError("loop detected - already processing '" + Shown(link) + "'");
+        LinkProcessed->Raise(Shown(link), false);
         co_return false;
     }
     Log().Log("processing deep link: '" + Shown(link) + "'");
@@ -75,6 +76,7 @@ rt::Task<bool> DeepLinkManager::ProcessExternalDeepLink(std::string link, std::s
 
     HandleQueueSemaphore->Release();
     _currentlyProcessing->clear();
+    LinkProcessed->Raise(Shown(link), handled && !failure);
     co_return handled && !failure;
 }
 

@@ -11,6 +11,7 @@
 #include "SharedSDK/Scripts/Framework/ICommand.h"
 #include "engine/RunStatic.h"
 #include "platform/android/IAndroidNative.h"
+#include "runtime/Event.h"
 #include "runtime/EventArgs.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
@@ -61,6 +62,9 @@ public:
     static bool CreateAppLaunchCommand(const std::string& bundleId, LaunchCommand& command);
 
     static inline engine::RunStatic<General::AsyncSemaphore> HandleQueueSemaphore{1, 1};
+    // Raised when a link's processing has ended (a refused repeat too): the link with its query values
+    // masked, and whether a handler took it.
+    static inline engine::RunStatic<rt::Event<std::string, bool>> LinkProcessed;
 
 private:
     // The link last accepted; empty once its processing ended.
