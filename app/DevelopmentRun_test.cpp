@@ -165,6 +165,8 @@ TEST(DevelopmentRunTest, AnAdvertLeftUnfinishedGivesTheGamesButtonsBackAndPlaysN
     EXPECT_EQ(run.log.find("AdSkipHandler: OnAdDismissed: reloading game scene"), std::string::npos);
     std::error_code ec;
     fs::remove_all(folder, ec);
+}
+
 // The notification options, each run stopping at the terms popup of a fresh data folder: the launch and
 // the push are reported before it shows.
 TEST(DevelopmentRunTest, TheProgramStartsFromANotificationAndTakesAPushThroughTheHandlers) {
