@@ -52,6 +52,54 @@ TEST(ExceptionTest, AggregateKeepsOrderAndFlattens) {
     EXPECT_EQ(AggregateException({a, b}).Message(), "One or more errors occurred. (a) (b)");
 }
 
+namespace stack_depth {
+// Three calls deep, none of them folded into its caller.
+// Not known to always throw, so its callers keep their frames.
+volatile bool fails = true;
+[[gnu::noinline]] void ThrowsTheFailure() {
+    if (fails) throw rt::InvalidOperationException("deep");
+}
+[[gnu::noinline]] void CallsTheThrower() {
+    ThrowsTheFailure();
+    asm volatile("");
+}
+[[gnu::noinline]] void CallsTwice() {
+    CallsTheThrower();
+    asm volatile("");
+}
+} // namespace stack_depth
+
+TEST(ExceptionTest, AFailureKeepsTheStackWhereItWasMadeAndCopiesShareIt) {
+    std::exception_ptr caught;
+    try {
+        stack_depth::CallsTwice();
+    } catch (...) {
+        caught = std::current_exception();
+    }
+    const auto* failure = rt::AsException(caught);
+    ASSERT_NE(failure, nullptr);
+    const rt::StackTrace& trace = failure->StackTrace();
+    ASSERT_FALSE(trace.empty());
+    // Innermost first: the thrower (not the failure's constructors), then its callers, named.
+    EXPECT_NE(trace.FirstLine().find("stack_depth::ThrowsTheFailure"), std::string::npos) << trace.ToString();
+    EXPECT_NE(trace.FirstLine().find("Basics_test.cpp:"), std::string::npos) << "file and line from the debug info";
+    const std::string whole = rt::ExceptionStackTrace(caught);
+    EXPECT_EQ(whole.substr(0, whole.find('\n')), trace.FirstLine());
+    const auto thrower = whole.find("ThrowsTheFailure"), caller = whole.find("CallsTheThrower"),
+               outer = whole.find("CallsTwice");
+    ASSERT_NE(outer, std::string::npos) << whole;
+    EXPECT_LT(thrower, caller);
+    EXPECT_LT(caller, outer);
+
+    rt::InvalidOperationException copy = dynamic_cast<const rt::InvalidOperationException&>(*failure);
+    EXPECT_EQ(copy.StackTrace().ToString(), whole);
+
+    // A failure from outside the system captured nothing.
+    EXPECT_EQ(rt::ExceptionStackTrace(std::make_exception_ptr(std::runtime_error("foreign"))), "");
+    EXPECT_EQ(rt::StackTrace().ToString(), "");
+    EXPECT_EQ(rt::StackTrace().FirstLine(), "");
+}
+
 TEST(TypeNameTest, DeclaredAndFallbackNames) {
     EXPECT_EQ(TypeName<Demo::Scripts::Named>().FullName, "DemoSDK.Scripts.Named");
     EXPECT_EQ(TypeName<Demo::Scripts::Named>().Name, "Named");

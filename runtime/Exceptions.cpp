@@ -52,6 +52,11 @@ AggregateException AggregateException::Flatten() const {
 
 const Exception* AsException(const std::exception_ptr& error) { return ExceptionAs<Exception>(error); }
 
+std::string ExceptionStackTrace(const std::exception_ptr& error) {
+    const Exception* failure = AsException(error);
+    return failure ? failure->StackTrace().ToString() : std::string();
+}
+
 std::string ExceptionMessage(const std::exception_ptr& error) {
     if (!error) return {};
     try {

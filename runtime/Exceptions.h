@@ -1,6 +1,9 @@
 #pragma once
 // The failure kinds. Every failure of the system derives from rt::Exception: a message, an optional
-// inner failure, and the dotted type name that logs and crash reports show.
+// inner failure, the dotted type name that logs and crash reports show, and the stack where it was
+// made.
+#include "runtime/StackTrace.h"
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -24,6 +27,8 @@ public:
     std::string TypeSimpleName() const;
     // "<type>: <message>" followed by the inner failures, for logs.
     std::string ToString() const;
+    // Where the failure was made (captured by its constructor; copies share it).
+    const rt::StackTrace& StackTrace() const { return _stackTrace; }
 
 protected:
     void RefreshWhat() { _what = Message(); }
@@ -31,6 +36,7 @@ protected:
     std::string _message;
     std::exception_ptr _inner;
     std::string _what;
+    rt::StackTrace _stackTrace = rt::StackTrace::Capture();
 };
 
 #define RT_DECLARE_EXCEPTION(Name, Base, FullName, DefaultMessage)                                            \
@@ -147,6 +153,9 @@ private:
 std::string ExceptionMessage(const std::exception_ptr& error);
 std::string ExceptionTypeName(const std::exception_ptr& error); // dotted full name
 std::string ExceptionToString(const std::exception_ptr& error);
+// The stack where the failure was made, every frame; "" for a failure that captured none (one that is
+// not an rt::Exception).
+std::string ExceptionStackTrace(const std::exception_ptr& error);
 
 // The rt::Exception behind an exception_ptr, or nullptr for foreign failures.
 const Exception* AsException(const std::exception_ptr& error);

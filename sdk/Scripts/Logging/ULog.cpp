@@ -1,5 +1,7 @@
 #include "sdk/Scripts/Logging/ULog.h"
 
+#include "engine/Application.h"
+
 #include "engine/Console.h"
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/FirebaseException.h"
@@ -156,8 +158,10 @@ void ULog::Log(const std::exception_ptr& exception, const std::string& source, b
         LogError(source + ": <null exception>");
         return;
     }
-    // Failures carry no stack trace here.
-    const std::string trace;
+    // Where the failure was made: its first line only, unless the whole trace is asked for or the build
+    // is a debug build.
+    std::string trace = rt::ExceptionStackTrace(exception);
+    if (!fullStackTrace && !engine::Application::isDebugBuild()) trace = trace.substr(0, trace.find('\n'));
     const platform::backend::FunctionsException* functions = nullptr;
     const platform::backend::FirebaseException* firebase = nullptr;
     if (Extensions::ExceptionExtensions::TryGetException(exception, functions)) {

@@ -8,6 +8,8 @@
 #include "runtime/Text.h"
 #include "sdk/Registration.h"
 
+#include "engine/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -137,6 +139,51 @@ TEST_F(ULogTest, FailuresAreLoggedByKindAndAggregatesMemberByMember) {
 
     ULog::Log(nullptr, "Src", false, true);
     EXPECT_TRUE(fx.HasLine(LogType::Error, "Src: <null exception>"));
+}
+
+namespace traced {
+// Not known to always throw, so its callers keep their frames.
+volatile bool fails = true;
+[[gnu::noinline]] void FailsDeepDown() {
+    if (fails) throw rt::FormatException("unreadable");
+}
+[[gnu::noinline]] void Middle() {
+    FailsDeepDown();
+    asm volatile("");
+}
+[[gnu::noinline]] void Top() {
+    Middle();
+    asm volatile("");
+}
+} // namespace traced
+
+TEST_F(ULogTest, AFailureIsLoggedWithItsWholeTraceOrOnlyItsFirstLine) {
+    MakeReady();
+    std::exception_ptr failure;
+    try {
+        traced::Top();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ASSERT_FALSE(engine::Application::isDebugBuild()); // this build keeps one line unless asked
+    for (bool fullStackTrace : {true, false}) {
+        SCOPED_TRACE(fullStackTrace ? "the whole trace" : "its first line");
+        fx.ClearLines();
+        ULog::Log(failure, "Reader", fullStackTrace, false);
+        auto errors = fx.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string& line = errors[0];
+        const std::string head = "Reader: exception type FormatException: unreadable;   at traced::FailsDeepDown()";
+        EXPECT_NE(line.find(head), std::string::npos) << line;
+        EXPECT_EQ(line.find("traced::Middle()") != std::string::npos, fullStackTrace) << line;
+        EXPECT_EQ(line.find('\n') != std::string::npos, fullStackTrace) << line;
+    }
+
+    // A failure that captured no trace ends its line with the empty trace.
+    fx.ClearLines();
+    ULog::Log(std::make_exception_ptr(std::runtime_error("foreign")), "Reader", true, false);
+    EXPECT_EQ(fx.Messages(LogType::Error).size(), 1u);
+    EXPECT_TRUE(fx.HasLine(LogType::Error, "Reader: exception type runtime_error: foreign; "));
 }
 
 TEST_F(ULogTest, AssetHandlesAreLoggedUnlessTheySucceeded) {
