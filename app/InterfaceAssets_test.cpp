@@ -6,6 +6,7 @@
 #include "sdk/Scripts/Config/BlockingOverlay.h"
 #include "sdk/Scripts/Config/LightningWalletsConfig.h"
 #include "sdk/Scripts/Config/LoadingOverlay_SO.h"
+#include "sdk/Scripts/Helper/RequiredChecker.h"
 #include "sdk/Scripts/Trivia/TriviaFactsSO.h"
 #include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
 
@@ -25,6 +26,7 @@ TEST(ShippedInterfaceAssetsTest, OverlaysTriviaAndWalletsLoadFromTheProgramsReso
 
     auto* blocking = Config::BlockingOverlay::Retrieve();
     ASSERT_NE(blocking, nullptr);
+    Helper::RequiredChecker::CheckForMissingRequiredFields(blocking, true);
     auto* overlay = blocking->CreateBlockingOverlay(false);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->activeInHierarchy());
@@ -36,6 +38,8 @@ TEST(ShippedInterfaceAssetsTest, OverlaysTriviaAndWalletsLoadFromTheProgramsReso
 
     auto* loading = engine::Resources::Load<Config::LoadingOverlay_SO>("Loading Overlay");
     ASSERT_NE(loading, nullptr);
+    Helper::RequiredChecker::CheckForMissingRequiredFields(loading, true);
+    EXPECT_FALSE(fx.HasLine(engine::LogType::Error, "is required but not assigned")) << "both overlays are complete";
     EXPECT_NE(loading->Create().overlay(), nullptr);
 
     auto* facts = engine::Resources::Load<Trivia::TriviaFactsSO>("Trivia Facts");

@@ -1,4 +1,5 @@
 #include "sdk/Registration.h"
+#include "sdk/RequiredMarks.h"
 
 #include "SharedSDK/Registration.h"
 #include "engine/Console.h"
@@ -69,6 +70,7 @@ void Register(engine::Startup& startup) {
     LinkedSingletonAttribute::Register<Notifications::NotificationEventManager, Notifications::NotificationHandler>(50);
     // The test-lab scenario kinds the launcher may create.
     TestScenarios::RegisterScenarioKinds();
+    RegisterRequiredMarks();
 
     // The handler assets the push-notification processor's asset names.
     Notifications::RegisterPushActionHandlerTypes();

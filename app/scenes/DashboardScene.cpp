@@ -36,6 +36,7 @@
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/Verification/VerificationHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 #include "sdk/Streak/Scripts/Loader/DashboardPanelLoader.h"
 #include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"
@@ -142,7 +143,10 @@ void BuildDashboard() {
     ui->Verification = View("Verification View", canvas);
     ui->Verification->showOnMessage = "verification";
     // The code screen that the e-mail change, the account deletion and the cash-out share.
-    engine::Object::Instantiate(VantorSDK::Scripts::Verification::kVerificationViewTemplate, ui->Verification->transform());
+    auto* codeScreen =
+        engine::Object::Instantiate(VantorSDK::Scripts::Verification::kVerificationViewTemplate, ui->Verification->transform());
+    if (auto* handler = codeScreen->GetComponentInChildren<VantorSDK::Scripts::Verification::VerificationHandler>(true))
+        handler->VerificationView = ui->Verification;
     ui->CashOut = View("Cash Out View", canvas);
     engine::Object::Instantiate(VantorSDK::Scripts::Cashout::kCashOutViewTemplate, ui->CashOut->transform());
     // The cash-out view loads the player's cash-out state each time it is enabled: it is switched off while

@@ -26,6 +26,11 @@ MarkList& AndroidMarks() {
 }
 bool Add(MarkList& list, RequiredFieldMark mark) {
     std::lock_guard lock(list.mutex);
+    for (auto& existing : list.marks)
+        if (existing.ownerType == mark.ownerType && existing.fieldName == mark.fieldName) {
+            existing = std::move(mark);
+            return true;
+        }
     list.marks.push_back(std::move(mark));
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Checks that an object runs on itself to report unassigned marked editor references (see
-// sdk/Scripts/Attributes/RequiredAttributes.h). The per-field test at the core of every check is
-// empty in this system, so no check reports a field; what the checks still do is name the object,
-// refuse a missing one, and walk lists, nested values and addressable references for the per-field
-// test. Console lines go straight to the engine console. Main thread only.
+// sdk/Scripts/Attributes/RequiredAttributes.h). The per-field test at the core of every check reads the
+// marks registered for the object's type and writes one console error per unassigned one,
+// "<nesting or the object's name>: <Type>.<field> is required but not assigned"; around it the checks
+// name the object, refuse a missing one, and walk lists, nested values and addressable references.
+// Console lines go straight to the engine console. Main thread only.
 //
 //   RequiredChecker::CheckForMissingRequiredFields(this, true);
 //   StartCoroutine(RequiredChecker::WaitThenRunCheck<Dashboard>(engine::Ref(this), true, "", check));
@@ -94,11 +95,17 @@ public:
 
     // --- building blocks ---
 
-    // The per-field test: which fields count as marked and how an unassigned one is reported is left
-    // open; in this system it does nothing (only the test probe hears of it).
+    // The per-field test: every mark of TAttribute registered for the object's type (its declared type
+    // or the type it is) that is not assigned on it is reported. Values that are not engine objects
+    // have no marks.
     template <class T, class TAttribute>
     static void CheckFieldsWithAttributeHaveValue(const T& instance, bool nestedCheck = false, std::string nesting = "") {
-        TellProbe(typeid(std::remove_pointer_t<T>), typeid(TAttribute), nesting);
+        using Type = std::remove_cv_t<std::remove_pointer_t<T>>;
+        TellProbe(typeid(Type), typeid(TAttribute), nesting);
+        if constexpr (std::is_pointer_v<T> && std::is_base_of_v<engine::Object, Type> &&
+                      requires { TAttribute::Marks(); }) {
+            if (Exists(instance)) ReportUnassigned(*instance, typeid(Type), TAttribute::Marks(), nesting);
+        }
     }
 
     // Walks a list or array: a null element writes "<nesting>: An array or list element is null"; every
@@ -179,6 +186,8 @@ private:
         }
     }
     static void TellProbe(std::type_index type, std::type_index attribute, const std::string& nesting);
+    static void ReportUnassigned(const engine::Object& object, std::type_index declaredType,
+                                 const std::vector<Attributes::RequiredFieldMark>& marks, const std::string& nesting);
 };
 
 } // namespace VantorSDK::Scripts::Helper

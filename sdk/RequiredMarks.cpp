@@ -1,0 +1,103 @@
+#include "sdk/RequiredMarks.h"
+
+#include "engine/ui/InputField.h"
+#include "sdk/Scripts/Account/AccountSettings.h"
+#include "sdk/Scripts/Account/CredentialHandler.h"
+#include "sdk/Scripts/Account/GameSettings.h"
+#include "sdk/Scripts/Account/LumenyAppleAuth.h"
+#include "sdk/Scripts/Attributes/RequiredAttributes.h"
+#include "sdk/Scripts/Config/BlockingOverlay.h"
+#include "sdk/Scripts/Config/LoadingOverlay_SO.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Game/EarlyRatingRequestTrigger.h"
+#include "sdk/Scripts/Helper/Components/DashboardReferences.h"
+#include "sdk/Scripts/Loading/LoadingHandler.h"
+#include "sdk/Scripts/Trivia/LoadingScreenTrivia.h"
+#include "sdk/Scripts/UI/DeltaProgressBar.h"
+#include "sdk/Scripts/UI/SoundEffects.h"
+#include "sdk/Scripts/UI/SoundHandler.h"
+#include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/Verification/VerificationHandler.h"
+#include "platform/navigation/SceneLoader.h"
+#include "platform/navigation/View.h"
+
+namespace VantorSDK {
+
+void RegisterRequiredMarks() {
+    using namespace Scripts;
+    using Attributes::AndroidRequiredAttribute;
+    using Attributes::IOSRequiredAttribute;
+    using Attributes::Mark;
+    using Attributes::RequiredAttribute;
+    using Dashboard::DashboardManager;
+
+    const Attributes::RequiredFieldMark required[] = {
+        Mark("FacebookAuth", &Account::CredentialHandler::FacebookAuth),
+        Mark("GoogleAuth", &Account::CredentialHandler::GoogleAuth),
+        Mark("effectsToggle", &Account::GameSettings::effectsToggle),
+        Mark("musicToggle", &Account::GameSettings::musicToggle),
+        Mark("blurOverlay", &Config::BlockingOverlay::blurOverlay),
+        Mark("loadingOverlay", &Config::BlockingOverlay::loadingOverlay),
+        Mark("loadingTemplate", &Config::LoadingOverlay_SO::loadingTemplate),
+        Mark("CashOutAuthButton", &DashboardManager::CashOutAuthButton),
+        Mark("CashOutButtons", &DashboardManager::CashOutButtons),
+        Mark("CashOutComplete", &DashboardManager::CashOutComplete),
+        Mark("CashOutGrayBG", &DashboardManager::CashOutGrayBG),
+        Mark("CashOutGreenBG", &DashboardManager::CashOutGreenBG),
+        Mark("CashOutNotEnoughPoints", &DashboardManager::CashOutNotEnoughPoints),
+        Mark("CashOutPendingReview", &DashboardManager::CashOutPendingReview),
+        Mark("CashOutProcessing", &DashboardManager::CashOutProcessing),
+        Mark("CashOutResetTime", &DashboardManager::CashOutResetTime),
+        Mark("CashOutTimers", &DashboardManager::CashOutTimers),
+        Mark("CashOutUnavailableButtons", &DashboardManager::CashOutUnavailableButtons),
+        Mark("CrossPromotionContainer", &DashboardManager::CrossPromotionContainer),
+        Mark("CrossPromotionPanel", &DashboardManager::CrossPromotionPanel),
+        Mark("Loader", &DashboardManager::Loader),
+        Mark("SignedInButtonContainer", &DashboardManager::SignedInButtonContainer),
+        Mark("SignedInCashoutButtonPlaceholder", &DashboardManager::SignedInCashoutButtonPlaceholder),
+        Mark("SignedOutButtonContainer", &DashboardManager::SignedOutButtonContainer),
+        Mark("StagingLabel", &DashboardManager::StagingLabel),
+        Mark("TimerText", &DashboardManager::TimerText),
+        Mark("VersionText", &DashboardManager::VersionText),
+        Mark("accountSettings", &DashboardManager::accountSettings),
+        Mark("vantorGamesHandler", &DashboardManager::vantorGamesHandler),
+        Mark("crossPromotionContainerScript", &DashboardManager::crossPromotionContainerScript),
+        Mark("playHandler", &DashboardManager::playHandler),
+        Mark("moreGamesButton", &UI::SoundEffects::moreGamesButton),
+        Mark("onCashOut", &UI::SoundEffects::onCashOut),
+        Mark("onCashOutComplete", &UI::SoundEffects::onCashOutComplete),
+        Mark("playButton", &UI::SoundEffects::playButton),
+        Mark("MusicOff", &UI::SoundHandler::MusicOff),
+        Mark("SoundOff", &UI::SoundHandler::SoundOff),
+        Mark("particles", &Game::EarlyRatingRequestTrigger::particles),
+        Mark("ratingRequestDialogAnimator", &Game::EarlyRatingRequestTrigger::ratingRequestDialogAnimator),
+        Mark("viewCamera", &Game::EarlyRatingRequestTrigger::viewCamera),
+        Mark("VantorPointsDisplay", &Helper::Components::DashboardReferences::VantorPointsDisplay),
+        Mark("DashboardCamera", &Helper::Components::DashboardReferences::DashboardCamera),
+        Mark("MultiplierBadge", &Helper::Components::DashboardReferences::MultiplierBadge),
+        Mark("Account", &UI::UIController::Account),
+        Mark("Auth", &UI::UIController::Auth),
+        Mark("Background", &UI::UIController::Background),
+        Mark("Dashboard", &UI::UIController::Dashboard),
+        Mark("Verification", &UI::UIController::Verification),
+        Mark("_loadingHandler", &Trivia::LoadingScreenTrivia::_loadingHandler),
+        Mark("previousProgressFill", &UI::DeltaProgressBar::previousProgressFill),
+        Mark("updatedProgressFill", &UI::DeltaProgressBar::updatedProgressFill),
+        Mark("Body", &Verification::VerificationHandler::Body),
+        Mark("CodeInputField", &Verification::VerificationHandler::CodeInputField),
+        Mark("ErrorText", &Verification::VerificationHandler::ErrorText),
+        Mark("FakeInputField", &Verification::VerificationHandler::FakeInputField),
+        Mark("Loading", &Verification::VerificationHandler::Loading),
+        Mark("LoadingAnimator", &Verification::VerificationHandler::LoadingAnimator),
+        Mark("Top", &Verification::VerificationHandler::Top),
+        Mark("VerificationView", &Verification::VerificationHandler::VerificationView),
+    };
+    for (const auto& mark : required) RequiredAttribute::Register(mark);
+    IOSRequiredAttribute::Register(Mark("AppleAuth", &Account::CredentialHandler::AppleAuth));
+    IOSRequiredAttribute::Register(Mark("_loadingScreen", &Account::LumenyAppleAuth::_loadingScreen));
+    AndroidRequiredAttribute::Register(Mark("CashOut", &UI::UIController::CashOut));
+}
+
+} // namespace VantorSDK
