@@ -1,4 +1,5 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/Measurement/TimingMeasurement.h"
 #include "runtime/Guid.h"
 
 #include "SharedSDK/Scripts/General/ThreadHelper.h"
@@ -81,7 +82,8 @@ void FirebaseManager::Awake() {
         });
         return;
     }
-    auto check = FirebaseApp::CheckAndFixDependenciesAsync();
+    auto check = Measurement::TimingMeasurement::Profiled(FirebaseApp::CheckAndFixDependenciesAsync(),
+                                                          "CheckAndFixDependenciesAsync");
     auto checked = check.ContinueWith(
         [self](rt::Task<DependencyStatus> done) {
             if (!done.IsCompletedSuccessfully()) {
@@ -109,18 +111,27 @@ void FirebaseManager::OnDependenciesChecked(DependencyStatus status) {
 }
 
 engine::Routine FirebaseManager::InitializeFirebase() {
-    auto app = FirebaseApp::DefaultInstance();
-    if (!app) {
-        ULog::LogError("init Firebase: Firebase default instance is null");
-        throw rt::NullReferenceException("init Firebase: Firebase default instance is null");
+    using Measurement::SamplerScope;
+    std::shared_ptr<FirebaseApp> app;
+    {
+        SamplerScope sampler("createApp");
+        app = FirebaseApp::DefaultInstance();
+        if (!app) ULog::LogError("init Firebase: Firebase default instance is null");
     }
+    if (!app) throw rt::NullReferenceException("init Firebase: Firebase default instance is null");
     // Nothing is collected before the consent is known.
     FirebaseAnalytics::SetAnalyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
     FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
-    ULog::Log("FirebaseManager.InitializeFirebase() - Auth");
-    auth = app->Auth();
-    ULog::Log("FirebaseManager.InitializeFirebase() - Functions");
-    functions = app->Functions();
+    {
+        SamplerScope sampler("initFirebaseAuth");
+        ULog::Log("FirebaseManager.InitializeFirebase() - Auth");
+        auth = app->Auth();
+    }
+    {
+        SamplerScope sampler("initFirebaseFunctions");
+        ULog::Log("FirebaseManager.InitializeFirebase() - Functions");
+        functions = app->Functions();
+    }
     _messaging = app->Messaging();
     auth->IdTokenChanged += FirebaseAuth::Handler::Member<&FirebaseManager::OnIdTokenChanged>(this);
     auth->StateChanged += FirebaseAuth::Handler::Member<&FirebaseManager::OnAuthStateChanged>(this);
@@ -133,9 +144,12 @@ engine::Routine FirebaseManager::InitializeFirebase() {
         if (self) self->SetUpMessaging();
     };
 
-    while (!remoteConfig || !remoteConfig->IsServerRemoteConfigInitialized) {
-        if (!RemoteConfig::IsCreated()) remoteConfig = nullptr;
-        co_yield nullptr;
+    {
+        SamplerScope sampler("waitForRemoteConfig");
+        while (!remoteConfig || !remoteConfig->IsServerRemoteConfigInitialized) {
+            if (!RemoteConfig::IsCreated()) remoteConfig = nullptr;
+            co_yield nullptr;
+        }
     }
 
     ULog::Log("FirebaseManager.InitializeFirebase() - Ready!");
@@ -224,7 +238,7 @@ void FirebaseManager::GetFirebaseIID() {
 rt::Task<void> FirebaseManager::GetTokenAsync() {
     auto messaging = FirebaseMessaging::DefaultInstance();
     if (!messaging) throw rt::InvalidOperationException("the messaging client does not exist");
-    auto request = messaging->GetTokenAsync();
+    auto request = Measurement::TimingMeasurement::Profiled(messaging->GetTokenAsync(), "fcm.GetTokenAsync");
     std::string token;
     std::exception_ptr failure;
     try {
@@ -252,7 +266,7 @@ rt::Task<std::string> FirebaseManager::FetchFirebaseIdToken(bool forceRefresh) {
     if (!self || IsShuttingDown() || !IsSignedIn() || !self->auth) co_return std::string();
     auto user = self->auth->CurrentUser();
     if (!user) co_return std::string();
-    auto request = user->TokenAsync(forceRefresh);
+    auto request = Measurement::TimingMeasurement::Profiled(user->TokenAsync(forceRefresh), "tokenAsync");
     auto token = co_await request;
     if (!self) co_return token;
     if (self->_idToken != token) self->_idToken = token;

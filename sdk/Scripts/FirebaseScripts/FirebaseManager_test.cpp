@@ -10,8 +10,14 @@
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
+#include "sdk/Scripts/Measurement/TimingMeasurement.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <regex>
 
 using namespace VantorSDK::Scripts::FirebaseScripts;
@@ -42,8 +48,35 @@ protected:
     std::string ParseResultFrom(const Json& data) const override { return data.at("value").get<std::string>(); }
 };
 
+// What the timing seam heard of the start-up's samplers: their names as they started, in order, and
+// how many are still held.
+struct SamplersHeard {
+    std::mutex lock;
+    std::vector<std::string> started;
+    std::map<std::string, int> held;
+};
+
 class FirebaseManagerTest : public backendtest::BackendTestFixture {
 protected:
+    // The samplers' names as they started during a start-up, in order; none is left held.
+    std::vector<std::string> StartUpSamplers(bool developmentBuild) {
+        auto heard = std::make_shared<SamplersHeard>();
+        VantorSDK::Scripts::Measurement::TimingMeasurement::SetSamplerProbeForTesting([heard](const std::string& name, bool started) {
+            std::lock_guard guard(heard->lock);
+            if (started) heard->started.push_back(name);
+            heard->held[name] += started ? 1 : -1;
+        });
+        fx.options().isDebugBuild = developmentBuild;
+        fx.Create();
+        BootReady();
+        AgreeToTerms();
+        EXPECT_TRUE(RunUntil([] { return !FirebaseManager::firebaseiid->empty(); }));
+        VantorSDK::Scripts::Measurement::TimingMeasurement::SetSamplerProbeForTesting({});
+        std::lock_guard guard(heard->lock);
+        for (const auto& [name, count] : heard->held) EXPECT_EQ(count, 0) << name << " is still held";
+        return heard->started;
+    }
+
     // Calls a function that answers {"ok": true} and returns what the backend received.
     ScriptedBackend::RecordedCall CallAndReceive(FirebaseManager* manager, Json data = nullptr) {
         backend->SetReply("ping", Json{{"ok", true}});
@@ -249,6 +282,37 @@ TEST_F(FirebaseManagerTest, ReadyEvenWhenTheFirstFetchFails) {
     EXPECT_TRUE(fx.HasLine(LogType::Log, "RemoteConfig: Remote Config is ready!"));
     EXPECT_TRUE(fx.HasLine(LogType::Log, "FirebaseManager.InitializeFirebase() - Ready!"));
     EXPECT_EQ(manager->GetRemoteConfigs()->InterstitialRate(), 0.0f);
+}
+
+// Those of the started samplers that are among the names, in the order they started.
+std::vector<std::string> Among(const std::vector<std::string>& started, const std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    for (const auto& name : started)
+        if (std::find(names.begin(), names.end(), name) != names.end()) found.push_back(name);
+    return found;
+}
+
+TEST_F(FirebaseManagerTest, TheStartUpHoldsItsNamedSamplersAndTheProductionBuildProfilesNoTask) {
+    auto started = StartUpSamplers(false);
+    // Each start-up's steps once each, in its own order (the two start-ups run side by side).
+    const std::vector<std::string> backend{"createApp", "initFirebaseAuth", "initFirebaseFunctions", "waitForRemoteConfig"};
+    const std::vector<std::string> remote{"remoteConfigWaitForFirebaseReady", "remoteConfigGetInstance",
+                                          "remoteConfigWaitForDefaultRemoteConfig"};
+    EXPECT_EQ(Among(started, backend), backend);
+    EXPECT_EQ(Among(started, remote), remote);
+    for (const char* profiled : {"CheckAndFixDependenciesAsync", "remoteConfigSetDefaultsAsync", "fcm.GetTokenAsync"})
+        EXPECT_EQ(std::count(started.begin(), started.end(), profiled), 0) << profiled;
+}
+
+TEST_F(FirebaseManagerTest, ADevelopmentBuildAlsoProfilesTheStartUpsTasks) {
+    auto started = StartUpSamplers(true);
+    auto at = [&](const char* name) { return std::find(started.begin(), started.end(), name) - started.begin(); };
+    for (const char* name : {"CheckAndFixDependenciesAsync", "remoteConfigSetDefaultsAsync", "remoteConfigFetchAsync",
+                             "remoteConfigActivateAsync", "fcm.GetTokenAsync", "createApp"})
+        EXPECT_LT(at(name), static_cast<long>(started.size())) << name;
+    EXPECT_LT(at("CheckAndFixDependenciesAsync"), at("createApp"));
+    EXPECT_LT(at("remoteConfigSetDefaultsAsync"), at("remoteConfigFetchAsync"));
+    EXPECT_LT(at("remoteConfigFetchAsync"), at("remoteConfigActivateAsync"));
 }
 
 TEST_F(FirebaseManagerTest, PushRegistrationWaitsForTheTermsAndCollectionFollowsConsent) {

@@ -1,4 +1,5 @@
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/Measurement/TimingMeasurement.h"
 
 #include "SharedSDK/Scripts/Build/EnvironmentHelper.h"
 #include "engine/Application.h"
@@ -148,10 +149,20 @@ rt::Task<RemoteConfig*> RemoteConfig::WaitForReadyAsync() {
 }
 
 engine::Routine RemoteConfig::InitializeFirebase() {
-    while (FirebaseManager::IsCheckingDependencies || !FirebaseManager::IsAppCreated()) co_yield nullptr;
-    _fbRemoteConfig = FirebaseRemoteConfig::DefaultInstance();
+    using Measurement::SamplerScope;
+    {
+        SamplerScope sampler("remoteConfigWaitForFirebaseReady");
+        while (FirebaseManager::IsCheckingDependencies || !FirebaseManager::IsAppCreated()) co_yield nullptr;
+    }
+    {
+        SamplerScope sampler("remoteConfigGetInstance");
+        _fbRemoteConfig = FirebaseRemoteConfig::DefaultInstance();
+    }
     rt::Forget(InitializeDefaults(), "RemoteConfig.InitializeDefaults");
-    while (!IsDefaultRemoteConfigInitialized) co_yield nullptr;
+    {
+        SamplerScope sampler("remoteConfigWaitForDefaultRemoteConfig");
+        while (!IsDefaultRemoteConfigInitialized) co_yield nullptr;
+    }
     UpdateConfigs();
 }
 
@@ -205,7 +216,8 @@ Json RemoteConfig::DefaultsTable() const {
 rt::Task<void> RemoteConfig::InitializeDefaults() {
     ULog::Log("RemoteConfig: InitializeDefaults() - Initializing...");
     engine::Ref<RemoteConfig> self(this);
-    auto set = _fbRemoteConfig ? _fbRemoteConfig->SetDefaultsAsync(DefaultsTable())
+    auto set = _fbRemoteConfig ? Measurement::TimingMeasurement::Profiled(_fbRemoteConfig->SetDefaultsAsync(DefaultsTable()),
+                                                                           "remoteConfigSetDefaultsAsync")
                                : rt::FromException(rt::InvalidOperationException("no remote-configuration client"));
     // The outcome is not examined: the flag is set whatever it was.
     return set.ContinueWith(
@@ -240,6 +252,7 @@ rt::BoundTask<void> RemoteConfig::FetchDataAsync() {
         } else {
             fetch = self->_fbRemoteConfig->FetchAsync();
         }
+        fetch = Measurement::TimingMeasurement::Profiled(std::move(fetch), "remoteConfigFetchAsync");
         engine::PlayerPrefs::SetString(kLAST_APPLICATION_VERSION_PREF, version);
         engine::PlayerPrefs::Save();
         auto completed = fetch.ContinueWith(
@@ -284,7 +297,7 @@ void RemoteConfig::FetchComplete(const rt::Task<void>& fetchTask) {
 
 void RemoteConfig::ActivateAndRecord(const FirebaseRemoteConfig::ConfigInfo& info) {
     engine::Ref<RemoteConfig> self(this);
-    auto activation = _fbRemoteConfig->ActivateAsync();
+    auto activation = Measurement::TimingMeasurement::Profiled(_fbRemoteConfig->ActivateAsync(), "remoteConfigActivateAsync");
     auto recorded = activation.ContinueWith(
         [self, info](rt::Task<bool> done) {
             if (!self) return;

@@ -1,5 +1,6 @@
 #pragma once
-// The one sampler: it keeps its name and flags and measures nothing (this system records no timings).
+// The one sampler: it keeps its name and flags and measures nothing (this system records no timings);
+// only the test seam hears when one starts and ends.
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Measurement/ISamplerTimer.h"
 
@@ -9,8 +10,8 @@ namespace VantorSDK::Scripts::Measurement {
 
 class SamplerTimer final : public ISamplerTimer {
 public:
-    void Start() override {}
-    void End() override {}
+    void Start() override;
+    void End() override;
     void Release() override {}
     void Dispose() override {}
     const std::string& TaskName() const override { return _taskName; }

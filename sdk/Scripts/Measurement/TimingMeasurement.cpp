@@ -17,6 +17,28 @@ engine::RunStatic<std::vector<std::shared_ptr<SamplerTimer>>> g_pool;
 
 std::vector<std::shared_ptr<SamplerTimer>>& TimingMeasurement::TimerPool() { return *g_pool; }
 
+namespace {
+std::mutex g_probeLock;
+TimingMeasurement::SamplerProbe g_probe;
+} // namespace
+
+void TimingMeasurement::SetSamplerProbeForTesting(SamplerProbe probe) {
+    std::lock_guard lock(g_probeLock);
+    g_probe = std::move(probe);
+}
+
+void TimingMeasurement::TellProbe(const std::string& taskName, bool started) {
+    SamplerProbe probe;
+    {
+        std::lock_guard lock(g_probeLock);
+        probe = g_probe;
+    }
+    if (probe) probe(taskName, started);
+}
+
+void SamplerTimer::Start() { TimingMeasurement::TellProbe(_taskName, true); }
+void SamplerTimer::End() { TimingMeasurement::TellProbe(_taskName, false); }
+
 std::shared_ptr<ISamplerTimer> TimingMeasurement::GetSampler(const std::optional<std::string>& taskName, bool singleUse,
                                                              bool startRunning, bool reportStartTime) {
     std::shared_ptr<SamplerTimer> timer;

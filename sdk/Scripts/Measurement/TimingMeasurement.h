@@ -8,6 +8,7 @@
 #include "sdk/Scripts/Measurement/SamplerTimer.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +37,12 @@ public:
         return Wrap<T>(std::move(task), GetSampler(functionName, true, false, false));
     }
 
+    // Test control: told of every sampler's start and end (its name; true at the start), from the
+    // thread that starts or ends it.
+    using SamplerProbe = std::function<void(const std::string& taskName, bool started)>;
+    static void SetSamplerProbeForTesting(SamplerProbe probe);
+    static void TellProbe(const std::string& taskName, bool started);
+
     // Development builds: ProfileTask. Otherwise the given task itself, arguments unexamined.
     static rt::Task<> Profiled(rt::Task<> task, const std::optional<std::string>& functionName);
     template <class T>
@@ -57,6 +64,24 @@ private:
 
     static std::mutex& TimerLock();
     static std::vector<std::shared_ptr<SamplerTimer>>& TimerPool();
+};
+
+// A named sampler held for a scope: taken and started when made, ended and disposed of when it goes (a
+// step that fails or a routine that stops ends it too).
+class SamplerScope {
+public:
+    explicit SamplerScope(const std::string& taskName) : _timer(TimingMeasurement::GetSampler(taskName)) {
+        _timer->Start();
+    }
+    ~SamplerScope() {
+        _timer->End();
+        _timer->Dispose();
+    }
+    SamplerScope(const SamplerScope&) = delete;
+    SamplerScope& operator=(const SamplerScope&) = delete;
+
+private:
+    std::shared_ptr<ISamplerTimer> _timer;
 };
 
 } // namespace VantorSDK::Scripts::Measurement
