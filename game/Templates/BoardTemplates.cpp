@@ -3,6 +3,7 @@
 #include "game/Templates/EffectTemplates.h"
 #include "game/Templates/ObstacleTemplates.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Prefab.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -22,6 +23,7 @@
 #include "game/Scripts/Gameplay/Items/SaveTransformPositions.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "game/Scripts/Gameplay/LevelHandle/Square.h"
+#include "game/Scripts/Sound/SoundProfile.h"
 
 #include <array>
 #include <string>
@@ -57,6 +59,11 @@ std::string BoardTemplates::HintSprite(int bonusNum, int color) {
     // The colour's name is the block sprite's id after "item_".
     const std::string colorName = std::string(kBlockSprites[static_cast<size_t>(color)]).substr(5);
     return std::string("hint_") + kinds[static_cast<size_t>(bonusNum - 1)] + "_" + colorName;
+}
+
+engine::AudioClip* BoardTemplates::SoundClip(const char* name) {
+    const auto* table = engine::Resources::Load<Scripts::Sound::SoundProfiles>(Scripts::Sound::SoundProfiles::kPath);
+    return table ? table->Clip(name) : nullptr;
 }
 
 void BoardTemplates::AddIconEditor(GameObject* root, const std::vector<std::string>& spriteIds) {
@@ -125,6 +132,7 @@ void BoardTemplates::Register() {
         item->destroyObstaclesAround = true;
         item->score = 100;
         item->itemsParticles = engine::Prefab(kBlockEffect);
+        item->explosionSound = SoundClip("block_pop");
         root->AddComponent<Items::ItemTypeChanger>();
         AddIconEditor(root, {kBlockSprites.begin(), kBlockSprites.end()});
         return root;
@@ -144,6 +152,7 @@ void BoardTemplates::Register() {
         auto* rocket = root->AddComponent<Items::Rocket>();
         rocket->canBePooled = true;
         rocket->score = 100;
+        rocket->activateSound = SoundClip("rocket_whoosh");
         return root;
     });
     engine::Prefab::Register(kBomb, [bonusRoot](Transform* parent) {
@@ -153,6 +162,7 @@ void BoardTemplates::Register() {
         auto* bomb = root->AddComponent<Items::Bomb>();
         bomb->canBePooled = true;
         bomb->score = 100;
+        bomb->activateSound = SoundClip("bomb_blast");
         return root;
     });
     engine::Prefab::Register(kPinwheel, [bonusRoot](Transform* parent) {
@@ -171,6 +181,7 @@ void BoardTemplates::Register() {
         pinwheel->canBePooled = true;
         pinwheel->score = 100;
         pinwheel->rotateSpeed = 2;
+        pinwheel->activateSound = SoundClip("ball_burst");
         pinwheel->LightningPrefab = engine::Prefab(EffectTemplates::kLightning);
         return root;
     });

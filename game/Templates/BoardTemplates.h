@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class GameObject;
 }
 
@@ -34,6 +35,10 @@ struct BoardTemplates {
     // The sprite id of the hint a block of colour color shows when its group would form bonus bonusNum
     // (1 rocket, 2 bomb, 3 pinwheel): "hint_rocket_red" and so on; empty (no hint) for any other number.
     static std::string HintSprite(int bonusNum, int color);
+
+    // A clip of the game's sound table ("Settings/SoundProfiles") by name; null without the table or
+    // the clip.
+    static engine::AudioClip* SoundClip(const char* name);
 
     // Gives an item template its editor icons (the first standing for the item), by sprite id.
     static void AddIconEditor(engine::GameObject* root, const std::vector<std::string>& spriteIds);

@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/rendering/SortingGroup.h"
@@ -47,23 +48,31 @@ GameObject* ObstacleRoot(const char* name, const char* sprite, Transform* parent
     return root;
 }
 
-void Pooled(Items::Item* item) {
+void Pooled(Items::Item* item, const char* explosionSound) {
     item->canBePooled = true;
     item->nonColoredObstacle = true;
     item->score = 100;
     item->itemsParticles = engine::Prefab(BoardTemplates::kBlockEffect);
+    item->explosionSound = BoardTemplates::SoundClip(explosionSound);
+}
+
+// The audio source an obstacle plays when it is hit and stays.
+engine::AudioSource* HitSound(GameObject* root, const char* clip) {
+    auto* source = root->AddComponent<engine::AudioSource>();
+    source->SetClip(BoardTemplates::SoundClip(clip));
+    return source;
 }
 } // namespace
 
 void ObstacleTemplates::Register() {
     engine::Prefab::Register(kBox, [](Transform* parent) {
         auto* root = ObstacleRoot("Box", kBoxSprite, parent);
-        Pooled(root->AddComponent<Items::Box>());
+        Pooled(root->AddComponent<Items::Box>(), "box_break");
         return root;
     });
     engine::Prefab::Register(kJelly, [](Transform* parent) {
         auto* root = ObstacleRoot("JellySpreading", kJellySprite, parent);
-        Pooled(root->AddComponent<Items::JellySpreading>());
+        Pooled(root->AddComponent<Items::JellySpreading>(), "jelly_spread");
         return root;
     });
     engine::Prefab::Register(kSnail, [](Transform* parent) {
@@ -71,7 +80,8 @@ void ObstacleTemplates::Register() {
         auto* eye = GameObject::Create("Eye", root->transform());
         auto* eyeAnimator = eye->AddComponent<engine::Animator>();
         auto* snail = root->AddComponent<Items::Snail>();
-        Pooled(snail);
+        Pooled(snail, "snail_pop");
+        snail->audioSource = HitSound(root, "snail_hit");
         snail->hp = kSnailHp;
         snail->eyeAnimator = eyeAnimator;
         return root;
@@ -79,7 +89,8 @@ void ObstacleTemplates::Register() {
     engine::Prefab::Register(kAquarium, [](Transform* parent) {
         auto* root = ObstacleRoot("Aquarium", kAquariumSprite, parent);
         auto* aquarium = root->AddComponent<Items::Aquarium>();
-        Pooled(aquarium);
+        Pooled(aquarium, "bubble_pop");
+        aquarium->audioSource = HitSound(root, "aquarium_splash");
         // It stays for the whole level: nothing falls past it.
         aquarium->fixedPosition = true;
         aquarium->fishSprite = engine::SpriteCatalog::Get(kFishSprite);
@@ -124,6 +135,7 @@ void ObstacleTemplates::Register() {
         item->destroyObstaclesAround = true;
         item->score = 100;
         item->itemsParticles = engine::Prefab(BoardTemplates::kBlockEffect);
+        item->explosionSound = BoardTemplates::SoundClip("layer_crack");
         return root;
     });
     engine::Prefab::Register(kGlass, [](Transform* parent) {
@@ -137,6 +149,7 @@ void ObstacleTemplates::Register() {
         glass->canFallThrough = true;
         glass->canBeTouch = true;
         glass->score = 100;
+        glass->explosionSound = BoardTemplates::SoundClip("shield_break");
         return root;
     });
 }

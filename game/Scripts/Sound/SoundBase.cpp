@@ -25,6 +25,12 @@ void Play(engine::AudioSource* source, engine::AudioClip* clip) {
 
 SoundBase* SoundBase::Instance() { return current->Get(); }
 
+void SoundBase::PlaySource(engine::AudioSource* source) {
+    if (!source || !source->clip()) return;
+    engine::Console::Log("SoundBase: Playing " + source->clip()->name());
+    source->Play();
+}
+
 void SoundBase::LoadProfiles(const SoundProfiles& table) {
     soundProfiles = table.profiles;
     if (!soundProfiles.empty()) UseProfile(soundProfiles.front());

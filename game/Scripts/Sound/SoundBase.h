@@ -51,6 +51,9 @@ public:
     void PlayLimitSound(engine::AudioClip* clip);
     void PlaySoundsRandom(const std::vector<Clip>& clips);
     void MuteMusic(bool mute);
+    // Plays an item's own audio source (its clip, as set on it), with the service's log line; nothing
+    // without a source or clip.
+    static void PlaySource(engine::AudioSource* source);
 
     // The stored switch's mixer value: on (0 dB) for 1, off (-80 dB) otherwise. An absent switch counts
     // as on, as the settings toggles show it.

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Sound/SoundBase.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void Aquarium::DestroyObstacle(Item*) {
     }
     if (!target || target->IsDone()) return;
     engine::Ref<Aquarium> self(this);
-    if (audioSource) audioSource->Play();
+    Sound::SoundBase::PlaySource(audioSource.Get());
     levelManager->DestroySpriteEvent(fishSprite.Get(), transform()->position(), this);
     if (!self) return;
     if (fishEffect)

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "game/Scripts/Gameplay/Items/OverlapItem.h"
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
+#include "game/Scripts/Sound/SoundBase.h"
 
 namespace Tessary::Scripts::Items {
 
@@ -45,7 +46,7 @@ void Snail::DestroyObstacle(Item* itemDestroyed) {
         overlay->DestroyItemOnSnail(this);
         ++hp;
     } else {
-        if (audioSource) audioSource->Play();
+        Sound::SoundBase::PlaySource(audioSource.Get());
         if (eyeAnimator) eyeAnimator->SetTrigger("provoke");
     }
     if (self && animator) animator->SetTrigger("scale");
