@@ -36,10 +36,19 @@ public:
         _intents[intent.id] = packageName;
         return intent;
     }
+    // A VIEW intent restricted to a package; an unrestricted one has no app to choose on this host.
+    JavaObject CreateViewIntent(const std::string& url, const std::string& packageName) override {
+        JavaObject intent{kIntentClass, _nextIntent++};
+        _intents[intent.id] = packageName;
+        _viewed[intent.id] = url;
+        return intent;
+    }
     void StartActivity(const JavaObject&, const JavaObject& intent) override {
         auto found = _intents.find(intent.id);
-        if (!intent || found == _intents.end()) throw rt::InvalidOperationException("no activity found to handle the intent");
+        if (!intent || found == _intents.end() || !_installed.count(found->second))
+            throw rt::InvalidOperationException("no activity found to handle the intent");
         _started.push_back(found->second);
+        if (auto viewed = _viewed.find(intent.id); viewed != _viewed.end()) _startedViews.push_back({found->second, viewed->second});
     }
 
     void CaptureLaunchIntentData(ILaunchIntentCallback& callback) override {
@@ -52,11 +61,19 @@ public:
     void SetInstalledPackages(const std::vector<std::string>& packages) { _installed = {packages.begin(), packages.end()}; }
     // The packages started, in order.
     const std::vector<std::string>& StartedPackages() const { return _started; }
+    // The VIEW intents started, in order: the package and the address handed to it.
+    struct View {
+        std::string packageName;
+        std::string url;
+    };
+    const std::vector<View>& StartedViews() const { return _startedViews; }
 
 private:
     std::atomic<bool> _wentHome{false};
     std::set<std::string> _installed;
     std::map<long, std::string> _intents;
+    std::map<long, std::string> _viewed;
+    std::vector<View> _startedViews;
     long _nextIntent = 100;
     std::vector<std::string> _started;
     IntentExtras _launchExtras;

@@ -2,9 +2,9 @@
 // The native side of the app's Android part, as the system calls it through the Java bridge: the
 // player's activity, the app-status library (com.vantor.appstatuslibrary.AppStatusClass: created with
 // the activity, then static start, stop and went-home calls), the platform's API level, runtime
-// permissions, the package manager (launch intents of installed packages, starting one) and the app's
-// launch-intent utility (com.vantor.util.LaunchIntentHelper). Every call may fail (it throws, as the
-// bridge raises Java exceptions). Main thread only.
+// permissions, the package manager (launch intents of installed packages, VIEW intents for an address,
+// starting one) and the app's launch-intent utility (com.vantor.util.LaunchIntentHelper). Every call may
+// fail (it throws, as the bridge raises Java exceptions). Main thread only.
 //
 // Implementations: HostAndroidNative (this host, which has no Android system: the app-status library
 // works in-process and never sees the user leave; the API level is unknown; every permission is
@@ -64,7 +64,11 @@ public:
 
     // The activity's package manager: getLaunchIntentForPackage, none when the package is not installed.
     virtual JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) = 0;
-    // activity.startActivity(intent); an intent the platform did not make fails.
+    // new Intent("android.intent.action.VIEW", Uri.parse(url)), restricted with setPackage(packageName)
+    // when the name is not empty.
+    virtual JavaObject CreateViewIntent(const std::string& url, const std::string& packageName) = 0;
+    // activity.startActivity(intent); an intent the platform did not make fails, and so does one
+    // restricted to a package the device does not hold.
     virtual void StartActivity(const JavaObject& activity, const JavaObject& intent) = 0;
 
     // LaunchIntentHelper.captureLaunchIntentData(callback): reports every extra of the intent that

@@ -70,6 +70,11 @@ JavaObject ScriptedAndroidNative::GetLaunchIntentForPackage(const JavaObject&, c
     return {"android.content.Intent", 100};
 }
 
+JavaObject ScriptedAndroidNative::CreateViewIntent(const std::string& url, const std::string& packageName) {
+    Call("CreateViewIntent", url + " " + packageName);
+    return {"ViewIntent", 200};
+}
+
 void ScriptedAndroidNative::StartActivity(const JavaObject&, const JavaObject& intent) {
     Call("StartActivity", intent.className);
 }

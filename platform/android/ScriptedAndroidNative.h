@@ -22,13 +22,15 @@ public:
     bool HasPermission(const std::string& permission) override;
     void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) override;
     JavaObject GetLaunchIntentForPackage(const JavaObject& activity, const std::string& packageName) override;
+    // Recorded as "CreateViewIntent <url> <package>"; the intent is started as "StartActivity ViewIntent".
+    JavaObject CreateViewIntent(const std::string& url, const std::string& packageName) override;
     void StartActivity(const JavaObject& activity, const JavaObject& intent) override;
     void CaptureLaunchIntentData(ILaunchIntentCallback& callback) override;
 
     // --- test controls ---
     // The named call ("CurrentActivity", "CreateAppStatus", "StartListening", "StopListening",
-    // "CheckIfUserWentHome", "SdkInt", "RequestPermission", "GetLaunchIntentForPackage", "StartActivity",
-    // "CaptureLaunchIntentData")
+    // "CheckIfUserWentHome", "SdkInt", "RequestPermission", "GetLaunchIntentForPackage", "CreateViewIntent",
+    // "StartActivity", "CaptureLaunchIntentData")
     // throws from now on.
     void Fail(const std::string& call, bool fail = true);
     // Every call of the app-status class throws as for a class the app does not carry.

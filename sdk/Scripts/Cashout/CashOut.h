@@ -148,7 +148,7 @@ public:
     std::string PlatformTemplate;
     std::string CurrencyTemplate;
     engine::Ref<engine::Button> BackToCurrencyScreen;
-    // The Lightning payout; inert until the wallets exist.
+    // The Lightning payout (the view's LightningCashOut, set by the template; inert without one).
     std::shared_ptr<ILightningCashOut> lightningCashOut = std::make_shared<InertLightningCashOut>();
 
     // --- state ---

@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Image.h"
+#include "sdk/Scripts/Cashout/LightningCashOutTemplate.h"
 #include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Cashout/UI/CashoutRedirect.h"
 #include "sdk/Scripts/Cashout/UI/Currency.h"
@@ -124,6 +125,7 @@ void BuildScreen(CashOut* view, engine::GameObject* root, engine::Button* backBu
     screen->ProcessingAnimator->SetEnabled(false);
     Button("Cash Out Confirmed Button", root, &UI::CashOutUI::OnCashoutConfirmedButton, screen);
     BuildSurvey(screen, root);
+    BuildLightningCashOut(root, view, screen, screen->UIAnimator.Get());
 }
 
 engine::GameObject* BuildPlatformRow(engine::Transform* parent) {
@@ -204,6 +206,7 @@ void RegisterCashOutViewTemplate() {
     engine::Prefab::Register(kCashOutViewTemplate, [](engine::Transform* parent) { return BuildCashOutView(parent)->gameObject(); });
     engine::Prefab::Register(kPlatformRowTemplate, &BuildPlatformRow);
     engine::Prefab::Register(kCurrencyRowTemplate, &BuildCurrencyRow);
+    RegisterLightningTemplates();
 }
 
 } // namespace VantorSDK::Scripts::Cashout

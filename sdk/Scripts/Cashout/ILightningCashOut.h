@@ -2,8 +2,8 @@
 // The Lightning payout as the cash-out flow reaches it: the flow sets it up when "Lightning" is chosen
 // (and for a pending Lightning payout), tears it down for any other platform, hands it a withdrawal link
 // (LNURL) from the server, and reads the wallet chosen for the request's "walletId". Its OnLightningCashout
-// asks the flow for the redemption request. Until the Lightning wallets exist, the flow holds the inert
-// one: no wallet is ever selected and a link is dropped unopened.
+// asks the flow for the redemption request. The view's template hands the flow the view's LightningCashOut;
+// a view built without one holds the inert one: no wallet is ever selected and a link is dropped unopened.
 #include "engine/RunStatic.h"
 #include "runtime/Event.h"
 #include "sdk/Scripts/General/EmptyHandler.h"

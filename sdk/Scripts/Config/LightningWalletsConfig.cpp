@@ -1,6 +1,8 @@
 #include "sdk/Scripts/Config/LightningWalletsConfig.h"
 
 #include "runtime/Exceptions.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
+#include "sdk/Scripts/Logging/LogPrefixer.h"
 
 namespace VantorSDK::Scripts::Config {
 
@@ -17,6 +19,17 @@ std::string Text(const nlohmann::json& data, const char* field, bool required) {
     return text;
 }
 } // namespace
+
+std::string LightningWallet::StoreUrl() const { return std::string(kStoreAddress) + "/store/apps/details?id=" + BundleId; }
+
+bool LightningWallet::IsInstalled() const {
+    DeepLinking::DeepLinkManager::LaunchCommand command;
+    const bool installed = DeepLinking::DeepLinkManager::CreateAppLaunchCommand(BundleId, command);
+    if (command) command->Dispose();
+    Logging::LogPrefixer::Get<LightningWallet>().LogWarning("Wallet " + DisplayName + " is installed = " +
+                                                            (installed ? "True" : "False"));
+    return installed;
+}
 
 void LightningWallet::Deserialize(const nlohmann::json& data) {
     if (!data.is_object()) throw rt::FormatException("a wallet must be an object");

@@ -13,11 +13,18 @@ namespace VantorSDK::Scripts::Config {
 
 class LightningWallet : public engine::ScriptableObject {
 public:
+    static constexpr const char* kStoreAddress = "https://play.google.com";
+
     std::string DisplayName;
     std::string BundleId;
     std::string Icon; // the sprite's id
     std::string UrlScheme;
     std::string WalletID;
+
+    // The wallet's page in the platform's app store.
+    std::string StoreUrl() const;
+    // The device holds the wallet's app (a launch command can be made for it); logged.
+    bool IsInstalled() const;
 
     // Every field is text; DisplayName and WalletID may not be empty.
     void Deserialize(const nlohmann::json& data) override;

@@ -51,6 +51,26 @@ bool LooksLikeEmail(std::string_view word) {
     return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size() && domain.find('@') == std::string_view::npos;
 }
 
+// LNURL withdrawal links are bearer payouts: every "lnurl1" run (any case, also behind a wallet's scheme)
+// is masked up to the end of its bech32 characters.
+std::string WithoutLnurls(std::string_view word) {
+    std::string out;
+    size_t i = 0;
+    while (i < word.size()) {
+        bool match = i + 6 <= word.size();
+        for (size_t k = 0; match && k < 6; ++k)
+            match = std::tolower(static_cast<unsigned char>(word[i + k])) == "lnurl1"[k];
+        if (!match) {
+            out += word[i++];
+            continue;
+        }
+        i += 6;
+        while (i < word.size() && std::isalnum(static_cast<unsigned char>(word[i]))) ++i;
+        out += LogRedaction::kRedacted;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string LogRedaction::WithoutQueryValues(std::string_view link) {
@@ -99,7 +119,7 @@ std::string LogRedaction::Redact(std::string_view text, bool maskEmails) {
         else if (maskEmails && LooksLikeEmail(core))
             out += MaskEmail(core);
         else
-            out += core;
+            out += WithoutLnurls(core);
         out += tail;
     }
     return out;

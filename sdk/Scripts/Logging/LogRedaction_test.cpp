@@ -24,5 +24,19 @@ TEST(LogRedactionTest, LinksLoseTheirQueryValuesAndFragmentButKeepTheirKeys) {
     }
 }
 
+TEST(LogRedactionTest, WithdrawalLinksAreMaskedInAnyCaseAndBehindAScheme) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (auto c : {Case{"link LNURL1DP68GURN8GHJ7UM9WFMX opened", "link <redacted> opened"},
+                   Case{"kite-wallet:lnurl1dp68gurn8ghj7um9.", "kite-wallet:<redacted>."},
+                   Case{"(LnUrL1abc) and lnurl1xyz", "(<redacted>) and <redacted>"},
+                   Case{"lnurl is a word, lnurl2x too", "lnurl is a word, lnurl2x too"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LogRedaction::Redact(c.text, false), c.shown);
+    }
+}
+
 } // namespace
 } // namespace VantorSDK::Scripts::Logging
