@@ -113,7 +113,8 @@ rt::Task<bool> OpenNotificationCenterHandler::Open(Config::NotificationEventData
                 center->Closed.Subscribe(rt::Delegate<>([closedSignal]() mutable { closedSignal.TrySetResult(); }, "ClosedSignal"));
             rt::Task<> timeout = rt::Delay(kOPEN_TIMEOUT_MS);
             rt::Task<rt::Task<>> first = rt::WhenAny(timeout, preparing, closedSignal.Task());
-            co_await first;
+            rt::Task<> ended = co_await first;
+            (void)ended;
             onClosedSignal.Reset();
 
             bool shown = false;
