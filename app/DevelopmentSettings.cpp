@@ -69,7 +69,8 @@ std::string AdUnitId(const Json& ids, const char* key, const std::string& fallba
     if (id.empty()) throw rt::FormatException(std::string("development setting '") + key + "' must be an advert unit id or NA");
     return id;
 }
-// "promotions": the codes "vantorsdk-resolveBuid" redeems. A promo code's action link must be a web address.
+// "promotions": the codes "vantorsdk-resolveBuid" redeems (a promo code's action link must be a web
+// address), what a referral credits, and the networks a player is offered to follow.
 platform::backend::DevelopmentBackend::PromotionRules ReadPromotions(const Json& section) {
     using Backend = platform::backend::DevelopmentBackend;
     Backend::PromotionRules promotions;
@@ -98,6 +99,19 @@ platform::backend::DevelopmentBackend::PromotionRules ReadPromotions(const Json&
             if (!entry.is_string() || entry.get<std::string>().empty())
                 OutOfRange("promotions.discordCodes", "a list of codes");
             promotions.DiscordCodes.push_back(entry.get<std::string>());
+        }
+    }
+    promotions.ReferrerPoints = Integer(section, "referrerPoints", promotions.ReferrerPoints, 0, Backend::kMaxPromotionPoints);
+    promotions.ReferredPoints = Integer(section, "referredPoints", promotions.ReferredPoints, 0, Backend::kMaxPromotionPoints);
+    promotions.ReferralLinkPrefix = Text(section, "referralLinkPrefix", promotions.ReferralLinkPrefix);
+    if (promotions.ReferralLinkPrefix.empty()) OutOfRange("referralLinkPrefix", "the start of a link");
+    if (const Json* networks = Find(section, "followNetworks")) {
+        if (!networks->is_array()) OutOfRange("promotions.followNetworks", "a list of networks");
+        for (const Json& entry : *networks) {
+            if (!entry.is_object()) OutOfRange("promotions.followNetworks", "a list of networks");
+            Backend::FollowReward offer{Text(entry, "network", ""), Integer(entry, "points", 0, 1, Backend::kMaxPromotionPoints)};
+            if (offer.Network.empty()) OutOfRange("network", "a network's name");
+            promotions.FollowNetworks.push_back(std::move(offer));
         }
     }
     return promotions;

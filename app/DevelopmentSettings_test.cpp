@@ -156,7 +156,9 @@ TEST_F(DevelopmentSettingsTest, PromotionsLoadAndCodesThatCannotBeRedeemedAreRef
         return app::DevelopmentSettings::Load(folder);
     };
     auto settings = load(R"({"promoCodes": [{"code": "A1", "points": 5, "endsAtMs": 1000, "action": "https://x.example/a"},
-                                            {"code": "B2"}], "discordCodePrefix": "DC-", "discordCodes": ["DC-1"]})");
+                                            {"code": "B2"}], "discordCodePrefix": "DC-", "discordCodes": ["DC-1"],
+                                "referrerPoints": 7, "referredPoints": 3, "referralLinkPrefix": "app://r?c=",
+                                "followNetworks": [{"network": "X", "points": 25}]})");
     const auto& p = settings.promotions;
     ASSERT_EQ(p.PromoCodes.size(), 2u);
     EXPECT_EQ(p.PromoCodes[0].Code, "A1");
@@ -167,13 +169,23 @@ TEST_F(DevelopmentSettingsTest, PromotionsLoadAndCodesThatCannotBeRedeemedAreRef
     EXPECT_FALSE(p.PromoCodes[1].EndsAtMs.has_value());
     EXPECT_EQ(p.DiscordCodePrefix, "DC-");
     EXPECT_EQ(p.DiscordCodes, std::vector<std::string>{"DC-1"});
+    EXPECT_EQ(p.ReferrerPoints, 7);
+    EXPECT_EQ(p.ReferredPoints, 3);
+    EXPECT_EQ(p.ReferralLinkPrefix, "app://r?c=");
+    ASSERT_EQ(p.FollowNetworks.size(), 1u);
+    EXPECT_EQ(p.FollowNetworks[0].Network, "X");
+    EXPECT_EQ(p.FollowNetworks[0].Points, 25);
 
     for (auto [promotions, message] : std::vector<std::pair<const char*, const char*>>{
              {R"({"promoCodes": {}})", "development setting 'promotions.promoCodes' must be a list of promo codes"},
              {R"({"promoCodes": [{"points": 5}]})", "development setting 'code' must be a non-empty code"},
              {R"({"promoCodes": [{"code": "A", "points": -5}]})", "development setting 'points' must be a whole number"},
              {R"({"promoCodes": [{"code": "A", "action": "javascript:x"}]})", "development setting 'action' must be a web address"},
-             {R"({"discordCodes": [""]})", "development setting 'promotions.discordCodes' must be a list of codes"}}) {
+             {R"({"discordCodes": [""]})", "development setting 'promotions.discordCodes' must be a list of codes"},
+             {R"({"referrerPoints": -1})", "development setting 'referrerPoints' must be a whole number"},
+             {R"({"referralLinkPrefix": ""})", "development setting 'referralLinkPrefix' must be the start of a link"},
+             {R"({"followNetworks": [{"points": 5}]})", "development setting 'network' must be a network's name"},
+             {R"({"followNetworks": [{"network": "X", "points": 0}]})", "development setting 'points' must be a whole number"}}) {
         SCOPED_TRACE(promotions);
         try {
             load(promotions);

@@ -151,6 +151,9 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
     _functions["vantorsdk-redeemStreakPoints"] = bind(&DevelopmentBackend::RedeemStreakPoints);
     _functions["xPromote_V2"] = bind(&DevelopmentBackend::CrossPromotionList);
+    _functions["vantorsdk-createReferral"] = bind(&DevelopmentBackend::CreateReferral);
+    _functions["userFollowed"] = bind(&DevelopmentBackend::UserFollowed);
+    _functions["userNotifiedOfFollowReward"] = bind(&DevelopmentBackend::UserNotifiedOfFollowReward);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }
@@ -446,6 +449,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
         {"streakConfig", StreakConfigOf(balance)},
     };
+    if (uid) AddFollowKeys(config, *uid);
     return config;
 }
 

@@ -110,10 +110,24 @@ public:
         std::optional<std::int64_t> EndsAtMs; // milliseconds since 1970 UTC; none: no end
         std::string Action;                   // a link the app opens after the redemption; empty: none
     };
+    // A network the player is offered to follow, and the points following it earns once.
+    struct FollowReward {
+        std::string Network;
+        int Points = 0;
+    };
+    static constexpr int kMaxPromotionPoints = 1'000'000;
     struct PromotionRules {
         std::vector<PromoCode> PromoCodes;
         std::string DiscordCodePrefix = "DISCORD-";
         std::vector<std::string> DiscordCodes;
+        // A redeemed referral token credits both players once: the one whose token it is and the one
+        // redeeming it (who can be referred only once, and never by their own token).
+        int ReferrerPoints = 100;
+        int ReferredPoints = 50;
+        // A player's referral link: this text followed by the player's token.
+        std::string ReferralLinkPrefix = "app://referral?vantor_action=redeemReferralCode&vantor_code=";
+        // The networks offered in order: the reward configuration names the first one not yet followed.
+        std::vector<FollowReward> FollowNetworks;
     };
 
     struct Options {
@@ -298,6 +312,22 @@ private:
     // "vantorsdk-resolveBuid" (signed in only): {"code", "action"?} for the request's "buid"
     // (DevelopmentPromotions.cpp).
     nlohmann::ordered_json ResolveBuid(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // Referrals and follows (DevelopmentReferrals.cpp). "vantorsdk-createReferral" (signed in): the
+    // caller's one token ("token", made on the first call) and its link ("url").
+    nlohmann::ordered_json CreateReferral(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The reply of "vantorsdk-resolveBuid" for a code that is a referral token, or none when it is not one.
+    std::optional<nlohmann::ordered_json> ResolveReferralToken(const std::string& caller, const std::string& token);
+    // Adds points to a balance up to the store's largest count, with a line naming what was not added.
+    void Credit(const std::string& uid, std::int64_t points, const char* what);
+    // The reward configuration's follow keys for the caller: the first configured network not followed,
+    // and the first followed network the caller has not been told of.
+    void AddFollowKeys(nlohmann::ordered_json& config, const std::string& uid);
+    // "userFollowed" (signed in): records the follow of a configured network and credits its configured
+    // reward once (the request's amount is not trusted).
+    nlohmann::ordered_json UserFollowed(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "userNotifiedOfFollowReward" (signed in): the caller has seen the reward of that network.
+    nlohmann::ordered_json UserNotifiedOfFollowReward(const nlohmann::ordered_json& data,
+                                                      const std::optional<std::string>& uid);
     // "xPromote_V2": the configured cross-promotion list, signed in or not (DevelopmentPromotions.cpp).
     nlohmann::ordered_json CrossPromotionList(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".

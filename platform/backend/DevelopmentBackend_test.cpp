@@ -67,6 +67,12 @@ protected:
         data["sig"] = ComputeSignature(data, signedUid, key);
         return {function, CallableWire::EncodeRequest(data), idToken};
     }
+    // A call as above a millisecond later, so that a request repeated on purpose is signed anew.
+    Json Fresh(const std::string& function, Json data, const std::optional<std::string>& idToken,
+               const std::optional<std::string>& signedUid) {
+        now += std::chrono::milliseconds(1);
+        return Call(function, std::move(data), idToken, signedUid);
+    }
     double NowMs() const { return std::chrono::duration<double, std::milli>(now.time_since_epoch()).count(); }
 
     std::string ErrorOf(const std::function<void()>& call) {
@@ -128,6 +134,88 @@ TEST_F(DevelopmentBackendTest, APromoCodeCreditsEachPlayerOnceUntilItsEnd) {
     EXPECT_EQ(redeem(jane, "WELCOME100"), (Json{{"code", "ALREADY_ACTIVATED"}}));
     EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-resolveBuid", {{"buid", "WELCOME100"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
     EXPECT_EQ(ErrorOf([&] { redeem(jane, ""); }).rfind("INVALID_ARGUMENT", 0), 0u);
+}
+
+TEST_F(DevelopmentBackendTest, AReferralTokenCreditsBothPlayersOnce) {
+    promotions.ReferrerPoints = 100;
+    promotions.ReferredPoints = 40;
+    promotions.ReferralLinkPrefix = "app://referral?vantor_code=";
+    Boot();
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto mary = SignUp("mary@example.com");
+    auto create = [&](const IBackendTransport::Account& who) {
+        return Fresh("vantorsdk-createReferral", Json::object(), who.IdToken, who.Uid);
+    };
+    auto points = [&](const IBackendTransport::Account& who) {
+        return Fresh("vantorsdk-userRewardConfig", Json::object(), who.IdToken, who.Uid)["vantorPoints"].get<int>();
+    };
+    Json janes = create(jane);
+    const std::string token = janes["token"].get<std::string>();
+    EXPECT_EQ(janes["url"], "app://referral?vantor_code=" + token);
+    EXPECT_EQ(create(jane), janes) << "one token per player";
+    EXPECT_NE(create(john)["token"], token);
+
+    struct Step {
+        const IBackendTransport::Account* who;
+        std::string code;
+        const char* reply;
+    };
+    for (const Step& step : {
+             Step{&jane, token, "SELF_REFER"},
+             Step{&john, rt::ToLowerInvariant(token), "SUCCESS"},
+             Step{&john, token, "ALREADY_REFERRED"},
+             Step{&john, create(mary)["token"].get<std::string>(), "ALREADY_REFERRED"},
+             Step{&mary, token, "SUCCESS"},
+         }) {
+        SCOPED_TRACE(step.code);
+        EXPECT_EQ(Fresh("vantorsdk-resolveBuid", {{"buid", step.code}}, step.who->IdToken, step.who->Uid),
+                  (Json{{"code", step.reply}}));
+    }
+    EXPECT_EQ(points(jane), 200);
+    EXPECT_EQ(points(john), 40);
+    EXPECT_EQ(points(mary), 40);
+
+    // A later backend on the same folder keeps the tokens and who was referred.
+    Boot();
+    EXPECT_EQ(create(jane), janes);
+    EXPECT_EQ(Fresh("vantorsdk-resolveBuid", {{"buid", token}}, john.IdToken, john.Uid), (Json{{"code", "ALREADY_REFERRED"}}));
+    EXPECT_EQ(ErrorOf([&] { Fresh("vantorsdk-createReferral", Json::object(), std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
+}
+
+TEST_F(DevelopmentBackendTest, AFollowIsRewardedOnceAndAnnouncedUntilTold) {
+    promotions.FollowNetworks = {{"X", 25}, {"VIDEOS", 15}};
+    Boot();
+    auto jane = SignUp("jane@example.com");
+    auto config = [&] { return Fresh("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid); };
+    auto follow = [&](const std::string& network, int shown) {
+        return Fresh("userFollowed", {{"followNetwork", network}, {"followVantorReward", shown}}, jane.IdToken, jane.Uid);
+    };
+    auto keys = [&] {
+        Json c = config();
+        return Json{c["followNetwork"], c["followVantorReward"], c["notifyRewardFollowNetwork"],
+                    c["notifyRewardFollowVantorReward"], c["vantorPoints"]};
+    };
+    EXPECT_EQ(keys(), (Json{"X", 25, "", 0, 0}));
+    // The request's amount is what the app showed; the server credits its own.
+    EXPECT_EQ(follow("X", 100000)["followVantorReward"], 25);
+    EXPECT_EQ(keys(), (Json{"VIDEOS", 15, "X", 25, 25}));
+    EXPECT_EQ(follow("X", 25)["followVantorReward"], 0) << "a second follow earns nothing";
+    EXPECT_EQ(keys(), (Json{"VIDEOS", 15, "X", 25, 25}));
+    Fresh("userNotifiedOfFollowReward", {{"followNetwork", "X"}}, jane.IdToken, jane.Uid);
+    EXPECT_EQ(keys(), (Json{"VIDEOS", 15, "", 0, 25}));
+    Fresh("userNotifiedOfFollowReward", {{"followNetwork", "X"}}, jane.IdToken, jane.Uid);
+    follow("VIDEOS", 15);
+    Boot();
+    EXPECT_EQ(keys(), (Json{"", 0, "VIDEOS", 15, 40}));
+
+    for (const Json& data : {Json{{"followNetwork", "TIKTOK"}}, Json{{"followNetwork", 5}}, Json::object()}) {
+        SCOPED_TRACE(data.dump());
+        EXPECT_EQ(ErrorOf([&] { Fresh("userFollowed", data, jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
+    }
+    EXPECT_EQ(ErrorOf([&] { Fresh("userNotifiedOfFollowReward", Json::object(), jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { Fresh("userFollowed", {{"followNetwork", "X"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
+    EXPECT_EQ(config()["vantorPoints"], 40);
 }
 
 TEST_F(DevelopmentBackendTest, RefusesWrongSignaturesAndTokensThatDoNotMatch) {

@@ -2,10 +2,10 @@
 // of the settings credits its points to the caller once (the redemption and the credit in the call's one
 // transaction), then answers "ALREADY_ACTIVATED", and past its end "DEADLINE_EXCEEDED"; a code with the
 // Discord prefix answers "DISCORD_VERIFICATION_SUCCESS" when it is listed and "DISCORD_ID_NOT_FOUND"
-// otherwise; anything else is no referral token this backend knows ("REFERRAL_NOT_FOUND"). Codes compare
+// otherwise; a player's referral token credits as DevelopmentReferrals.cpp says; anything else is no
+// referral token this backend knows ("REFERRAL_NOT_FOUND"). Codes compare
 // without regard to ASCII case and never reach a log line. "xPromote_V2" answers the configured list of
 // the maker's other games.
-#include "platform/backend/BackendLog.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
@@ -30,13 +30,7 @@ Json DevelopmentBackend::ResolveBuid(const Json& data, const std::optional<std::
         const std::int64_t now = NowMs();
         if (promo->EndsAtMs && now > *promo->EndsAtMs) return {{"code", "DEADLINE_EXCEEDED"}};
         if (!_store->RecordPromoRedemption(caller, code, now)) return {{"code", "ALREADY_ACTIVATED"}};
-        DevelopmentStore::Balance balance = BalanceOf(caller);
-        const std::int64_t room = DevelopmentStore::kMaxCount - balance.Points;
-        if (promo->Points > room)
-            BackendLog::Warning("the balance of " + caller + " is full at " + std::to_string(DevelopmentStore::kMaxCount) +
-                                "; " + std::to_string(promo->Points - room) + " points of a promo code were not added");
-        balance.Points += std::min<std::int64_t>(promo->Points, room);
-        _store->SaveBalance(caller, balance);
+        Credit(caller, promo->Points, "a promo code");
         Json reply = {{"code", "SUCCESS"}};
         if (!promo->Action.empty()) reply["action"] = promo->Action;
         return reply;
@@ -47,6 +41,7 @@ Json DevelopmentBackend::ResolveBuid(const Json& data, const std::optional<std::
                                   [&](const std::string& entry) { return rt::ToUpperInvariant(entry) == code; });
         return {{"code", listed ? "DISCORD_VERIFICATION_SUCCESS" : "DISCORD_ID_NOT_FOUND"}};
     }
+    if (auto referral = ResolveReferralToken(caller, code)) return *referral;
     return {{"code", "REFERRAL_NOT_FOUND"}};
 }
 

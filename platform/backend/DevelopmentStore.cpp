@@ -103,7 +103,7 @@ constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
                                    "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
-                                   "held_cashouts", "feedback"};
+                                   "held_cashouts", "feedback", "referral_links", "referred_players", "follows"};
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -214,6 +214,19 @@ ALTER TABLE balances ADD COLUMN streak_tokens INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE balances ADD COLUMN streak_day INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE balances ADD COLUMN streak_redeemable_at_ms INTEGER NOT NULL DEFAULT 0;
 UPDATE balances SET streak_tokens = levels;
+)sql",
+    // Version 9: each player's referral token (unique), the players a referral credited (once each, with
+    // the player whose token it was), and the networks each player followed with the reward and whether
+    // the player has been told of it, each going with its account.
+    R"sql(
+CREATE TABLE referral_links (uid TEXT PRIMARY KEY REFERENCES users (uid) ON DELETE CASCADE, token TEXT NOT NULL,
+                             created_at_ms INTEGER NOT NULL) STRICT;
+CREATE UNIQUE INDEX referral_links_by_token ON referral_links (token);
+CREATE TABLE referred_players (uid TEXT PRIMARY KEY REFERENCES users (uid) ON DELETE CASCADE, referrer TEXT NOT NULL,
+                               referred_at_ms INTEGER NOT NULL) STRICT;
+CREATE TABLE follows (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, network TEXT NOT NULL,
+                      reward INTEGER NOT NULL, notified INTEGER NOT NULL, followed_at_ms INTEGER NOT NULL,
+                      PRIMARY KEY (uid, network)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -863,6 +876,68 @@ void DevelopmentStore::SaveBattle(const Battle& b) {
         .Bind(10, std::int64_t{b.DidWin ? 1 : 0})
         .Bind(11, b.EndedAtMs)
         .Step();
+}
+
+std::optional<std::string> DevelopmentStore::LoadReferralToken(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT token FROM referral_links WHERE uid = ?1");
+    select.Bind(1, uid);
+    if (!select.Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+bool DevelopmentStore::SaveReferralToken(const std::string& uid, const std::string& token, std::int64_t atMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO referral_links (uid, token, created_at_ms) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT DO NOTHING");
+    insert.Bind(1, uid).Bind(2, token).Bind(3, atMs).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::optional<std::string> DevelopmentStore::ReferralTokenOwner(const std::string& token) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT uid FROM referral_links WHERE token = ?1");
+    select.Bind(1, token);
+    if (!select.Step()) return std::nullopt;
+    return select.Text(0);
+}
+
+bool DevelopmentStore::RecordReferral(const std::string& uid, const std::string& referrer, std::int64_t atMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO referred_players (uid, referrer, referred_at_ms) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(uid) DO NOTHING");
+    insert.Bind(1, uid).Bind(2, referrer).Bind(3, atMs).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::vector<DevelopmentStore::Follow> DevelopmentStore::LoadFollows(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT network, reward, notified FROM follows WHERE uid = ?1 "
+                                 "ORDER BY followed_at_ms, network");
+    select.Bind(1, uid);
+    std::vector<Follow> follows;
+    while (select.Step()) follows.push_back({select.Text(0), select.Int(1, 0, kMaxCount), select.Flag(2)});
+    return follows;
+}
+
+bool DevelopmentStore::RecordFollow(const std::string& uid, const Follow& follow, std::int64_t atMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO follows (uid, network, reward, notified, followed_at_ms) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, network) DO NOTHING");
+    insert.Bind(1, uid)
+        .Bind(2, follow.Network)
+        .Bind(3, follow.Reward)
+        .Bind(4, std::int64_t{follow.Notified ? 1 : 0})
+        .Bind(5, atMs)
+        .Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+bool DevelopmentStore::MarkFollowNotified(const std::string& uid, const std::string& network) {
+    std::lock_guard lock(_mutex);
+    StoreStatement update(*this, "UPDATE follows SET notified = 1 WHERE uid = ?1 AND network = ?2 AND notified = 0");
+    update.Bind(1, uid).Bind(2, network).Step();
+    return sqlite3_changes(_db) == 1;
 }
 
 } // namespace platform::backend

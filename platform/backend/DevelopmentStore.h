@@ -1,6 +1,6 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
-// public profiles, e-mailed codes, cash-outs, survey answers and the request signatures already accepted, in one SQLite file that several
+// public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows and the request signatures already accepted, in one SQLite file that several
 // processes may share. Every statement is prepared with bound parameters; no text from a request ever
 // becomes SQL.
 //
@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 8;
+    static constexpr int kSchemaVersion = 9;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -129,6 +129,12 @@ public:
         std::int64_t Rating = 0;
         std::string Comment;
         std::int64_t AtMs = 0;
+    };
+    // A network a player followed, with the reward it earned and whether the player has been told of it.
+    struct Follow {
+        std::string Network;
+        std::int64_t Reward = 0;
+        bool Notified = false;
     };
     struct UserRecord {
         std::string Uid;
@@ -226,6 +232,20 @@ public:
     void DeleteAccount(const std::string& uid);
     // Records that the player redeemed a promo code (its canonical form); false when it had already.
     bool RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs);
+    // The account's referral token, if it has one.
+    std::optional<std::string> LoadReferralToken(const std::string& uid);
+    // Gives the account its referral token; false when the account or the token has one already.
+    bool SaveReferralToken(const std::string& uid, const std::string& token, std::int64_t atMs);
+    // The account whose referral token this is (compared exactly).
+    std::optional<std::string> ReferralTokenOwner(const std::string& token);
+    // Records that a referral credited the account; false when one had already.
+    bool RecordReferral(const std::string& uid, const std::string& referrer, std::int64_t atMs);
+    // The networks the account followed, in the order it followed them.
+    std::vector<Follow> LoadFollows(const std::string& uid);
+    // Records a follow; false when the account had followed that network already.
+    bool RecordFollow(const std::string& uid, const Follow& follow, std::int64_t atMs);
+    // Marks the follow as told; false when there is no untold follow of that network.
+    bool MarkFollowNotified(const std::string& uid, const std::string& network);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

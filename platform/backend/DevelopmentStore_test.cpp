@@ -378,6 +378,17 @@ TEST_F(EarlierStoreTest, OfVersionSixGainsTheCashOutTables) {
               3);
 }
 
+// A store of version 8 gains the referral tokens (unique), the referred players and the follows.
+TEST_F(EarlierStoreTest, OfVersionEightGainsTheReferralAndFollowTables) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 8);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM pragma_table_list WHERE name IN ('referral_links', 'referred_players', "
+                           "'follows') AND strict = 1"),
+              3);
+    EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('referral_links') WHERE name = 'referral_links_by_token'"), 1);
+}
+
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
 TEST_F(EarlierStoreTest, ThatDoesNotFitIsRefusedAndLeftAsItWas) {
     struct Case {
