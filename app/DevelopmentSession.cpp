@@ -139,7 +139,7 @@ std::string HeaderLine(UserProfileHandler* profile, std::optional<int>& width, s
 
 // On the dashboard: a player without a profile opens the edit window from the header, types the names,
 // picks the first avatar and saves, as a player would; every run then reports the header.
-rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> self) {
     engine::Ref<UserProfileHandler> profile(engine::Object::FindObjectOfType<UserProfileHandler>());
     if (!profile) throw rt::InvalidOperationException("the dashboard has no profile header");
     auto config = UserDataManager::Instance()->UserRewardConfig;
@@ -149,7 +149,7 @@ rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> s
         std::function<bool()> opened = [profile] { return !profile || profile->editProfileScreen->activeSelf(); };
         auto opening = WaitFrames(std::move(opened), self->stepFrameLimit);
         bool open = co_await opening;
-        if (!self || !profile) co_return;
+        if (!profile) co_return;
         if (!open) throw rt::TimeoutException("the profile's edit window did not open");
         TypeInto(profile->editUserNameField.Get(), self->profileUserName);
         TypeInto(profile->editDisplayNameField.Get(), self->profileDisplayName);
@@ -163,7 +163,7 @@ rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> s
         };
         auto saving = WaitFrames(std::move(saved), self->stepFrameLimit);
         bool ended = co_await saving;
-        if (!self || !profile) co_return;
+        if (!profile) co_return;
         if (auto alert = ShownAlert()) throw rt::InvalidOperationException("the profile was not saved: " + alert->Message);
         if (!ended) throw rt::TimeoutException("the profile's edit window did not close");
         self->Say("profile saved");
@@ -176,7 +176,7 @@ rt::Task<void> DevelopmentSession::ProfileStep(engine::Ref<DevelopmentSession> s
     };
     auto picturing = WaitFrames(std::move(pictured), self->stepFrameLimit);
     co_await picturing;
-    if (!self || !profile) co_return;
+    if (!profile) co_return;
     self->Say(HeaderLine(profile.Get(), self->_outcome.avatarWidth, self->_outcome.avatarHeight));
 }
 
@@ -185,7 +185,7 @@ void DevelopmentSession::OnLinkProcessed(std::string link, bool handled) {
     Say("link " + link + ": " + (handled ? "handled" : "not handled"));
 }
 
-rt::Task<void> DevelopmentSession::LinkStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::LinkStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::DeepLinking::DeepLinkManager;
     using VantorSDK::Scripts::UI::UIController;
     const size_t expected = self->links.size() + (self->launchLink ? 1 : 0);
@@ -209,7 +209,6 @@ rt::Task<void> DevelopmentSession::LinkStep(engine::Ref<DevelopmentSession> self
         },
         self->stepFrameLimit);
     bool done = co_await outcomes;
-    if (!self) co_return;
     if (!done) throw rt::TimeoutException("the links were not all handled");
     const auto& opened = engine::Application::openedURLs();
     for (size_t i = openedBefore; i < opened.size(); ++i) self->Say("opened " + opened[i]);
@@ -217,7 +216,7 @@ rt::Task<void> DevelopmentSession::LinkStep(engine::Ref<DevelopmentSession> self
     if (auto* ui = UIController::Instance(); ui && !ui->IsViewingDashboard()) ui->ToDashboard();
 }
 
-rt::Task<void> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::Referral::PromoRedemptionManager;
     if (self->promoCodes.empty()) co_return;
     engine::Ref<PromoRedemptionManager> form(PromoRedemptionManager::Instance());
@@ -228,11 +227,11 @@ rt::Task<void> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> sel
         // The submit button follows the field's text from the next frame on.
         rt::Task<> next = rt::NextFrame();
         co_await next;
-        if (!self || !form) co_return;
+        if (!form) co_return;
         if (!form->submitButton->Click()) throw rt::InvalidOperationException("the promo form's submit button is off");
         auto answered = WaitFrames([] { return ShownAlert() != nullptr; }, self->stepFrameLimit);
         bool shown = co_await answered;
-        if (!self || !form) co_return;
+        if (!form) co_return;
         if (!shown) throw rt::TimeoutException("the promo form showed no outcome");
         auto alert = ShownAlert();
         self->Say("promo code: " + alert->Title + ": " + alert->Message);
@@ -240,13 +239,12 @@ rt::Task<void> DevelopmentSession::PromoStep(engine::Ref<DevelopmentSession> sel
         alert->Dismiss();
         rt::Task<> closed = rt::NextFrame();
         co_await closed;
-        if (!self) co_return;
     }
     const auto& opened = engine::Application::openedURLs();
     for (size_t i = openedBefore; i < opened.size(); ++i) self->Say("opened " + opened[i]);
 }
 
-rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSession> self) {
     // A later session of the same run finds the player signed in: the dashboard then shows no sign-in
     // button and raises no new set-up to wait for.
     if (SignedIn()) {
@@ -256,14 +254,13 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
     // The signed-out dashboard, laid out after the first pass through "loading".
     rt::Task<bool> laidOut = WaitFrames([self] { return self && OnDashboard() && self->_dashboardSetups > 0; }, self->stepFrameLimit);
     bool onDashboard = co_await laidOut;
-    if (!self) co_return;
     if (!onDashboard) throw rt::TimeoutException("the dashboard did not come up");
     auto* view = engine::Object::FindObjectOfType<AuthHandler>();
     if (!view) throw rt::InvalidOperationException("the dashboard has no sign-in view");
     engine::Ref<AuthHandler> viewRef(view);
     rt::Task<bool> viewReady = WaitFrames([viewRef] { return viewRef && viewRef->auth != nullptr; }, self->stepFrameLimit);
     bool ready = co_await viewReady;
-    if (!self || !viewRef) co_return;
+    if (!viewRef) co_return;
     if (!ready) throw rt::TimeoutException("the sign-in view did not get the backend connection");
     Press("Sign In Button");
     self->Say("pressed the dashboard's sign-in button");
@@ -284,7 +281,7 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
             [viewRef] { return !viewRef || viewRef->anim->GetInteger("Step") == 2 || !ErrorLines(viewRef.Get()).empty(); },
             self->stepFrameLimit);
         bool answered = co_await looked;
-        if (!self || !viewRef) co_return;
+        if (!viewRef) co_return;
         if (!answered) throw rt::TimeoutException("the sign-in view did not look the address up");
         if (!ErrorLines(view).empty()) throw rt::InvalidOperationException("the sign-in view refused the address: " + ErrorLines(view));
 
@@ -298,7 +295,7 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
             [viewRef] { return !viewRef || SignedIn() || ShownAlert() || !ErrorLines(viewRef.Get()).empty(); },
             self->stepFrameLimit);
         bool came = co_await answer;
-        if (!self || !viewRef) co_return;
+        if (!viewRef) co_return;
         if (!came) throw rt::TimeoutException("the sign-in view got no answer");
         if (SignedIn()) break;
         auto alert = ShownAlert();
@@ -319,7 +316,7 @@ rt::Task<void> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSess
     self->Say("signed in through the sign-in view");
 }
 
-rt::Task<void> DevelopmentSession::SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<AuthHandler> view) {
+rt::BoundTask<> DevelopmentSession::SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<AuthHandler> view) {
     using namespace VantorSDK::Scripts::Account;
     const std::string& provider = self->signInWith;
     const char* button = provider == "google" ? "Google Button" : provider == "facebook" ? "Facebook Button" : "Apple Button";
@@ -334,7 +331,7 @@ rt::Task<void> DevelopmentSession::SignInWithProvider(engine::Ref<DevelopmentSes
     std::function<bool()> ended = [view, cancelled] { return !view || SignedIn() || ShownAlert() || *cancelled; };
     rt::Task<bool> answer = WaitFrames(ended, self->stepFrameLimit);
     bool came = co_await answer;
-    if (!self || !view) co_return;
+    if (!view) co_return;
     if (!came) throw rt::TimeoutException(std::string("the ") + name + " sign-in got no answer");
     if (SignedIn()) {
         self->Say(std::string("signed in with ") + name + " through the sign-in view");
@@ -509,13 +506,12 @@ void DevelopmentSession::Finish(std::string error, int exitCode) {
     if (quitWhenDone) engine::Application::Quit(_outcome.error.empty() ? 0 : exitCode);
 }
 
-rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
     if (!self->signIn) {
         // The signed-out dashboard, once it has laid itself out.
         std::function<bool()> laidOut = [self] { return self && self->_dashboardSetups > 0; };
         rt::Task<bool> waiting = WaitFrames(std::move(laidOut), self->stepFrameLimit);
         bool shown = co_await waiting;
-        if (!self) co_return;
         self->Finish(shown ? std::string() : "the dashboard did not lay itself out");
         co_return;
     }
@@ -528,7 +524,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // The player signs in as a player does: through the dashboard's button and the sign-in view.
         auto viaView = SignInThroughView(self);
         co_await viaView;
-        if (!self) co_return;
         if (self->_providerCancelled) {
             // Signed out, as the player stays after a cancelled sign-in: the session ends there.
             self->Finish("");
@@ -537,13 +532,11 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
 
         bool signedIn = co_await WaitFrames([] { return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn(); },
                                             self->stepFrameLimit);
-        if (!self) co_return;
         if (!signedIn) throw rt::TimeoutException("the user data manager did not see the sign-in");
         self->Say("signed in as the development player");
 
         // The first pass through "loading" ends on the dashboard.
         bool onDashboard = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
-        if (!self) co_return;
         if (!onDashboard) throw rt::TimeoutException("the dashboard did not come up");
 
         // The dashboard shows the signed-in player's figures once a set-up after the sign-in is over.
@@ -555,32 +548,27 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             },
             self->stepFrameLimit);
         bool shown = co_await showing;
-        if (!self) co_return;
         if (!shown) throw rt::TimeoutException("the dashboard did not show the player's points");
         self->_outcome.pointsBefore = *before;
         self->Say("points before the level: " + std::to_string(*before));
         auto linking = LinkStep(self);
         co_await linking;
-        if (!self) co_return;
 
         if (self->accountFlow != AccountFlow::None) {
             auto flow = AccountStep(self);
             co_await flow;
-            if (!self) co_return;
             self->Finish(std::string());
             co_return;
         }
         if (self->messageCenter) {
             auto opening = MessageCenterStep(self);
             co_await opening;
-            if (!self) co_return;
             self->Finish(std::string());
             co_return;
         }
         if (!self->cashOutEmail.empty()) {
             auto cashingOut = CashOutStep(self);
             co_await cashingOut;
-            if (!self) co_return;
             self->Finish(std::string());
             co_return;
         }
@@ -597,7 +585,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             },
             self->stepFrameLimit);
         bool counted = co_await counting;
-        if (!self) co_return;
         if (!counted) throw rt::TimeoutException("the dashboard's play countdown showed no text");
         self->SayDashboard();
         if (auto state = DashboardReader::Read(); state && state->playLock) {
@@ -627,7 +614,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             // The advert before the game comes first: the longest one the local SDK plays.
             self->stepFrameLimit + static_cast<int>(platform::ads::LocalAdMediation::kRewardedMs / 1000.0 * 60.0));
         bool playing = co_await started;
-        if (!self) co_return;
         if (self->AdvertLeft(stepsBefore)) {
             // The player left the advert unfinished: the play was not granted, and the run ends there.
             self->Say("the advert was left unfinished: the level is not played");
@@ -658,7 +644,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             };
             // A few frames for the overlay's components to start and subscribe.
             for (int frame = 0; frame < 3; ++frame) co_await rt::NextFrame();
-            if (!self) co_return;
         }
 
         bool completed = false;
@@ -684,7 +669,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->_outcome.moves = bot->movesMade;
             engine::Object::Destroy(bot.Get());
         }
-        if (!self) co_return;
         auto* played = LevelManager::Instance();
         if (!ended || !played) throw rt::TimeoutException("the level did not end");
         self->_outcome.won = played->GameState() == GameState::Win;
@@ -699,7 +683,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // The SDK reports every played level, won or lost.
         bool reported = co_await WaitFrames([&completed] { return completed; }, self->stepFrameLimit);
         levelComplete.Reset();
-        if (!self) co_return;
         if (!reported || !result) throw rt::TimeoutException("the level result did not arrive");
         self->_outcome.pointsAwarded = result->PointsAwarded;
         self->Say(std::string(self->_outcome.won ? "level won: " : "level lost: ") +
@@ -714,7 +697,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             std::function<bool()> atRest = [display] { return display && display->Rested(); };
             auto waiting = WaitFrames(std::move(atRest), self->displayFrameLimit);
             bool rested = co_await waiting;
-            if (!self) co_return;
             if (display) self->_outcome.rewardDisplay = display->Lines();
             if (!rested) throw rt::TimeoutException("the reward display did not come to rest");
         }
@@ -726,7 +708,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         std::function<bool()> menuUp = [won = self->_outcome.won] { return MenuShowing(won); };
         auto menuWait = WaitFrames(std::move(menuUp), self->stepFrameLimit);
         bool menuShows = co_await menuWait;
-        if (!self) co_return;
         if (!menuShows) throw rt::TimeoutException(self->_outcome.won ? "the win menu did not show" : "the lose menu did not show");
         self->Say(std::string("pressing ") + (next ? "Next" : "Home") + " on the " + (self->_outcome.won ? "win" : "lose") + " menu");
         PressInMenu(self->_outcome.won, next ? Tessary::Templates::kNextButton : Tessary::Templates::kHomeButton);
@@ -738,7 +719,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         };
         auto moving = WaitFrames(std::move(moved), self->stepFrameLimit);
         bool movedOn = co_await moving;
-        if (!self) co_return;
         if (!movedOn) throw rt::TimeoutException("neither the next level nor the dashboard came up");
         if (OnDashboard()) {
             self->Say("the period's maximum is reached: Next led back to the dashboard");
@@ -754,7 +734,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
                       ", lost " + std::to_string(played - static_cast<size_t>(self->_outcome.levelsWon)));
         }
         bool back = co_await WaitFrames(OnDashboard, self->stepFrameLimit);
-        if (!self) co_return;
         if (!back) throw rt::TimeoutException("the way back did not reach the dashboard");
         std::optional<int> after;
         rt::Task<bool> showingAfter = WaitFrames(
@@ -764,7 +743,6 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             },
             self->stepFrameLimit);
         bool shownAfter = co_await showingAfter;
-        if (!self) co_return;
         if (!shownAfter) throw rt::TimeoutException("the dashboard did not show the points after the level");
         self->_outcome.pointsAfter = *after;
         self->Say("points after the level: " + std::to_string(*after));
@@ -772,13 +750,10 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         // The profile: registered from the dashboard header on the first run, then reported.
         auto profiling = ProfileStep(self);
         co_await profiling;
-        if (!self) co_return;
         auto promoting = PromoStep(self);
         co_await promoting;
-        if (!self) co_return;
         auto claiming = ClaimStreakStep(self);
         co_await claiming;
-        if (!self) co_return;
 
         // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert
         // the frame after (Update presses it).
@@ -790,15 +765,15 @@ rt::Task<void> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             },
             self->stepFrameLimit);
         bool answered = co_await checking;
-        if (!self || self->_outcome.upgradeRequired) co_return;
+        if (self->_outcome.upgradeRequired) co_return;
         if (!answered) self->Say("the upgrade check did not answer");
         rt::Task<> next = rt::NextFrame();
         co_await next;
-        if (!self || self->_outcome.upgradeRequired) co_return;
+        if (self->_outcome.upgradeRequired) co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || self->_outcome.upgradeRequired) co_return;
+    if (self->_outcome.upgradeRequired) co_return;
     self->Finish(failure ? rt::ExceptionMessage(failure) : std::string());
 }
 

@@ -164,36 +164,36 @@ public:
     const Outcome& Result() const { return _outcome; }
 
 private:
-    static rt::Task<void> Run(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> Run(engine::Ref<DevelopmentSession> self);
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
-    static rt::Task<void> SignInThroughView(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> SignInThroughView(engine::Ref<DevelopmentSession> self);
     // Registers the profile through the header's edit window when there is none, then reports the header.
-    static rt::Task<void> ProfileStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> ProfileStep(engine::Ref<DevelopmentSession> self);
     // Runs accountFlow through the account view, from the dashboard to the flow's end.
-    static rt::Task<void> AccountStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> AccountStep(engine::Ref<DevelopmentSession> self);
     // Presses a button of the account view and waits for the page it leads to.
-    static rt::Task<void> ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AccountSettings> account,
+    static rt::BoundTask<> ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AccountSettings> account,
                                  std::string button, std::string page);
     // On the code screen: waits for the mail to that address numbered above after and types its code.
     // The line it reports names the address, or shownAs in its place when given.
-    static rt::Task<void> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
+    static rt::BoundTask<> TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
                                          std::string shownAs = {});
     // Runs the cash-out to cashOutEmail through the cash-out view, from the dashboard to its end.
-    static rt::Task<void> CashOutStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> CashOutStep(engine::Ref<DevelopmentSession> self);
     // Presses the message button, reports the badge, the page and the clicked_nc report, then closes it.
-    static rt::Task<void> MessageCenterStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> MessageCenterStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Hands over the links and waits for every link's outcome (the launch link's included).
-    static rt::Task<void> LinkStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> LinkStep(engine::Ref<DevelopmentSession> self);
     void OnLinkProcessed(std::string link, bool handled);
     size_t _linksProcessed = 0;
     // Types each promo code into the dashboard's form, submits it and reports and closes its alert.
-    static rt::Task<void> PromoStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> PromoStep(engine::Ref<DevelopmentSession> self);
     // Opens the streak window through the dashboard's panel and presses its claim button (SessionStreak.cpp).
-    static rt::Task<void> ClaimStreakStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> ClaimStreakStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
-    static rt::Task<void> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
+    static rt::BoundTask<> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);
     // Presses Retry on a "Network Status" alert, or stops once the retries are spent.
     void AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scripts::Popups::Alert>& alert);

@@ -62,7 +62,7 @@ std::int64_t DevelopmentSession::LatestMailNumber(const std::string& address) co
     return mail ? mail->Number : 0;
 }
 
-rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
+rt::BoundTask<> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession> self, std::string address, std::int64_t after,
                                                   std::string shownAs) {
     if (!self->latestMail) throw rt::InvalidOperationException("the session has no mailbox to read the code from");
     std::optional<std::string> code;
@@ -76,7 +76,6 @@ rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession
     };
     auto waiting = WaitFrames(std::move(ready), self->stepFrameLimit);
     bool came = co_await waiting;
-    if (!self) co_return;
     if (!came) throw rt::TimeoutException("no code came to " + address + " while the code screen showed");
     // One digit a frame, as the keyboard types.
     for (char digit : *code) {
@@ -85,29 +84,27 @@ rt::Task<void> DevelopmentSession::TypeMailedCode(engine::Ref<DevelopmentSession
         screen->FakeInputField->Type(std::string(1, digit));
         auto frame = rt::NextFrame();
         co_await frame;
-        if (!self) co_return;
     }
     self->Say("code screen: typed the code mailed to " + (shownAs.empty() ? address : shownAs));
 }
 
-rt::Task<void> DevelopmentSession::ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<AccountSettings> account,
+rt::BoundTask<> DevelopmentSession::ToPage(engine::Ref<DevelopmentSession> self, engine::Ref<AccountSettings> account,
                                           std::string button, std::string page) {
     PressUnder(account.Get(), button, kAccountView);
     std::function<bool()> reached = [account, page] { return !account || OnPage(account, page.c_str()); };
     auto moving = WaitFrames(std::move(reached), self->stepFrameLimit);
     bool there = co_await moving;
-    if (!self || !account) co_return;
+    if (!account) co_return;
     if (!there) throw rt::TimeoutException("the account view's " + button + " did not lead to the page '" + page + "'");
 }
 
-rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::UI::UIController;
     // The sign-in view hands over to the dashboard once the dashboard has shown the player: the account
     // button is pressed on the dashboard itself.
     std::function<bool()> onDashboard = [] { return Viewing(UIController::View::Dashboard); };
     auto settling = WaitFrames(std::move(onDashboard), self->stepFrameLimit);
     bool settled = co_await settling;
-    if (!self) co_return;
     if (!settled) throw rt::TimeoutException("the dashboard did not come to the front");
     Press("Account Settings Button");
     self->Say("pressed the dashboard's account settings button");
@@ -118,7 +115,6 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
     };
     auto opening = WaitFrames(std::move(opened), self->stepFrameLimit);
     bool open = co_await opening;
-    if (!self) co_return;
     if (!open) throw rt::TimeoutException("the account view did not show the signed-in account");
     engine::Ref<AccountSettings> account(AccountSettings::Instance());
     PressUnder(account.Get(), "Account Details Button", kAccountView);
@@ -135,7 +131,7 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
         co_await starting;
         auto frame = rt::NextFrame();
         co_await frame;
-        if (!self || !panel) co_return;
+        if (!panel) co_return;
         // The backend's numbers of the mail before the change: each code is the first mail after them.
         const std::int64_t currentAfter = self->LatestMailNumber(current);
         const std::int64_t newAfter = self->LatestMailNumber(self->newEmail);
@@ -155,7 +151,7 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
             };
             auto answer = WaitFrames(std::move(answered), self->stepFrameLimit);
             bool came = co_await answer;
-            if (!self || !panel) co_return;
+            if (!panel) co_return;
             auto alert = ShownAlert();
             if (!alert) {
                 if (!came) throw rt::TimeoutException("the e-mail change got no answer");
@@ -170,7 +166,7 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
                 PressAlertButton();
                 auto typing = TypeMailedCode(self, toCurrent ? current : self->newEmail, toCurrent ? currentAfter : newAfter);
                 co_await typing;
-                if (!self || !panel) co_return;
+                if (!panel) co_return;
                 continue;
             }
             if (title == "Email Setup Complete") {
@@ -184,7 +180,6 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
         std::function<bool()> done = [panel] { return !panel || panel->pending.IsCompleted(); };
         auto finishing = WaitFrames(std::move(done), self->stepFrameLimit);
         bool finished = co_await finishing;
-        if (!self) co_return;
         if (!finished) throw rt::TimeoutException("the e-mail change did not finish");
         if (CurrentAddress() != self->newEmail)
             throw rt::InvalidOperationException("after the e-mail change the player is signed in as '" + CurrentAddress() + "'");
@@ -202,12 +197,12 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
     co_await toWarning;
     auto toChallenge = ToPage(self, account, "Start Delete Button", Pages::DeleteChallenge);
     co_await toChallenge;
-    if (!self || !account || !deletion) co_return;
+    if (!account || !deletion) co_return;
     TypeInto(deletion->deleteChallenge.Get(), AccountDeletionHandler::kUI_DELETE_CHALLENGE);
     self->Say(std::string("account deletion: typed the challenge \"") + AccountDeletionHandler::kUI_DELETE_CHALLENGE + "\"");
     auto toConfirm = ToPage(self, account, "Submit Challenge Button", Pages::DeleteConfirm);
     co_await toConfirm;
-    if (!self || !account) co_return;
+    if (!account) co_return;
     const std::int64_t after = self->LatestMailNumber(current);
     PressUnder(account.Get(), "Delete Forever Button", kAccountView);
     self->Say("account deletion: pressed Delete Forever");
@@ -217,7 +212,7 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
         };
         auto answer = WaitFrames(std::move(answered), self->stepFrameLimit);
         bool came = co_await answer;
-        if (!self || !account) co_return;
+        if (!account) co_return;
         if (!came) throw rt::TimeoutException("the account deletion got no answer");
         auto alert = ShownAlert();
         if (!alert) break; // the closing page
@@ -226,14 +221,13 @@ rt::Task<void> DevelopmentSession::AccountStep(engine::Ref<DevelopmentSession> s
         PressAlertButton();
         auto typing = TypeMailedCode(self, current, after);
         co_await typing;
-        if (!self || !account) co_return;
+        if (!account) co_return;
     }
     self->Say("account deletion: the account is closed; pressing its button");
     PressUnder(account.Get(), "Account Closed Button", kAccountView);
     std::function<bool()> signedOut = [] { return !SignedIn(); };
     auto leaving = WaitFrames(std::move(signedOut), self->stepFrameLimit);
     bool out = co_await leaving;
-    if (!self) co_return;
     if (!out) throw rt::TimeoutException("the player was not signed out after the deletion");
     self->Say("the account is deleted and the player signed out: the next run signs up afresh");
 }

@@ -96,7 +96,7 @@ int Balance() {
 }
 } // namespace
 
-rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::UI::UIController;
     std::function<bool()> onDashboard = [] {
         auto* ui = UIController::Instance();
@@ -104,7 +104,6 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
     };
     auto settling = WaitFrames(std::move(onDashboard), self->stepFrameLimit);
     bool settled = co_await settling;
-    if (!self) co_return;
     if (!settled) throw rt::TimeoutException("the dashboard did not come to the front");
     // The dashboard shows one of its two cash-out buttons: the offer, or the reason there is none.
     auto* offer = engine::GameObject::Find("Cash Out Button");
@@ -118,7 +117,6 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
     };
     auto loading = WaitFrames(std::move(loaded), self->stepFrameLimit);
     bool shown = co_await loading;
-    if (!self) co_return;
     if (!shown) throw rt::TimeoutException("the cash-out view did not show the player's cash-out state");
     engine::Ref<CashOut> view(CashOut::Instance->Get());
     self->_outcome.cashOutState = *state;
@@ -139,7 +137,7 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
         };
         auto countdown = WaitFrames(std::move(counting), self->stepFrameLimit);
         bool counted = co_await countdown;
-        if (!self || !view) co_return;
+        if (!view) co_return;
         if (!counted) throw rt::TimeoutException("the cash-out view showed no countdown");
         self->Say("cash-out: the next one is allowed in " + rt::Trim(LabelText(view->ResetTime)));
     } else {
@@ -197,7 +195,7 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
             };
             auto answer = WaitFrames(std::move(answered), self->stepFrameLimit);
             bool came = co_await answer;
-            if (!self || !view) co_return;
+            if (!view) co_return;
             if (created) break;
             auto alert = ShownAlert();
             if (!alert) {
@@ -216,7 +214,7 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
                 PressAlertButton();
                 auto typing = TypeMailedCode(self, self->cashOutEmail, after, kShownAddress);
                 co_await typing;
-                if (!self || !view) co_return;
+                if (!view) co_return;
                 continue;
             }
             throw rt::InvalidOperationException("the cash-out failed: \"" + title + "\" / \"" + alert->Message + "\"");
@@ -232,7 +230,7 @@ rt::Task<void> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> s
         };
         auto scheduling = WaitFrames(std::move(scheduled), self->stepFrameLimit);
         bool notified = co_await scheduling;
-        if (!self || !view) co_return;
+        if (!view) co_return;
         self->_outcome.cashOutState = "created";
         self->Say("cash-out: created, " + LastCashOutText(view.Get()) + ", " + view->GetLastCashOut()->Status);
         if (notified) self->Say("cash-out: the \"cash out available\" notification is set for " + LocalTimeText(notification->fireTimeLocal));

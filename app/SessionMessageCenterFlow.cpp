@@ -37,7 +37,7 @@ std::string ClickedReport() {
 
 } // namespace
 
-rt::Task<void> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSession> self) {
     using VantorSDK::Scripts::UI::UIController;
     std::function<bool()> ready = [] {
         auto* ui = UIController::Instance();
@@ -46,7 +46,6 @@ rt::Task<void> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSess
     };
     auto settling = WaitFrames(std::move(ready), self->stepFrameLimit);
     bool settled = co_await settling;
-    if (!self) co_return;
     if (!settled) throw rt::TimeoutException("the dashboard's message button did not become pressable");
     engine::Ref<NotificationCenterManager> manager(NotificationCenterManager::Instance());
     self->Say(manager->AreMessagesAvailable() ? "message badge: " + std::to_string(manager->newMessageCount) + " new"
@@ -58,7 +57,6 @@ rt::Task<void> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSess
     };
     auto opening = WaitFrames(std::move(opened), self->stepFrameLimit);
     bool open = co_await opening;
-    if (!self) co_return;
     if (!open || !manager) throw rt::TimeoutException("the message center did not open");
     if (!manager->IsNotificationCenterVisible() || !manager->webView->WebViewVisible())
         throw rt::InvalidOperationException("the message center closed without its page: " + ShownAlertTitle());
@@ -69,7 +67,6 @@ rt::Task<void> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSess
     std::function<bool()> closed = [manager] { return !manager || !manager->IsNotificationCenterVisible(); };
     auto closing = WaitFrames(std::move(closed), self->stepFrameLimit);
     bool shut = co_await closing;
-    if (!self) co_return;
     if (!shut) throw rt::TimeoutException("the message center did not close");
     self->Say("closed the message center");
 }

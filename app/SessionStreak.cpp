@@ -24,19 +24,19 @@ using VantorSDK::Scripts::Popups::RedeemVantorPointGiftWindow;
 using VantorSDK::Streak::Scripts::Loader::DashboardPanelLoader;
 } // namespace
 
-rt::Task<void> DevelopmentSession::ClaimStreakStep(engine::Ref<DevelopmentSession> self) {
+rt::BoundTask<> DevelopmentSession::ClaimStreakStep(engine::Ref<DevelopmentSession> self) {
     if (!self->claimStreak) co_return;
     engine::Ref<DashboardPanelLoader> loader(engine::Object::FindObjectOfType<DashboardPanelLoader>());
     if (!loader || !loader->windowLoader) throw rt::InvalidOperationException("the dashboard has no streak-point panel loader");
     auto panelShown = WaitFrames([loader] { return loader && loader->Spawned(); }, self->stepFrameLimit);
     bool shown = co_await panelShown;
-    if (!self || !loader) co_return;
+    if (!loader) co_return;
     if (!shown) throw rt::TimeoutException("the dashboard's streak-point panel did not come");
     if (!loader->Panel()->button->Click()) throw rt::InvalidOperationException("the streak-point panel takes no press");
     auto windowLoader = loader->windowLoader;
     auto opened = WaitFrames([windowLoader] { return windowLoader && windowLoader->Spawned(); }, self->stepFrameLimit);
     bool open = co_await opened;
-    if (!self || !windowLoader) co_return;
+    if (!windowLoader) co_return;
     if (!open) throw rt::TimeoutException("the streak window did not open");
     engine::Ref<VantorSDK::Streak::Scripts::UI::StreakPointClaimButton> claim = windowLoader->Window()->streakPointClaimButton;
     self->Say(std::string("streak window opened: the claim button is ") + (claim->Claimable() ? "claimable" : "not claimable"));
@@ -44,7 +44,7 @@ rt::Task<void> DevelopmentSession::ClaimStreakStep(engine::Ref<DevelopmentSessio
     auto claimed = claim->PendingClaim();
     rt::Settled<void> ended = co_await rt::Settle(claimed);
     (void)ended; // a failure shows as the alert
-    if (!self || !claim) co_return;
+    if (!claim) co_return;
     if (auto alert = ShownAlert()) {
         self->Say("streak points claim: " + alert->Title + ": " + alert->Message);
         if (alert->PositiveButton && alert->PositiveButton->Handler) alert->PositiveButton->Handler();
@@ -64,7 +64,6 @@ rt::Task<void> DevelopmentSession::ClaimStreakStep(engine::Ref<DevelopmentSessio
             },
             self->stepFrameLimit);
         bool done = co_await counting;
-        if (!self) co_return;
         if (!done) throw rt::TimeoutException("the gift window did not finish counting");
         self->Say("streak points claimed: the balance counted from " + Formatting::FormatVantorPoints(from) + " to " +
                   Formatting::FormatVantorPoints(counted) + " (" + Formatting::FormatVantorPoints(to - from) + " collected)");
