@@ -165,6 +165,16 @@ void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::Gam
             r.CashoutPlatforms.push_back(std::move(platform));
         }
     }
+    if (const Json* wallets = Find(cashout, "lightningWalletWhitelist")) {
+        constexpr const char* kWhat = "a map of wallet ids each to {\"recommended\": true or false}";
+        if (!wallets->is_object()) OutOfRange("cashout.lightningWalletWhitelist", kWhat);
+        r.LightningWalletWhitelist.clear();
+        for (const auto& [id, entry] : wallets->items()) {
+            const Json* recommended = entry.is_object() ? Find(entry, "recommended") : nullptr;
+            if (id.empty() || !recommended || !recommended->is_boolean()) OutOfRange("cashout.lightningWalletWhitelist", kWhat);
+            r.LightningWalletWhitelist.push_back({id, recommended->get<bool>()});
+        }
+    }
 }
 
 // Remote configuration values are what the client's typed getters parse: texts, numbers and booleans.

@@ -67,7 +67,12 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
 
     auto payouts = LoadBackend(R"({"cashout": {"cooldownHours": 2, "processingSeconds": 5,
         "currencies": [{"key": "usd", "name": "US Dollar", "symbol": "USD", "perPoint": 0.001, "decimals": 2}],
-        "platforms": [{"name": "PayPal", "currencies": ["usd"]}]}})");
+        "platforms": [{"name": "PayPal", "currencies": ["usd"]}],
+        "lightningWalletWhitelist": {"kite": {"recommended": true}, "ember": {"recommended": false}}}})");
+    ASSERT_EQ(payouts.rules.LightningWalletWhitelist.size(), 2u);
+    EXPECT_EQ(payouts.rules.LightningWalletWhitelist[0].Id, "kite");
+    EXPECT_TRUE(payouts.rules.LightningWalletWhitelist[0].Recommended);
+    EXPECT_FALSE(payouts.rules.LightningWalletWhitelist[1].Recommended);
     EXPECT_EQ(payouts.rules.CashoutCooldown, std::chrono::hours(2));
     EXPECT_EQ(payouts.rules.CashoutProcessingTime, std::chrono::seconds(5));
     ASSERT_EQ(payouts.rules.CashoutPlatforms.size(), 1u);
@@ -124,6 +129,10 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
          "development setting 'cashout.platforms' must be platforms whose currencies are keys of cashout.currencies"},
         {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": ["btc"]}, {"name": "COINBASE", "currencies": ["btc"]}]}})",
          "development setting 'cashout.platforms' must be platforms of different names"},
+        {R"({"cashout": {"lightningWalletWhitelist": {"kite": {"recommended": "yes"}}}})",
+         "development setting 'cashout.lightningWalletWhitelist' must be a map of wallet ids each to {\"recommended\": true or false}"},
+        {R"({"cashout": {"lightningWalletWhitelist": ["kite"]}})",
+         "development setting 'cashout.lightningWalletWhitelist' must be a map of wallet ids each to {\"recommended\": true or false}"},
         {R"({"cashout": {"platforms": [{"name": "Coinbase", "currencies": []}]}})",
          "development setting 'cashout.platforms' must be platforms each with a list of currency keys"},
         {R"({"streakTiers": []})", "development setting 'streakTiers' must be a list of tiers, the first from 0 tokens"},

@@ -143,6 +143,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["redeemVantorPoints"] = bind(&DevelopmentBackend::RedeemVantorPoints);
     _functions["handleVerificationCode_V2"] = bind(&DevelopmentBackend::HandleVerificationCode);
     _functions["userNotifiedOfCashout"] = bind(&DevelopmentBackend::UserNotifiedOfCashout);
+    _functions["vantorsdk-cancelLightningCashOut"] = bind(&DevelopmentBackend::CancelLightningCashOut);
     _functions["recordFeedback"] = bind(&DevelopmentBackend::RecordFeedback);
     _functions["customAuthToken"] = bind(&DevelopmentBackend::CustomAuthToken);
     _functions["vantorsdk-changeVantorEmail"] = bind(&DevelopmentBackend::ChangeVantorEmail);

@@ -68,6 +68,14 @@ public:
         std::vector<CashoutPlatform> CashoutPlatforms = {{"Coinbase", {"btc", "usdc"}}};
         std::vector<CashoutCurrency> CashoutCurrencies = {{"btc", "Bitcoin", "BTC", 0.000000002, 8},
                                                           {"usdc", "USD Coin", "USDC", 0.0001, 2}};
+        // The Lightning wallets the server accepts ("lightningWalletWhitelist"), by id, and whether it
+        // recommends them for download. A Lightning cash-out names one of them.
+        struct LightningWallet {
+            std::string Id;
+            bool Recommended = false;
+        };
+        std::vector<LightningWallet> LightningWalletWhitelist;
+        static constexpr const char* kLightningPlatform = "Lightning";
         static constexpr int kMaxCashoutCooldownHours = 24 * 366;
         static constexpr int kMaxCashoutProcessingSeconds = 24 * 3600;
         std::chrono::hours CashoutCooldown{24};           // from one cash-out to the next allowed one
@@ -291,9 +299,12 @@ private:
     nlohmann::ordered_json RecordFeedback(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // Why the caller may not cash out now ("tooSoon", "belowMinimumPoints"), or none.
     std::optional<std::string> CashoutRefusal(const std::string& uid);
-    // Spends the caller's whole balance on a pending cash-out, inside the call's transaction.
-    void CreateCashout(const std::string& uid, const std::string& email, const GameRules::CashoutPlatform& platform,
-                       const GameRules::CashoutCurrency& currency);
+    // Spends the caller's whole balance on a pending cash-out, inside the call's transaction. A Lightning
+    // one (to walletId) gets a fresh withdrawal link, which is returned (else "").
+    std::string CreateCashout(const std::string& uid, const std::string& email, const GameRules::CashoutPlatform& platform,
+                              const GameRules::CashoutCurrency& currency, const std::string& walletId);
+    // "vantorsdk-cancelLightningCashOut": refunds the caller's pending Lightning cash-out.
+    nlohmann::ordered_json CancelLightningCashOut(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // A fresh random id of 16 bytes in hexadecimal.
     static std::string RandomId(const char* what);
     // The account actions an e-mailed code confirms (DevelopmentAccountActions.cpp).

@@ -8,12 +8,14 @@
 #include "platform/backend/FunctionsException.h"
 #include "platform/backend/GoogleAuthProvider.h"
 #include "platform/backend/RequestSignature.h"
+#include "runtime/Bech32.h"
 #include "runtime/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 using namespace platform::backend;
 using Json = nlohmann::ordered_json;
@@ -45,6 +47,7 @@ protected:
         options.Rules.PeriodMaximum = periodMaximum;
         options.Rules.MinCashoutPoints = minCashoutPoints;
         options.Promotions = promotions;
+        if (adjustRules) adjustRules(options.Rules);
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -86,6 +89,8 @@ protected:
 
     std::filesystem::path folder;
     DevelopmentBackend::PromotionRules promotions;
+    // Changes the rules of the next Boot.
+    std::function<void(DevelopmentBackend::GameRules&)> adjustRules;
     std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26) + std::chrono::hours(9);
     std::unique_ptr<DevelopmentBackend> backend;
 };
@@ -1151,6 +1156,67 @@ TEST_F(CashoutTest, TheFifthWrongCodeDropsTheHeldCashOut) {
     EXPECT_EQ(ActionOf(Confirm(jane, code)), "internalError");
     EXPECT_EQ(Points(jane), 1500);
     EXPECT_EQ(Config(jane)["lastCashout"], Json::object());
+}
+
+// A Lightning payout: a whitelisted wallet, the usual code for a new address, a fresh one-time link, and a
+// refund on cancelling while it is pending.
+TEST_F(CashoutTest, ALightningPayoutWaitsWithAFreshLinkUntilCancelledOrProcessed) {
+    adjustRules = [](DevelopmentBackend::GameRules& rules) {
+        rules.CashoutCurrencies.push_back({"sats", "Satoshis", "SATS", 0.2, 0});
+        rules.CashoutPlatforms.push_back({"Lightning", {"sats"}});
+        rules.LightningWalletWhitelist = {{"kite", true}, {"ember", false}};
+    };
+    Boot();
+    auto lightning = [&](const IBackendTransport::Account& who, std::optional<std::string> wallet) {
+        Json data = {{"email", "jane@example.com"}, {"currency", "SATS"}, {"transferVia", "LIGHTNING"}};
+        if (wallet) data["walletId"] = *wallet;
+        return As(who, "redeemVantorPoints", data);
+    };
+    auto cancel = [&](const IBackendTransport::Account& who) { return As(who, "vantorsdk-cancelLightningCashOut", Json::object()); };
+    auto addressOf = [](const std::string& link) {
+        auto decoded = rt::Bech32::Decode(link);
+        if (!decoded || decoded->hrp != "lnurl") return std::string("<no lnurl>");
+        auto bytes = rt::Bech32::ConvertBits(decoded->data, 5, 8, false);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<bad data>");
+    };
+    auto jane = Player("jane@example.com");
+    EXPECT_EQ(Config(jane)["lightningWalletWhitelist"], (Json{{"kite", {{"recommended", true}}}, {"ember", {{"recommended", false}}}}));
+    EXPECT_EQ(ActionOf(lightning(jane, std::nullopt)), "unavailable");
+    EXPECT_EQ(ActionOf(lightning(jane, "other")), "unavailable");
+    EXPECT_EQ(cancel(jane), (Json{{"status", "FAILED"}})) << "nothing pending";
+    EXPECT_EQ(Points(jane), 1500);
+
+    ASSERT_EQ(ActionOf(lightning(jane, "kite")), "cashoutEmailVerification");
+    auto created = As(jane, "handleVerificationCode_V2", {{"code", CodeTo("jane@example.com")}, {"transferVia", "LIGHTNING"}});
+    EXPECT_EQ(ActionOf(created), "cashoutCreated");
+    const std::string link = created.value("lnurl", "");
+    EXPECT_EQ(link, rt::ToUpperInvariant(link));
+    EXPECT_TRUE(std::regex_match(addressOf(link), std::regex("https://127\\.0\\.0\\.1/lnurlw/[0-9a-f]{32}"))) << addressOf(link);
+    EXPECT_EQ(Points(jane), 0);
+    auto config = Config(jane);
+    EXPECT_EQ(config["unavailableCashoutCode"], "TOO_SOON");
+    EXPECT_EQ(config["lastCashout"]["status"], "PENDING_LIGHTNING");
+    EXPECT_EQ(config["lastCashout"]["lnurl"], link);
+    EXPECT_EQ(config["lastCashout"]["walletId"], "kite");
+
+    auto joe = Player("joe@example.com");
+    EXPECT_EQ(cancel(joe), (Json{{"status", "FAILED"}})) << "only the owner cancels";
+    EXPECT_EQ(cancel(jane), (Json{{"status", "SUCCESS"}, {"refundedPoints", "1500"}}));
+    EXPECT_EQ(cancel(jane), (Json{{"status", "FAILED"}})) << "refunded once";
+    EXPECT_EQ(Points(jane), 1500);
+    EXPECT_EQ(Config(jane)["unavailableCashoutCode"], "NONE");
+
+    // Again after the cancellation: a new link, and once processed nothing is refunded.
+    ASSERT_EQ(ActionOf(lightning(jane, "ember")), "cashoutEmailVerification");
+    auto again = As(jane, "handleVerificationCode_V2", {{"code", CodeTo("jane@example.com")}, {"transferVia", "LIGHTNING"}});
+    ASSERT_EQ(ActionOf(again), "cashoutCreated");
+    EXPECT_NE(again.value("lnurl", ""), link);
+    now += std::chrono::seconds(60);
+    EXPECT_EQ(Config(jane)["lastCashout"]["status"], "PROCESSED");
+    EXPECT_EQ(Config(jane)["lastCashout"]["lnurl"], "");
+    EXPECT_EQ(cancel(jane), (Json{{"status", "FAILED"}}));
+    EXPECT_EQ(Points(jane), 0);
+    for (const auto& line : lines) EXPECT_EQ(rt::ToLowerInvariant(line).find("lnurl1"), std::string::npos) << line;
 }
 
 TEST_F(CashoutTest, TheSurveyKeepsARatingOfOneToFiveWithItsComment) {

@@ -7,9 +7,12 @@
 // signature rule) or a second confirmation spends nothing. A cash-out is pending for
 // CashoutProcessingTime of the backend's clock and processed from then on; the next one is allowed
 // CashoutCooldown after it. Addresses and codes reach only the store and the mailbox, never a log line.
+// A Lightning cash-out names a whitelisted wallet and gets a fresh one-time withdrawal link (a bearer
+// payout, kept like an address); while it is pending the player may cancel it for a refund.
 #include "platform/backend/DevelopmentBackend.h"
 
 #include "platform/backend/FunctionsException.h"
+#include "runtime/Bech32.h"
 #include "runtime/Json.h"
 #include "runtime/Text.h"
 
@@ -53,6 +56,20 @@ const Rules::CashoutCurrency* PlatformCurrency(const Rules& rules, const Rules::
     return nullptr;
 }
 
+bool IsLightning(const Rules::CashoutPlatform& platform) { return SameText(platform.Name, Rules::kLightningPlatform); }
+
+bool IsWhitelisted(const Rules& rules, const std::string& walletId) {
+    return std::any_of(rules.LightningWalletWhitelist.begin(), rules.LightningWalletWhitelist.end(),
+                       [&](const auto& wallet) { return wallet.Id == walletId; });
+}
+
+// A created cash-out's answer; a Lightning one carries its withdrawal link.
+Json Created(const std::string& email, const std::string& lnurl) {
+    Json reply = {{"action", "cashoutCreated"}, {"verifyEmail", email}};
+    if (!lnurl.empty()) reply["lnurl"] = lnurl;
+    return reply;
+}
+
 Json Action(const char* action, const std::string& verifyEmail = {}) {
     return Json{{"action", action}, {"verifyEmail", verifyEmail}};
 }
@@ -78,12 +95,14 @@ Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::str
         currencies[currency.Key] = {{"name", currency.Name}, {"symbol", currency.Symbol}};
     Json emails = Json::object();
     for (const auto& [platform, email] : _store->LoadLastCashoutEmails(caller)) emails[rt::ToLowerInvariant(platform)] = email;
+    Json whiteList = Json::object();
+    for (const auto& wallet : rules.LightningWalletWhitelist) whiteList[wallet.Id] = {{"recommended", wallet.Recommended}};
     Json lastCashout = Json::object();
     if (last) {
         const bool processed = NowMs() >= last->ProcessedAtMs;
         lastCashout = {{"cashoutId", last->Id},
                        {"cashoutEmail", last->Email},
-                       {"status", processed ? "PROCESSED" : "PENDING"},
+                       {"status", processed ? "PROCESSED" : last->Lnurl.empty() ? "PENDING" : "PENDING_LIGHTNING"},
                        {"amountBtc", last->AmountBtc},
                        {"fundsSentAt", std::to_string(last->ProcessedAtMs)},
                        {"userInAppNotified", last->Notified},
@@ -91,8 +110,8 @@ Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::str
                        {"cryptoSymbol", last->CryptoSymbol},
                        {"cryptoAmount", last->CryptoAmount},
                        {"transferVia", last->Platform},
-                       {"lnurl", ""},
-                       {"walletId", ""},
+                       {"lnurl", processed ? std::string() : last->Lnurl},
+                       {"walletId", last->WalletId},
                        {"nextCashoutAvailableAt", nextAt}};
     }
     // The rates go out as doubles whatever their value: the client refuses a whole number there.
@@ -107,7 +126,7 @@ Json DevelopmentBackend::CashoutConfig(const Json&, const std::optional<std::str
         {"platforms", platforms},
         {"lastCashoutEmails", emails},
         {"lightningWalletRecs", Json::object()},
-        {"lightningWalletWhitelist", Json::object()},
+        {"lightningWalletWhitelist", whiteList},
         {"pendingReviewMessage", ""},
         {"lastCashout", lastCashout},
     };
@@ -125,8 +144,9 @@ std::optional<std::string> DevelopmentBackend::CashoutRefusal(const std::string&
     return std::nullopt;
 }
 
-void DevelopmentBackend::CreateCashout(const std::string& uid, const std::string& email,
-                                       const GameRules::CashoutPlatform& platform, const GameRules::CashoutCurrency& currency) {
+std::string DevelopmentBackend::CreateCashout(const std::string& uid, const std::string& email,
+                                              const GameRules::CashoutPlatform& platform,
+                                              const GameRules::CashoutCurrency& currency, const std::string& walletId) {
     const auto& rules = _options.Rules;
     auto balance = BalanceOf(uid);
     DevelopmentStore::Cashout cashout;
@@ -141,9 +161,26 @@ void DevelopmentBackend::CreateCashout(const std::string& uid, const std::string
     cashout.CreatedAtMs = NowMs();
     cashout.ProcessedAtMs =
         cashout.CreatedAtMs + std::chrono::duration_cast<std::chrono::milliseconds>(rules.CashoutProcessingTime).count();
+    if (IsLightning(platform)) {
+        // A one-time withdrawal address on this host; the link is a bearer payout and is never logged.
+        cashout.WalletId = walletId;
+        cashout.Lnurl = rt::Bech32::EncodeBytes("lnurl", "https://127.0.0.1/lnurlw/" + RandomId("a withdrawal key"), true);
+    }
     balance.Points = 0;
     _store->SaveBalance(uid, balance);
     _store->InsertCashout(uid, cashout);
+    return cashout.Lnurl;
+}
+
+Json DevelopmentBackend::CancelLightningCashOut(const Json&, const std::optional<std::string>& uid) {
+    const std::string caller = RequireSignedIn(uid);
+    const auto last = _store->LoadLastCashout(caller);
+    if (!last || last->Lnurl.empty() || NowMs() >= last->ProcessedAtMs || !_store->DeleteCashout(caller, last->Id))
+        return {{"status", "FAILED"}};
+    auto balance = BalanceOf(caller);
+    balance.Points = std::min(balance.Points + last->Points, DevelopmentStore::kMaxCount);
+    _store->SaveBalance(caller, balance);
+    return {{"status", "SUCCESS"}, {"refundedPoints", std::to_string(last->Points)}};
 }
 
 Json DevelopmentBackend::RedeemVantorPoints(const Json& data, const std::optional<std::string>& uid) {
@@ -154,6 +191,9 @@ Json DevelopmentBackend::RedeemVantorPoints(const Json& data, const std::optiona
     const auto* platform = via ? FindPlatform(rules, *via) : nullptr;
     const auto* currency = platform && symbol ? PlatformCurrency(rules, *platform, *symbol) : nullptr;
     if (!currency) return Action("unavailable");
+    const std::string* wallet = Text(data, "walletId");
+    const std::string walletId = IsLightning(*platform) && wallet ? *wallet : std::string();
+    if (IsLightning(*platform) && !IsWhitelisted(rules, walletId)) return Action("unavailable");
     if (auto refusal = CashoutRefusal(caller)) return Action(refusal->c_str());
     const std::string* typed = Text(data, "email");
     const std::string email = typed ? rt::ToLowerInvariant(*typed) : std::string();
@@ -161,12 +201,11 @@ Json DevelopmentBackend::RedeemVantorPoints(const Json& data, const std::optiona
 
     if (!_store->HasCashedOutTo(caller, email)) {
         const bool cashedOutBefore = _store->LoadLastCashout(caller).has_value();
-        _store->SaveHeldCashout(caller, {email, platform->Name, currency->Key, NowMs()});
+        _store->SaveHeldCashout(caller, {email, platform->Name, currency->Key, NowMs(), walletId});
         IssueCode(caller, kCashoutPurpose, 0, email, email, "Confirm your Vantor cash out");
         return Action(cashedOutBefore ? "cashoutEmailConfirmation" : "cashoutEmailVerification", email);
     }
-    CreateCashout(caller, email, *platform, *currency);
-    return Action("cashoutCreated", email);
+    return Created(email, CreateCashout(caller, email, *platform, *currency, walletId));
 }
 
 Json DevelopmentBackend::HandleVerificationCode(const Json& data, const std::optional<std::string>& uid) {
@@ -188,9 +227,9 @@ Json DevelopmentBackend::HandleVerificationCode(const Json& data, const std::opt
     const auto* platform = FindPlatform(rules, held->Platform);
     const auto* currency = FindCurrency(rules, held->CurrencyKey);
     // Offered no more, or the player may not cash out now (another cash-out came first).
-    if (!platform || !currency || CashoutRefusal(caller)) return Action("internalError", held->Email);
-    CreateCashout(caller, held->Email, *platform, *currency);
-    return Action("cashoutCreated", held->Email);
+    if (!platform || !currency || CashoutRefusal(caller) || (IsLightning(*platform) && !IsWhitelisted(rules, held->WalletId)))
+        return Action("internalError", held->Email);
+    return Created(held->Email, CreateCashout(caller, held->Email, *platform, *currency, held->WalletId));
 }
 
 Json DevelopmentBackend::UserNotifiedOfCashout(const Json& data, const std::optional<std::string>& uid) {

@@ -228,6 +228,12 @@ CREATE TABLE follows (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE
                       reward INTEGER NOT NULL, notified INTEGER NOT NULL, followed_at_ms INTEGER NOT NULL,
                       PRIMARY KEY (uid, network)) STRICT;
 )sql",
+    // Version 10: a Lightning cash-out's wallet and withdrawal link, and the wallet of a held request.
+    R"sql(
+ALTER TABLE cashouts ADD COLUMN wallet_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE cashouts ADD COLUMN lnurl TEXT NOT NULL DEFAULT '';
+ALTER TABLE held_cashouts ADD COLUMN wallet_id TEXT NOT NULL DEFAULT '';
+)sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
               "each schema version ships its step from the one before");
@@ -696,7 +702,7 @@ bool DevelopmentStore::RecordPromoRedemption(const std::string& uid, const std::
 namespace {
 
 constexpr const char* kCashoutColumns = "id, email, platform, crypto_name, crypto_symbol, crypto_amount, amount_btc, "
-                                        "points, created_at_ms, processed_at_ms, notified";
+                                        "points, created_at_ms, processed_at_ms, notified, wallet_id, lnurl";
 
 } // namespace
 
@@ -717,7 +723,9 @@ std::optional<DevelopmentStore::Cashout> DevelopmentStore::LoadLastCashout(const
                    select.Int(7, 0, kMaxCount),
                    select.Int(8, 0, kLatestTimeMs),
                    select.Int(9, 0, kLatestTimeMs),
-                   select.Flag(10)};
+                   select.Flag(10),
+                   select.Text(11),
+                   select.Text(12)};
 }
 
 std::vector<std::pair<std::string, std::string>> DevelopmentStore::LoadLastCashoutEmails(const std::string& uid) {
@@ -741,8 +749,8 @@ bool DevelopmentStore::HasCashedOutTo(const std::string& uid, const std::string&
 void DevelopmentStore::InsertCashout(const std::string& uid, const Cashout& c) {
     std::lock_guard lock(_mutex);
     StoreStatement insert(*this, "INSERT INTO cashouts (id, uid, email, platform, crypto_name, crypto_symbol, "
-                                 "crypto_amount, amount_btc, points, created_at_ms, processed_at_ms, notified) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+                                 "crypto_amount, amount_btc, points, created_at_ms, processed_at_ms, notified, wallet_id, lnurl) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     insert.Bind(1, c.Id)
         .Bind(2, uid)
         .Bind(3, c.Email)
@@ -755,6 +763,8 @@ void DevelopmentStore::InsertCashout(const std::string& uid, const Cashout& c) {
         .Bind(10, c.CreatedAtMs)
         .Bind(11, c.ProcessedAtMs)
         .Bind(12, std::int64_t{c.Notified ? 1 : 0})
+        .Bind(13, c.WalletId)
+        .Bind(14, c.Lnurl)
         .Step();
 }
 
@@ -765,21 +775,34 @@ bool DevelopmentStore::MarkCashoutNotified(const std::string& uid, const std::st
     return sqlite3_changes(_db) == 1;
 }
 
+bool DevelopmentStore::DeleteCashout(const std::string& uid, const std::string& id) {
+    std::lock_guard lock(_mutex);
+    StoreStatement remove(*this, "DELETE FROM cashouts WHERE id = ?1 AND uid = ?2");
+    remove.Bind(1, id).Bind(2, uid).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
 std::optional<DevelopmentStore::HeldCashout> DevelopmentStore::LoadHeldCashout(const std::string& uid) {
     std::lock_guard lock(_mutex);
-    StoreStatement select(*this, "SELECT email, platform, currency_key, held_at_ms FROM held_cashouts WHERE uid = ?1");
+    StoreStatement select(*this, "SELECT email, platform, currency_key, held_at_ms, wallet_id FROM held_cashouts WHERE uid = ?1");
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
-    return HeldCashout{select.Text(0), select.Text(1), select.Text(2), select.Int(3, 0, kLatestTimeMs)};
+    return HeldCashout{select.Text(0), select.Text(1), select.Text(2), select.Int(3, 0, kLatestTimeMs), select.Text(4)};
 }
 
 void DevelopmentStore::SaveHeldCashout(const std::string& uid, const HeldCashout& held) {
     std::lock_guard lock(_mutex);
-    StoreStatement upsert(*this, "INSERT INTO held_cashouts (uid, email, platform, currency_key, held_at_ms) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid) DO UPDATE SET email = excluded.email, "
+    StoreStatement upsert(*this, "INSERT INTO held_cashouts (uid, email, platform, currency_key, held_at_ms, wallet_id) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(uid) DO UPDATE SET email = excluded.email, "
                                  "platform = excluded.platform, currency_key = excluded.currency_key, "
-                                 "held_at_ms = excluded.held_at_ms");
-    upsert.Bind(1, uid).Bind(2, held.Email).Bind(3, held.Platform).Bind(4, held.CurrencyKey).Bind(5, held.HeldAtMs).Step();
+                                 "held_at_ms = excluded.held_at_ms, wallet_id = excluded.wallet_id");
+    upsert.Bind(1, uid)
+        .Bind(2, held.Email)
+        .Bind(3, held.Platform)
+        .Bind(4, held.CurrencyKey)
+        .Bind(5, held.HeldAtMs)
+        .Bind(6, held.WalletId)
+        .Step();
 }
 
 void DevelopmentStore::DeleteHeldCashout(const std::string& uid) {

@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 9;
+    static constexpr int kSchemaVersion = 10;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -117,6 +117,8 @@ public:
         std::int64_t CreatedAtMs = 0;
         std::int64_t ProcessedAtMs = 0;
         bool Notified = false;    // the player has seen it processed
+        std::string WalletId;     // a Lightning cash-out's wallet, else ""
+        std::string Lnurl;        // a Lightning cash-out's withdrawal link, else ""
     };
     // A cash-out request waiting for the code mailed to its address (one per account).
     struct HeldCashout {
@@ -124,6 +126,7 @@ public:
         std::string Platform;
         std::string CurrencyKey;
         std::int64_t HeldAtMs = 0;
+        std::string WalletId; // a Lightning request's wallet, else ""
     };
     struct Feedback {
         std::int64_t Rating = 0;
@@ -220,6 +223,8 @@ public:
     void InsertCashout(const std::string& uid, const Cashout& cashout);
     // Marks that cash-out of the account as seen; false when the account has none of that id.
     bool MarkCashoutNotified(const std::string& uid, const std::string& id);
+    // Removes the account's cash-out of that id; false when it has none.
+    bool DeleteCashout(const std::string& uid, const std::string& id);
     std::optional<HeldCashout> LoadHeldCashout(const std::string& uid);
     // Inserts or replaces the account's held request.
     void SaveHeldCashout(const std::string& uid, const HeldCashout& held);

@@ -389,6 +389,23 @@ TEST_F(EarlierStoreTest, OfVersionEightGainsTheReferralAndFollowTables) {
     EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('referral_links') WHERE name = 'referral_links_by_token'"), 1);
 }
 
+// A store of version 9 keeps its cash-outs as paid to an address, with no wallet or link.
+TEST_F(EarlierStoreTest, OfVersionNineKeepsItsCashOutsAsPaidToAnAddress) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 9);
+    Damage(file, "INSERT INTO users (uid, email, record) VALUES ('u1', 'jane@example.com', '{}');"
+                 "INSERT INTO balances (uid, points, period_points, period_start_ms, levels, streak_points, "
+                 "period_levels_rewarded) VALUES ('u1', 0, 0, 0, 0, 0, 0);"
+                 "INSERT INTO cashouts VALUES ('c1', 'u1', 'jane@example.com', 'Coinbase', 'Bitcoin', 'BTC', '0.1', '0.1', "
+                 "10, 1, 2, 0);");
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    auto last = backend.Store().LoadLastCashout("u1");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Email, "jane@example.com");
+    EXPECT_EQ(last->WalletId, "");
+    EXPECT_EQ(last->Lnurl, "");
+}
+
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
 TEST_F(EarlierStoreTest, ThatDoesNotFitIsRefusedAndLeftAsItWas) {
     struct Case {
