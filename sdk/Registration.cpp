@@ -32,6 +32,7 @@
 #include "sdk/Scripts/TestScenarios/ScenarioKinds.h"
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
+#include "sdk/Scripts/Popups/ActivateMultiplierWindowTemplate.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
@@ -152,6 +153,8 @@ void RegisterTemplates() {
         Scripts::Referral::RegisterPromoRedemptionTemplate();
     if (!Prefab::IsRegistered(Scripts::Popups::kRedeemVantorPointGiftWindowTemplate))
         Scripts::Popups::RegisterRedeemVantorPointGiftWindowTemplate();
+    if (!Prefab::IsRegistered(Scripts::Popups::kActivateMultiplierWindowTemplate))
+        Scripts::Popups::RegisterActivateMultiplierWindowTemplate();
     if (!Prefab::IsRegistered(Streak::Scripts::UI::kStreakPointClaimButtonTemplate))
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
     if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))

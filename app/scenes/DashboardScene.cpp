@@ -32,6 +32,7 @@
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
+#include "sdk/Scripts/Helper/Components/DashboardReferences.h"
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
@@ -171,6 +172,11 @@ void BuildDashboard() {
     d->Multiplier = Object("Multiplier", view);
     d->MultiplierAmount = Text("Multiplier Amount", d->Multiplier.Get());
     d->MultiplierTimer = Text("Multiplier Timer", d->Multiplier.Get());
+    // What the reward windows reach: the points display they hide and count into, the badge the
+    // multiplier window flies into.
+    auto* references = Object("Dashboard References", view)->AddComponent<VantorSDK::Scripts::Helper::Components::DashboardReferences>();
+    references->VantorPointsDisplay = d->LoyaltyPoints;
+    references->MultiplierBadge = d->Multiplier->rectTransform();
 
     // Signed-in and signed-out buttons.
     d->SignedInButtonContainer = Object("Signed In Buttons", view);

@@ -128,7 +128,8 @@ TEST_P(StreakPointClaimReplies, ShowTheOutcomeAndFreeTheButton) {
         // The count-up ends on the new balance and the window closes itself.
         bool played = false;
         window->onWindowClosed += rt::Delegate<bool>([&](bool streamPlayed) { played = streamPlayed; });
-        fx.Frames(engine::testing::FramesFor(3.0) + 1);
+        // The window's clip is paced to the 3-second stream: 4.5 s, then half a second of fading.
+        fx.Frames(engine::testing::FramesFor(5.0) + 2);
         EXPECT_TRUE(played);
         EXPECT_EQ(Window(), nullptr);
         return;
