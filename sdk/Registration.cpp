@@ -4,6 +4,7 @@
 #include "SharedSDK/Registration.h"
 #include "engine/Console.h"
 #include "engine/Time.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionTemplate.h"
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Constants/GameUnique.h"
 #include "sdk/Scripts/Constants/Prefabs.h"
@@ -159,6 +160,8 @@ void RegisterTemplates() {
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
     if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))
         Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterTemplate();
+    if (!Prefab::IsRegistered(Scripts::CrossPromotion::kCrossPromotionTemplate))
+        Scripts::CrossPromotion::RegisterCrossPromotionTemplates();
     Streak::Scripts::Loader::RegisterStreakTemplates();
 }
 

@@ -25,7 +25,9 @@
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Constants/Scenes.h"
-#include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionTemplate.h"
+#include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
@@ -221,9 +223,9 @@ void BuildDashboard() {
     // More games and the promotion carousel.
     d->CrossPromotionPanel = Object("More Games Panel", view, false);
     d->vantorGamesHandler = d->CrossPromotionPanel->AddComponent<VantorSDK::Scripts::CrossPromotion::VantorGamesHandler>();
-    d->CrossPromotionContainer = Object("Cross Promotion", view);
+    d->CrossPromotionContainer = engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kCrossPromotionTemplate, view->transform());
     d->crossPromotionContainerScript =
-        d->CrossPromotionContainer->AddComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();
+        d->CrossPromotionContainer->GetComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();
 
     d->StagingLabel = Object("Staging Label", view, false);
     Text("Staging Label Text", d->StagingLabel.Get());

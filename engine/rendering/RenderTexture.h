@@ -28,6 +28,19 @@ public:
     // Temporary render textures got and not yet released (a test control).
     static int temporaryCount();
 
+    // The largest side of a render texture: a bigger one is never allocated.
+    static constexpr int kMaxSize = 4096;
+    // A render texture of the caller's own, without its surface yet. A side that is not positive or
+    // above kMaxSize raises ArgumentOutOfRangeException before anything is allocated.
+    static RenderTexture* Make(int width, int height, int depthBuffer,
+                               GraphicsFormat format = GraphicsFormat::R8G8B8A8_UNorm);
+    // Whether the graphics-side surface exists.
+    bool IsCreated() const { return _created; }
+    // Makes the surface (transparent black) when it does not exist; true once it exists.
+    bool Create();
+    // Gives the surface back; the texture can be created again.
+    void Release();
+
     // The render target that ReadPixels reads; null is the screen. Each run starts with the screen.
     static RenderTexture* active();
     static void SetActive(RenderTexture* texture);
@@ -38,9 +51,9 @@ public:
 
     // The graphics-side pixels, row by row from the bottom left.
     const std::vector<Color32>& pixels() const { return _pixels; }
-    // Fills every pixel (alpha stays opaque in formats without alpha).
+    // Fills every pixel (alpha stays opaque in formats without alpha); creates the surface first.
     void Fill(Color32 color);
-    // Sets the pixels; the count must be width × height (ArgumentException).
+    // Sets the pixels; the count must be width × height (ArgumentException); creates the surface first.
     void SetPixels(std::vector<Color32> pixels);
 
 private:
@@ -48,6 +61,7 @@ private:
     RenderTexture(int width, int height, GraphicsFormat format, int depth, int antiAliasing);
     int _depth;
     int _antiAliasing;
+    bool _created = false;
     std::vector<Color32> _pixels;
 };
 

@@ -35,6 +35,28 @@ TEST_F(RenderTextureTest, TemporariesAreCountedUntilReleased) {
     EXPECT_THROW(RenderTexture::GetTemporary(0, 2, 0, GraphicsFormat::R8G8B8A8_UNorm), rt::ArgumentException);
 }
 
+// A texture of the caller's own: no surface until created or used, released and made again, and a side
+// beyond the limit refused before anything is allocated.
+TEST_F(RenderTextureTest, AMadeTextureHasItsSurfaceFromCreationToRelease) {
+    auto* texture = RenderTexture::Make(480, 200, 24);
+    EXPECT_EQ(texture->width(), 480);
+    EXPECT_EQ(texture->height(), 200);
+    EXPECT_EQ(texture->depth(), 24);
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+    EXPECT_TRUE(texture->Create());
+    EXPECT_EQ(texture->pixels().size(), 480u * 200u);
+    texture->Release();
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_TRUE(texture->pixels().empty());
+    RenderTexture::SetActive(texture);
+    EXPECT_TRUE(texture->IsCreated()) << "a target in use has its surface";
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{RenderTexture::kMaxSize + 1, 1}})
+        EXPECT_THROW(RenderTexture::Make(w, h, 24), rt::ArgumentOutOfRangeException) << w << " x " << h;
+    EXPECT_NO_THROW(RenderTexture::Make(RenderTexture::kMaxSize, 1, 0));
+}
+
 TEST_F(RenderTextureTest, FormatSupportCanBeSwitchedOffUntilTheNextBoot) {
     EXPECT_TRUE(SystemInfo::IsFormatSupported(GraphicsFormat::R8G8B8A8_UNorm, FormatUsage::Sample));
     EXPECT_FALSE(SystemInfo::IsFormatSupported(GraphicsFormat::None, FormatUsage::Sample));
