@@ -93,7 +93,6 @@ engine::Routine CameraHandler::FindSize(engine::Ref<CameraHandler> self) {
         auto* levelManager = LevelManager::Instance();
         return levelManager && levelManager->levelLoaded;
     });
-    if (!self) co_return;
     auto* camera = GetComponent<engine::Camera>();
     engine::Canvas* canvas = RootCanvas(rect.Get());
     const float canvasHeight = HeightOf(canvas);
@@ -110,7 +109,6 @@ engine::Routine CameraHandler::FindSize(engine::Ref<CameraHandler> self) {
     engine::Console::Log(rt::Format("CameraHandler: rect height = {0}", rect ? rect->rect().height : canvasHeight));
     engine::Console::Log(rt::Format("calculated ortho sizes: horizontal={0}, vertical={1}", lastFit.horizontal, lastFit.vertical));
     co_yield nullptr;
-    if (!self) co_return;
 
     // The board's centre goes where the area's centre is on the screen.
     board = Board();

@@ -85,7 +85,6 @@ void SoundBase::PlayLimitSound(engine::AudioClip* clip) {
 
 engine::Routine SoundBase::ForgetAfter(engine::Ref<SoundBase> self, Clip clip, float seconds) {
     co_yield engine::WaitForSeconds(seconds);
-    if (!self) co_return;
     auto& playing = self->clipsPlaying;
     auto it = std::find_if(playing.begin(), playing.end(), [&clip](const Clip& c) { return c.Get() == clip.Get(); });
     if (it != playing.end()) playing.erase(it);

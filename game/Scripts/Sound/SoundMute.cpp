@@ -88,7 +88,6 @@ void PlayDelaySound::OnEnable() { StartCoroutine(PlayLater(engine::Ref<PlayDelay
 
 engine::Routine PlayDelaySound::PlayLater(engine::Ref<PlayDelaySound> self) {
     co_yield engine::WaitForSeconds(delay);
-    if (!self) co_return;
     if (auto* source = self->GetComponent<engine::AudioSource>()) source->Play();
 }
 

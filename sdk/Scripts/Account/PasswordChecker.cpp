@@ -20,7 +20,6 @@ engine::Routine PasswordChecker::GetRequest(engine::Ref<PasswordChecker> self, s
     auto request = engine::WebRequest::Get(std::move(url));
     self->isSecure = true;
     co_yield request->SendWebRequest();
-    if (!self) co_return;
     if (request->result() == engine::WebRequest::Result::ConnectionError) {
         engine::Console::LogError("PasswordChecker: GetRequest() => Network Error.", self.Get());
     } else {

@@ -44,10 +44,10 @@ engine::Routine BattleModeManager::StartRoutine(engine::Ref<BattleModeManager> s
 
     self->_firebaseManager = FirebaseManager::IsShuttingDown() ? nullptr : FirebaseManager::Instance();
     // Plain frame loops: g++ 12 destroys a capturing wait object made inside a co_yield twice.
-    while (self && self->_firebaseManager && !self->_firebaseManager->IsReady())
+    while (self->_firebaseManager && !self->_firebaseManager->IsReady())
         co_yield nullptr;
     // The connection went away while starting up: there is nobody to battle against.
-    if (!self || !self->_firebaseManager) co_return;
+    if (!self->_firebaseManager) co_return;
     while (!Data::UserDataManager::IsCreated())
         co_yield nullptr;
     co_yield nullptr;

@@ -152,13 +152,11 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
     self->FirstLoad = true;
     self->UI = UIController::Instance();
     SetText(self->VersionText, "V" + engine::Application::version());
-    while (self && !(self->_firebaseManager && self->_firebaseManager->IsReady())) co_yield nullptr;
-    if (!self) co_return;
+    while (!(self->_firebaseManager && self->_firebaseManager->IsReady())) co_yield nullptr;
     auto remoteReady = [] {
         return FirebaseScripts::RemoteConfig::IsCreated() && FirebaseScripts::RemoteConfig::Instance()->IsReady();
     };
-    while (self && !remoteReady()) co_yield nullptr;
-    if (!self) co_return;
+    while (!remoteReady()) co_yield nullptr;
     rt::Forget(FirebaseScripts::RemoteConfig::Instance()->FetchDataAsync(), "RemoteConfig.FetchDataAsync");
 
     if (self->StagingLabel) {
@@ -350,7 +348,6 @@ engine::Routine DashboardManager::ReleaseLoadingScreen(engine::Ref<DashboardMana
     for (;;) {
         platform::navigation::GameEventMessages::Send(Constants::Events::ON_HIDE_LOADING_SCREEN);
         co_yield engine::WaitForSeconds(kLOADING_RELEASE_WAIT_SECONDS);
-        if (!self) co_return;
         if (!Loading::SceneChecker::SceneLoaded(Constants::Scenes::LOADING_SCENE) || self->HasClickedPlay) {
             ULog::Log("DashboardManager: Loading screen has successfully unloaded!");
             co_return;

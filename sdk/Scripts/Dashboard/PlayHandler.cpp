@@ -46,8 +46,8 @@ void PlayHandler::Start() { StartCoroutine(StartRoutine(engine::Ref<PlayHandler>
 
 engine::Routine PlayHandler::StartRoutine(engine::Ref<PlayHandler> self) {
     ULog::Log("PlayHandler: Start");
-    while (self && self->_firebaseManager && !self->_firebaseManager->IsReady()) co_yield nullptr;
-    if (!self || !self->_firebaseManager) co_return;
+    while (self->_firebaseManager && !self->_firebaseManager->IsReady()) co_yield nullptr;
+    if (!self->_firebaseManager) co_return;
     if (Data::GameConfig::HasLevels())
         ULog::LogEvent("game_scene_start", "current_level", std::int64_t{Helper::DisplayLevelManager::currentLevel()});
     else
@@ -108,7 +108,6 @@ engine::Routine PlayHandler::AdNotWatchedTimer(engine::Ref<PlayHandler> self) {
     auto wait = std::make_shared<WaitUntilWithTimeout>([] { return !*_waitingForAdCallback; }, kAdTimeoutDuration,
                                                        [elapsedAtTimeout](float elapsed) { *elapsedAtTimeout = elapsed; });
     co_yield wait;
-    if (!self) co_return;
     // Forgotten before the outcome runs: PostAd stops a running time-out, and this is the one running.
     self->_adTimeoutCor = {};
     if (!wait->TimedOut()) {

@@ -133,7 +133,6 @@ void LevelRewardQuote::OnAppearAnimationDone() {
 engine::Routine LevelRewardQuote::CheckToHide(engine::Ref<LevelRewardQuote> self) {
     ULog::Log("LevelRewardQuote: CheckToHide() - Wait 3 seconds...");
     co_yield WaitForSecondsUnscaled(kHideAfterSeconds);
-    if (!self) co_return;
     ULog::Log("LevelRewardQuote: CheckToHide() - Done waiting!");
     if (self->IsPlaying()) {
         ULog::Log("LevelRewardQuote: CheckToHide() - Hide - User is playing");
@@ -249,8 +248,8 @@ void LevelRewardQuote::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode)
 
 engine::Routine LevelRewardQuote::DelayedReset(engine::Ref<LevelRewardQuote> self) {
     self->_waitingToReset = true;
-    while (self && self->IsVisible()) co_yield nullptr;
-    if (!self || !self->_waitingToReset) co_return;
+    while (self->IsVisible()) co_yield nullptr;
+    if (!self->_waitingToReset) co_return;
     self->ResetState();
     self->_waitingToReset = false;
 }

@@ -58,7 +58,7 @@ void PartyPower::AnimatePartyPower(LevelCompletedResultPtr result) {
 
 engine::Routine PartyPower::UpdatePartyPower(engine::Ref<PartyPower> self, std::string shown) {
     co_yield WaitForSecondsUnscaled(kTickDownSeconds);
-    if (!self || !self->_rewardConfig) co_return;
+    if (!self->_rewardConfig) co_return;
     const auto& config = *self->_rewardConfig;
     ULog::Log(rt::Format("PartyPower: UpdatePartyPower() => from {2} to {0}/{1}", config.PartyPower,
                          config.MaxPartyPower, shown));
@@ -89,7 +89,6 @@ void PartyPower::PartyPowerAnimationDone() {
 engine::Routine PartyPower::CheckGameStatus(engine::Ref<PartyPower> self) {
     engine::Console::Log("PartyPower: CheckGameStatus()");
     co_yield WaitForSecondsUnscaled(kHideAfterSeconds);
-    if (!self) co_return;
     // Every state hides the panel: no caller here needs it kept up.
     (void)PlatformGameManager::CurrentGameStatus();
     self->HidePanel();

@@ -274,7 +274,6 @@ engine::Routine PointsAnimation::ShowPoints(engine::Ref<PointsAnimation> self) {
         self->_waitingForAnimations = true;
         if (self->TotalPointsAnim) self->TotalPointsAnim->SetBool(kSlide, true);
         co_yield WaitForSecondsUnscaled(kSlideInSeconds);
-        if (!self) co_return;
     }
     self->PlayPanelAnimation();
 }
@@ -326,7 +325,6 @@ engine::Routine PointsAnimation::ExplosionAnimation(engine::Ref<PointsAnimation>
     self->PlayOnChannel(effect->ExplosionSound.Get(), false);
     self->_waitingForAnimations = true;
     co_yield effect->WaitUntilVantorPointsStartImpactingCor();
-    if (!self) co_return;
     if (effect && effect->IncrementSound) self->PlayOnChannel(effect->IncrementSound.Get(), false);
     self->SetDesiredNumber();
     if (self->_confetti) {
@@ -374,7 +372,6 @@ engine::Routine PointsAnimation::Shrink(engine::Ref<PointsAnimation> self) {
     self->_pointsChanging = false;
     if (self->PointEffectsAnim) self->PointEffectsAnim->SetBool(kShine, false);
     co_yield WaitForSecondsUnscaled(kHideAfterCountSeconds);
-    if (!self) co_return;
     if (PlatformGameManager::CurrentGameStatus() == PlatformGameState::Playing) self->HidePoints();
 }
 
@@ -404,10 +401,9 @@ void PointsAnimation::StartScheduledHide() {
 
 engine::Routine PointsAnimation::ScheduledHide(engine::Ref<PointsAnimation> self) {
     engine::Console::Log("PointsAnimation: hide points scheduled");
-    while (self && (self->_pointsChanging || self->_deduct || self->_waitingForAnimations ||
+    while ((self->_pointsChanging || self->_deduct || self->_waitingForAnimations ||
                     AnimatorExtensions::IsPlaying(self->ownAnimator.Get(), 0) || !self->PanelVanished()))
         co_yield nullptr;
-    if (!self) co_return;
     engine::Console::Log("PointsAnimation: hiding points");
     if (self->TotalPointsAnim) self->TotalPointsAnim->SetBool(kSlide, false);
 }

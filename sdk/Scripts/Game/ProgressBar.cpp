@@ -31,7 +31,6 @@ void ProgressBar::Start() { StartCoroutine(SubscribeWhenReady(engine::Ref<Progre
 engine::Routine ProgressBar::SubscribeWhenReady(engine::Ref<ProgressBar> self) {
     while (!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady()) {
         co_yield nullptr;
-        if (!self) co_return;
     }
     if (auto auth = FirebaseManager::Instance()->GetAuth()) {
         auth->StateChanged += AuthHandler::Member<&ProgressBar::OnAuthStateChanged>(self.Get());

@@ -66,8 +66,7 @@ void LoadingHandler::Start() { StartCoroutine(StartRoutine(engine::Ref<LoadingHa
 
 engine::Routine LoadingHandler::StartRoutine(engine::Ref<LoadingHandler> self) {
     ULog::Log("LoadingHandler: Wait for FirebaseManager...");
-    while (self && self->_firebaseManager && !self->_firebaseManager->IsReady()) co_yield nullptr;
-    if (!self) co_return;
+    while (self->_firebaseManager && !self->_firebaseManager->IsReady()) co_yield nullptr;
     ULog::Log("LoadingHandler: FirebaseManager is ready!");
     if (_firstLoad) {
         if (self->DashboardLoader) self->DashboardLoader->LoadSceneAsync();
@@ -89,7 +88,6 @@ engine::Routine LoadingHandler::StartLoading(engine::Ref<LoadingHandler> self, s
     if (SceneChecker::SceneLoaded(scene)) co_return;
     _destinationScene = scene;
     co_yield engine::WaitForSeconds(1.5f);
-    if (!self) co_return;
     if (scene == Scenes::GAME_SCENE) {
         GameEventMessages::Send(Events::ON_UNLOAD_DASHBOARD);
     } else if (scene == Scenes::DASHBOARD_SCENE) {
@@ -104,23 +102,19 @@ engine::Routine LoadingHandler::StartLoading(engine::Ref<LoadingHandler> self, s
 engine::Routine LoadingHandler::HideLoadingScreen(engine::Ref<LoadingHandler> self) {
     ULog::Log("LoadingHandler: HideLoadingScreen()");
     if (!self->_delayIsAfterTransitionIn) co_yield engine::WaitForSeconds(1.0f);
-    if (!self) co_return;
     bool firstLoad = false;
     if (_firstLoad) {
         firstLoad = true;
         _firstLoad = false;
         self->CloudsIn(true);
         co_yield engine::WaitForSeconds(2.0f);
-        if (!self) co_return;
     }
     if (self->Background) self->Background->SetActive(false);
     if (self->_delayIsAfterTransitionIn) {
         co_yield engine::WaitForSeconds(1.0f);
-        if (!self) co_return;
     }
     self->CloudsOut(firstLoad);
     co_yield engine::WaitForSeconds(2.0f);
-    if (!self) co_return;
     if (self->view && self->view->gameObject()->activeSelf()) self->view->Hide();
     if (SceneChecker::SceneLoaded(Scenes::LOADING_SCENE)) {
         ULog::Log("LoadingHandler: To Game => Unload loading screen");

@@ -36,7 +36,6 @@ void NotificationEventManager::Start() {
 engine::Routine NotificationEventManager::StartRoutine(engine::Ref<NotificationEventManager> self) {
     while (!ConnectionAndConfigReady(false)) co_yield nullptr;
     while (!ConnectionAndConfigReady(true)) co_yield nullptr;
-    if (!self) co_return;
     if (NotificationHandler::WasLaunchedByNotification()) {
         Log().Log("was launched via notification: " + rt::EnumToString(NotificationHandler::LaunchData()->ID()));
         self->HandleNotificationEvent(Config::NotificationEventData::Create(NotificationHandler::LaunchData()));

@@ -185,7 +185,6 @@ void NotificationHandler::Awake() {
 engine::Routine NotificationHandler::SubscribeWhenReady(engine::Ref<NotificationHandler> self) {
     using FirebaseScripts::FirebaseManager;
     while (!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady()) co_yield nullptr;
-    if (!self) co_return;
     self->_messaging = FirebaseMessaging::DefaultInstance();
     if (self->_messaging)
         self->_messaging->MessageReceived += FirebaseMessaging::MessageHandler::Static<&NotificationHandler::OnMessageReceived>();

@@ -55,7 +55,6 @@ void SoundEffects::PlayLimitSound(AudioClip* clip) {
 
 engine::Routine SoundEffects::ForgetAfterLimit(engine::Ref<SoundEffects> self, engine::Ref<AudioClip> clip) {
     co_yield engine::WaitForSeconds(kLimitSeconds);
-    if (!self) co_return;
     auto& playing = self->_clipsPlaying;
     auto it = std::find_if(playing.begin(), playing.end(),
                            [&clip](const engine::Ref<AudioClip>& c) { return c.Get() == clip.Get(); });

@@ -43,8 +43,7 @@ engine::Routine SplashHandler::StartRoutine(engine::Ref<SplashHandler> self) {
         self->SplashAnimator->SetTrigger("Splash");
     }
     // Only for the line: the gate goes on with the animation, whether or not the backend is ready.
-    while (self && (!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady())) co_yield nullptr;
-    if (!self) co_return;
+    while ((!FirebaseManager::IsCreated() || !FirebaseManager::Instance()->IsReady())) co_yield nullptr;
     engine::Console::Log("SplashHandler: --- Game is initializing ---");
 }
 

@@ -24,7 +24,6 @@ engine::Routine RemoteConfigDisplay::WaitForConfig(engine::Ref<RemoteConfigDispl
         waited += engine::Time::deltaTime();
         co_yield nullptr;
     }
-    if (!self) co_return;
     self->Show(RemoteConfig::IsCreated() && RemoteConfig::Instance()->LevelChangerEnabled());
 }
 

@@ -33,7 +33,6 @@ void GameSimulation::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
 
 engine::Routine GameSimulation::LoadWhenReady(engine::Ref<GameSimulation> self) {
     co_yield engine::WaitUntil([] { return LevelManager::Instance() != nullptr; });
-    if (!self) co_return;
     if (auto* manager = LevelManager::Instance()) manager->LoadLevel(self->level, self->colorsMin, self->colors, self->moves);
 }
 

@@ -276,7 +276,6 @@ rt::BoundTask<void> CashOutUI::VerifiedCashOutAsync() {
 
 engine::Routine CashOutUI::AfterVerifiedWait(engine::Ref<CashOutUI> self) {
     co_yield engine::WaitForSeconds(kVerifiedWaitSeconds);
-    if (!self) co_return;
     if (auto* cashOut = CashOut::Instance->Get()) cashOut->SetCashOutProcessingUI();
     self->SetBackButton(true);
     self->CashingOut = true;

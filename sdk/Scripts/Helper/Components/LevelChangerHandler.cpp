@@ -19,7 +19,6 @@ engine::Routine LevelChangerHandler::Enable(engine::Ref<LevelChangerHandler> sel
         waited += engine::Time::deltaTime();
         co_yield nullptr;
     }
-    if (!self) co_return;
     const bool remoteOn = RemoteConfig::IsCreated() && RemoteConfig::Instance()->LevelChangerEnabled();
     const bool enabled = (engine::Application::isEditor() || engine::Application::isDebugBuild() || remoteOn) &&
                          Data::GameConfig::HasLevels();

@@ -76,11 +76,9 @@ engine::Routine ParticleAttractionAnimation::Release(engine::Ref<ParticleAttract
             std::max(self->timeBeforeParticleAttraction, 0.0f));
     else
         co_yield engine::WaitForSeconds(self->timeBeforeParticleAttraction);
-    if (!self) co_return;
     auto system = self->ownParticleSystem;
     while (system && system->isPaused() && system->IsAlive()) {
         co_yield nullptr;
-        if (!self) co_return;
     }
     if (!system || !system->IsAlive()) {
         engine::Console::LogError("particle system died before we could start animation on " + self->name());
@@ -106,7 +104,6 @@ engine::Routine ParticleAttractionAnimation::Release(engine::Ref<ParticleAttract
     for (int i = self->_startingCount - 1; i >= 0; --i) {
         while (accumulator < self->delay) {
             co_yield nullptr;
-            if (!self) co_return;
             if (!self->ownParticleSystem || !self->ownParticleSystem->isPaused())
                 accumulator += TimeEx::unscaledDeltaTime();
         }
