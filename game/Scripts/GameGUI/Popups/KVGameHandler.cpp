@@ -22,7 +22,6 @@ void KVGameHandler::Awake() { _instance = this; }
 void KVGameHandler::OnDisable() { StopListening(); }
 
 void KVGameHandler::OnDestroy() {
-    StopListening();
     if (_instance->Get() == this) _instance = nullptr;
 }
 
@@ -31,8 +30,12 @@ void KVGameHandler::StopListening() {
 }
 
 void KVGameHandler::Listen(Kind kind, bool on) {
-    if (_waiting[kind] == on) return;
-    _waiting[kind] = on;
+    if (IsListening(kind) == on) return;
+    if (!on) {
+        _watched[kind].Reset();
+        _notWatched[kind].Reset();
+        return;
+    }
     Pair pair;
     switch (kind) {
     case kPlayAgain:
@@ -48,17 +51,12 @@ void KVGameHandler::Listen(Kind kind, bool on) {
                 rt::Delegate<>::Member<&KVGameHandler::OnNotWatchedAdContinue>(this)};
         break;
     }
-    if (on) {
-        PlayHandler::PostAdWatch += pair.watched;
-        PlayHandler::OnAdDismissed += pair.notWatched;
-    } else {
-        PlayHandler::PostAdWatch -= pair.watched;
-        PlayHandler::OnAdDismissed -= pair.notWatched;
-    }
+    _watched[kind] = PlayHandler::PostAdWatch->Subscribe(pair.watched);
+    _notWatched[kind] = PlayHandler::OnAdDismissed->Subscribe(pair.notWatched);
 }
 
 void KVGameHandler::Press(Kind kind) {
-    if (_waiting[kind]) {
+    if (IsListening(kind)) {
         ULog::Log("KVGameHandler: already waiting for the advert of this button");
         return;
     }

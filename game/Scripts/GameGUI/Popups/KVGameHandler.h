@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/RunStatic.h"
 #include "game/Scripts/GameGUI/Popups/Popup.h"
+#include "runtime/Event.h"
 #include "runtime/TypeName.h"
 
 namespace Tessary::Scripts::GameGUI {
@@ -37,9 +38,9 @@ public:
     void OnNotWatchedAdContinue();
 
     // Whether a press of that kind waits for its advert's ending (tests).
-    bool IsWaitingForPlayAgain() const { return _waiting[kPlayAgain]; }
-    bool IsWaitingForRestart() const { return _waiting[kRestart]; }
-    bool IsWaitingForContinue() const { return _waiting[kContinue]; }
+    bool IsWaitingForPlayAgain() const { return IsListening(kPlayAgain); }
+    bool IsWaitingForRestart() const { return IsListening(kRestart); }
+    bool IsWaitingForContinue() const { return IsListening(kContinue); }
 
     void Awake() override;
     void OnDisable() override;
@@ -54,7 +55,10 @@ private:
     void Restart();
     void Continue();
 
-    bool _waiting[3] = {false, false, false};
+    bool IsListening(Kind kind) const { return _watched[kind].Active(); }
+
+    // Each kind's pair of listeners, held while its press waits; they end with the handler.
+    rt::Subscription _watched[3], _notWatched[3];
     static inline engine::RunStatic<engine::Ref<KVGameHandler>> _instance;
 };
 
