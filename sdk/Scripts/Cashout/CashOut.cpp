@@ -157,8 +157,8 @@ void CashOut::Subscribe(bool on) {
 }
 
 engine::Routine CashOut::Initialize(engine::Ref<CashOut> self) {
-    while (self && !(self->firebaseManager && self->firebaseManager->IsReady())) co_yield nullptr;
-    if (self) self->SetupUI();
+    while (!(self->firebaseManager && self->firebaseManager->IsReady())) co_yield nullptr;
+    self->SetupUI();
 }
 
 void CashOut::Track(rt::Task<void> task, const char* origin) {

@@ -78,7 +78,7 @@ engine::Routine CheckNetworkHandler::WatchLoop(engine::Ref<CheckNetworkHandler> 
     // One wait object, made once and yielded again and again.
     auto interval = std::make_shared<engine::WaitForSeconds>(static_cast<float>(kINTERNET_CHECK_INTERVAL));
     co_yield std::static_pointer_cast<engine::YieldInstruction>(interval);
-    while (self && !IsShuttingDown()) {
+    while (!IsShuttingDown()) {
         if (self->IsConnected) {
             co_yield ConfirmStillConnected(self);
             co_yield std::static_pointer_cast<engine::YieldInstruction>(interval);

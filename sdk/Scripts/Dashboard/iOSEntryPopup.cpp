@@ -31,11 +31,11 @@ engine::Routine iOSEntryPopup::SlideIn(engine::Ref<iOSEntryPopup> self) {
     for (float t = 0; t <= POPUP_FADE_TIME; t += engine::Time::deltaTime()) {
         const float p = std::clamp(t * 4, 0.0f, 1.0f);
         const float s = 3 * p * p - 2 * p * p * p;
-        if (!self || !self->PopupTab || !self->BackgroundFade) co_return;
+        if (!self->PopupTab || !self->BackgroundFade) co_return;
         self->Place(s, startHeight);
         co_yield nullptr;
     }
-    if (!self || !self->PopupTab || !self->BackgroundFade) co_return;
+    if (!self->PopupTab || !self->BackgroundFade) co_return;
     self->Place(1, startHeight);
 }
 

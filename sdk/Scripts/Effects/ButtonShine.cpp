@@ -33,7 +33,7 @@ engine::Routine ButtonShine::Loop(engine::Ref<ButtonShine> self) {
             co_yield engine::WaitForSecondsRealtime(kLoopSeconds);
         else
             co_yield engine::WaitForSeconds(kLoopSeconds);
-        if (!self || !self->isLooping) co_return;
+        if (!self->isLooping) co_return;
         self->Animate();
     }
 }

@@ -76,8 +76,8 @@ void GameHandler::StopWaitingForPopups() {
 void GameHandler::Start() { StartCoroutine(WaitForInitialization(engine::Ref<GameHandler>(this))); }
 
 engine::Routine GameHandler::WaitForInitialization(engine::Ref<GameHandler> self) {
-    while (self && !self->isInitialized) co_yield nullptr;
-    if (self) self->GetPlatform();
+    while (!self->isInitialized) co_yield nullptr;
+    self->GetPlatform();
 }
 
 void GameHandler::GetPlatform() {

@@ -8,6 +8,7 @@ namespace VantorSDK::Scripts::Helper::Components {
 namespace {
 engine::Routine RaiseAfterFrames(engine::Ref<LifecycleEvents> self, int frames, bool enabled) {
     for (int i = 0; i < frames; ++i) co_yield nullptr;
+    // Runs on the shared routine host, which outlives the component.
     if (!self) co_return;
     (enabled ? self->onEnable : self->onDisable).Raise();
 }

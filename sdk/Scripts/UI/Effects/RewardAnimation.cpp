@@ -78,6 +78,7 @@ void RewardAnimation::Setup(int totalStreakPointsAwarded, float streakBonusPerce
 }
 
 engine::Routine RewardAnimation::WaitUntilVantorPointsStartImpactingCor() {
+    // Yielded by another component's routine, which does not stop when this effect goes.
     engine::Ref<RewardAnimation> self(this);
     while (self && self->_pointsProgress <= 0) co_yield nullptr;
 }
@@ -115,7 +116,7 @@ void RewardAnimation::Finish() {
 engine::Routine RewardAnimation::TimeOut(engine::Ref<RewardAnimation> self) {
     co_yield SharedSDK::Scripts::Extensions::YieldInstructions::WaitForSecondsUnscaled(
         std::max(self->timeoutInSeconds, 0.0f));
-    if (!self || self->_finished) co_return;
+    if (self->_finished) co_return;
     engine::Console::LogError("RewardAnimation: timed out! maybe animation got stuck", self->gameObject());
     engine::Console::LogError(fmt::format("State: {}/{}, {}/{}, {}", self->_pointsProgress, self->_streakProgress,
                                           BoolText(self->_pointsFinishedHitting), BoolText(self->_streakFinishedHitting),

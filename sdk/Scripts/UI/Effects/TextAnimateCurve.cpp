@@ -58,7 +58,7 @@ engine::Routine TextAnimateCurve::Animate(engine::Ref<TextAnimateCurve> self) {
     self->_cacheDirty = true;
     self->_hasCache = false;
     self->_rememberedText = self->label ? self->label->text() : std::string();
-    while (self && self->label) {
+    while (self->label) {
         engine::TextLabel* text = self->label.Get();
         const bool cacheValid = !text->havePropertiesChanged() && self->_hasCache && !self->_cacheDirty &&
                                 text->text() == self->_rememberedText;
@@ -66,7 +66,7 @@ engine::Routine TextAnimateCurve::Animate(engine::Ref<TextAnimateCurve> self) {
             text->ForceMeshUpdate();
             if (self->stopOnTextChanged && self->_hasCache && text->text() != self->_rememberedText) break;
             co_yield engine::WaitForEndOfFrame();
-            if (!self || !self->label) break;
+            if (!self->label) break;
             self->RebuildCache();
         }
         self->AnimateGlyphs(timeOffset);
