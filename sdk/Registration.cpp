@@ -33,6 +33,7 @@
 #include "sdk/Scripts/TestScenarios/ScenarioKinds.h"
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterActionHandlers.h"
 #include "sdk/Scripts/Popups/ActivateMultiplierWindowTemplate.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
@@ -140,6 +141,8 @@ void RegisterTemplates() {
     engine::Resources::RegisterType<Scripts::Referral::DiscordVerificationLinkHandler>();
     engine::Resources::RegisterType<Scripts::Referral::ReferralLinkHandler>();
     engine::Resources::RegisterType<Scripts::DeepLinking::OpenNonSelfLinksHandler>();
+    // And those of the message-center chain's.
+    Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterHandlerTypes();
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAccountViewTemplate)) Scripts::Account::RegisterAccountViewTemplate();

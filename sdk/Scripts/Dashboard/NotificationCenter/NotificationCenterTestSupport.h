@@ -76,6 +76,31 @@ protected:
         return count;
     }
 
+    // The message-center chain as the program ships it: the nine handlers in their order, the two windows
+    // and the dashboard's interface sounds the sound list names.
+    void WriteActionHandlerAssets() {
+        const char* handlers[][3] = {
+            {"Activate Multiplier Handler", "ActivateMultiplierHandler", R"(, "windowTemplate": "Prefabs/Activate Multiplier Window")"},
+            {"Redeem Vantor Point Gift Handler", "RedeemVantorPointGiftHandler",
+             R"(, "windowTemplate": "Prefabs/Redeem Vantor Point Gift Window")"},
+            {"Update User Reward Config Handler", "UpdateUserRewardConfigHandler", ""},
+            {"Reload Notification Handler", "ReloadNotificationHandler", ""},
+            {"Close Notification Center Handler", "CloseNotificationCenterHandler", ""},
+            {"Back Button Handler", "BackButtonHandler", ""},
+            {"Launch App Handler", "LaunchAppHandler", ""},
+            {"Open External Link Handler", "OpenExternalLinkHandler", ""},
+            {"Play Sound Handler", "PlaySoundHandler",
+             R"(, "availableSounds": [{"clipName": "click", "clip": "uiButton1"}, {"clipName": "error", "clip": "uiError"}])"}};
+        std::string list;
+        for (const auto& [file, type, fields] : handlers) {
+            fx.WriteResource(std::string("Event Config/Notification Center Handlers/") + file + ".json",
+                             std::string(R"({"$type": "VantorSDK.Scripts.Dashboard.NotificationCenter.)") + type + "\"" + fields + "}");
+            list += std::string(list.empty() ? "" : ", ") + "\"Event Config/Notification Center Handlers/" + file + "\"";
+        }
+        fx.WriteResource("Event Config/Notification Center Event Processor Config.json",
+                         R"({"$type": "VantorSDK.Scripts.Config.NotificationCenterEventProcessorConfig", "handlers": [)" + list + "]}");
+    }
+
     std::shared_ptr<platform::webview::ScriptedWebViewPlugin> plugin = std::make_shared<platform::webview::ScriptedWebViewPlugin>();
     FirebaseScripts::FirebaseManager* firebase = nullptr;
     NotificationCenterManager* manager = nullptr;
