@@ -43,8 +43,8 @@ ProgramRun RunProgram(const fs::path& folder, const std::string& options = {}) {
     return run;
 }
 
-// Times (instants, durations, milliseconds since 1970) and identifiers (GUIDs, account ids) differ from
-// run to run by nature; nothing else may.
+// Times (instants, durations, milliseconds since 1970), identifiers (GUIDs, account ids) and the media
+// host's port differ from run to run by nature; nothing else may.
 std::string WithoutTimesAndIdentifiers(std::string text) {
     static const std::pair<std::regex, const char*> kRules[] = {
         {std::regex("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"), "<guid>"},
@@ -54,6 +54,8 @@ std::string WithoutTimesAndIdentifiers(std::string text) {
         {std::regex("\\b[A-Z][a-z]+day, \\d{2} [A-Z][a-z]+ \\d{4} \\d{2}:\\d{2}:\\d{2}"), "<instant>"},
         {std::regex("\\b\\d{10,}(\\.\\d+)?"), "<epoch-ms>"},
         {std::regex("\\b\\d+(\\.\\d+)?\\s?(ms|s)\\b"), "<duration>"},
+        // The port the media host was given.
+        {std::regex("127\\.0\\.0\\.1:\\d+"), "<loopback>"},
     };
     for (const auto& [pattern, replacement] : kRules) text = std::regex_replace(text, pattern, replacement);
     return text;

@@ -197,6 +197,9 @@ private:
     void Finish(std::string error, int exitCode = 1);
     // Presses Retry on a "Network Status" alert, or stops once the retries are spent.
     void AnswerNetworkAlert(const std::shared_ptr<VantorSDK::Scripts::Popups::Alert>& alert);
+    // A server pop-up the message center shows is reported and closed with its close button, as a player
+    // would. (SessionMessageCenterFlow.cpp)
+    void AnswerPopUpMessage();
     void Say(const std::string& line) const;
 
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
@@ -222,6 +225,7 @@ private:
     Outcome _outcome;
     bool _finished = false;
     std::weak_ptr<VantorSDK::Scripts::Popups::Alert> _networkAlert; // the one last answered
+    bool _popUpClosing = false; // the pop-up shown has been closed; cleared once it is gone
     int _dashboardSetups = 0;
     bool _dashboardLineDue = false;
 };

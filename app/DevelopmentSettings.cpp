@@ -116,6 +116,26 @@ platform::backend::DevelopmentBackend::PromotionRules ReadPromotions(const Json&
     }
     return promotions;
 }
+// "messageCenter.messages": what every player's message center is given, each id once, each with a
+// text "type" (the pop-up's address names it).
+std::vector<platform::backend::DevelopmentStore::Message> ReadMessages(const Json& list) {
+    const char* shape = "a list of messages, each with its own mid from 1 to 2147483647 and a non-empty type";
+    if (!list.is_array()) OutOfRange("messageCenter.messages", shape);
+    std::vector<platform::backend::DevelopmentStore::Message> messages;
+    for (const Json& entry : list) {
+        if (!entry.is_object()) OutOfRange("messageCenter.messages", shape);
+        platform::backend::DevelopmentStore::Message message;
+        message.Mid = Integer<std::int64_t>(entry, "mid", 0, 1, 2147483647);
+        message.Type = Text(entry, "type", "");
+        message.Title = Text(entry, "title", "");
+        message.Text = Text(entry, "text", "");
+        message.Popup = Flag(entry, "popup", false);
+        const bool taken = std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return m.Mid == message.Mid; });
+        if (message.Type.empty() || taken) OutOfRange("messageCenter.messages", shape);
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
 // The payout platforms and currencies: the client looks a platform up by its name in lower case and a
 // currency by its key, so keys are lower case and unique, and every platform names currencies that exist.
 void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::GameRules& r) {
@@ -263,6 +283,9 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         settings.crossPromotion = *games;
     }
 
+    if (const Json* center = Find(document, "messageCenter"))
+        if (const Json* messages = Find(*center, "messages")) settings.messages = ReadMessages(*messages);
+
     const Json* accounts = Find(document, "providerAccounts");
     for (auto [key, account] : {std::pair{"google", &settings.googleAccount}, std::pair{"facebook", &settings.facebookAccount}}) {
         const Json* row = accounts ? Find(*accounts, key) : nullptr;
@@ -314,6 +337,7 @@ platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptio
     options.RequestWindow = requestWindow;
     options.MaxRequestBytes = maxRequestBytes;
     options.RemoteConfigValues = remoteConfig;
+    options.Messages = messages;
     return options;
 }
 

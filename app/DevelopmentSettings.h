@@ -45,6 +45,9 @@ struct DevelopmentSettings {
     // The maker's other games ("crossPromotion"): "xPromote_V2"'s list, each entry's picture or video
     // named by "file" under assets/Media (the media host gives its address).
     nlohmann::ordered_json crossPromotion;
+    // The messages every player's message center is given ("messageCenter.messages": "mid", "type",
+    // "title", "text" and whether the server shows it as a pop-up, "popup").
+    std::vector<platform::backend::DevelopmentStore::Message> messages;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
     // The packages the development device holds (launch intents of the platform stand-in).

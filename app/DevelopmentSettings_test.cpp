@@ -218,3 +218,34 @@ TEST_F(DevelopmentSettingsTest, TheRemoteConfigurationMapIsWhatTheBackendAnswers
     // Without the map the backend answers no values, and the client keeps its defaults.
     EXPECT_EQ(LoadBackend("{}").remoteConfig, nlohmann::ordered_json::object());
 }
+
+TEST_F(DevelopmentSettingsTest, MessagesLoadAndOnesTheClientCouldNotNameAreRefused) {
+    auto load = [&](const std::string& messages) {
+        std::ofstream(folder / app::DevelopmentSettings::kFileName) << R"({"messageCenter": {"messages": )" + messages + "}}";
+        return app::DevelopmentSettings::Load(folder);
+    };
+    auto settings = load(R"([{"mid": 2, "type": "promo", "title": "Sale", "text": "Half off", "popup": true}, {"mid": 5, "type": "news"}])");
+    ASSERT_EQ(settings.messages.size(), 2u);
+    EXPECT_EQ(settings.messages[0].Mid, 2);
+    EXPECT_EQ(settings.messages[0].Title, "Sale");
+    EXPECT_EQ(settings.messages[0].Text, "Half off");
+    EXPECT_TRUE(settings.messages[0].Popup);
+    EXPECT_FALSE(settings.messages[1].Popup); // not named: in the list only
+    const std::string shape = "development setting 'messageCenter.messages' must be a list of messages";
+    for (auto [messages, message] : std::vector<std::pair<const char*, std::string>>{
+             {R"({})", shape},
+             {R"([7])", shape},
+             {R"([{"mid": 1}])", shape},
+             {R"([{"mid": 1, "type": "a"}, {"mid": 1, "type": "b"}])", shape},
+             {R"([{"mid": 0, "type": "a"}])", "development setting 'mid' must be a whole number from 1 to 2147483647"},
+             {R"([{"mid": 2147483648, "type": "a"}])", "development setting 'mid' must be a whole number from 1 to 2147483647"},
+             {R"([{"mid": 1, "type": 3}])", "development setting 'type' must be a text"}}) {
+        SCOPED_TRACE(messages);
+        try {
+            load(messages);
+            ADD_FAILURE() << "loaded";
+        } catch (const rt::FormatException& e) {
+            EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
+        }
+    }
+}

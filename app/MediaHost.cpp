@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 namespace app {
 
@@ -86,6 +87,33 @@ bool RangesFit(const httplib::Ranges& ranges, size_t size) {
     return true;
 }
 
+std::string EscapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The id token of an "Authorization: Bearer <token>" header; empty without one.
+std::string BearerToken(const httplib::Request& request) {
+    const std::string value = request.get_header_value("Authorization");
+    constexpr std::string_view kScheme = "Bearer ";
+    return value.starts_with(kScheme) ? value.substr(kScheme.size()) : std::string();
+}
+
+std::string Page(const std::string& title, const std::string& body) {
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) + "</title></head><body><h1>" +
+           EscapeHtml(title) + "</h1>" + body + "</body></html>";
+}
+
 } // namespace
 
 MediaHost::MediaHost(fs::path folder) : _folder(std::move(folder)) {}
@@ -148,13 +176,52 @@ void MediaHost::Start() {
         response.status = _refuseProbe ? 503 : 200;
         response.set_content(_refuseProbe ? "offline" : "online", "text/plain");
     });
-    // The development message center: a page per address, nothing read from the request but the id.
-    _server->Get(R"(/nc/((push|popup)/([0-9]{1,9})/)?)", [](const httplib::Request& request, httplib::Response& response) {
-        std::string title = request.matches[2].length() == 0 ? "Messages"
-                                                              : std::string(request.matches[2]) + " message " + std::string(request.matches[3]);
-        response.set_content("<!doctype html><html><head><title>" + title + "</title></head><body><h1>" + title +
-                                 "</h1></body></html>",
-                             "text/html");
+    // The development message center: a page per address, nothing read from the request but the id, the
+    // seen flag and the bearer token, which the backend checks.
+    _server->Get(R"(/nc/((push|popup)/([0-9]{1,9})/)?)", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string kind = request.matches[2];
+        std::shared_ptr<platform::backend::DevelopmentBackend> backend;
+        {
+            std::lock_guard lock(_mutex);
+            backend = _messages.lock();
+        }
+        if (!backend) {
+            response.status = 503;
+            response.set_content(Page("Messages are not available", ""), "text/html");
+            return;
+        }
+        const std::string token = BearerToken(request);
+        try {
+            platform::backend::DevelopmentBackend::MessageView view;
+            if (!token.empty())
+                view = kind.empty() ? backend->OpenMessageCenter(token)
+                                    : backend->OpenMessage(token, std::stoll(request.matches[3]),
+                                                           kind == "popup" && request.get_param_value("popupSeen") == "true");
+            if (!view.Authorized) {
+                response.status = 401;
+                response.set_content(Page("Sign in to see your messages", ""), "text/html");
+                return;
+            }
+            if (kind.empty()) {
+                std::string list = "<ul>";
+                for (const auto& m : view.Messages)
+                    list += "<li class=\"" + std::string(m.Read ? "read" : "new") + "\" data-mid=\"" + std::to_string(m.Mid) +
+                            "\"><h2>" + EscapeHtml(m.Title) + "</h2><p>" + EscapeHtml(m.Text) + "</p></li>";
+                response.set_content(Page("Messages", view.Messages.empty() ? "<p>No messages yet.</p>" : list + "</ul>"),
+                                     "text/html");
+                return;
+            }
+            if (view.Messages.empty()) {
+                response.status = 404;
+                response.set_content(Page("This message is no longer here", ""), "text/html");
+                return;
+            }
+            const auto& m = view.Messages.front();
+            response.set_content(Page(m.Title, "<p data-mid=\"" + std::to_string(m.Mid) + "\">" + EscapeHtml(m.Text) + "</p>"),
+                                 "text/html");
+        } catch (const std::exception&) {
+            response.status = 500;
+        }
     });
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw rt::IOException("The media host could not bind a port on 127.0.0.1.");
@@ -171,6 +238,11 @@ void MediaHost::Stop() {
         _server->stop();
         _thread.join();
     }
+}
+
+void MediaHost::ServeMessagesOf(std::weak_ptr<platform::backend::DevelopmentBackend> backend) {
+    std::lock_guard lock(_mutex);
+    _messages = std::move(backend);
 }
 
 void MediaHost::ServeOverHttps(const std::filesystem::path& certificateFile) {

@@ -6,8 +6,11 @@
 // Range request answers at most kMaxRanges parts and no more bytes than the file holds (416 otherwise).
 // Pictures under Avatars/<category>/ make the development avatar catalogue. It also serves the
 // development message center's pages: the main page under /nc/, a pushed message under /nc/push/<mid>/
-// and a pop-up under /nc/popup/<mid>/. Served over https, its certificate for 127.0.0.1 is made once in
-// the data folder and shared by every program on that folder.
+// and a pop-up under /nc/popup/<mid>/, each for the player of the request's bearer id token, checked by
+// the development backend (401 without a valid one; 404 for a message the player does not have): the
+// main page marks the player's messages read, a pop-up asked for with popupSeen=true marks it seen.
+// Served over https, its certificate for 127.0.0.1 is made once in the data folder and shared by every
+// program on that folder.
 #include "platform/backend/DevelopmentBackend.h"
 
 #include <atomic>
@@ -46,12 +49,15 @@ public:
     void Stop();
     // Before Start: serve over https under the certificate kept in that file (made there when missing).
     void ServeOverHttps(const std::filesystem::path& certificateFile);
+    // The backend whose players' messages the message center's pages show (any time, also while serving);
+    // without one, or once it is gone, the pages answer 503.
+    void ServeMessagesOf(std::weak_ptr<platform::backend::DevelopmentBackend> backend);
     // The certificate (PEM) clients trust for https; empty over http.
     const std::string& CertificatePem() const { return _certificatePem; }
     // "http://127.0.0.1:<port>" or the https one.
     std::string Origin() const;
-    // The message center's main page, without the "/" the web view adds.
-    std::string NotificationCenterUrl() const { return Origin() + "/nc"; }
+    // The message center's main page, which a message's path follows ("popup/7").
+    std::string NotificationCenterUrl() const { return Origin() + "/nc/"; }
 
     int port() const { return _port; }
     const std::vector<File>& Files() const { return _files; }
@@ -80,6 +86,7 @@ private:
     mutable std::mutex _mutex;
     int _served = 0;
     std::atomic<bool> _refuseProbe{false};
+    std::weak_ptr<platform::backend::DevelopmentBackend> _messages; // under _mutex
 };
 
 } // namespace app

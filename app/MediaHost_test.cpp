@@ -108,6 +108,14 @@ TEST_F(MediaHostTest, RangesAreBoundedByTheFilesSize) {
 
 } // namespace
 
+// The development backend the message center's pages read, in memory, with a message and a pop-up.
+std::shared_ptr<platform::backend::DevelopmentBackend> MessageBackend() {
+    platform::backend::DevelopmentBackend::Options options;
+    options.SigningKey = "DEVKEYABCDEFGHIJKL";
+    options.Messages = {{42, "welcome", "Hello <you>", "Fish & chips", false}, {7, "promo", "Sale", "Half off", true}};
+    return std::make_shared<platform::backend::DevelopmentBackend>(options);
+}
+
 // Over https the host serves the message center's pages under the data folder's certificate, made once
 // for every host on that folder; a client that trusts it verifies the host.
 TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneCertificate) {
@@ -118,26 +126,18 @@ TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneC
     EXPECT_EQ(first.CertificatePem(), second.CertificatePem());
     EXPECT_TRUE(first.CertificatePem().starts_with("-----BEGIN CERTIFICATE-----"));
     first.Start();
+    auto backend = MessageBackend();
+    first.ServeMessagesOf(backend);
+    const auto jane = backend->SignUp("jane@example.com", "correct horse battery").GetResult();
     EXPECT_TRUE(first.NotificationCenterUrl().starts_with("https://127.0.0.1:"));
     httplib::SSLClient client("127.0.0.1", first.port());
     client.set_ca_cert_path(certificate.c_str());
     client.enable_server_certificate_verification(true);
-    struct Case {
-        std::string path;
-        int status;
-        std::string title;
-    };
-    for (const auto& c : std::vector<Case>{{"/nc/", 200, "<h1>Messages</h1>"},
-                                           {"/nc/push/42/", 200, "<h1>push message 42</h1>"},
-                                           {"/nc/popup/7/", 200, "<h1>popup message 7</h1>"},
-                                           {"/nc/popup/x/", 404, ""},
-                                           {"/nc/other/7/", 404, ""}}) {
-        SCOPED_TRACE(c.path);
-        auto response = client.Get(c.path);
-        ASSERT_TRUE(response) << httplib::to_string(response.error());
-        EXPECT_EQ(response->status, c.status);
-        if (!c.title.empty()) EXPECT_NE(response->body.find(c.title), std::string::npos) << response->body;
-    }
+    client.set_default_headers({{"Authorization", "Bearer " + jane.IdToken}});
+    auto response = client.Get("/nc/");
+    ASSERT_TRUE(response) << httplib::to_string(response.error());
+    EXPECT_EQ(response->status, 200);
+    EXPECT_NE(response->body.find("<h1>Messages</h1>"), std::string::npos) << response->body;
     // A client that trusts another certificate does not reach it.
     app::MediaHost other(root / "media");
     other.ServeOverHttps(root / "elsewhere" / "loopback.pem");
@@ -145,6 +145,54 @@ TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneC
     stranger.set_ca_cert_path((root / "elsewhere" / "loopback.pem").c_str());
     stranger.enable_server_certificate_verification(true);
     EXPECT_FALSE(stranger.Get("/nc/"));
+}
+
+// Each page is the bearer token's player's: none or a wrong one is refused and marks nothing; the main page
+// marks the messages read, a pop-up asked for as seen is offered no more, and a message the player lacks
+// is not found. The texts are shown as text.
+TEST_F(MediaHostTest, TheMessageCenterPagesShowAndMarkOnlyTheTokenHoldersMessages) {
+    app::MediaHost host(root / "media");
+    host.Start();
+    httplib::Client client("127.0.0.1", host.port());
+    auto status = [&](const std::string& path, const std::string& token) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        auto response = client.Get(path, headers);
+        return response ? response->status : -1;
+    };
+    EXPECT_EQ(status("/nc/", ""), 503) << "no backend yet";
+    auto backend = MessageBackend();
+    host.ServeMessagesOf(backend);
+    const auto jane = backend->SignUp("jane@example.com", "correct horse battery").GetResult();
+    auto center = [&] { return backend->RewardConfig(jane.Uid)["notificationCenter"]; };
+    ASSERT_EQ(center()["newMessages"], 2);
+    struct Case {
+        std::string path;
+        std::string token;
+        int status;
+    };
+    for (const auto& c : std::vector<Case>{{"/nc/", "", 401},
+                                           {"/nc/?uid=" + jane.Uid, "", 401},
+                                           {"/nc/", "not-a-token", 401},
+                                           {"/nc/popup/7/?popupSeen=true", jane.IdToken + "x", 401},
+                                           {"/nc/push/8/", jane.IdToken, 404},
+                                           {"/nc/popup/7/", jane.IdToken, 200},
+                                           {"/nc/popup/x/", jane.IdToken, 404},
+                                           {"/nc/other/7/", jane.IdToken, 404}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(status(c.path, c.token), c.status);
+    }
+    EXPECT_EQ(center()["newMessages"], 2);
+    EXPECT_EQ(center()["popupMessages"].size(), 1u);
+    EXPECT_EQ(status("/nc/popup/7/?popupSeen=true", jane.IdToken), 200);
+    EXPECT_TRUE(center()["popupMessages"].empty());
+    auto page = client.Get("/nc/", {{"Authorization", "Bearer " + jane.IdToken}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<h2>Hello &lt;you&gt;</h2><p>Fish &amp; chips</p>"), std::string::npos) << page->body;
+    EXPECT_EQ(center()["newMessages"], 0);
+    host.ServeMessagesOf({});
+    EXPECT_EQ(status("/nc/", jane.IdToken), 503);
 }
 
 TEST_F(MediaHostTest, AMediaListNamesEachServedFileByItsAddress) {

@@ -3,10 +3,13 @@
 #include "app/DevelopmentSession.h"
 #include "app/SessionSteps.h"
 
+#include "engine/ui/Button.h"
+
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/webview/DeviceWebView.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 namespace app {
@@ -24,6 +27,14 @@ std::string ShownPage(NotificationCenterManager& manager) {
     return page.substr(0, page.find('?'));
 }
 
+// The shown page's path (the host's port differs from run to run).
+std::string ShownPath(NotificationCenterManager& manager) {
+    std::string page = ShownPage(manager);
+    const auto host = page.find("://");
+    const auto path = host == std::string::npos ? std::string::npos : page.find('/', host + 3);
+    return path == std::string::npos ? page : page.substr(path);
+}
+
 std::string ClickedReport() {
     for (const auto& record : platform::backend::FirebaseAnalytics::Events())
         if (record.Name == "clicked_nc") {
@@ -37,12 +48,34 @@ std::string ClickedReport() {
 
 } // namespace
 
+void DevelopmentSession::AnswerPopUpMessage() {
+    using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterPopups;
+    if (!NotificationCenterPopups::IsCreated() || !NotificationCenterManager::IsCreated()) return;
+    auto* manager = NotificationCenterManager::Instance();
+    const bool showing = NotificationCenterPopups::Instance()->PopUpDisplayed() && manager->IsNotificationCenterVisible() &&
+                         manager->popupCloseButtton && manager->popupCloseButtton->activeSelf() && manager->webView &&
+                         manager->webView->WebViewVisible() && manager->webView->IsPageAllowed();
+    if (!showing) {
+        _popUpClosing = false;
+        return;
+    }
+    if (_popUpClosing) return;
+    _popUpClosing = true;
+    Say("pop-up message shows " + ShownPath(*manager) + "; pressing its close button");
+    if (auto* button = manager->popupCloseButtton->GetComponent<engine::Button>()) button->Click();
+}
+
 rt::BoundTask<> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSession> self) {
+
     using VantorSDK::Scripts::UI::UIController;
     std::function<bool()> ready = [] {
         auto* ui = UIController::Instance();
         auto* manager = NotificationCenterManager::Instance();
-        return ui && ui->GetCurrentView() == UIController::View::Dashboard && manager && manager->NotificationCenterButtonInteractable();
+        // A server pop-up goes first: the session closes it.
+        using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterPopups;
+        const bool popUp = NotificationCenterPopups::IsCreated() && NotificationCenterPopups::Instance()->PopUpDisplayed();
+        return ui && ui->GetCurrentView() == UIController::View::Dashboard && manager &&
+               manager->NotificationCenterButtonInteractable() && !popUp;
     };
     auto settling = WaitFrames(std::move(ready), self->stepFrameLimit);
     bool settled = co_await settling;

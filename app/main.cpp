@@ -373,6 +373,8 @@ int main(int argc, char** argv) {
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
     try {
         backend = std::make_shared<platform::backend::DevelopmentBackend>(backendOptions);
+        // The message center's pages show this backend's messages to the holder of the page's id token.
+        media->ServeMessagesOf(backend);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: %s\n", e.what());
         return 2;

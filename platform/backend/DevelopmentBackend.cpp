@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <tuple>
 
 namespace platform::backend {
 namespace {
@@ -411,9 +412,12 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
     const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(rules.PeriodLength).count();
     DevelopmentStore::Balance balance;
     std::optional<DevelopmentStore::Terms> terms;
+    Json messageCenter = Json::object();
+    bool unread = false;
     if (uid) {
         balance = BalanceOf(*uid);
         terms = _store->LoadTerms(*uid);
+        std::tie(messageCenter, unread) = NotificationCenterOf(*uid);
     } else {
         const auto now = NowMs();
         balance.PeriodStartMs = period > 0 ? now - now % period : now;
@@ -444,8 +448,8 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"timeUntilNextRewardSeconds", untilReset / 1000},
         {"timeUntilNextAdSeconds", 0},
         {"adUnitIdList", AdUnitIdList()},
-        {"notificationCenter", Json::object()},
-        {"newMessages", false},
+        {"notificationCenter", messageCenter},
+        {"newMessages", unread},
         {"profile", uid ? ProfileOf(*uid) : Json()},
         {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
         {"streakConfig", StreakConfigOf(balance)},

@@ -156,6 +156,9 @@ public:
         // What "xPromote_V2" answers: the maker's other games ({"banners": {"top", "small"}, "videos"},
         // each entry {"url", "bundleid", "landingurl"}); null: no games.
         nlohmann::ordered_json CrossPromotion;
+        // The messages every player's message center is given, by id (1 to 2147483647, one each), when the
+        // player's reward configuration is next made; a message once given keeps its read and seen marks.
+        std::vector<DevelopmentStore::Message> Messages;
         // How long an e-mailed code holds, and how many wrong ones end its action.
         std::chrono::minutes CodeLifetime{10};
         int MaxCodeTries = 5;
@@ -201,6 +204,19 @@ public:
     // The reward configuration the backend would send now (signed out without a uid).
     nlohmann::ordered_json RewardConfig(const std::optional<std::string>& uid);
     nlohmann::ordered_json AdUnitIdList() const;
+
+    // The message center's pages, asked for by the media host from its own thread. The player is the
+    // account of the bearer id token, checked as a call's is (a uid is never taken from the page's
+    // address); Authorized is false, and nothing is read or marked, when the token is not valid.
+    struct MessageView {
+        bool Authorized = false;
+        std::vector<DevelopmentStore::Message> Messages;
+    };
+    // The main page: the player's messages, by id, all marked read.
+    MessageView OpenMessageCenter(const std::string& idToken);
+    // One message of the player (none when the player has no message of that id); popupSeen marks a
+    // pop-up of that id seen, so it is asked for no more.
+    MessageView OpenMessage(const std::string& idToken, std::int64_t mid, bool popupSeen);
 
     // A cloud function: the request's data (signature checked) and the caller's uid, when signed in.
     using Function = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& data,
@@ -281,6 +297,14 @@ private:
     // {"error_code"} "INVALID_USERNAME", "INVALID_DISPLAY_NAME" or "USERNAME_TAKEN" (another account's
     // name, whatever its case). An avatar_hash outside the catalogue is refused as an invalid argument.
     nlohmann::ordered_json RegisterProfile(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // Messages (DevelopmentMessages.cpp). Gives the player the configured messages it lacks.
+    void DeliverMessages(const std::string& uid);
+    // The reward configuration's "notificationCenter": the count of unread messages ("newMessages") and
+    // the pop-ups not yet seen ("popupMessages", {mid: {"mid", "type"}}); and whether any is unread.
+    std::pair<nlohmann::ordered_json, bool> NotificationCenterOf(const std::string& uid);
+    // Runs work for the player of a bearer id token inside one store transaction.
+    MessageView ForTokenHolder(const std::string& idToken,
+                               const std::function<std::vector<DevelopmentStore::Message>(const std::string&)>& work);
     // The caller's profile as the wire carries it, or null without one.
     nlohmann::ordered_json ProfileOf(const std::string& uid);
     nlohmann::ordered_json RequiresUpgrade(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);

@@ -48,6 +48,7 @@ protected:
         options.Rules.MinCashoutPoints = minCashoutPoints;
         options.Promotions = promotions;
         if (adjustRules) adjustRules(options.Rules);
+        options.Messages = messages;
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -91,11 +92,77 @@ protected:
     DevelopmentBackend::PromotionRules promotions;
     // Changes the rules of the next Boot.
     std::function<void(DevelopmentBackend::GameRules&)> adjustRules;
+    std::vector<DevelopmentStore::Message> messages;
     std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26) + std::chrono::hours(9);
     std::unique_ptr<DevelopmentBackend> backend;
 };
 
 } // namespace
+
+// Each player gets the configured messages; the reward configuration counts the unread ones and names the
+// pop-ups not yet seen, and only the holder of a valid id token marks them, each player's own.
+TEST_F(DevelopmentBackendTest, MessagesAreCountedAndOfferedAsPopUpsAndMarkedOnlyByTheirOwnPlayer) {
+    messages = {{1, "welcome", "Welcome", "Hello", false},
+                {2, "promo", "Sale", "Half off", true},
+                {3, "news", "News", "Read on", true}};
+    Boot();
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto center = [&](const IBackendTransport::Account& who) {
+        now += std::chrono::milliseconds(1); // a new request signature each time
+        auto config = Call("vantorsdk-userRewardConfig", Json::object(), who.IdToken, who.Uid);
+        EXPECT_EQ(config["newMessages"], config["notificationCenter"]["newMessages"].get<int>() > 0);
+        return config["notificationCenter"];
+    };
+    const Json both = {{"2", {{"mid", 2}, {"type", "promo"}}}, {"3", {{"mid", 3}, {"type", "news"}}}};
+    const Json onlyNews = {{"3", {{"mid", 3}, {"type", "news"}}}};
+    EXPECT_EQ(center(jane), (Json{{"newMessages", 3}, {"popupMessages", both}}));
+    auto signedOut = Call("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt);
+    EXPECT_EQ(signedOut["notificationCenter"], Json::object());
+    EXPECT_EQ(signedOut["newMessages"], false);
+
+    struct Step {
+        const char* what;
+        std::function<DevelopmentBackend::MessageView()> open;
+        bool authorized;
+        std::vector<std::int64_t> shown;
+    };
+    const Step steps[] = {
+        {"a pop-up shown without the seen flag", [&] { return backend->OpenMessage(jane.IdToken, 2, false); }, true, {2}},
+        {"a token that is not one", [&] { return backend->OpenMessage("not.a.token", 2, true); }, false, {}},
+        {"a damaged token", [&] { return backend->OpenMessageCenter(john.IdToken + "x"); }, false, {}},
+        {"a message the player lacks", [&] { return backend->OpenMessage(jane.IdToken, 99, true); }, true, {}},
+        {"a message that is no pop-up", [&] { return backend->OpenMessage(jane.IdToken, 1, true); }, true, {1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto view = step.open();
+        EXPECT_EQ(view.Authorized, step.authorized);
+        std::vector<std::int64_t> shown;
+        for (const auto& m : view.Messages) shown.push_back(m.Mid);
+        EXPECT_EQ(shown, step.shown);
+        EXPECT_EQ(center(jane), (Json{{"newMessages", 3}, {"popupMessages", both}}));
+    }
+    // The pop-up seen is asked for no more, for that player only.
+    EXPECT_EQ(backend->OpenMessage(jane.IdToken, 2, true).Messages.at(0).Title, "Sale");
+    EXPECT_EQ(center(jane), (Json{{"newMessages", 3}, {"popupMessages", onlyNews}}));
+    // The main page shows them all and marks them read.
+    auto page = backend->OpenMessageCenter(jane.IdToken);
+    ASSERT_EQ(page.Messages.size(), 3u);
+    EXPECT_TRUE(page.Messages[0].Read && page.Messages[2].Read);
+    EXPECT_EQ(center(jane), (Json{{"newMessages", 0}, {"popupMessages", onlyNews}}));
+    EXPECT_EQ(center(john), (Json{{"newMessages", 3}, {"popupMessages", both}}));
+
+    // A later backend on the folder keeps the marks; a message added to the settings comes unread.
+    messages.push_back({4, "gift", "Gift", "For you", false});
+    Boot();
+    EXPECT_EQ(center(jane), (Json{{"newMessages", 1}, {"popupMessages", onlyNews}}));
+    EXPECT_EQ(center(john)["newMessages"], 4);
+    // The messages go with the account.
+    backend->Store().DeleteAccount(jane.Uid);
+    EXPECT_TRUE(backend->Store().LoadMessages(jane.Uid).empty());
+    EXPECT_EQ(backend->Store().LoadMessages(john.Uid).size(), 4u);
+}
 
 TEST_F(DevelopmentBackendTest, APromoCodeCreditsEachPlayerOnceUntilItsEnd) {
     const auto end = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() + 1000;

@@ -103,7 +103,9 @@ constexpr std::int64_t kLatestTimeMs = 253402300799999;
 
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
                                    "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
-                                   "held_cashouts", "feedback", "referral_links", "referred_players", "follows"};
+                                   "held_cashouts", "feedback", "referral_links", "referred_players", "follows",
+                                   "messages"};
+
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
 // every step from an empty file, so a new store and a migrated one are the same by construction. A step
@@ -233,6 +235,13 @@ CREATE TABLE follows (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE
 ALTER TABLE cashouts ADD COLUMN wallet_id TEXT NOT NULL DEFAULT '';
 ALTER TABLE cashouts ADD COLUMN lnurl TEXT NOT NULL DEFAULT '';
 ALTER TABLE held_cashouts ADD COLUMN wallet_id TEXT NOT NULL DEFAULT '';
+)sql",
+    // Version 11: the messages of each player's message center, one per id, each going with its account.
+    R"sql(
+CREATE TABLE messages (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, mid INTEGER NOT NULL,
+                       type TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, popup INTEGER NOT NULL,
+                       read INTEGER NOT NULL, popup_seen INTEGER NOT NULL, sent_at_ms INTEGER NOT NULL,
+                       PRIMARY KEY (uid, mid)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -552,6 +561,49 @@ void DevelopmentStore::SaveUser(const UserRecord& user) {
     balance.Bind(1, user.Uid).Step();
 }
 
+bool DevelopmentStore::OfferMessage(const std::string& uid, const Message& m) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO messages (uid, mid, type, title, body, popup, read, popup_seen, sent_at_ms) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT(uid, mid) DO NOTHING");
+    insert.Bind(1, uid)
+        .Bind(2, m.Mid)
+        .Bind(3, m.Type)
+        .Bind(4, m.Title)
+        .Bind(5, m.Text)
+        .Bind(6, std::int64_t{m.Popup ? 1 : 0})
+        .Bind(7, std::int64_t{m.Read ? 1 : 0})
+        .Bind(8, std::int64_t{m.PopupSeen ? 1 : 0})
+        .Bind(9, m.SentAtMs)
+        .Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::vector<DevelopmentStore::Message> DevelopmentStore::LoadMessages(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT mid, type, title, body, popup, read, popup_seen, sent_at_ms FROM messages "
+                                 "WHERE uid = ?1 ORDER BY mid");
+    select.Bind(1, uid);
+    std::vector<Message> messages;
+    while (select.Step())
+        messages.push_back({select.Int(0, 1, kMaxCount), select.Text(1), select.Text(2), select.Text(3), select.Flag(4),
+                            select.Flag(5), select.Flag(6), select.Int(7, 0, kLatestTimeMs)});
+    return messages;
+}
+
+std::int64_t DevelopmentStore::MarkMessagesRead(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement update(*this, "UPDATE messages SET read = 1 WHERE uid = ?1 AND read = 0");
+    update.Bind(1, uid).Step();
+    return sqlite3_changes(_db);
+}
+
+bool DevelopmentStore::MarkPopupSeen(const std::string& uid, std::int64_t mid) {
+    std::lock_guard lock(_mutex);
+    StoreStatement update(*this, "UPDATE messages SET popup_seen = 1 WHERE uid = ?1 AND mid = ?2 AND popup = 1");
+    update.Bind(1, uid).Bind(2, mid).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
 std::optional<DevelopmentStore::Balance> DevelopmentStore::LoadBalance(const std::string& uid) {
     std::lock_guard lock(_mutex);
     StoreStatement select(*this,
@@ -681,8 +733,8 @@ void DevelopmentStore::DeleteEmailCode(const std::string& uid, const std::string
 
 void DevelopmentStore::DeleteAccount(const std::string& uid) {
     std::lock_guard lock(_mutex);
-    // The player's rows first: each names its account. Profiles, codes, cash-outs and survey answers go with it
-    // by themselves.
+    // The player's rows first: each names its account. Profiles, codes, cash-outs, survey answers, referrals,
+    // follows and messages go with it by themselves.
     for (const char* sql : {"DELETE FROM balances WHERE uid = ?1", "DELETE FROM terms WHERE uid = ?1",
                             "DELETE FROM remote_config_reports WHERE uid = ?1", "DELETE FROM battles WHERE uid = ?1",
                             "DELETE FROM users WHERE uid = ?1"}) {

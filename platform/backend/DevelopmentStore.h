@@ -1,8 +1,8 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
-// public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows and the request signatures already accepted, in one SQLite file that several
-// processes may share. Every statement is prepared with bound parameters; no text from a request ever
-// becomes SQL.
+// public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows, message-center messages
+// and the request signatures already accepted, in one SQLite file that several processes may share. Every
+// statement is prepared with bound parameters; no text from a request ever becomes SQL.
 //
 // Every read-modify-write runs inside Transaction(): one BEGIN IMMEDIATE transaction (the write lock is
 // taken first, waiting up to the busy timeout for another process to finish), committed when the work
@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 10;
+    static constexpr int kSchemaVersion = 11;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -138,6 +138,19 @@ public:
         std::string Network;
         std::int64_t Reward = 0;
         bool Notified = false;
+    };
+    // A message of the player's message center, by its id (1 and up, the client reads it as 32-bit): its
+    // kind ("type", the pop-up's query names it), title and text; whether the server asks for it as a
+    // pop-up, whether the player has read it and, for a pop-up, seen it.
+    struct Message {
+        std::int64_t Mid = 0;
+        std::string Type;
+        std::string Title;
+        std::string Text;
+        bool Popup = false;
+        bool Read = false;
+        bool PopupSeen = false;
+        std::int64_t SentAtMs = 0;
     };
     struct UserRecord {
         std::string Uid;
@@ -232,8 +245,8 @@ public:
     void InsertFeedback(const std::string& uid, const Feedback& feedback);
     // The account's survey answers, oldest first.
     std::vector<Feedback> LoadFeedback(const std::string& uid);
-    // The account and everything of it: balance, terms, reports, battles, profile, codes, cash-outs and
-    // survey answers.
+    // The account and everything of it: balance, terms, reports, battles, profile, codes, cash-outs,
+    // survey answers and messages.
     void DeleteAccount(const std::string& uid);
     // Records that the player redeemed a promo code (its canonical form); false when it had already.
     bool RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs);
@@ -251,6 +264,15 @@ public:
     bool RecordFollow(const std::string& uid, const Follow& follow, std::int64_t atMs);
     // Marks the follow as told; false when there is no untold follow of that network.
     bool MarkFollowNotified(const std::string& uid, const std::string& network);
+    // Gives the player the message unless one of that id is there already (which stays as it is); true
+    // when given.
+    bool OfferMessage(const std::string& uid, const Message& message);
+    // The player's messages, by id.
+    std::vector<Message> LoadMessages(const std::string& uid);
+    // Marks all the player's messages read; how many were unread.
+    std::int64_t MarkMessagesRead(const std::string& uid);
+    // Marks the player's pop-up of that id seen; false when the player has no pop-up of that id.
+    bool MarkPopupSeen(const std::string& uid, std::int64_t mid);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

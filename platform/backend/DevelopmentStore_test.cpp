@@ -406,6 +406,14 @@ TEST_F(EarlierStoreTest, OfVersionNineKeepsItsCashOutsAsPaidToAnAddress) {
     EXPECT_EQ(last->Lnurl, "");
 }
 
+// A store of version 10 gains the players' messages.
+TEST_F(EarlierStoreTest, OfVersionTenGainsTheMessages) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 10);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM pragma_table_list WHERE name = 'messages' AND strict = 1"), 1);
+}
+
 // A version-1 store whose rows do not fit the typed tables stays at version 1, exactly as it was.
 TEST_F(EarlierStoreTest, ThatDoesNotFitIsRefusedAndLeftAsItWas) {
     struct Case {
