@@ -1,6 +1,7 @@
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 
 #include "engine/Prefab.h"
+#include "sdk/Streak/Scripts/UI/ProgressionTemplates.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestRewardDisplayTemplate.h"
 #include "sdk/Streak/Scripts/UI/StreakTierTemplates.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakInfoWindowTemplate.h"
@@ -29,6 +30,7 @@ void RegisterStreakTemplates() {
     if (!Prefab::IsRegistered(UI::kBadgeTemplate)) UI::RegisterStreakTierTemplates();
     if (!Prefab::IsRegistered(UI::kRewardTokensTemplate)) UI::RegisterQuestRewardDisplayTemplates();
     if (!Prefab::IsRegistered(UI::kStreakInfoWindowTemplate)) UI::RegisterStreakInfoWindowTemplate();
+    if (!Prefab::IsRegistered(UI::kBadgeLoaderTemplate)) UI::RegisterProgressionTemplates();
     if (!Prefab::IsRegistered(UI::kStreakWindowTemplate)) UI::RegisterStreakViewTemplates();
 }
 

@@ -40,9 +40,21 @@ void RegisterStreakTierTemplates() {
         return root;
     });
     engine::Prefab::Register(kMascotTemplate, [](engine::Transform* parent) {
+        using platform::vectoranim::VectorClip;
         auto* root = Parts::Object("Mascot", parent, {600, 600});
-        root->AddComponent<engine::Image>();
-        root->AddComponent<MascotDisplay>();
+        root->SetActive(false);
+        auto* image = root->AddComponent<platform::vectoranim::VectorImage>();
+        auto idle = std::make_shared<const VectorClip>(VectorClip{"Idle", 2.0f, true});
+        auto cheer = std::make_shared<const VectorClip>(VectorClip{"Cheer", 1.0f, false});
+        auto jump = std::make_shared<const VectorClip>(VectorClip{"Jump", 1.2f, false});
+        image->clips = {idle, cheer, jump};
+        auto* mascot = root->AddComponent<MascotDisplay>();
+        mascot->mascot = image;
+        mascot->mascotIdleClip = idle;
+        mascot->mascotReactions = {{Data::RewardType::StreakTokens, {cheer}},
+                                   {Data::RewardType::StreakTokens, {jump}},
+                                   {Data::RewardType::KeepStreak, {jump, cheer}}};
+        root->SetActive(true);
         return root;
     });
     engine::Prefab::Register(kTierInfoRowTemplate, [](engine::Transform* parent) {

@@ -19,6 +19,7 @@
 #include "sdk/Streak/Scripts/UI/StreakTierTemplates.h"
 #include "sdk/Streak/Scripts/UI/TierInfoDisplay.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakInfoWindow.h"
+#include "sdk/Streak/Scripts/UI/StreakViewsTestSupport.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakInfoWindowTemplate.h"
 
 #include <gtest/gtest.h>
@@ -54,19 +55,9 @@ StreakLevel Level(int level, double percentage, int required = 0, int rate = 1) 
     return tier;
 }
 
-class StreakTierViewsTest : public engine::testing::EngineTest {
+class StreakTierViewsTest : public Testing::StreakViewsTest {
 protected:
-    void SetUp() override {
-        Addressables::ResetForTesting();
-        for (const auto& key : Loader::StreakAddressableKeys()) Addressables::RegisterTemplate(key.key, key.templateName);
-        fx.WriteResource("Streak/Streak Theme.json", kTheme);
-        fx.Create();
-        VantorSDK::RegisterTemplates();
-        fx.Boot();
-        theme = Data::StreakTheme::Retrieve();
-        ASSERT_NE(theme, nullptr);
-    }
-    void TearDown() override { Addressables::ResetForTesting(); }
+    const char* ThemeJson() const override { return kTheme; }
 
     template <class T>
     T* Make(const char* templateName) {
@@ -80,16 +71,6 @@ protected:
         loader->theme = theme;
         return loader;
     }
-    template <class T>
-    bool Await(const rt::Task<T>& task) {
-        return fx.RunUntil([&] { return task.IsCompleted(); }, 20);
-    }
-    int Logged(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : fx.Lines()) count += line.message.find(text) != std::string::npos;
-        return count;
-    }
-    Data::StreakTheme* theme = nullptr;
 };
 
 TEST_F(StreakTierViewsTest, BadgesAndBonusPanelsRoundTheirPercentagesTheirOwnWay) {
