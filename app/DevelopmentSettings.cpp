@@ -282,6 +282,10 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
         if (!games->is_object()) OutOfRange("crossPromotion", "a map of banners and videos");
         settings.crossPromotion = *games;
     }
+    if (const Json* polaroid = Find(document, "polaroid")) {
+        if (!polaroid->is_object()) OutOfRange("polaroid", "a map of the promoted game's video, texts and links");
+        settings.polaroid = *polaroid;
+    }
 
     if (const Json* center = Find(document, "messageCenter"))
         if (const Json* messages = Find(*center, "messages")) settings.messages = ReadMessages(*messages);

@@ -48,6 +48,9 @@ struct DevelopmentSettings {
     // The messages every player's message center is given ("messageCenter.messages": "mid", "type",
     // "title", "text" and whether the server shows it as a pop-up, "popup").
     std::vector<platform::backend::DevelopmentStore::Message> messages;
+    // The dashboard polaroid's promoted game ("polaroid"): "getPolaroid_V3"'s reply, its video named by
+    // "file" under assets/Media.
+    nlohmann::ordered_json polaroid;
     // What the advert-mediation SDK's device query answers ("device": {"physical": ...}).
     bool physicalDevice = true;
     // The packages the development device holds (launch intents of the platform stand-in).

@@ -366,6 +366,12 @@ int main(int argc, char** argv) {
         backendOptions.RemoteConfigValues["nc_uri"] = media->NotificationCenterUrl();
         backendOptions.RemoteConfigValues["web_view_domain_whitelist"] = media->Origin();
         backendOptions.CrossPromotion = media->WithUrls(development.crossPromotion);
+        // The polaroid names its video "videourl".
+        backendOptions.Polaroid = media->WithUrls(development.polaroid);
+        if (auto url = backendOptions.Polaroid.find("url"); url != backendOptions.Polaroid.end()) {
+            backendOptions.Polaroid["videourl"] = *url;
+            backendOptions.Polaroid.erase("url");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: the media host could not start (%s); the session skips the avatar\n", e.what());
     }

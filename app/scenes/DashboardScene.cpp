@@ -226,6 +226,7 @@ void BuildDashboard() {
     d->CrossPromotionContainer = engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kCrossPromotionTemplate, view->transform());
     d->crossPromotionContainerScript =
         d->CrossPromotionContainer->GetComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();
+    engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kPolaroidAdTemplate, view->transform());
 
     d->StagingLabel = Object("Staging Label", view, false);
     Text("Staging Label Text", d->StagingLabel.Get());

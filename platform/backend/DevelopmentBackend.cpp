@@ -156,6 +156,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["vantorsdk-createReferral"] = bind(&DevelopmentBackend::CreateReferral);
     _functions["userFollowed"] = bind(&DevelopmentBackend::UserFollowed);
     _functions["userNotifiedOfFollowReward"] = bind(&DevelopmentBackend::UserNotifiedOfFollowReward);
+    _functions["getPolaroid_V3"] = bind(&DevelopmentBackend::PolaroidAdvert);
     // Asked before sign-in too: the ids are the game's, not a player's.
     _functions["getGameAdUnitIdList"] = [this](const Json&, const std::optional<std::string>&) { return AdUnitIdList(); };
 }

@@ -159,6 +159,8 @@ public:
         // The messages every player's message center is given, by id (1 to 2147483647, one each), when the
         // player's reward configuration is next made; a message once given keeps its read and seen marks.
         std::vector<DevelopmentStore::Message> Messages;
+        // The promoted game of the dashboard's polaroid ("getPolaroid_V3"): the reply map; none when null.
+        nlohmann::ordered_json Polaroid;
         // How long an e-mailed code holds, and how many wrong ones end its action.
         std::chrono::minutes CodeLifetime{10};
         int MaxCodeTries = 5;
@@ -365,6 +367,7 @@ private:
                                                       const std::optional<std::string>& uid);
     // "xPromote_V2": the configured cross-promotion list, signed in or not (DevelopmentPromotions.cpp).
     nlohmann::ordered_json CrossPromotionList(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    nlohmann::ordered_json PolaroidAdvert(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 

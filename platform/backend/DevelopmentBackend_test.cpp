@@ -49,6 +49,7 @@ protected:
         options.Promotions = promotions;
         if (adjustRules) adjustRules(options.Rules);
         options.Messages = messages;
+        options.Polaroid = polaroid;
         backend = std::make_unique<DevelopmentBackend>(options);
     }
 
@@ -93,6 +94,7 @@ protected:
     // Changes the rules of the next Boot.
     std::function<void(DevelopmentBackend::GameRules&)> adjustRules;
     std::vector<DevelopmentStore::Message> messages;
+    Json polaroid;
     std::chrono::system_clock::time_point now = std::chrono::sys_days(std::chrono::year{2026} / 12 / 26) + std::chrono::hours(9);
     std::unique_ptr<DevelopmentBackend> backend;
 };
@@ -288,6 +290,17 @@ TEST_F(DevelopmentBackendTest, AFollowIsRewardedOnceAndAnnouncedUntilTold) {
     EXPECT_EQ(ErrorOf([&] { Fresh("userNotifiedOfFollowReward", Json::object(), jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
     EXPECT_EQ(ErrorOf([&] { Fresh("userFollowed", {{"followNetwork", "X"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
     EXPECT_EQ(config()["vantorPoints"], 40);
+}
+
+TEST_F(DevelopmentBackendTest, OnlyTheDashboardPlacementHasAPolaroid) {
+    auto polaroidOf = [&](Json data) { return Call("getPolaroid_V3", std::move(data), std::nullopt, std::nullopt); };
+    EXPECT_EQ(ErrorOf([&] { polaroidOf({{"placement", "dashboard"}}); }).rfind("NOT_FOUND", 0), 0u) << "none configured";
+    polaroid = {{"videourl", "https://127.0.0.1/v.mp4"}, {"toptext", "Tile Fall"}, {"bottomlefttext", "Match"},
+                {"bottomrighttext", "Free"}, {"landingurl", "https://play.example/tilefall"}, {"bundleid", "com.vantor.tilefall"}};
+    Boot();
+    EXPECT_EQ(polaroidOf({{"placement", "dashboard"}}), polaroid);
+    for (Json other : {Json{{"placement", "game"}}, Json{{"placement", 1}}, Json::object()})
+        EXPECT_EQ(ErrorOf([&] { polaroidOf(other); }).rfind("NOT_FOUND", 0), 0u) << other.dump();
 }
 
 TEST_F(DevelopmentBackendTest, RefusesWrongSignaturesAndTokensThatDoNotMatch) {

@@ -5,7 +5,7 @@
 // otherwise; a player's referral token credits as DevelopmentReferrals.cpp says; anything else is no
 // referral token this backend knows ("REFERRAL_NOT_FOUND"). Codes compare
 // without regard to ASCII case and never reach a log line. "xPromote_V2" answers the configured list of
-// the maker's other games.
+// the maker's other games, and "getPolaroid_V3" the dashboard's polaroid.
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Text.h"
@@ -48,6 +48,15 @@ Json DevelopmentBackend::ResolveBuid(const Json& data, const std::optional<std::
 Json DevelopmentBackend::CrossPromotionList(const Json&, const std::optional<std::string>&) {
     if (_options.CrossPromotion.is_object()) return _options.CrossPromotion;
     return {{"banners", Json::object()}, {"videos", Json::array()}};
+}
+
+// Only the dashboard has a polaroid; the placement is read as text and compared, nothing else of it.
+Json DevelopmentBackend::PolaroidAdvert(const Json& data, const std::optional<std::string>&) {
+    const auto placement = data.is_object() ? data.find("placement") : data.end();
+    const bool dashboard = data.is_object() && placement != data.end() && placement->is_string() && *placement == "dashboard";
+    if (!dashboard || !_options.Polaroid.is_object())
+        throw FunctionsException(FunctionsErrorCode::NotFound, "There is no polaroid for this placement.");
+    return _options.Polaroid;
 }
 
 } // namespace platform::backend

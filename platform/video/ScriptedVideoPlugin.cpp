@@ -30,7 +30,8 @@ void ScriptedVideoPlugin::CompleteAll(VideoClipInfo clip) {
 }
 
 void ScriptedVideoPlugin::Player::Note(const std::string& verb) {
-    _record->calls.push_back(verb + " " + std::filesystem::path(_path).filename().string());
+    const std::string file = std::filesystem::path(_path).filename().string();
+    _record->calls.push_back(file.empty() ? verb : verb + " " + file);
 }
 
 void ScriptedVideoPlugin::Player::Prepare(const std::string& path) {

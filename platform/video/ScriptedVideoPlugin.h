@@ -2,7 +2,8 @@
 // Test controls for the video player: every preparation waits until the test completes it (with the
 // sizes and length it names) or fails it; the end of a clip comes when the test says; and the record of
 // calls of every player, in order ("Prepare kite-run.mp4", "Play kite-run.mp4", "Pause …", "Stop …",
-// "SetLooping true kite-run.mp4"; the file is the last part of the path the player prepared). Callbacks
+// "SetLooping true kite-run.mp4"; the file is the last part of the path the player prepared, left out
+// before the first preparation). Callbacks
 // run inside the control that causes them, on the main thread.
 #include "platform/video/IVideoPlayer.h"
 

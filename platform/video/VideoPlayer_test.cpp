@@ -170,7 +170,7 @@ TEST_F(VideoPlayerTest, TheScriptedPluginHoldsPreparationsAndEndsAndRecordsTheCa
     player->Stop();
     engine::Object::DestroyImmediate(player->gameObject());
     EXPECT_EQ(events, (std::vector<std::string>{"prepared 0x0", "end"}));
-    EXPECT_EQ(plugin->Calls(), (std::vector<std::string>{"SetLooping false ", "SetLooping true ", "Prepare kite-run.mp4",
+    EXPECT_EQ(plugin->Calls(), (std::vector<std::string>{"SetLooping false", "SetLooping true", "Prepare kite-run.mp4",
                                                          "Play kite-run.mp4", "Stop kite-run.mp4", "Stop kite-run.mp4"}));
     EXPECT_TRUE(plugin->Players().empty());
 }

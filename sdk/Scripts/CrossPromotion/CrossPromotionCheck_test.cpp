@@ -20,6 +20,8 @@ protected:
         BackendTestFixture::SetUp();
         // One server worker: the library's own workers race each other on their first requests.
         http.server().new_task_queue = [] { return new httplib::ThreadPool(1); };
+        // One request per connection: a connection kept alive holds the one worker, and the stop.
+        http.server().set_keep_alive_max_count(1);
         http.server().Get(R"(/media/(.+))", [](const httplib::Request& request, httplib::Response& response) {
             if (request.matches[1] == "missing.png") {
                 response.status = 404;

@@ -12,6 +12,8 @@
 #include "platform/video/VideoPlayer.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
+#include "sdk/Scripts/CrossPromotion/Polaroid.h"
+#include "sdk/Scripts/CrossPromotion/PolaroidAd.h"
 #include "sdk/Scripts/CrossPromotion/ScrollSnapRect.h"
 #include "sdk/Scripts/CrossPromotion/Slide.h"
 
@@ -76,9 +78,31 @@ engine::GameObject* BuildMarker(engine::Transform* parent) {
     return root;
 }
 
+engine::GameObject* BuildPolaroidAd(engine::Transform* parent) {
+    auto* root = engine::GameObject::CreateUI("Polaroid Ad", parent);
+    root->AddComponent<PolaroidAd>()->polaroidTemplate = kPolaroidTemplate;
+    return root;
+}
+
+engine::GameObject* BuildPolaroid(engine::Transform* parent) {
+    auto* root = engine::GameObject::CreateUI("Polaroid", parent);
+    root->SetActive(false); // the references are in place before the card wakes
+    auto* card = root->AddComponent<Polaroid>();
+    card->videoPlayer = root->AddComponent<platform::video::VideoPlayer>();
+    card->rawImage = Object("Video", root)->AddComponent<engine::RawImage>();
+    card->top = Object("Top Text", root)->AddComponent<engine::TextLabel>();
+    card->bottomLeft = Object("Bottom Left Text", root)->AddComponent<engine::TextLabel>();
+    card->bottomRight = Object("Bottom Right Text", root)->AddComponent<engine::TextLabel>();
+    card->button = root->AddComponent<engine::Button>();
+    root->SetActive(true);
+    return root;
+}
+
 } // namespace
 
 void RegisterCrossPromotionTemplates() {
+    engine::Prefab::Register(kPolaroidAdTemplate, &BuildPolaroidAd);
+    engine::Prefab::Register(kPolaroidTemplate, &BuildPolaroid);
     engine::Prefab::Register(kCrossPromotionTemplate, &BuildCarousel);
     engine::Prefab::Register(kSlideTemplate, &BuildSlide);
     engine::Prefab::Register(kPageMarkerTemplate, &BuildMarker);

@@ -43,6 +43,9 @@ protected:
         native->Install("com.vantor.wallet");
         // One server worker: the library's own workers race each other on their first requests.
         https.server().new_task_queue = [] { return new httplib::ThreadPool(1); };
+        // One request per connection: a connection kept alive would hold the one worker, and the server's
+        // stop, for its whole keep-alive time.
+        https.server().set_keep_alive_max_count(1);
         https.server().Get(R"(/media/(.+))", [](const httplib::Request& request, httplib::Response& response) {
             const std::string name = request.matches[1];
             if (name.rfind("missing", 0) == 0) {
