@@ -134,9 +134,9 @@ TEST_F(StreakLoadersTest, TheAnimationsCountAsSpawnedOnlyTogether) {
     EXPECT_FALSE(first);
     EXPECT_EQ(loader->PointAnimation()->gameObject()->name(), "Streak Point Animation");
     EXPECT_EQ(loader->ProgressAnimation()->gameObject()->name(), "Quest Progress Animation");
-    // Its command opens the streak window.
-    loader->ProgressAnimation()->OpenStreakWindow();
-    EXPECT_TRUE(RunUntil([&] { return windowLoader->Spawned(); }, 20));
+    // Its command opens the streak window once a completed quest's panel has gone.
+    loader->ProgressAnimation()->TestComplete();
+    EXPECT_TRUE(RunUntil([&] { return windowLoader->Spawned(); }, 600));
 
     // A template that yields no object fails that animation's load.
     Addressables::SetEmptySuccessForTesting(Addressables::OperationKind::Instantiate, true);

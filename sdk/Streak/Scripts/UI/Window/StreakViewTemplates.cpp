@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
-#include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimation.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimationTemplate.h"
 #include "sdk/Streak/Scripts/UI/StreakPointAnimation.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
@@ -51,11 +51,7 @@ void RegisterStreakViewTemplates() {
         root->AddComponent<StreakPointAnimation>();
         return root;
     });
-    engine::Prefab::Register(kQuestProgressAnimationTemplate, [](engine::Transform* parent) {
-        auto* root = Parts::Object("Quest Progress Animation", parent, {800, 200});
-        root->AddComponent<QuestProgressAnimation>();
-        return root;
-    });
+    RegisterQuestProgressAnimationTemplate();
 }
 
 } // namespace VantorSDK::Streak::Scripts::UI
