@@ -567,7 +567,7 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->Finish(std::string());
             co_return;
         }
-        if (!self->cashOutEmail.empty()) {
+        if (!self->cashOutEmail.empty() || self->cancelCashOut) {
             auto cashingOut = CashOutStep(self);
             co_await cashingOut;
             self->Finish(std::string());

@@ -43,6 +43,9 @@ namespace VantorSDK::Scripts::Account {
 class AccountSettings;
 class AuthHandler;
 } // namespace VantorSDK::Scripts::Account
+namespace VantorSDK::Scripts::Cashout {
+class CashOut;
+}
 
 namespace app {
 
@@ -52,9 +55,11 @@ public:
         std::optional<int> pointsBefore;
         std::optional<int> pointsAfter;
         std::optional<int> pointsAwarded;
-        // What the cash-out view showed ("created", "pending", "complete", "too soon", "not enough points")
-        // and the balance after the cash-out step.
+        // What the cash-out view showed ("created", "pending", "pending lightning", "cancelled", "complete",
+        // "too soon", "not enough points", "no wallet") and the balance after the cash-out step.
         std::optional<std::string> cashOutState;
+        // The packages of the Lightning wallets the cash-out opened, in order.
+        std::vector<std::string> walletsOpened;
         std::optional<int> pointsAfterCashOut;
         std::optional<int> avatarWidth;
         std::optional<int> avatarHeight;
@@ -145,6 +150,11 @@ public:
     bool messageCenter = false;
     std::string cashOutPlatform;
     std::string cashOutCurrency;
+    // A Lightning cash-out's wallet by its id (any case; empty: the first installed one offered).
+    std::string cashOutWallet;
+    // Cancels the pending Lightning payout from the cash-out view (after the cash-out when there is one),
+    // reporting the refund and the balance; without one it reports that nothing is pending.
+    bool cancelCashOut = false;
     // The player's mailbox at the development backend: the newest mail to an address numbered above
     // after. Unset, a flow that needs a code fails.
     std::function<std::optional<platform::backend::DevelopmentMailbox::Mail>(const std::string& to, std::int64_t after)> latestMail;
@@ -180,6 +190,14 @@ private:
                                          std::string shownAs = {});
     // Runs the cash-out to cashOutEmail through the cash-out view, from the dashboard to its end.
     static rt::BoundTask<> CashOutStep(engine::Ref<DevelopmentSession> self);
+    // The Lightning parts of the cash-out (SessionCashOutFlow.cpp): the wallet choice and its summary,
+    // the wallet opened with the link and the pending payout after the player comes back, its cancellation.
+    static rt::BoundTask<> ChooseLightningWallet(engine::Ref<DevelopmentSession> self,
+                                                engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view);
+    static rt::BoundTask<> FollowLightningPayout(engine::Ref<DevelopmentSession> self,
+                                                engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view, size_t walletsBefore);
+    static rt::BoundTask<> CancelLightningPayout(engine::Ref<DevelopmentSession> self,
+                                                engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view);
     // Presses the message button, reports the badge, the page and the clicked_nc report, then closes it.
     static rt::BoundTask<> MessageCenterStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).

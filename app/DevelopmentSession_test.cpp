@@ -19,6 +19,7 @@
 #include "engine/testing/EngineFixture.h"
 #include "engine/testing/ImageFixtures.h"
 #include "platform/addressables/Addressables.h"
+#include "platform/android/AndroidNative.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Constants/Prefabs.h"
 #include "platform/backend/ScriptedBackend.h"
@@ -122,6 +123,9 @@ protected:
             session->claimStreak = claimStreak;
             session->newEmail = newEmail;
             session->cashOutEmail = cashOutEmail;
+            session->cashOutPlatform = cashOutPlatform;
+            session->cashOutWallet = cashOutWallet;
+            session->cancelCashOut = cancelCashOut;
             session->latestMail = [mailer = backend](const std::string& to, std::int64_t after) { return mailer->Mailbox().Latest(to, after); };
         }});
         fx.engine().Boot("splash");
@@ -139,6 +143,9 @@ protected:
     app::DevelopmentSession::AccountFlow accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
     std::string cashOutEmail;
+    std::string cashOutPlatform;
+    std::string cashOutWallet;
+    bool cancelCashOut = false;
     std::optional<int> maxPartyPower;
     bool claimStreak = false;
     std::filesystem::path backendFolder;
@@ -604,4 +611,72 @@ TEST_F(DevelopmentRoadTest, ACashOutWithItsCodeIsPaidOnceThenAcknowledgedAndCoun
     ASSERT_EQ(counting.error, "");
     EXPECT_EQ(counting.cashOutState, "too soon");
     EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 0);
+}
+
+// A Lightning payout through the cash-out view: of the configured wallets only the installed whitelisted
+// one is offered; after the code mailed to the address the pending payout's CONFIRM opens that wallet with
+// the link, restricted to its package, and back in the app the view shows the payout pending. A later run
+// cancels it and the points come back once: the run after that finds nothing to cancel. No line holds the link.
+TEST_F(DevelopmentRoadTest, ALightningPayoutOpensTheWalletAndIsCancelledForOneRefund) {
+    auto lightning = [](Backend::Options options) {
+        options.Rules.MinCashoutPoints = 10;
+        options.Rules.CashoutCurrencies.push_back({"sats", "Satoshis", "SATS", 0.2, 0});
+        options.Rules.CashoutPlatforms.push_back({"Lightning", {"sats"}});
+        options.Rules.LightningWalletWhitelist = {{"ember", true}, {"kite", false}};
+        return std::make_shared<Backend>(options);
+    };
+    std::filesystem::copy_file(std::filesystem::path(TESSARY_SOURCE_DIR) / "assets/Resources/Lightning Wallets.json",
+                               fx.ResourcesPath() / "Lightning Wallets.json");
+    auto& device = *platform::android::AndroidNative::Host();
+    struct Uninstall {
+        ~Uninstall() { platform::android::AndroidNative::SetInstalledPackages({}); }
+    } uninstall;
+    // Harbor is installed but not whitelisted; Ember is whitelisted but not installed.
+    device.SetInstalledPackages({"dev.tessary.wallets.harbor", "dev.tessary.wallets.kite"});
+    ASSERT_EQ(RunSession(false, {}, lightning).error, ""); // a level earns the 10 points
+    const auto uid = backend->Users().FindUserByEmail(playerEmail)->Uid;
+
+    cashOutEmail = "payout@tessary.test";
+    cashOutPlatform = "Lightning";
+    const size_t opened = device.StartedViews().size();
+    fx.ClearLines();
+    auto paid = RunSession(true, {}, lightning);
+    ASSERT_EQ(paid.error, "");
+    EXPECT_EQ(paid.cashOutState, "pending lightning");
+    EXPECT_EQ(paid.pointsAfterCashOut, 0);
+    EXPECT_TRUE(Logged("cash-out: the Lightning wallets offered: Kite Wallet; choosing Kite Wallet"));
+    EXPECT_EQ(paid.walletsOpened, std::vector<std::string>{"dev.tessary.wallets.kite"});
+    auto last = backend->Store().LoadLastCashout(uid);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->WalletId, "kite");
+    EXPECT_EQ(last->Points, 10);
+    ASSERT_EQ(device.StartedViews().size(), opened + 1);
+    EXPECT_EQ(device.StartedViews().back().url, "kite-wallet:" + last->Lnurl);
+    EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 0);
+    auto linkFree = [&, address = cashOutEmail] {
+        for (const auto& line : fx.Messages()) {
+            EXPECT_EQ(rt::ToLowerInvariant(line).find("lnurl1"), std::string::npos) << line;
+            EXPECT_EQ(line.find(address), std::string::npos) << line;
+        }
+    };
+    linkFree();
+
+    cashOutEmail.clear();
+    cashOutPlatform.clear();
+    cancelCashOut = true;
+    fx.ClearLines();
+    auto cancelled = RunSession(true, {}, lightning);
+    ASSERT_EQ(cancelled.error, "");
+    EXPECT_EQ(cancelled.cashOutState, "cancelled");
+    EXPECT_TRUE(Logged("your 10 points have been refunded"));
+    EXPECT_EQ(cancelled.pointsAfterCashOut, 10);
+    EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 10);
+    EXPECT_FALSE(backend->Store().LoadLastCashout(uid));
+    linkFree();
+
+    auto again = RunSession(true, {}, lightning);
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(again.cashOutState, "available");
+    EXPECT_TRUE(Logged("nothing to cancel"));
+    EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 10);
 }

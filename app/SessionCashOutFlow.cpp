@@ -8,15 +8,18 @@
 #include "app/SessionSteps.h"
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
+#include "platform/android/AndroidNative.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Cashout/CashOut.h"
+#include "sdk/Scripts/Cashout/LightningCashOut.h"
 #include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Cashout/UI/Currency.h"
 #include "sdk/Scripts/Cashout/UI/Platform.h"
@@ -48,6 +51,7 @@ std::optional<std::string> ViewState(const CashOut* view) {
     if (Flag(screen, "Not Enough Points")) return "not enough points";
     if (Flag(screen, "Complete")) return "complete";
     if (Flag(screen, "Processing")) return "pending";
+    if (Flag(screen, "Pending Lightning")) return "pending lightning";
     if (Flag(screen, "Too Soon")) return "too soon";
     const auto& config = *CashOut::userCashoutConfig;
     if (config && config->IsCashoutAvailable) return "available";
@@ -89,6 +93,15 @@ std::string LastCashOutText(const CashOut* view) {
     return last->AmountText() + " through " + last->Platform + (sent ? ", sent " + last->DateText() : std::string());
 }
 
+bool IsLightning(const std::string& platform) { return rt::ToLowerInvariant(platform) == "lightning"; }
+
+VantorSDK::Scripts::Cashout::LightningCashOut* LightningOf(const CashOut* view) {
+    return view ? view->GetComponentInChildren<VantorSDK::Scripts::Cashout::LightningCashOut>() : nullptr;
+}
+
+// The wallet apps the host started with a VIEW intent so far (their packages; the addresses stay out).
+size_t WalletsStarted() { return platform::android::AndroidNative::Host()->StartedViews().size(); }
+
 int Balance() {
     auto* data = VantorSDK::Scripts::Data::UserDataManager::Instance();
     auto config = data ? data->UserRewardConfig : nullptr;
@@ -126,6 +139,13 @@ rt::BoundTask<> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> 
                   std::to_string(view->MinRequiredPoints) + " a cash-out needs)");
     } else if (*state == "pending") {
         self->Say("cash-out: the last one is on its way (" + LastCashOutText(view.Get()) + ")");
+    } else if (*state == "pending lightning") {
+        const auto& last = view->GetLastCashOut();
+        self->Say("cash-out: the last one waits in the Lightning wallet '" + (last ? last->WalletId : std::string()) + "' (" +
+                  LastCashOutText(view.Get()) + ")");
+    } else if (self->cashOutEmail.empty()) {
+        // Only a cancellation was asked for: the view is left as it stands.
+        self->Say("cash-out: the view shows " + *state);
     } else if (*state == "complete" || *state == "too soon") {
         if (*state == "complete") {
             self->Say("cash-out: the last one is complete (" + LastCashOutText(view.Get()) + "); pressing its button");
@@ -174,29 +194,49 @@ rt::BoundTask<> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> 
         Click(currencyRow, "currency row");
         self->Say("cash-out: chose " + view->CurrentPlatform.name + " and " + view->CurrentCurrency.name + " (" +
                   view->CurrentCurrency.symbol + ")");
-        // A first cash-out through the platform asks whether the player has an account there.
+        const bool lightning = IsLightning(view->CurrentPlatform.name);
+        const size_t walletsBefore = WalletsStarted();
         auto* screen = view->GetComponent<CashOutUI>();
-        if (Flag(screen, "Step 1")) {
-            PressUnder(view.Get(), "Own Account Button", kCashOutView);
-            self->Say("cash-out: pressed \"I have a " + view->CurrentPlatform.name + " account\"");
-        }
         const std::int64_t after = self->LatestMailNumber(self->cashOutEmail);
-        TypeInto(view->EmailInputField.Get(), self->cashOutEmail);
-        PressUnder(view.Get(), "Submit Button", kCashOutView);
+        if (lightning) {
+            // The wallet choice takes the form's place; its summary's button sends the request, which
+            // carries the field's address whatever the platform.
+            TypeInto(view->EmailInputField.Get(), self->cashOutEmail);
+            auto choosing = ChooseLightningWallet(self, view);
+            co_await choosing;
+            if (!view) co_return;
+            if (self->_outcome.cashOutState == "no wallet") {
+                self->_outcome.pointsAfterCashOut = Balance();
+                self->Say("cash-out: balance " + std::to_string(Balance()) + " points");
+                co_return;
+            }
+        } else {
+            // A first cash-out through the platform asks whether the player has an account there.
+            if (Flag(screen, "Step 1")) {
+                PressUnder(view.Get(), "Own Account Button", kCashOutView);
+                self->Say("cash-out: pressed \"I have a " + view->CurrentPlatform.name + " account\"");
+            }
+            TypeInto(view->EmailInputField.Get(), self->cashOutEmail);
+            PressUnder(view.Get(), "Submit Button", kCashOutView);
+        }
 
         bool created = false;
         rt::Subscription completion = CashOut::OnCashoutComplete->Subscribe(
             CashOut::CashoutAuthEvent::Handler([&created](bool, VantorSDK::Scripts::Cashout::CashoutPlatform) { created = true; }));
         // The confirmations, the code and the answer, each as it shows.
+        // A Lightning payout is created once the view shows it pending.
+        auto done = [view, lightning, &created] {
+            return lightning ? Flag(view->GetComponent<CashOutUI>(), "Pending Lightning") && view->pending.IsCompleted() : created;
+        };
         for (;;) {
-            std::function<bool()> answered = [view, &created] {
-                return !view || created || !ShownAlertTitle().empty() ||
+            std::function<bool()> answered = [view, &done] {
+                return !view || done() || !ShownAlertTitle().empty() ||
                        !LabelText(view->GetComponent<CashOutUI>()->EmailErrorText).empty();
             };
             auto answer = WaitFrames(std::move(answered), self->stepFrameLimit);
             bool came = co_await answer;
             if (!view) co_return;
-            if (created) break;
+            if (done()) break;
             auto alert = ShownAlert();
             if (!alert) {
                 if (!came) throw rt::TimeoutException("the cash-out got no answer");
@@ -220,25 +260,161 @@ rt::BoundTask<> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> 
             throw rt::InvalidOperationException("the cash-out failed: \"" + title + "\" / \"" + alert->Message + "\"");
         }
         completion.Reset();
-        // The view schedules the "cash out available" notification as it reports the cash-out.
-        using VantorSDK::Scripts::Notifications::NotificationHandler;
-        std::optional<platform::notifications::Notification> notification;
-        std::function<bool()> scheduled = [&notification] {
-            for (const auto& pending : platform::notifications::LocalNotifications::Pending())
-                if (pending.id == static_cast<int>(NotificationHandler::NotificationId::CashOutAvailable)) notification = pending;
-            return notification.has_value();
-        };
-        auto scheduling = WaitFrames(std::move(scheduled), self->stepFrameLimit);
-        bool notified = co_await scheduling;
-        if (!view) co_return;
-        self->_outcome.cashOutState = "created";
-        self->Say("cash-out: created, " + LastCashOutText(view.Get()) + ", " + view->GetLastCashOut()->Status);
-        if (notified) self->Say("cash-out: the \"cash out available\" notification is set for " + LocalTimeText(notification->fireTimeLocal));
-        else self->Say("cash-out: no \"cash out available\" notification was set");
+        if (lightning) {
+            self->_outcome.cashOutState = "pending lightning";
+            auto following = FollowLightningPayout(self, view, walletsBefore);
+            co_await following;
+            if (!view) co_return;
+        } else {
+            // The view schedules the "cash out available" notification as it reports the cash-out.
+            using VantorSDK::Scripts::Notifications::NotificationHandler;
+            std::optional<platform::notifications::Notification> notification;
+            std::function<bool()> scheduled = [&notification] {
+                for (const auto& pending : platform::notifications::LocalNotifications::Pending())
+                    if (pending.id == static_cast<int>(NotificationHandler::NotificationId::CashOutAvailable)) notification = pending;
+                return notification.has_value();
+            };
+            auto scheduling = WaitFrames(std::move(scheduled), self->stepFrameLimit);
+            bool notified = co_await scheduling;
+            if (!view) co_return;
+            self->_outcome.cashOutState = "created";
+            self->Say("cash-out: created, " + LastCashOutText(view.Get()) + ", " + view->GetLastCashOut()->Status);
+            if (notified) self->Say("cash-out: the \"cash out available\" notification is set for " + LocalTimeText(notification->fireTimeLocal));
+            else self->Say("cash-out: no \"cash out available\" notification was set");
+        }
+    }
+    if (self->cancelCashOut) {
+        if (self->_outcome.cashOutState == "pending lightning") {
+            auto cancelling = CancelLightningPayout(self, view);
+            co_await cancelling;
+        } else {
+            self->Say("cash-out: no Lightning payout is pending, so there is nothing to cancel");
+        }
     }
     // The balance the reward configuration shows now.
     self->_outcome.pointsAfterCashOut = Balance();
     self->Say("cash-out: balance " + std::to_string(Balance()) + " points");
+}
+
+rt::BoundTask<> DevelopmentSession::ChooseLightningWallet(engine::Ref<DevelopmentSession> self, engine::Ref<CashOut> view) {
+    using VantorSDK::Scripts::Cashout::LightningCashOut;
+    using VantorSDK::Scripts::Cashout::LightningWalletOptionDisplay;
+    engine::Ref<LightningCashOut> lightning(LightningOf(view.Get()));
+    if (!lightning) throw rt::InvalidOperationException("the cash-out view has no Lightning wallet choice");
+    auto shows = [](const engine::Ref<engine::GameObject>& window) { return window && window->activeSelf(); };
+    // The set-up lists the installed wallets, or recommends some when none is.
+    std::function<bool()> listed = [lightning, shows] {
+        return !lightning || shows(lightning->chooseWalletWindow) || shows(lightning->recommendWalletWindow);
+    };
+    auto listing = WaitFrames(std::move(listed), self->stepFrameLimit);
+    bool shown = co_await listing;
+    if (!view || !lightning) co_return;
+    if (!shown) throw rt::TimeoutException("the cash-out view listed no Lightning wallets");
+    auto nameOf = [](const LightningWalletOptionDisplay* option) { return option ? LabelText(option->displayNameText) : std::string(); };
+    if (!shows(lightning->chooseWalletWindow)) {
+        std::string recommended;
+        if (auto* container = lightning->recommendedWalletOptionContainer.Get())
+            for (int i = 0; i < container->childCount(); ++i) {
+                const auto* option = container->GetChild(i)->gameObject()->GetComponent<LightningWalletOptionDisplay>();
+                recommended += (recommended.empty() ? "" : ", ") + nameOf(option);
+            }
+        self->_outcome.cashOutState = "no wallet";
+        self->Say("cash-out: no Lightning wallet the server allows is installed; " +
+                  (recommended.empty() ? std::string("none is recommended") : "recommended for download: " + recommended));
+        co_return;
+    }
+    // The wallet asked for by its id, or the first offered.
+    std::string wanted;
+    for (const auto& wallet : lightning->SupportedWallets())
+        if (wallet && rt::ToLowerInvariant(wallet->WalletID) == rt::ToLowerInvariant(self->cashOutWallet)) wanted = wallet->DisplayName;
+    std::string offered;
+    engine::Ref<LightningWalletOptionDisplay> chosen;
+    for (const auto& option : lightning->OptionDisplays()) {
+        if (!option) continue;
+        offered += (offered.empty() ? "" : ", ") + nameOf(option.Get());
+        if (!chosen && (self->cashOutWallet.empty() || nameOf(option.Get()) == wanted)) chosen = option;
+    }
+    if (!chosen) throw rt::InvalidOperationException("the cash-out view offers no installed Lightning wallet '" + self->cashOutWallet + "'");
+    self->Say("cash-out: the Lightning wallets offered: " + offered + "; choosing " + nameOf(chosen.Get()));
+    PressUnder(chosen.Get(), "Wallet Button", "the Lightning wallet row");
+    auto* summary = lightning->cashOutSummary.Get();
+    if (!summary || !summary->gameObject()->activeSelf()) throw rt::InvalidOperationException("the Lightning summary did not show");
+    const std::string amount = LabelText(summary->currencyAmount);
+    self->Say("cash-out: the summary shows " + LabelText(summary->walletName) + (amount.empty() ? std::string() : ", " + amount) +
+              "; pressing Confirm");
+    PressUnder(summary, "Confirm Button", "the Lightning summary");
+}
+
+rt::BoundTask<> DevelopmentSession::FollowLightningPayout(engine::Ref<DevelopmentSession> self, engine::Ref<CashOut> view,
+                                                         size_t walletsBefore) {
+    using VantorSDK::Scripts::Cashout::LightningCashOut;
+    engine::Ref<LightningCashOut> lightning(LightningOf(view.Get()));
+    if (!lightning || !lightning->pendingLightningDisplay) throw rt::InvalidOperationException("the cash-out view shows no pending Lightning payout");
+    // A link in the redemption's answer opened the wallet; one confirmed by the mailed code went to the code
+    // screen, so the player opens the wallet from the pending payout's row.
+    if (WalletsStarted() == walletsBefore) {
+        self->Say("cash-out: pressing the pending payout's CONFIRM");
+        PressUnder(lightning->pendingLightningDisplay.Get(), "Wallet Button", "the pending Lightning payout");
+    }
+    const auto& started = platform::android::AndroidNative::Host()->StartedViews();
+    if (started.size() == walletsBefore) throw rt::InvalidOperationException("no Lightning wallet opened with the withdrawal link");
+    for (size_t i = walletsBefore; i < started.size(); ++i) {
+        self->_outcome.walletsOpened.push_back(started[i].packageName);
+        self->Say("cash-out: opened the wallet " + started[i].packageName + " with the withdrawal link");
+    }
+    // The player leaves for the wallet and comes back: the view refreshes and shows the payout's state.
+    const rt::Task<void> before = view->pending;
+    engine::Engine::Current().NotifyFocus(false);
+    engine::Engine::Current().NotifyFocus(true);
+    if (view->pending == before) throw rt::InvalidOperationException("the cash-out view did not refresh when the player came back");
+    std::optional<std::string> state;
+    std::function<bool()> refreshed = [view, &state] {
+        state = ViewState(view.Get());
+        return !view || state.has_value();
+    };
+    auto refreshing = WaitFrames(std::move(refreshed), self->stepFrameLimit);
+    bool shown = co_await refreshing;
+    if (!view) co_return;
+    if (!shown) throw rt::TimeoutException("the cash-out view did not show the payout after the player came back");
+    self->_outcome.cashOutState = *state;
+    self->Say("cash-out: back in the app, the view shows " + *state + " (" + LastCashOutText(view.Get()) + ")");
+}
+
+rt::BoundTask<> DevelopmentSession::CancelLightningPayout(engine::Ref<DevelopmentSession> self, engine::Ref<CashOut> view) {
+    using VantorSDK::Scripts::Cashout::LightningCashOut;
+    using VantorSDK::Scripts::UI::UIController;
+    engine::Ref<LightningCashOut> lightning(LightningOf(view.Get()));
+    if (!lightning || !lightning->pendingLightningDisplay) throw rt::InvalidOperationException("the cash-out view shows no pending Lightning payout");
+    const int setups = self->_dashboardSetups;
+    PressUnder(lightning->pendingLightningDisplay.Get(), "Cancel Button", "the pending Lightning payout");
+    std::function<bool()> asking = [] { return ShownAlertTitle() == "Are you sure?"; };
+    auto question = WaitFrames(std::move(asking), self->stepFrameLimit);
+    bool askedSure = co_await question;
+    if (!askedSure) throw rt::InvalidOperationException("the cancel button asked nothing");
+    auto asked = ShownAlert();
+    self->Say("cash-out: \"" + asked->Title + "\"; pressing " + asked->PositiveButton->Title);
+    PressAlertButton();
+    std::function<bool()> answered = [] {
+        const std::string title = ShownAlertTitle();
+        return title == "Cancellation Confirmed" || title == "Oops!";
+    };
+    auto answering = WaitFrames(std::move(answered), self->stepFrameLimit);
+    bool came = co_await answering;
+    if (!came) throw rt::TimeoutException("the cancellation got no answer");
+    auto alert = ShownAlert();
+    const bool cancelled = alert->Title == "Cancellation Confirmed";
+    self->Say("cash-out: \"" + alert->Title + "\" / \"" + alert->Message + "\"; pressing " + alert->PositiveButton->Title);
+    PressAlertButton();
+    if (!cancelled) throw rt::InvalidOperationException("the cancellation failed");
+    self->_outcome.cashOutState = "cancelled";
+    // Back on the dashboard, which lays itself out again with the refunded balance.
+    std::function<bool()> back = [self, setups] {
+        auto* ui = UIController::Instance();
+        return !self || (ui && ui->GetCurrentView() == UIController::View::Dashboard && self->_dashboardSetups > setups);
+    };
+    auto returning = WaitFrames(std::move(back), self->stepFrameLimit);
+    bool returned = co_await returning;
+    if (!returned) throw rt::TimeoutException("the dashboard did not come back after the cancellation");
 }
 
 } // namespace app

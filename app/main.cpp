@@ -37,6 +37,7 @@
 #include "platform/testlab/TestLab.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Text.h"
 
 #include <atomic>
 #include <chrono>
@@ -86,6 +87,11 @@ void Usage(std::FILE* out) {
                  "                   acknowledge the completed one and print the countdown to the next\n"
                  "  --platform P     the payout platform of --cashout by its name (default: the first offered)\n"
                  "  --currency C     the currency of --cashout by its symbol or name (default: the platform's first)\n"
+                 "  --wallet ID      the Lightning wallet of --cashout --platform Lightning by its id (default: the\n"
+                 "                   first installed one offered); the wallet is opened with the withdrawal link\n"
+                 "                   and, once the player is back, the pending payout is printed (never the link)\n"
+                 "  --cancel-cashout after signing in (and after --cashout when given), cancel the pending Lightning\n"
+                 "                   payout from the cash-out view, printing the refund and the balance\n"
                  "  --message-center after signing in, the session presses the dashboard's message button instead\n"
                  "                   of a level: it prints the badge, the page the message center loads (from the\n"
                  "                   media host over https) and whether clicked_nc was reported, then closes it\n"
@@ -170,7 +176,8 @@ int main(int argc, char** argv) {
     auto accountFlow = app::DevelopmentSession::AccountFlow::None;
     std::string newEmail;
     std::vector<std::string> promoCodes;
-    std::string cashOutEmail, cashOutPlatform, cashOutCurrency;
+    std::string cashOutEmail, cashOutPlatform, cashOutCurrency, cashOutWallet;
+    bool cancelCashOut = false;
     bool messageCenter = false;
     bool claimStreak = false;
     std::optional<std::string> launchNotification;
@@ -257,6 +264,10 @@ int main(int argc, char** argv) {
             cashOutPlatform = value();
         } else if (arg == "--currency") {
             cashOutCurrency = value();
+        } else if (arg == "--wallet") {
+            cashOutWallet = value();
+        } else if (arg == "--cancel-cashout") {
+            cancelCashOut = true;
         } else if (arg == "--message-center") {
             messageCenter = true;
         } else if (arg == "--link") {
@@ -304,6 +315,10 @@ int main(int argc, char** argv) {
     }
     if (cashOutEmail.empty() && (!cashOutPlatform.empty() || !cashOutCurrency.empty())) {
         std::fprintf(stderr, "tessary: --platform and --currency choose the payout of --cashout EMAIL\n");
+        return 2;
+    }
+    if (!cashOutWallet.empty() && rt::ToLowerInvariant(cashOutPlatform) != "lightning") {
+        std::fprintf(stderr, "tessary: --wallet chooses the wallet of --cashout EMAIL --platform Lightning\n");
         return 2;
     }
     const bool testRun = testScenario >= 0;
@@ -424,6 +439,8 @@ int main(int argc, char** argv) {
         player->messageCenter = messageCenter;
         player->cashOutPlatform = cashOutPlatform;
         player->cashOutCurrency = cashOutCurrency;
+        player->cashOutWallet = cashOutWallet;
+        player->cancelCashOut = cancelCashOut;
         player->latestMail = [backend](const std::string& to, std::int64_t after) { return backend->Mailbox().Latest(to, after); };
         player->report = [](const std::string& line) {
             std::printf("%s\n", line.c_str());

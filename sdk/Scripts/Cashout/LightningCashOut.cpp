@@ -16,6 +16,7 @@
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Popups/Alert.h"
@@ -277,6 +278,12 @@ rt::BoundTask<void> LightningCashOut::CancelAsync() {
         auto alert = std::make_shared<Alert>("Oops!", "Something went wrong while trying to cancel your cash out. Please try again later.", true);
         alert->SetPositiveButton("Okay!", [self = engine::Ref<LightningCashOut>(this)] { if (self) self->ToDashboardScene(); }, true).Show();
         co_return;
+    }
+    // The refund is the server's: the held reward configuration is fetched again, or the dashboard would
+    // lay itself out with the balance from before it.
+    if (auto* data = Data::UserDataManager::Instance()) {
+        auto refresh = data->UpdateUserRewardConfig(false, nullptr);
+        co_await refresh;
     }
     if (view) view->ToggleLoading(false);
     if (auto* dashboard = Dashboard::DashboardManager::Instance()) dashboard->RefreshUI();

@@ -15,6 +15,7 @@
 #include "sdk/Scripts/Cashout/Lnurl.h"
 #include "sdk/Scripts/Cashout/UI/CashOutUI.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 
@@ -345,6 +346,7 @@ TEST_F(LightningCashOutTest, ACancellationRefundsOrSaysItFailed) {
             backend->SetReply(LightningCashOut::CancelFunc, *c.reply);
         else
             backend->SetFailure(LightningCashOut::CancelFunc, platform::backend::FunctionsErrorCode::Internal, "down");
+        const size_t fetches = backend->CallsTo(Data::UserDataManager::UserRewardConfigFunc).size();
         lightning->pendingLightningDisplay->transform()->Find("Cancel Button")->gameObject()->GetComponent<engine::Button>()->Click();
         auto ask = Alert();
         ASSERT_TRUE(ask);
@@ -357,6 +359,8 @@ TEST_F(LightningCashOutTest, ACancellationRefundsOrSaysItFailed) {
         EXPECT_EQ(told->Title, c.title);
         EXPECT_EQ(told->Message, c.message);
         EXPECT_EQ(view->Loading->activeSelf(), std::string(c.title) == "Oops!") << "the indicator goes only on success";
+        EXPECT_EQ(backend->CallsTo(Data::UserDataManager::UserRewardConfigFunc).size() - fetches, std::string(c.title) == "Oops!" ? 0u : 1u)
+            << "the refunded balance is fetched";
         told->PositiveButton->Handler();
         told->Dismiss();
         EXPECT_EQ(platform::navigation::GameEventMessages::SentNames().back(), "dashboard");
