@@ -653,10 +653,17 @@ TEST_F(DevelopmentRoadTest, ALightningPayoutOpensTheWalletAndIsCancelledForOneRe
     ASSERT_EQ(device.StartedViews().size(), opened + 1);
     EXPECT_EQ(device.StartedViews().back().url, "kite-wallet:" + last->Lnurl);
     EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 0);
+    // Neither the link nor the address reaches a line of the run or an analytics record of it.
     auto linkFree = [&, address = cashOutEmail] {
-        for (const auto& line : fx.Messages()) {
-            EXPECT_EQ(rt::ToLowerInvariant(line).find("lnurl1"), std::string::npos) << line;
-            EXPECT_EQ(line.find(address), std::string::npos) << line;
+        auto check = [&](const std::string& text) {
+            EXPECT_EQ(rt::ToLowerInvariant(text).find("lnurl1"), std::string::npos) << text;
+            EXPECT_EQ(text.find(address), std::string::npos) << text;
+        };
+        for (const auto& line : fx.Messages()) check(line);
+        for (const auto& record : platform::backend::FirebaseAnalytics::Records()) {
+            check(record.Value);
+            for (const auto& parameter : record.Parameters)
+                if (const auto* text = std::get_if<std::string>(&parameter.Value)) check(*text);
         }
     };
     linkFree();
