@@ -190,7 +190,9 @@ TEST(DevelopmentRunTest, TheProgramStartsFromANotificationAndTakesAPushThroughTh
          0,
          {"launch notification: none (the launch intent names no known notification)"}},
         {"--push action=testAction,x=1", 0, {"push delivered: 2 pairs, opened", "push action 'testAction' taken by no handler"}},
-        {"--push action=openNotificationCenter,mid=42", 0, {"push action 'openNotificationCenter' taken by OpenNotificationCenterHandler"}},
+        {"--push action=openNotificationCenter,mid=42",
+         0,
+         {"push action 'openNotificationCenter' taken by OpenNotificationCenterHandler", "no message center: nobody is signed in"}},
         {"--push mid", 2, {}},
     };
     for (const auto& c : cases) {
@@ -199,6 +201,37 @@ TEST(DevelopmentRunTest, TheProgramStartsFromANotificationAndTakesAPushThroughTh
         const auto run = RunProgram(folder, std::string("--no-session ") + c.options);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.log;
         for (const auto& line : c.lines) EXPECT_NE(run.session.find(line + "\n"), std::string::npos) << run.session;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+}
+
+// With the session, the push comes once the player is signed in: the message center opens on the pushed
+// message's page, or closes with the error alert for a message the player lacks, and the server's pop-up
+// (of the shipped settings) opens after it and is closed.
+TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPage) {
+    struct Case {
+        const char* options;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"--push action=ncPushDeepLink,mid=2",
+         {"message center shows /nc/push/2/; closing it", "push action 'ncPushDeepLink' taken by OpenNotificationCenterFromPushHandler",
+          "pop-up message shows /nc/popup/2/; pressing its close button"}},
+        {"--push action=openNotificationCenter,mid=42",
+         {"push action 'openNotificationCenter' taken by OpenNotificationCenterHandler",
+          "message center closed without its page: Error alert; pressing its button", "level won: 10 points awarded"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const auto folder = FreshFolder();
+        const auto run = RunProgram(folder, c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        size_t at = 0;
+        for (const auto& line : c.lines) {
+            const auto found = run.session.find(line + "\n", at);
+            EXPECT_NE(found, std::string::npos) << line << " in order in\n" << run.session;
+            if (found != std::string::npos) at = found;
+        }
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

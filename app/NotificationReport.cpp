@@ -1,14 +1,17 @@
 #include "app/NotificationReport.h"
+#include "app/SessionSteps.h"
 
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseMessaging.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Notifications/NotificationActionHandler.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
+#include "sdk/Scripts/UI/Web/WebViewAdapter.h"
 
 #include <variant>
 
@@ -31,11 +34,25 @@ void NotificationReport::OnDisable() {
 }
 
 void NotificationReport::OnTook(std::string handler, std::string action) {
+    _opensCenter = handler.starts_with("OpenNotificationCenter");
     if (say) say("push action '" + action + "' taken by " + handler);
 }
 
 void NotificationReport::OnAnswered(std::string action, bool handled) {
+    _answered = true;
     if (!handled && say) say("push action '" + action + "' taken by no handler");
+    // The opener goes on once its message center has gone: one never read went without its page (a
+    // message the player lacks), with the alert it left, which is answered.
+    if (handled && _opensCenter && !_closedCenter) {
+        _closedCenter = true;
+        const std::string alert = steps::ShownAlertTitle();
+        if (say)
+            say(!steps::SignedIn() ? std::string("no message center: nobody is signed in")
+                : alert.empty()    ? std::string("message center closed without its page")
+                                   : "message center closed without its page: " + alert + " alert; pressing its button");
+        // As a player would, so the game goes on.
+        if (!alert.empty()) steps::PressAlertButton();
+    }
 }
 
 void NotificationReport::Update() {
@@ -47,20 +64,26 @@ void NotificationReport::Update() {
             ++_readyFrames;
         if (_readyFrames < 2) return;
         if (launch) ReportLaunch();
-        if (push) {
-            auto message = std::make_shared<platform::backend::FirebaseMessage>();
-            message->MessageId = "tessary-push-1";
-            message->Data = *push;
-            message->SetNotificationOpened(true);
-            if (auto messaging = platform::backend::FirebaseMessaging::DefaultInstance()) messaging->DeliverMessage(message);
-            if (say) say("push delivered: " + std::to_string(push->size()) + " pairs, opened");
-        }
+    }
+    // A push comes to a signed-in player when the session signs one in: its message center is the player's.
+    if (push && !_delivered && (!afterSignIn || steps::SignedIn())) {
+        _delivered = true;
+        auto message = std::make_shared<platform::backend::FirebaseMessage>();
+        message->MessageId = "tessary-push-1";
+        message->Data = *push;
+        message->SetNotificationOpened(true);
+        if (auto messaging = platform::backend::FirebaseMessaging::DefaultInstance()) messaging->DeliverMessage(message);
+        if (say) say("push delivered: " + std::to_string(push->size()) + " pairs, opened");
     }
     using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterManager;
-    if (push && !_closedCenter && NotificationCenterManager::IsCreated()) {
+    // The message center the push opens (its handler runs until the center has gone) is read once its
+    // page has loaded, then closed. The server's pop-ups are the session's.
+    using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterPopups;
+    const bool popUp = NotificationCenterPopups::IsCreated() && NotificationCenterPopups::Instance()->PopUpDisplayed();
+    if (_delivered && !_answered && !_closedCenter && !popUp && NotificationCenterManager::IsCreated()) {
         auto* center = NotificationCenterManager::Instance();
-        if (center->IsNotificationCenterVisible()) {
-            if (say) say("message center shown; closing it");
+        if (center->IsNotificationCenterVisible() && center->webView && center->webView->IsPageAllowed()) {
+            if (say) say("message center shows " + steps::MessageCenterPagePath() + "; closing it");
             _closedCenter = true;
             rt::Forget(center->Close(), "NotificationReport.Close");
         }

@@ -2,7 +2,8 @@
 // Says in words what the notification service did with the notification the program launched with
 // (--launch-notification) and the push it delivers (--push): the launch data, the "push_notification_open"
 // event the launch reported, and which handler took each event. The push is delivered, already opened,
-// once the service listens for pushes; a message center it opens is closed again, as a player would.
+// once the service listens for pushes (and the player is signed in, when the session signs one in); a message center it opens is closed again once its page has
+// loaded, as a player would, and the page's path reported.
 // Kept across scene loads.
 #include "engine/Component.h"
 #include "runtime/TypeName.h"
@@ -22,6 +23,8 @@ public:
     bool launch = false;
     // The payload of the push to deliver.
     std::optional<std::map<std::string, std::string>> push;
+    // Deliver the push only once the player is signed in (the session signs one in).
+    bool afterSignIn = false;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -33,7 +36,10 @@ private:
     void ReportLaunch();
 
     int _readyFrames = 0;
+    bool _delivered = false;
     bool _closedCenter = false;
+    bool _answered = false;    // the push's handler has finished
+    bool _opensCenter = false; // the handler that took the push opens the message center
 };
 
 // Reads "K=V[,K=V...]"; none when a pair has no "=" or an empty key.

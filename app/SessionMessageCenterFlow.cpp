@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 
 #include "platform/backend/FirebaseAnalytics.h"
-#include "platform/webview/DeviceWebView.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
@@ -18,22 +17,6 @@ namespace {
 
 using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterManager;
 using namespace steps;
-
-// The address the web view shows, without its query (the page's own parameters stay out of the log).
-std::string ShownPage(NotificationCenterManager& manager) {
-    auto* view = manager.webView ? dynamic_cast<platform::webview::DeviceWebView*>(manager.webView->NativeView()) : nullptr;
-    if (!view || view->history().empty()) return "none";
-    const auto& page = view->history().back();
-    return page.substr(0, page.find('?'));
-}
-
-// The shown page's path (the host's port differs from run to run).
-std::string ShownPath(NotificationCenterManager& manager) {
-    std::string page = ShownPage(manager);
-    const auto host = page.find("://");
-    const auto path = host == std::string::npos ? std::string::npos : page.find('/', host + 3);
-    return path == std::string::npos ? page : page.substr(path);
-}
 
 std::string ClickedReport() {
     for (const auto& record : platform::backend::FirebaseAnalytics::Events())
@@ -61,7 +44,7 @@ void DevelopmentSession::AnswerPopUpMessage() {
     }
     if (_popUpClosing) return;
     _popUpClosing = true;
-    Say("pop-up message shows " + ShownPath(*manager) + "; pressing its close button");
+    Say("pop-up message shows " + MessageCenterPagePath() + "; pressing its close button");
     if (auto* button = manager->popupCloseButtton->GetComponent<engine::Button>()) button->Click();
 }
 
@@ -93,7 +76,7 @@ rt::BoundTask<> DevelopmentSession::MessageCenterStep(engine::Ref<DevelopmentSes
     if (!open || !manager) throw rt::TimeoutException("the message center did not open");
     if (!manager->IsNotificationCenterVisible() || !manager->webView->WebViewVisible())
         throw rt::InvalidOperationException("the message center closed without its page: " + ShownAlertTitle());
-    self->Say("message center shows " + ShownPage(*manager.Get()));
+    self->Say("message center shows " + MessageCenterPage());
     self->Say(ClickedReport());
     self->Say(manager->AreMessagesAvailable() ? "message badge: still shown" : "message badge: cleared");
     manager->OnCloseNotificationCenterButtonPressed();

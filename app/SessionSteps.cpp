@@ -3,7 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "platform/webview/DeviceWebView.h"
 #include "runtime/Exceptions.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
@@ -62,6 +64,23 @@ bool PressAlertButton() {
 bool SignedIn() {
     using VantorSDK::Scripts::Data::UserDataManager;
     return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn();
+}
+
+std::string MessageCenterPage() {
+    using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterManager;
+    auto* manager = NotificationCenterManager::IsCreated() ? NotificationCenterManager::Instance() : nullptr;
+    auto* view = manager && manager->webView ? dynamic_cast<platform::webview::DeviceWebView*>(manager->webView->NativeView())
+                                             : nullptr;
+    if (!view || view->history().empty()) return "none";
+    const auto& page = view->history().back();
+    return page.substr(0, page.find('?'));
+}
+
+std::string MessageCenterPagePath() {
+    std::string page = MessageCenterPage();
+    const auto host = page.find("://");
+    const auto path = host == std::string::npos ? std::string::npos : page.find('/', host + 3);
+    return path == std::string::npos ? page : page.substr(path);
 }
 
 } // namespace app::steps

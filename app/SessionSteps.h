@@ -34,6 +34,12 @@ std::string ShownAlertTitle();
 // Presses the alert panel's positive button (the only button of most alerts); false when none shows.
 bool PressAlertButton();
 
+// The address the message center's web view shows, without its query (the page's own parameters stay
+// out of the log); "none" before a page has loaded.
+std::string MessageCenterPage();
+// Its path alone ("/nc/push/2/"): the media host's port differs from run to run.
+std::string MessageCenterPagePath();
+
 // The player is signed in, as the SDK's user data sees it.
 bool SignedIn();
 

@@ -125,8 +125,10 @@ void Usage(std::FILE* out) {
                  "                   event and the handler that takes its action\n"
                  "  --push K=V[,K=V...]\n"
                  "                   deliver a push with that payload, opened at once, when the notification\n"
-                 "                   service first listens (the \"action\" key picks its handler), and print the\n"
-                 "                   handler that takes it; a message center it opens is closed again\n"
+                 "                   service first listens and the session's player is signed in (the\n"
+                 "                   \"action\" key picks its handler), and print the handler that takes it; a\n"
+                 "                   message center it opens (action=ncPushDeepLink,mid=N: message N) prints\n"
+                 "                   its page and is closed again\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"
@@ -463,6 +465,7 @@ int main(int argc, char** argv) {
         auto* notifications = object->AddComponent<app::NotificationReport>();
         notifications->launch = launchNotification.has_value();
         notifications->push = push;
+        notifications->afterSignIn = session && signInWith != "apple";
         notifications->say = [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
