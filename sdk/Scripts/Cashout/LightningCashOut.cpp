@@ -7,6 +7,8 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/rendering/SpriteCatalog.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "platform/android/AndroidNative.h"
 #include "runtime/Exceptions.h"
@@ -56,6 +58,7 @@ std::string SchemeName(std::string scheme) {
 
 void LightningWalletOptionDisplay::Setup(const WalletRef& wallet, std::function<void()> callback, const std::string& text) {
     if (wallet) SetText(displayNameText, wallet->DisplayName);
+    if (wallet && walletIcon) walletIcon->SetSprite(engine::SpriteCatalog::Get(wallet->Icon));
     _clickCallback = std::move(callback);
     if (buttonHasText && !text.empty()) SetText(buttonText, text);
 }
@@ -66,6 +69,7 @@ void LightningWalletOptionDisplay::OnClick() {
 
 void LightningCashOutSummary::Setup(const WalletRef& wallet, const std::string& amount, std::function<void()> callback) {
     if (wallet) SetText(walletName, wallet->DisplayName);
+    if (wallet && walletIcon) walletIcon->SetSprite(engine::SpriteCatalog::Get(wallet->Icon));
     SetText(currencyAmount, amount);
     _clickCallback = std::move(callback);
 }

@@ -5,7 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/rendering/SpriteCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/android/ScriptedAndroidNative.h"
@@ -38,7 +40,7 @@ const std::string kLink = Cashout::Lnurl::Encode("https://127.0.0.1:8443/lnurlw/
 // The configured wallets; "twin" shares kite's id, so a lookup by id finds the later one.
 constexpr const char* kWallets = R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig", "supportedWallets": [
     {"DisplayName": "Ember Wallet", "BundleId": "dev.ember", "UrlScheme": "ember-wallet:", "WalletID": "ember"},
-    {"DisplayName": "Kite Wallet", "BundleId": "dev.kite", "UrlScheme": "kite:", "WalletID": "kite"},
+    {"DisplayName": "Kite Wallet", "BundleId": "dev.kite", "Icon": "wallets/kite", "UrlScheme": "kite:", "WalletID": "kite"},
     {"DisplayName": "Harbor Wallet", "BundleId": "dev.harbor", "UrlScheme": "lightning:", "WalletID": "harbor"}]})";
 
 Json WhiteList(std::initializer_list<std::pair<const char*, bool>> entries) {
@@ -175,6 +177,7 @@ TEST_F(LightningCashOutTest, AWalletInstalledFromItsStorePageIsChosenAndOpenedWi
     ASSERT_TRUE(lightning->recommendWalletWindow->activeSelf());
     auto* recommended = lightning->recommendedWalletOptionContainer->GetChild(0)->gameObject()->GetComponent<Cashout::LightningWalletOptionDisplay>();
     EXPECT_EQ(recommended->buttonText->text(), "DOWNLOAD");
+    EXPECT_EQ(recommended->walletIcon->sprite(), engine::SpriteCatalog::Get("wallets/kite"));
     ButtonOf(recommended)->Click();
     EXPECT_EQ(engine::Application::openedURLs().back(), "https://play.google.com/store/apps/details?id=dev.kite");
 
@@ -187,6 +190,7 @@ TEST_F(LightningCashOutTest, AWalletInstalledFromItsStorePageIsChosenAndOpenedWi
     ButtonOf(lightning->OptionDisplays()[0].Get())->Click();
     ASSERT_TRUE(lightning->cashOutSummary->gameObject()->activeSelf());
     EXPECT_EQ(lightning->cashOutSummary->walletName->text(), "Kite Wallet");
+    EXPECT_EQ(lightning->cashOutSummary->walletIcon->sprite(), engine::SpriteCatalog::Get("wallets/kite"));
     EXPECT_EQ(lightning->cashOutSummary->currencyAmount->text(), "0.0000150");
     native->ClearCalls();
     lightning->cashOutSummary->transform()->Find("Confirm Button")->gameObject()->GetComponent<engine::Button>()->Click();
