@@ -136,6 +136,45 @@ std::vector<platform::backend::DevelopmentStore::Message> ReadMessages(const Jso
     }
     return messages;
 }
+// "rewardOffers": the message center's gifts {id, points, endsAtMs?, durationSeconds?} and unique multipliers
+// {id, value, endsAtMs}; ids are unique within each list.
+platform::backend::DevelopmentBackend::RewardOffers ReadRewardOffers(const Json& section) {
+    using Backend = platform::backend::DevelopmentBackend;
+    constexpr std::int64_t kLatestMs = 253402300799999;
+    Backend::RewardOffers offers;
+    auto list = [&](const char* key) -> const Json* {
+        const Json* entries = Find(section, key);
+        if (entries && !entries->is_array()) OutOfRange(key, "a list");
+        return entries;
+    };
+    auto idOf = [](const Json& entry, auto& seen) {
+        if (!entry.is_object()) OutOfRange("rewardOffers", "lists of objects");
+        std::string id = Text(entry, "id", "");
+        if (id.empty() || id.size() > 128) OutOfRange("id", "a text of 1 to 128 bytes");
+        for (const auto& other : seen)
+            if (other.Id == id) OutOfRange("id", "unique within its list");
+        return id;
+    };
+    if (const Json* gifts = list("gifts"))
+        for (const Json& entry : *gifts) {
+            Backend::Gift gift;
+            gift.Id = idOf(entry, offers.Gifts);
+            gift.Points = Integer(entry, "points", 0, 1, Backend::GameRules::kMaxPeriodMaximum);
+            if (Find(entry, "endsAtMs")) gift.EndsAtMs = Integer<std::int64_t>(entry, "endsAtMs", 0, 0, kLatestMs);
+            if (Find(entry, "durationSeconds")) gift.DurationSeconds = Number(entry, "durationSeconds", 0, 0.1, 60);
+            offers.Gifts.push_back(std::move(gift));
+        }
+    if (const Json* multipliers = list("multipliers"))
+        for (const Json& entry : *multipliers) {
+            Backend::UniqueMultiplier multiplier;
+            multiplier.Id = idOf(entry, offers.Multipliers);
+            multiplier.Value = Number(entry, "value", 0, 0.01, Backend::GameRules::kMaxMultiplier);
+            if (!Find(entry, "endsAtMs")) OutOfRange("endsAtMs", "the multiplier's end");
+            multiplier.EndsAtMs = Integer<std::int64_t>(entry, "endsAtMs", 0, 0, kLatestMs);
+            offers.Multipliers.push_back(std::move(multiplier));
+        }
+    return offers;
+}
 // The payout platforms and currencies: the client looks a platform up by its name in lower case and a
 // currency by its key, so keys are lower case and unique, and every platform names currencies that exist.
 void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::GameRules& r) {
@@ -278,6 +317,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
                                                Backend::kMinRequestBytes, Backend::kMaxRequestBytes);
 
     if (const Json* promotions = Find(document, "promotions")) settings.promotions = ReadPromotions(*promotions);
+    if (const Json* offers = Find(document, "rewardOffers")) settings.rewardOffers = ReadRewardOffers(*offers);
     if (const Json* games = Find(document, "crossPromotion")) {
         if (!games->is_object()) OutOfRange("crossPromotion", "a map of banners and videos");
         settings.crossPromotion = *games;
@@ -338,6 +378,7 @@ platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptio
     options.Auth.Now = [] { return engine::WallClock::UtcNow(); };
     options.Rules = rules;
     options.Promotions = promotions;
+    options.Offers = rewardOffers;
     options.RequestWindow = requestWindow;
     options.MaxRequestBytes = maxRequestBytes;
     options.RemoteConfigValues = remoteConfig;

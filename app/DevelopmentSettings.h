@@ -42,6 +42,8 @@ struct DevelopmentSettings {
     platform::backend::DevelopmentBackend::GameRules rules;
     // The promo and Discord codes the backend redeems ("promotions").
     platform::backend::DevelopmentBackend::PromotionRules promotions;
+    // The gifts and unique multipliers the message center offers ("rewardOffers").
+    platform::backend::DevelopmentBackend::RewardOffers rewardOffers;
     // The maker's other games ("crossPromotion"): "xPromote_V2"'s list, each entry's picture or video
     // named by "file" under assets/Media (the media host gives its address).
     nlohmann::ordered_json crossPromotion;

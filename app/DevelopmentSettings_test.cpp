@@ -205,6 +205,42 @@ TEST_F(DevelopmentSettingsTest, PromotionsLoadAndCodesThatCannotBeRedeemedAreRef
     }
 }
 
+TEST_F(DevelopmentSettingsTest, RewardOffersLoadAndOffersThatCannotBeUsedAreRefusedByName) {
+    auto load = [&](const std::string& offers) {
+        std::ofstream(folder / app::DevelopmentSettings::kFileName) << R"({"rewardOffers": )" + offers + "}";
+        return app::DevelopmentSettings::Load(folder);
+    };
+    auto settings = load(R"({"gifts": [{"id": "g", "points": 5, "endsAtMs": 1000, "durationSeconds": 1.5}, {"id": "h", "points": 1}],
+                             "multipliers": [{"id": "m", "value": 1.5, "endsAtMs": 2000}]})");
+    const auto& o = settings.rewardOffers;
+    ASSERT_EQ(o.Gifts.size(), 2u);
+    EXPECT_EQ(o.Gifts[0].Id, "g");
+    EXPECT_EQ(o.Gifts[0].Points, 5);
+    EXPECT_EQ(o.Gifts[0].EndsAtMs, 1000);
+    EXPECT_EQ(o.Gifts[0].DurationSeconds, 1.5);
+    EXPECT_FALSE(o.Gifts[1].EndsAtMs.has_value());
+    EXPECT_FALSE(o.Gifts[1].DurationSeconds.has_value());
+    ASSERT_EQ(o.Multipliers.size(), 1u);
+    EXPECT_EQ(o.Multipliers[0].Value, 1.5);
+    EXPECT_EQ(o.Multipliers[0].EndsAtMs, 2000);
+
+    for (auto [offers, message] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"gifts": {}})", "development setting 'gifts' must be a list"},
+             {R"({"gifts": [{"points": 5}]})", "development setting 'id' must be a text of 1 to 128 bytes"},
+             {R"({"gifts": [{"id": "g", "points": 5}, {"id": "g", "points": 6}]})", "development setting 'id' must be unique within its list"},
+             {R"({"gifts": [{"id": "g", "points": -5}]})", "development setting 'points' must be a whole number"},
+             {R"({"multipliers": [{"id": "m", "value": 0, "endsAtMs": 5}]})", "development setting 'value' must be a number"},
+             {R"({"multipliers": [{"id": "m", "value": 2}]})", "development setting 'endsAtMs' must be the multiplier's end"}}) {
+        SCOPED_TRACE(offers);
+        try {
+            load(offers);
+            ADD_FAILURE() << "loaded";
+        } catch (const rt::FormatException& e) {
+            EXPECT_EQ(e.Message().rfind(message, 0), 0u) << e.Message();
+        }
+    }
+}
+
 TEST_F(DevelopmentSettingsTest, TheRemoteConfigurationMapIsWhatTheBackendAnswers) {
     auto settings = LoadBackend(R"({"remoteConfig": {"threshold_consecutive_load_failures_rewarded": 3,
         "interstitial_rate": 33.5, "enable_referrals": true, "nc_uri": "https://example.test/nc"}})");

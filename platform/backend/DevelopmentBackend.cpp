@@ -153,6 +153,8 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
     _functions["vantorsdk-redeemStreakPoints"] = bind(&DevelopmentBackend::RedeemStreakPoints);
     _functions["xPromote_V2"] = bind(&DevelopmentBackend::CrossPromotionList);
+    _functions["redeemVantorPointsGift"] = bind(&DevelopmentBackend::RedeemGift);
+    _functions["applyUniqueMultiplier"] = bind(&DevelopmentBackend::ApplyUniqueMultiplier);
     _functions["vantorsdk-createReferral"] = bind(&DevelopmentBackend::CreateReferral);
     _functions["userFollowed"] = bind(&DevelopmentBackend::UserFollowed);
     _functions["userNotifiedOfFollowReward"] = bind(&DevelopmentBackend::UserNotifiedOfFollowReward);
@@ -425,6 +427,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
     }
     const auto nextReset = balance.PeriodStartMs + period;
     const auto untilReset = std::max<std::int64_t>(0, nextReset - NowMs());
+    const auto multiplier = MultiplierOf(uid);
     Json config = {
         {"partyPower", uid ? PartyPowerLeft(balance) : 0},
         {"nextReward", rules.PointsPerLevel},
@@ -433,8 +436,8 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
         {"lastRewardPeriodResetAt", balance.PeriodStartMs},
         {"nextRewardPeriodResetAt", nextReset},
         {"surveysEnabled", false},
-        {"multiplier", rules.Multiplier},
-        {"multiplierExpiresAt", 0},
+        {"multiplier", multiplier.first},
+        {"multiplierExpiresAt", multiplier.second},
         {"vantorPoints", balance.Points},
         {"vantorPointsBTCValue", rt::Format("{:.8f}", static_cast<double>(balance.Points) * rules.BtcPerPoint)},
         {"vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint)},
@@ -462,7 +465,9 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
 Json DevelopmentBackend::LevelComplete(const Json& data, const std::optional<std::string>& uid) {
     std::string caller = RequireSignedIn(uid);
     const auto& rules = _options.Rules;
-    int points = rules.PointsOfOneLevel();
+    // A level pays with the caller's multiplier: an activated unique one until its end, else the game's.
+    const double multiplier = MultiplierOf(caller).first;
+    int points = static_cast<int>(std::lround(static_cast<double>(rules.PointsPerLevel) * multiplier));
     // The battle form names its own points, at most the bound per call; the period maximum applies all the same.
     if (auto earned = data.find("earnedVantorPoints"); earned != data.end()) {
         const int bound = rules.MaxEarnedPointsPerCall.value_or(points);

@@ -138,6 +138,25 @@ public:
         std::vector<FollowReward> FollowNetworks;
     };
 
+    // What the message center offers each player once: points gifts ("redeemVantorPointsGift") and unique
+    // multipliers ("applyUniqueMultiplier"), each by its id, redeemable until its end. An activated
+    // multiplier replaces the game's own until that end.
+    struct Gift {
+        std::string Id;
+        int Points = 0;
+        std::optional<std::int64_t> EndsAtMs;  // none: no end
+        std::optional<double> DurationSeconds; // the celebration's length the reply names; none: the app's own
+    };
+    struct UniqueMultiplier {
+        std::string Id;
+        double Value = 1;
+        std::int64_t EndsAtMs = 0;
+    };
+    struct RewardOffers {
+        std::vector<Gift> Gifts;
+        std::vector<UniqueMultiplier> Multipliers;
+    };
+
     struct Options {
         std::filesystem::path DataFolder;         // empty: nothing is kept after the run
         std::string SigningKey;                   // the request signature key, shared with the app
@@ -153,6 +172,7 @@ public:
         // empty: a placeholder catalogue whose addresses lead nowhere.
         std::vector<Avatar> Avatars;
         PromotionRules Promotions;
+        RewardOffers Offers;
         // What "xPromote_V2" answers: the maker's other games ({"banners": {"top", "small"}, "videos"},
         // each entry {"url", "bundleid", "landingurl"}); null: no games.
         nlohmann::ordered_json CrossPromotion;
@@ -368,6 +388,15 @@ private:
     // "xPromote_V2": the configured cross-promotion list, signed in or not (DevelopmentPromotions.cpp).
     nlohmann::ordered_json CrossPromotionList(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     nlohmann::ordered_json PolaroidAdvert(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "redeemVantorPointsGift" {"giftId"}: the gift's points once per player ("Redeemed", in the call's
+    // transaction), then "AlreadyRedeemed"; past its end "Expired"; an unknown id is NOT_FOUND
+    // (DevelopmentRewardOffers.cpp).
+    nlohmann::ordered_json RedeemGift(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // "applyUniqueMultiplier" {"multiplierId"}: "Activated" with its value once per player, then
+    // "AlreadyActivated"; past its end "Expired"; an unknown id "Unknown".
+    nlohmann::ordered_json ApplyUniqueMultiplier(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The multiplier the caller's levels pay with now, and when it ends (0: the game's own, no end).
+    std::pair<double, std::int64_t> MultiplierOf(const std::optional<std::string>& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 

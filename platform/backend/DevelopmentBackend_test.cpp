@@ -47,6 +47,7 @@ protected:
         options.Rules.PeriodMaximum = periodMaximum;
         options.Rules.MinCashoutPoints = minCashoutPoints;
         options.Promotions = promotions;
+        options.Offers = offers;
         if (adjustRules) adjustRules(options.Rules);
         options.Messages = messages;
         options.Polaroid = polaroid;
@@ -91,6 +92,7 @@ protected:
 
     std::filesystem::path folder;
     DevelopmentBackend::PromotionRules promotions;
+    DevelopmentBackend::RewardOffers offers;
     // Changes the rules of the next Boot.
     std::function<void(DevelopmentBackend::GameRules&)> adjustRules;
     std::vector<DevelopmentStore::Message> messages;
@@ -164,6 +166,67 @@ TEST_F(DevelopmentBackendTest, MessagesAreCountedAndOfferedAsPopUpsAndMarkedOnly
     backend->Store().DeleteAccount(jane.Uid);
     EXPECT_TRUE(backend->Store().LoadMessages(jane.Uid).empty());
     EXPECT_EQ(backend->Store().LoadMessages(john.Uid).size(), 4u);
+}
+
+TEST_F(DevelopmentBackendTest, GiftsAndUniqueMultipliersAreUsedOncePerPlayerUntilTheirEnd) {
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    offers.Gifts = {{"g1", 1000, std::nullopt, 2.5}, {"ending", 50, nowMs + 1000, std::nullopt}};
+    offers.Multipliers = {{"m2", 2.0, nowMs + 1'800'000}, {"gone", 3.0, nowMs - 1}};
+    Boot({}, 1000);
+    auto jane = SignUp("jane@example.com");
+    auto john = SignUp("john@example.com");
+    auto config = [&](const IBackendTransport::Account& who) {
+        return Fresh("vantorsdk-userRewardConfig", Json::object(), who.IdToken, who.Uid);
+    };
+    struct Step {
+        const IBackendTransport::Account* who;
+        const char* function;
+        Json data;
+        Json reply;
+    };
+    for (const Step& step : {
+             // The server's amount counts: a request naming its own points gets the gift's.
+             Step{&jane, "redeemVantorPointsGift", {{"giftId", "g1"}, {"vantorPoints", 99999}},
+                  {{"action", "Redeemed"}, {"vantorPoints", 1000}, {"duration", 2.5}}},
+             Step{&jane, "redeemVantorPointsGift", {{"giftId", "g1"}}, {{"action", "AlreadyRedeemed"}}},
+             Step{&john, "redeemVantorPointsGift", {{"giftId", "g1"}}, {{"action", "Redeemed"}, {"vantorPoints", 1000}, {"duration", 2.5}}},
+             Step{&jane, "redeemVantorPointsGift", {{"giftId", "ending"}}, {{"action", "Redeemed"}, {"vantorPoints", 50}}},
+             Step{&jane, "applyUniqueMultiplier", {{"multiplierId", "nobody-knows"}}, {{"action", "Unknown"}}},
+             Step{&jane, "applyUniqueMultiplier", {{"multiplierId", "gone"}}, {{"action", "Expired"}}},
+             Step{&jane, "applyUniqueMultiplier", {{"multiplierId", "m2"}}, {{"action", "Activated"}, {"multiplierValue", 2.0}}},
+             Step{&jane, "applyUniqueMultiplier", {{"multiplierId", "m2"}}, {{"action", "AlreadyActivated"}}},
+         }) {
+        SCOPED_TRACE(step.data.dump());
+        EXPECT_EQ(Fresh(step.function, step.data, step.who->IdToken, step.who->Uid), step.reply);
+    }
+    for (const Json& bad : {Json::object(), Json{{"giftId", 7}}, Json{{"giftId", ""}}})
+        EXPECT_EQ(ErrorOf([&] { Fresh("redeemVantorPointsGift", bad, jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { Fresh("redeemVantorPointsGift", {{"giftId", "g2"}}, jane.IdToken, jane.Uid); }).rfind("NOT_FOUND", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { Fresh("applyUniqueMultiplier", {{"multiplierId", 2}}, jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { Call("applyUniqueMultiplier", {{"multiplierId", "m2"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
+
+    // The activated multiplier is in the configuration and pays the next level until its end.
+    EXPECT_EQ(config(jane)["vantorPoints"], 1050);
+    EXPECT_EQ(config(jane)["multiplier"], 2.0);
+    EXPECT_EQ(config(jane)["multiplierExpiresAt"], nowMs + 1'800'000);
+    EXPECT_EQ(config(john)["multiplier"], 1.0);
+    EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"], 20);
+    EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), john.IdToken, john.Uid)["pointsAwarded"], 10);
+    now += std::chrono::minutes(40);
+    EXPECT_EQ(config(jane)["multiplier"], 1.0);
+    EXPECT_EQ(config(jane)["multiplierExpiresAt"], 0);
+    EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"], 10);
+    EXPECT_EQ(Fresh("redeemVantorPointsGift", {{"giftId", "ending"}}, john.IdToken, john.Uid), (Json{{"action", "Expired"}}));
+
+    // A replayed redemption is refused by the replay rule and credits nothing; a later backend on the same
+    // folder remembers what was used.
+    Boot({}, 1000);
+    auto newcomer = SignUp("newcomer@example.com");
+    auto gift = Request("redeemVantorPointsGift", {{"giftId", "g1"}}, newcomer.IdToken, newcomer.Uid);
+    EXPECT_EQ(CallableWire::DecodeReply(backend->Handle(gift))["action"], "Redeemed");
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(gift)); }), "PERMISSION_DENIED The request was already accepted.");
+    EXPECT_EQ(config(newcomer)["vantorPoints"], 1000);
+    EXPECT_EQ(Fresh("redeemVantorPointsGift", {{"giftId", "g1"}}, jane.IdToken, jane.Uid), (Json{{"action", "AlreadyRedeemed"}}));
 }
 
 TEST_F(DevelopmentBackendTest, APromoCodeCreditsEachPlayerOnceUntilItsEnd) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 
@@ -104,7 +105,7 @@ constexpr std::int64_t kLatestTimeMs = 253402300799999;
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
                                    "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
                                    "held_cashouts", "feedback", "referral_links", "referred_players", "follows",
-                                   "messages"};
+                                   "messages", "gift_redemptions", "multiplier_activations"};
 
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
@@ -242,6 +243,15 @@ CREATE TABLE messages (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCAD
                        type TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, popup INTEGER NOT NULL,
                        read INTEGER NOT NULL, popup_seen INTEGER NOT NULL, sent_at_ms INTEGER NOT NULL,
                        PRIMARY KEY (uid, mid)) STRICT;
+)sql",
+    // Version 12: the gifts each player has redeemed and the unique multipliers each has activated, at most
+    // once each, going with the account.
+    R"sql(
+CREATE TABLE gift_redemptions (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, gift_id TEXT NOT NULL,
+                               redeemed_at_ms INTEGER NOT NULL, PRIMARY KEY (uid, gift_id)) STRICT;
+CREATE TABLE multiplier_activations (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE,
+                                     multiplier_id TEXT NOT NULL, value REAL NOT NULL, activated_at_ms INTEGER NOT NULL,
+                                     expires_ms INTEGER NOT NULL, PRIMARY KEY (uid, multiplier_id)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -749,6 +759,34 @@ bool DevelopmentStore::RecordPromoRedemption(const std::string& uid, const std::
                                  "ON CONFLICT(uid, code) DO NOTHING");
     insert.Bind(1, uid).Bind(2, code).Bind(3, atMs).Step();
     return sqlite3_changes(_db) == 1;
+}
+
+bool DevelopmentStore::RecordGiftRedemption(const std::string& uid, const std::string& giftId, std::int64_t atMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO gift_redemptions (uid, gift_id, redeemed_at_ms) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(uid, gift_id) DO NOTHING");
+    insert.Bind(1, uid).Bind(2, giftId).Bind(3, atMs).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+bool DevelopmentStore::RecordMultiplierActivation(const std::string& uid, const std::string& multiplierId, double value,
+                                                  std::int64_t atMs, std::int64_t expiresMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO multiplier_activations (uid, multiplier_id, value, activated_at_ms, expires_ms) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, multiplier_id) DO NOTHING");
+    insert.Bind(1, uid).Bind(2, multiplierId).Bind(3, value).Bind(4, atMs).Bind(5, expiresMs).Step();
+    return sqlite3_changes(_db) == 1;
+}
+
+std::optional<DevelopmentStore::ActiveMultiplier> DevelopmentStore::LoadActiveMultiplier(const std::string& uid, std::int64_t nowMs) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT value, expires_ms FROM multiplier_activations WHERE uid = ?1 AND expires_ms > ?2 "
+                                 "ORDER BY activated_at_ms DESC, rowid DESC LIMIT 1");
+    select.Bind(1, uid).Bind(2, nowMs);
+    if (!select.Step()) return std::nullopt;
+    const double value = select.Double(0);
+    if (!(value > 0) || !std::isfinite(value)) Damaged("holds a multiplier out of range in its column 'value'");
+    return ActiveMultiplier{value, select.Int(1, 0, kLatestTimeMs)};
 }
 
 namespace {

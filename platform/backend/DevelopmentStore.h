@@ -45,7 +45,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 11;
+    static constexpr int kSchemaVersion = 12;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -248,6 +248,18 @@ public:
     // The account and everything of it: balance, terms, reports, battles, profile, codes, cash-outs,
     // survey answers and messages.
     void DeleteAccount(const std::string& uid);
+    // Records that the player redeemed the gift; false when it had already.
+    bool RecordGiftRedemption(const std::string& uid, const std::string& giftId, std::int64_t atMs);
+    // Records that the player activated the unique multiplier, in effect until expiresMs; false when it had
+    // already.
+    bool RecordMultiplierActivation(const std::string& uid, const std::string& multiplierId, double value,
+                                    std::int64_t atMs, std::int64_t expiresMs);
+    struct ActiveMultiplier {
+        double Value = 1;
+        std::int64_t ExpiresMs = 0;
+    };
+    // The multiplier the player activated last that is still in effect at nowMs, if any.
+    std::optional<ActiveMultiplier> LoadActiveMultiplier(const std::string& uid, std::int64_t nowMs);
     // Records that the player redeemed a promo code (its canonical form); false when it had already.
     bool RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs);
     // The account's referral token, if it has one.

@@ -389,6 +389,16 @@ TEST_F(EarlierStoreTest, OfVersionEightGainsTheReferralAndFollowTables) {
     EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('referral_links') WHERE name = 'referral_links_by_token'"), 1);
 }
 
+// A store of version 11 gains the gifts redeemed and the multipliers activated.
+TEST_F(EarlierStoreTest, OfVersionElevenGainsTheRewardOfferTables) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 11);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM pragma_table_list WHERE name IN ('gift_redemptions', 'multiplier_activations') "
+                           "AND strict = 1"),
+              2);
+}
+
 // A store of version 9 keeps its cash-outs as paid to an address, with no wallet or link.
 TEST_F(EarlierStoreTest, OfVersionNineKeepsItsCashOutsAsPaidToAnAddress) {
     DevelopmentStore::CreateAtVersionForTesting(file, 9);
