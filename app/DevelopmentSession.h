@@ -118,6 +118,9 @@ public:
     // Whether the player opens the streak window from the dashboard's streak-point panel after the promo
     // codes and collects the streak points, reporting the outcome and the counted balance.
     bool claimStreak = false;
+    // Whether the player opens the streak window the same way and reads it (the ladder, the jar, the
+    // locks and both countdowns), collects the streak points when its lock asks for it, and closes it.
+    bool streakWindow = false;
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).

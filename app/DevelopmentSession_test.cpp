@@ -121,6 +121,7 @@ protected:
             session->signIn = signInNow;
             session->accountFlow = accountFlow;
             session->claimStreak = claimStreak;
+            session->streakWindow = streakWindow;
             session->newEmail = newEmail;
             session->cashOutEmail = cashOutEmail;
             session->cashOutPlatform = cashOutPlatform;
@@ -148,6 +149,7 @@ protected:
     bool cancelCashOut = false;
     std::optional<int> maxPartyPower;
     bool claimStreak = false;
+    bool streakWindow = false;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
@@ -310,6 +312,20 @@ TEST_F(DevelopmentRoadTest, TheStreakPointsAreCollectedFromTheDashboardPanelOnce
     EXPECT_TRUE(Logged("streak window opened: the claim button is not claimable"));
     EXPECT_TRUE(Logged("streak points claim: refused before asking, the padlock jiggles"));
     EXPECT_NE(second.dashboard.back().find("10 streak points, not collectable yet"), std::string::npos) << second.dashboard.back();
+}
+
+// The streak window read after the first won level: the ladder of the development tiers (0, 5 and 15
+// tokens), the jar's one token, the lock of collectable points, which the session then collects.
+TEST_F(DevelopmentRoadTest, TheStreakWindowShowsItsLadderAndCollectsWhenItsLockAsks) {
+    streakWindow = true;
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    EXPECT_TRUE(Logged("streak window: badges at -400 -133 400 (hidden: 0), bar 0.07, tier 0 highlighted"));
+    EXPECT_TRUE(Logged("streak window: jar 1 tokens, 10 streak points"));
+    EXPECT_TRUE(Logged("streak window: locked until the streak points are collected: yes, until the quests are claimed: no"));
+    EXPECT_TRUE(Logged("streak window: next collection in "));
+    EXPECT_TRUE(Logged("streak points claimed: the balance counted from 10 to 20 (10 collected)"));
+    EXPECT_TRUE(Logged("streak window closed with its close button"));
 }
 
 TEST_F(DevelopmentRoadTest, WithoutSigningInTheDashboardShowsTheSignedOutLayout) {

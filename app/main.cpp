@@ -102,6 +102,10 @@ void Usage(std::FILE* out) {
                  "                   it, printing the alert that answers (repeatable: one code after the other)\n"
                  "  --claim-streak   after the level, open the streak window from the dashboard's streak-point\n"
                  "                   panel and press its claim button, printing the outcome and the counted balance\n"
+                 "  --streak         after the level, open the streak window from the dashboard's streak-point\n"
+                 "                   panel and print its ladder (badge places, bar, highlighted tier), the jar, the\n"
+                 "                   locks and both countdowns; collect the streak points when the lock asks for it,\n"
+                 "                   then close the window\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
     bool cancelCashOut = false;
     bool messageCenter = false;
     bool claimStreak = false;
+    bool streakWindow = false;
     std::optional<std::string> launchNotification;
     std::optional<std::map<std::string, std::string>> push;
     std::vector<std::string> links;
@@ -282,6 +287,8 @@ int main(int argc, char** argv) {
             testResults = value();
         } else if (arg == "--claim-streak") {
             claimStreak = true;
+        } else if (arg == "--streak") {
+            streakWindow = true;
         } else if (arg == "--launch-notification") {
             launchNotification = value();
             if (launchNotification->empty()) {
@@ -431,6 +438,7 @@ int main(int argc, char** argv) {
         player->playLevel = playLevel;
         player->promoCodes = promoCodes;
         player->claimStreak = claimStreak;
+        player->streakWindow = streakWindow;
         player->launchLink = !links.empty();
         if (!links.empty()) player->links.assign(links.begin() + 1, links.end());
         player->lastLevel = lastLevel;

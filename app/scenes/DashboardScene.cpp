@@ -3,6 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
+#include "engine/rendering/Camera.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/rendering/Sprite.h"
@@ -130,6 +131,10 @@ void PlaceSoundEffects() {
 
 void BuildDashboard() {
     PlaceSoundEffects();
+    // The camera the streak window's canvas is drawn by.
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>()->SetOrthographic(true);
     auto* canvas = engine::GameObject::CreateUI("Dashboard Canvas");
     auto* root = engine::GameObject::Create("Dashboard");
     auto* d = root->AddComponent<DashboardManager>();

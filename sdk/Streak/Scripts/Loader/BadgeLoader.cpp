@@ -18,13 +18,7 @@ using VantorSDK::Scripts::Logging::ULog;
 const char* const kCanceled = "badge load canceled";
 
 bool IsCancellation(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const rt::OperationCanceledException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return rt::ExceptionAs<rt::OperationCanceledException>(failure) != nullptr;
 }
 
 } // namespace

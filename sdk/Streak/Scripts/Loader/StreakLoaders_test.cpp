@@ -14,6 +14,9 @@
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 
+#include "engine/rendering/Camera.h"
+#include "sdk/Streak/Scripts/UI/ClaimButton.h"
+
 #include <gtest/gtest.h>
 
 namespace VantorSDK::Streak::Scripts::Loader {
@@ -38,6 +41,8 @@ protected:
         SignIn(VantorSDK::Scripts::FirebaseScripts::FirebaseManager::Instance());
         auto fetch = UserDataManager::Instance()->GetUserRewardConfig(true);
         ASSERT_TRUE(Settle(fetch));
+        // The camera the window is drawn by.
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>()->gameObject()->SetTag("MainCamera");
         auto* object = engine::GameObject::Create("Window Loader");
         object->SetActive(false);
         windowLoader = object->AddComponent<StreakWindowLoader>();
@@ -68,10 +73,10 @@ TEST_F(StreakLoadersTest, TwoOpeningsInOneFrameMakeOneWindowAndItsCloseReleasesI
     fx.Frames(3);
     EXPECT_EQ(Windows(), 1);
     auto* window = windowLoader->Window();
-    EXPECT_EQ(window->gameObject()->name(), "Streak Window");
+    EXPECT_EQ(window->gameObject()->name(), "Streak Display Window"); // the window names itself at its set-up
     EXPECT_TRUE(window->gameObject()->activeInHierarchy());
     EXPECT_EQ(window->transform()->parent(), nullptr);
-    window->closeButton->Click();
+    window->closeButton->button->Click();
     fx.Frame();
     EXPECT_FALSE(windowLoader->Spawned());
     EXPECT_EQ(Windows(), 0);

@@ -1,34 +1,95 @@
 #include "sdk/Streak/Scripts/UI/Window/StreakViewTemplates.h"
 
+#include "engine/Animator.h"
 #include "engine/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "sdk/Scripts/UI/CountdownTimer.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimationTemplate.h"
+#include "sdk/Streak/Scripts/UI/ClaimButton.h"
+#include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
+#include "sdk/Streak/Scripts/UI/ProgressionTemplates.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestListDisplay.h"
 #include "sdk/Streak/Scripts/UI/StreakPointAnimation.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 #include "sdk/Streak/Scripts/UI/StreakViewParts.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakInfoWindowTemplate.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindowVisibilityEventSource.h"
 
 namespace VantorSDK::Streak::Scripts::UI {
+
+namespace {
+
+VantorSDK::Scripts::UI::CountdownTimer* Timer(const char* name, engine::Transform* parent, engine::Vector2 position) {
+    auto* label = Parts::Label(name, parent, position, 40);
+    auto* timer = label->gameObject()->AddComponent<VantorSDK::Scripts::UI::CountdownTimer>();
+    timer->countdownText = label;
+    return timer;
+}
+
+engine::Button* TextButton(const char* name, engine::Transform* parent, engine::Vector2 position, const char* text) {
+    auto* object = Parts::Object(name, parent, {600, 120}, position);
+    object->AddComponent<engine::Image>();
+    Parts::Label("Text", object->transform(), {0, 0}, 44)->SetText(text);
+    return object->AddComponent<engine::Button>();
+}
+
+ClaimButton* CloseButton(engine::Transform* parent, StreakWindow* window) {
+    auto* close = Parts::Object("Close", parent, {120, 120}, {440, 860});
+    auto* image = close->AddComponent<engine::Image>();
+    auto* button = close->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    button->onClick += rt::Delegate<>::Member<&StreakWindow::Close>(window);
+    auto* claim = close->AddComponent<ClaimButton>();
+    claim->button = button;
+    return claim;
+}
+
+} // namespace
 
 void RegisterStreakViewTemplates() {
     engine::Prefab::Register(kStreakWindowTemplate, [](engine::Transform* parent) {
         auto* root = Parts::Object("Streak Window", parent, {1080, 1920});
         root->SetActive(false); // fields in place before it wakes
-        root->AddComponent<engine::Canvas>()->SetSortingOrder(800);
+        auto* canvas = root->AddComponent<engine::Canvas>();
+        canvas->SetSortingOrder(800);
         root->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.95f});
         auto* window = root->AddComponent<StreakWindow>();
+        root->AddComponent<StreakWindowVisibilityEventSource>();
+        auto* theme = Data::StreakTheme::Retrieve();
+        window->ownCanvas = canvas;
+        window->ownAnimator = root->AddComponent<engine::Animator>();
+        window->ownAnimator->AddParameter(StreakWindow::kLoading, engine::Animator::ParameterType::Bool);
+        window->progressionDisplay = Parts::Progression(root->transform(), theme);
+        window->questListDisplay = Parts::Object("Quest List", root->transform(), {1000, 500}, {0, -700})->AddComponent<QuestListDisplay>();
+        window->streakPointsText = Parts::Label("Streak Points", root->transform(), {-250, 840}, 56);
+        window->collectionDayTimer = Timer("Collection Timer", root->transform(), {-250, 770});
+        window->collectionDayTimer->onTimerEnd += rt::Delegate<>::Member<&StreakWindow::OnCollectionTimerExpired>(window);
+        window->questResetTimer = Timer("Quest Reset Timer", root->transform(), {0, -420});
+        window->questResetTimer->onTimerEnd += rt::Delegate<>::Member<&StreakWindow::OnQuestTimerExpired>(window);
         engine::GameObject* claim = engine::Object::Instantiate(engine::Prefab(kStreakPointClaimButtonTemplate), root->transform());
-        window->streakPointClaimButton = claim->GetComponent<StreakPointClaimButton>();
-        auto* close = Parts::Object("Close", root->transform(), {120, 120}, {440, 860});
-        close->AddComponent<engine::Image>();
-        auto* closeButton = close->AddComponent<engine::Button>();
-        closeButton->onClick += rt::Delegate<>::Member<&StreakWindow::Close>(window);
-        window->closeButton = closeButton;
+        claim->rectTransform()->SetAnchoredPosition({250, 800});
+        auto* claimButton = claim->GetComponent<StreakPointClaimButton>();
+        window->claimButton = claimButton;
+        // A press on the claim button is the player's attempt to collect, whatever the server says.
+        if (claimButton->ownButton && claimButton->ownButton->button)
+            claimButton->ownButton->button->onClick += rt::Delegate<>::Member<&StreakWindow::OnAttemptedToCollectStreakPoints>(window);
+        window->closeButton = CloseButton(root->transform(), window);
+        window->forcedCollectButton = TextButton("Collect Streak Points", root->transform(), {0, -880}, "Collect your streak points");
+        window->forcedCollectButton->onClick += rt::Delegate<>::Member<&StreakPointClaimButton::OnClaimButtonPressed>(claimButton);
+        window->forcedCollectButton->onClick += rt::Delegate<>::Member<&StreakWindow::OnAttemptedToCollectStreakPoints>(window);
+        window->forcedCollectButton->gameObject()->SetActive(false);
+        window->forcedQuestClaimButton = TextButton("Claim All Quests", root->transform(), {0, -880}, "Claim your quests");
+        window->forcedQuestClaimButton->onClick += rt::Delegate<>::Member<&StreakWindow::OnCollectAllQuestsPressed>(window);
+        window->forcedQuestClaimButton->gameObject()->SetActive(false);
+        window->infoWindowTemplate = engine::Prefab(kStreakInfoWindowTemplate);
+        TextButton("Info", root->transform(), {-440, 860}, "i")->onClick +=
+            rt::Delegate<>::Member<&StreakWindow::OnInfoButtonPressed>(window);
         root->SetActive(true);
         return root;
     });
