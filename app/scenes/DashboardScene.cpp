@@ -226,8 +226,8 @@ void BuildDashboard() {
     d->playHandler = engine::GameObject::Create("Play Entry")->AddComponent<VantorSDK::Scripts::Dashboard::PlayHandler>();
 
     // More games and the promotion carousel.
-    d->CrossPromotionPanel = Object("More Games Panel", view, false);
-    d->vantorGamesHandler = d->CrossPromotionPanel->AddComponent<VantorSDK::Scripts::CrossPromotion::VantorGamesHandler>();
+    d->CrossPromotionPanel = engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kMoreGamesPanelTemplate, view->transform());
+    d->vantorGamesHandler = d->CrossPromotionPanel->GetComponent<VantorSDK::Scripts::CrossPromotion::VantorGamesHandler>();
     d->CrossPromotionContainer = engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kCrossPromotionTemplate, view->transform());
     d->crossPromotionContainerScript =
         d->CrossPromotionContainer->GetComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();

@@ -11,11 +11,13 @@
 #include "engine/ui/TextLabel.h"
 #include "platform/video/VideoPlayer.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
+#include "sdk/Scripts/CrossPromotion/Banner.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
 #include "sdk/Scripts/CrossPromotion/Polaroid.h"
 #include "sdk/Scripts/CrossPromotion/PolaroidAd.h"
 #include "sdk/Scripts/CrossPromotion/ScrollSnapRect.h"
 #include "sdk/Scripts/CrossPromotion/Slide.h"
+#include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 
 namespace VantorSDK::Scripts::CrossPromotion {
 
@@ -98,9 +100,47 @@ engine::GameObject* BuildPolaroid(engine::Transform* parent) {
     return root;
 }
 
+// Left inactive: the dashboard switches the panel on once it sets up cross promotion.
+engine::GameObject* BuildMoreGamesPanel(engine::Transform* parent) {
+    auto* root = engine::GameObject::CreateUI("More Games Panel", parent);
+    root->SetActive(false);
+    auto* handler = root->AddComponent<VantorGamesHandler>();
+    auto* window = Object(Banner::kMoreGamesWindow, root, false);
+    auto* button = Object("More Vantor Games Button", root);
+    // The button opens the window first; the handler adds its pop when it wakes.
+    button->AddComponent<engine::Button>()->onClick += rt::Delegate<>(
+        [window = engine::Ref<engine::GameObject>(window)] {
+            if (window) window->SetActive(true);
+        },
+        "Open More Vantor Games");
+    handler->moreVantorGamesButton = button;
+    handler->vantorGamesContainer = Object("Banner Groups", window);
+    handler->topBannerTemplate = kTopBannerTemplate;
+    handler->smallBannerTemplate = kSmallBannerTemplate;
+    handler->topGroupTemplate = kTopGroupTemplate;
+    handler->smallGroupTemplate = kSmallGroupTemplate;
+    return root;
+}
+
+engine::GameObject* BuildBanner(engine::Transform* parent, const char* name) {
+    auto* root = engine::GameObject::CreateUI(name, parent);
+    auto* banner = root->AddComponent<Banner>();
+    banner->bannerImg = root->AddComponent<engine::Image>();
+    auto* button = Object("Banner Button", root);
+    banner->bannerBtn = button->AddComponent<engine::Button>();
+    banner->bannerBtnLabel = Object("Label", button)->AddComponent<engine::TextLabel>();
+    return root;
+}
+
 } // namespace
 
 void RegisterCrossPromotionTemplates() {
+    engine::Prefab::Register(kMoreGamesPanelTemplate, &BuildMoreGamesPanel);
+    engine::Prefab::Register(kTopBannerTemplate, [](engine::Transform* parent) { return BuildBanner(parent, "Top Banner"); });
+    engine::Prefab::Register(kSmallBannerTemplate, [](engine::Transform* parent) { return BuildBanner(parent, "Small Banner"); });
+    engine::Prefab::Register(kTopGroupTemplate, [](engine::Transform* parent) { return engine::GameObject::CreateUI("Top Group", parent); });
+    engine::Prefab::Register(kSmallGroupTemplate,
+                             [](engine::Transform* parent) { return engine::GameObject::CreateUI("Small Group", parent); });
     engine::Prefab::Register(kPolaroidAdTemplate, &BuildPolaroidAd);
     engine::Prefab::Register(kPolaroidTemplate, &BuildPolaroid);
     engine::Prefab::Register(kCrossPromotionTemplate, &BuildCarousel);

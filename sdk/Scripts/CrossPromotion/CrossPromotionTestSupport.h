@@ -1,7 +1,8 @@
 #pragma once
 // The cross-promotion tests' ground: the scripted backend, an https loopback server for the media
-// ("/media/NAME": our video header for ".mp4", a small PNG otherwise, 404 for names starting with
-// "missing") and the scripted video players.
+// ("/media/NAME": our video header for ".mp4", bytes that are no picture for names starting with
+// "corrupt", a small PNG otherwise, 404 for names starting with "missing") and the scripted video
+// players.
 #include "engine/WebRequest.h"
 #include "engine/testing/LoopbackHttpServer.h"
 #include "platform/android/AndroidNative.h"
@@ -50,6 +51,10 @@ protected:
             const std::string name = request.matches[1];
             if (name.rfind("missing", 0) == 0) {
                 response.status = 404;
+                return;
+            }
+            if (name.rfind("corrupt", 0) == 0) {
+                response.set_content("no picture", "image/png");
                 return;
             }
             if (name.size() > 4 && name.substr(name.size() - 4) == ".mp4") {
