@@ -367,6 +367,23 @@ void DevelopmentSettings::InstallProviderAccounts(std::shared_ptr<const platform
     social->SetAppId(deployment.SocialAppId());
 }
 
+Json DevelopmentSettings::RemoteConfigFor(const std::optional<std::string>& mediaOrigin) const {
+    Json values = Json::object();
+    const std::string mark = kMediaHostMark;
+    for (const auto& [key, value] : remoteConfig.items()) {
+        if (!value.is_string() || value.get_ref<const std::string&>().find(mark) == std::string::npos) {
+            values[key] = value;
+            continue;
+        }
+        if (!mediaOrigin) continue;
+        std::string text = value.get<std::string>();
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mediaOrigin->size()))
+            text.replace(at, mark.size(), *mediaOrigin);
+        values[key] = text;
+    }
+    return values;
+}
+
 platform::backend::DevelopmentBackend::Options DevelopmentSettings::BackendOptions(
     const std::filesystem::path& dataFolder, const platform::deployment::DeploymentSettings& deployment,
     std::shared_ptr<const platform::signin::ProviderTokenMinter> providerTokens) const {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ struct DevelopmentSettings {
     // What the backend's remote configuration answers ("backend.remoteConfig"): key to text, number or
     // boolean.
     nlohmann::ordered_json remoteConfig = nlohmann::ordered_json::object();
+    // Stands for the media host's origin ("https://127.0.0.1:<port>", its port picked at start) in a
+    // remote configuration text, such as the message center's "nc_uri".
+    static constexpr const char* kMediaHostMark = "{mediaHost}";
+    // remoteConfig with kMediaHostMark in each text replaced by the media host's origin; without a host
+    // the values that name it are left out, since they would name no page.
+    nlohmann::ordered_json RemoteConfigFor(const std::optional<std::string>& mediaOrigin) const;
     std::chrono::seconds requestWindow{300};
     size_t maxRequestBytes = 1 << 20;
 

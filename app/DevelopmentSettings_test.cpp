@@ -251,6 +251,13 @@ TEST_F(DevelopmentSettingsTest, TheRemoteConfigurationMapIsWhatTheBackendAnswers
     const auto reply = backend.FetchRemoteConfig().GetResult();
     EXPECT_EQ(reply.Values, nlohmann::ordered_json::parse(R"({"threshold_consecutive_load_failures_rewarded": 3,
         "interstitial_rate": 33.5, "enable_referrals": true, "nc_uri": "https://example.test/nc"})"));
+    // The media host's pages are named by its origin, known once it serves; without a host they are left out.
+    auto pages = LoadBackend(R"({"remoteConfig": {"nc_uri": "{mediaHost}/nc/", "web_view_domain_whitelist": "{mediaHost}",
+        "both": "{mediaHost},{mediaHost}", "interstitial_rate": 33}})");
+    EXPECT_EQ(pages.RemoteConfigFor("https://127.0.0.1:4433"), nlohmann::ordered_json::parse(R"({"nc_uri": "https://127.0.0.1:4433/nc/",
+        "web_view_domain_whitelist": "https://127.0.0.1:4433", "both": "https://127.0.0.1:4433,https://127.0.0.1:4433",
+        "interstitial_rate": 33})"));
+    EXPECT_EQ(pages.RemoteConfigFor(std::nullopt), nlohmann::ordered_json::parse(R"({"interstitial_rate": 33})"));
     // Without the map the backend answers no values, and the client keeps its defaults.
     EXPECT_EQ(LoadBackend("{}").remoteConfig, nlohmann::ordered_json::object());
 }

@@ -56,8 +56,6 @@ public:
     const std::string& CertificatePem() const { return _certificatePem; }
     // "http://127.0.0.1:<port>" or the https one.
     std::string Origin() const;
-    // The message center's main page, which a message's path follows ("popup/7").
-    std::string NotificationCenterUrl() const { return Origin() + "/nc/"; }
 
     int port() const { return _port; }
     const std::vector<File>& Files() const { return _files; }

@@ -129,7 +129,7 @@ TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneC
     auto backend = MessageBackend();
     first.ServeMessagesOf(backend);
     const auto jane = backend->SignUp("jane@example.com", "correct horse battery").GetResult();
-    EXPECT_TRUE(first.NotificationCenterUrl().starts_with("https://127.0.0.1:"));
+    EXPECT_TRUE(first.Origin().starts_with("https://127.0.0.1:"));
     httplib::SSLClient client("127.0.0.1", first.port());
     client.set_ca_cert_path(certificate.c_str());
     client.enable_server_certificate_verification(true);

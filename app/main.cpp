@@ -386,9 +386,6 @@ int main(int argc, char** argv) {
         media->Start();
         mediaServed = true;
         backendOptions.Avatars = media->Avatars();
-        // The message center's page and the one host its web view may take messages from.
-        backendOptions.RemoteConfigValues["nc_uri"] = media->NotificationCenterUrl();
-        backendOptions.RemoteConfigValues["web_view_domain_whitelist"] = media->Origin();
         backendOptions.CrossPromotion = media->WithUrls(development.crossPromotion);
         // The polaroid names its video "videourl".
         backendOptions.Polaroid = media->WithUrls(development.polaroid);
@@ -399,6 +396,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessary: the media host could not start (%s); the session skips the avatar\n", e.what());
     }
+    // The settings name the media host's pages (the message center's, and the one host its web view may
+    // take messages from) by its origin, known once it serves.
+    backendOptions.RemoteConfigValues =
+        development.RemoteConfigFor(mediaServed ? std::optional<std::string>(media->Origin()) : std::nullopt);
 
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
     try {
