@@ -59,7 +59,7 @@ private:
     bool _activatedSuccessfully = false;
     std::shared_ptr<engine::Sequence> _animationSequence;
     engine::Ref<engine::Material> _blurCopy;
-    // The dashboard badge the flight holds (HeldBadge in the source); given back when the window goes.
+    // The dashboard badge the flight holds hidden; given back when the window goes.
     std::shared_ptr<void> _heldBadge;
 };
 
