@@ -1,11 +1,18 @@
 #include "app/DashboardReader.h"
 
 #include "platform/notifications/LocalNotifications.h"
+#include "sdk/Scripts/CrossPromotion/Banner.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotion.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
+#include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
+#include "sdk/Scripts/CrossPromotion/Polaroid.h"
+#include "sdk/Scripts/CrossPromotion/ScrollSnapRect.h"
+#include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace app {
 
@@ -37,6 +44,46 @@ std::string CashOutState(const DashboardManager& d) {
     return "unavailable";
 }
 
+namespace CrossPromotion = VantorSDK::Scripts::CrossPromotion;
+
+std::optional<std::string> CarouselOf() {
+    auto* slot = engine::Object::FindObjectOfType<CrossPromotion::CrossPromotionContainer>();
+    auto* carousel = slot ? slot->GetComponentInChildren<CrossPromotion::CrossPromotion>(true) : nullptr;
+    if (!carousel || !carousel->isActiveAndEnabled() || !carousel->scroll || !carousel->scroll->initialized()) return std::nullopt;
+    // The slides follow the list: a playing slide is named by the game it promotes.
+    const auto& videos = CrossPromotion::CrossPromotionCheck::Instance()->VideoList();
+    std::string playing = "nothing";
+    const auto& players = carousel->videoPlayers();
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i] && players[i]->isPlaying())
+            playing = i < videos.size() ? videos[i].BundleId().value_or("") : std::filesystem::path(players[i]->url()).filename().string();
+    return "page " + std::to_string(carousel->scroll->currentPage() + 1) + " of " + std::to_string(carousel->scroll->pageCount()) +
+           " playing " + playing;
+}
+
+std::optional<std::string> PolaroidOf() {
+    auto* card = engine::Object::FindObjectOfType<CrossPromotion::Polaroid>();
+    if (!card || !card->gameObject()->activeInHierarchy()) return std::nullopt;
+    auto text = [](const auto& label) { return "\"" + (label ? label->text() : std::string()) + "\""; };
+    return text(card->top) + " " + text(card->bottomLeft) + " " + text(card->bottomRight) + " (" + card->display() + ")";
+}
+
+std::vector<std::vector<std::string>> MoreGamesOf() {
+    std::vector<std::vector<std::string>> groups;
+    auto* panel = engine::Object::FindObjectOfType<CrossPromotion::VantorGamesHandler>();
+    if (!panel || !panel->moreVantorGamesButton || !panel->moreVantorGamesButton->activeInHierarchy()) return groups;
+    for (const auto& group : panel->bannerGroups()) {
+        std::vector<std::string> banners;
+        for (const auto& rect : group) {
+            auto* banner = rect ? rect->gameObject()->GetComponent<CrossPromotion::Banner>() : nullptr;
+            if (banner)
+                banners.push_back((banner->bannerBtnLabel ? banner->bannerBtnLabel->text() : std::string()) + " " + banner->bundleId());
+        }
+        groups.push_back(std::move(banners));
+    }
+    return groups;
+}
+
 } // namespace
 
 std::optional<DashboardState> DashboardReader::Read() {
@@ -60,6 +107,9 @@ std::optional<DashboardState> DashboardReader::Read() {
     if (CrossPromotionCheck::IsCreated() && CrossPromotionCheck::Instance()->BannersReady())
         for (const auto& game : CrossPromotionCheck::Instance()->SmallBannerList())
             state.promotedGames.push_back(game.BundleId().value_or(""));
+    state.carousel = CarouselOf();
+    state.polaroid = PolaroidOf();
+    state.moreGames = MoreGamesOf();
     return state;
 }
 
@@ -77,6 +127,14 @@ std::string DashboardState::Line() const {
     if (streak) line += ", streak " + *streak;
     if (!promotedGames.empty()) line += ", promoted games";
     for (size_t i = 0; i < promotedGames.size(); ++i) line += (i ? ", " : " ") + promotedGames[i];
+    if (carousel) line += ", carousel " + *carousel;
+    if (polaroid) line += ", polaroid " + *polaroid;
+    if (!moreGames.empty()) line += ", more games";
+    for (const auto& group : moreGames) {
+        line += " [";
+        for (size_t i = 0; i < group.size(); ++i) line += (i ? ", " : "") + group[i];
+        line += "]";
+    }
     return line;
 }
 

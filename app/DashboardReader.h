@@ -22,6 +22,12 @@ struct DashboardState {
     std::optional<std::string> streak;
     // The bundle ids of the maker's games the more-games banners promote, once their list has downloaded.
     std::vector<std::string> promotedGames;
+    // The promotion carousel while it shows: "page 1 of 2 playing kite-run.mp4".
+    std::optional<std::string> carousel;
+    // The polaroid card: its three texts and its display report ("open_app=com.vantor.tilefall").
+    std::optional<std::string> polaroid;
+    // The more-games panel's groups once its button shows, each banner as "<label> <bundle id>".
+    std::vector<std::vector<std::string>> moreGames;
 
     std::string Line() const;
 };

@@ -236,3 +236,35 @@ TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPage)
         fs::remove_all(folder, ec);
     }
 }
+
+// The cross promotion of config/development.json as a player meets it: the dashboard line lists the
+// polaroid and the more-games groups, the polaroid's tap opens its game's page (not installed), and the
+// first banner launches the installed wallet; a locked dashboard (a period maximum of one level, met by
+// the first run) shows the carousel, which the swipes turn with wrap-around.
+TEST(DevelopmentRunTest, TheDashboardsCrossPromotionIsListedTappedAndSwiped) {
+    const auto folder = FreshFolder();
+    const auto run = RunProgram(folder, "--tap-polaroid --tap-banner 1");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    for (const char* line : {"polaroid \"Tile Fall\" \"Drop, match and clear\" \"Free to play\" (open_app=com.vantor.tilefall)",
+                             "more games [Play Now com.vantor.wallet] [Download com.vantor.kiterun, Download com.vantor.orbitbloom]",
+                             "polaroid tapped: opened https://play.google.com/store/apps/details?id=com.vantor.tilefall",
+                             "more games banner 1 tapped: launched com.vantor.wallet"})
+        EXPECT_NE(run.session.find(line), std::string::npos) << line << "\n" << run.session;
+
+    const auto config = folder / "config";
+    fs::copy(fs::path(TESSARY_SOURCE_DIR) / "config", config, fs::copy_options::recursive);
+    std::ifstream in(config / "development.json");
+    std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "\"periodMaximum\": 500";
+    ASSERT_NE(settings.find(from), std::string::npos);
+    settings.replace(settings.find(from), from.size(), "\"periodMaximum\": 10");
+    std::ofstream(config / "development.json") << settings;
+    const auto locked = RunProgram(folder, "--config '" + config.string() + "' --swipe next --swipe -150:0.5 --swipe next");
+    ASSERT_EQ(locked.exitCode, 0) << locked.log;
+    for (const char* line : {"carousel page 1 of 2 playing", "carousel swiped next: page 2 of 2",
+                             "carousel swiped -150:0.5: page 2 of 2", "carousel swiped next: page 1 of 2",
+                             "carousel page 1 of 2 playing com.vantor.kiterun"})
+        EXPECT_NE(locked.session.find(line), std::string::npos) << line << "\n" << locked.session;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}

@@ -591,6 +591,10 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (auto state = DashboardReader::Read(); state && state->playLock) {
             self->_outcome.playLocked = *state->playLock;
             self->Say("play is locked for " + *state->playLock + ": the period's maximum is earned");
+            // The locked dashboard shows the promotion carousel in the play button's place.
+            auto promotingGames = CrossPromotionStep(self);
+            co_await promotingGames;
+            if (!self) co_return;
             self->Finish(std::string());
             co_return;
         }
@@ -755,6 +759,8 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         co_await promoting;
         auto claiming = ClaimStreakStep(self);
         co_await claiming;
+        auto promotingGames = CrossPromotionStep(self);
+        co_await promotingGames;
 
         // The player stays on the dashboard until its upgrade check has answered; a yes shows the alert
         // the frame after (Update presses it).

@@ -121,6 +121,14 @@ public:
     // Whether the player opens the streak window the same way and reads it (the ladder, the jar, the
     // locks and both countdowns), collects the streak points when its lock asks for it, and closes it.
     bool streakWindow = false;
+    // After the streak step: the carousel swiped as these drags would (ParseSwipe), the more-games banner
+    // of this number (from 1, in the panel's order) tapped, and the polaroid tapped, each reporting what
+    // was launched or opened (SessionCrossPromotion.cpp).
+    std::vector<std::string> swipes;
+    int tapBanner = 0;
+    bool tapPolaroid = false;
+    // "next", "prev" or "DX:SECONDS": the drag's distance (negative towards the next page) and duration.
+    static bool ParseSwipe(const std::string& text, float& dx, double& seconds);
     // Whether to bring up the game's reward display overlay with the level and follow it to rest.
     bool showRewardDisplay = true;
     // The displayed level to play (0: the current one).
@@ -213,6 +221,7 @@ private:
     static rt::BoundTask<> PromoStep(engine::Ref<DevelopmentSession> self);
     // Opens the streak window through the dashboard's panel and presses its claim button (SessionStreak.cpp).
     static rt::BoundTask<> ClaimStreakStep(engine::Ref<DevelopmentSession> self);
+    static rt::BoundTask<> CrossPromotionStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::BoundTask<> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);
     void Finish(std::string error, int exitCode = 1);

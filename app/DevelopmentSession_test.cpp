@@ -703,3 +703,24 @@ TEST_F(DevelopmentRoadTest, ALightningPayoutOpensTheWalletAndIsCancelledForOneRe
     EXPECT_TRUE(Logged("nothing to cancel"));
     EXPECT_EQ(backend->Store().LoadBalance(uid)->Points, 10);
 }
+
+TEST(SwipeOptionTest, NamedSwipesAndDragsOfADistanceOverSecondsAreReadAndAnythingElseRefused) {
+    struct Case {
+        const char* text;
+        bool read;
+        float dx;
+        double seconds;
+    };
+    for (const Case& c : {Case{"next", true, -300, 0.1}, Case{"prev", true, 300, 0.1}, Case{"-150:0.2", true, -150, 0.2},
+                          Case{"1100:0", true, 1100, 0}, Case{"-150", false, 0, 0}, Case{"-150:", false, 0, 0},
+                          Case{"x:1", false, 0, 0}, Case{"10:11", false, 0, 0}, Case{"10:-1", false, 0, 0},
+                          Case{"10:nan", false, 0, 0}, Case{"1e9:1", false, 0, 0}, Case{"10:1s", false, 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        float dx = 0;
+        double seconds = 0;
+        EXPECT_EQ(app::DevelopmentSession::ParseSwipe(c.text, dx, seconds), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(dx, c.dx);
+        EXPECT_EQ(seconds, c.seconds);
+    }
+}

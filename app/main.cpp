@@ -106,6 +106,14 @@ void Usage(std::FILE* out) {
                  "                   panel and print its ladder (badge places, bar, highlighted tier), the jar, the\n"
                  "                   locks and both countdowns; collect the streak points when the lock asks for it,\n"
                  "                   then close the window\n"
+                 "  --swipe S        after the level, drag the dashboard's promotion carousel as a finger would:\n"
+                 "                   next or prev (a short fast swipe) or DX:SECONDS (DX units, negative towards\n"
+                 "                   the next page, over SECONDS), printing the page it settles on (repeatable;\n"
+                 "                   the carousel shows while the play button is locked)\n"
+                 "  --tap-banner N   after the level, open the more-games panel and tap its banner N (from 1),\n"
+                 "                   printing what was launched or opened\n"
+                 "  --tap-polaroid   after the level, tap the dashboard's polaroid card, printing what was\n"
+                 "                   launched or opened\n"
                  "  --seed S         the seed the game scene's boards follow (default 1)\n"
                  "  --offline        the device reports no network and the connectivity probe is refused: the\n"
                  "                   \"Network Status\" alert comes with the first probe (10 s in); the session\n"
@@ -187,6 +195,9 @@ int main(int argc, char** argv) {
     bool messageCenter = false;
     bool claimStreak = false;
     bool streakWindow = false;
+    std::vector<std::string> swipes;
+    int tapBanner = 0;
+    bool tapPolaroid = false;
     std::optional<std::string> launchNotification;
     std::optional<std::map<std::string, std::string>> push;
     std::vector<std::string> links;
@@ -289,6 +300,19 @@ int main(int argc, char** argv) {
             claimStreak = true;
         } else if (arg == "--streak") {
             streakWindow = true;
+        } else if (arg == "--swipe") {
+            std::string swipe = value();
+            float dx = 0;
+            double seconds = 0;
+            if (!app::DevelopmentSession::ParseSwipe(swipe, dx, seconds)) {
+                std::fprintf(stderr, "tessary: --swipe needs next, prev or DX:SECONDS (0 to 10 seconds)\n");
+                return 2;
+            }
+            swipes.push_back(std::move(swipe));
+        } else if (arg == "--tap-banner") {
+            tapBanner = static_cast<int>(ParseCount("--tap-banner", value()));
+        } else if (arg == "--tap-polaroid") {
+            tapPolaroid = true;
         } else if (arg == "--launch-notification") {
             launchNotification = value();
             if (launchNotification->empty()) {
@@ -440,6 +464,9 @@ int main(int argc, char** argv) {
         player->promoCodes = promoCodes;
         player->claimStreak = claimStreak;
         player->streakWindow = streakWindow;
+        player->swipes = swipes;
+        player->tapBanner = tapBanner;
+        player->tapPolaroid = tapPolaroid;
         player->launchLink = !links.empty();
         if (!links.empty()) player->links.assign(links.begin() + 1, links.end());
         player->lastLevel = lastLevel;

@@ -11,6 +11,7 @@ using DeepLinking::AppRedirect;
 using Logging::ULog;
 
 void Banner::CreateBanner(engine::Sprite* sprite, const std::string& bundleId, const std::string& landingUrl) {
+    _bundleId = bundleId;
     if (bannerImg) bannerImg->SetSprite(sprite);
     if (!bannerBtn) return;
     bannerBtn->onClick.Clear();

@@ -22,7 +22,12 @@ public:
     engine::Ref<engine::TextLabel> bannerBtnLabel;
 
     void CreateBanner(engine::Sprite* sprite, const std::string& bundleId, const std::string& landingUrl);
+    // The promoted game's bundle id, once created.
+    const std::string& bundleId() const { return _bundleId; }
     static void ToggleMoreGamesWindow();
+
+private:
+    std::string _bundleId;
 };
 
 } // namespace VantorSDK::Scripts::CrossPromotion

@@ -66,6 +66,7 @@ void Polaroid::CreatePolaroid(const Data::Cache::FileEntry& videoFile, const std
         videoPlayer->aspectRatio = platform::video::VideoAspectRatio::Stretch;
         videoPlayer->Prepare();
     }
+    _display = display.Name + "=" + std::get<std::string>(display.Value);
     ULog::LogEvent("app_polaroid_display", {Parameter("title_text", topText), Parameter("body_text", bottomLeftText),
                                             Parameter("video_url", videoUrl), display});
 }

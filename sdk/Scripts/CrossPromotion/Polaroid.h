@@ -37,6 +37,8 @@ public:
     void OnVideoPrepared(platform::video::VideoPlayer* source);
 
     engine::RenderTexture* renderTexture() const { return _renderTexture.Get(); }
+    // The display event's last parameter, "name=value" ("error_code=null" for a card without a link).
+    const std::string& display() const { return _display; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -45,6 +47,7 @@ public:
 private:
     void OpenLandingPage(const std::string& landingUrl);
     engine::Ref<engine::RenderTexture> _renderTexture;
+    std::string _display;
 };
 
 } // namespace VantorSDK::Scripts::CrossPromotion
