@@ -9,6 +9,8 @@
 #include "sdk/Scripts/CrossPromotion/ScrollSnapRect.h"
 #include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
 #include <algorithm>
@@ -99,10 +101,20 @@ std::optional<DashboardState> DashboardReader::Read() {
     if (Shows(d->PlayResetTimer)) state.playLock = TextOf(d->TimerText);
     for (const auto& n : platform::notifications::LocalNotifications::Pending()) state.notifications.push_back(n.id);
     using VantorSDK::Streak::Scripts::UI::StreakPointPanelDisplay;
-    if (auto* panel = engine::Object::FindObjectOfType<StreakPointPanelDisplay>(); panel && panel->gameObject()->activeInHierarchy())
-        state.streak = (panel->tierText ? panel->tierText->text() : std::string()) + ", " +
-                       (panel->pointsText ? panel->pointsText->text() : std::string()) + " streak points, " +
-                       (panel->CanCollect() ? "collectable now" : "not collectable yet");
+    if (auto* panel = engine::Object::FindObjectOfType<StreakPointPanelDisplay>(); panel && panel->gameObject()->activeInHierarchy()) {
+        // The tier the panel's badge shows, by its title in the theme, and whether the configuration's
+        // points can be collected.
+        VantorSDK::Streak::Scripts::Data::StreakTheme* theme = nullptr;
+        VantorSDK::Streak::Scripts::Data::StreakTheme::TryRetrieve(theme);
+        auto* users = VantorSDK::Scripts::Data::UserDataManager::Instance();
+        auto urc = users ? users->UserRewardConfig : nullptr;
+        const auto streak = urc ? urc->StreakConfig : nullptr;
+        const bool collectable = streak && streak->CanRedeem();
+        const std::string title = theme && streak && !streak->IsEmpty() ? theme->GetTierTitle(streak->CurrentLevel().Level) : "";
+        state.streak = title + ", " +
+                       (panel->streakPointsText ? panel->streakPointsText->text() : std::string()) + " streak points, " +
+                       (collectable ? "collectable now" : "not collectable yet");
+    }
     using VantorSDK::Scripts::CrossPromotion::CrossPromotionCheck;
     if (CrossPromotionCheck::IsCreated() && CrossPromotionCheck::Instance()->BannersReady())
         for (const auto& game : CrossPromotionCheck::Instance()->SmallBannerList())

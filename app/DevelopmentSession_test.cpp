@@ -233,9 +233,11 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
     // advert is watched, then play goes on.
     EXPECT_EQ(first.advertSteps, std::vector<std::string>{"game: Rewarded advert (LocalNetwork), play goes on"});
 
-    // The level's reward display, from the party-power panel to the slide-out, in the game's overlay.
+    // The level's reward display, from the party-power panel to the slide-out, in the game's overlay,
+    // with the level's streak points counted in the streak-point panel.
     const std::vector<std::string> shown = {"party power: 5/5 before the level",
                                             "party power: 4/5 after it",
+                                            "streak points: slid in at 0",
                                             "points: slid in",
                                             "points panel: trigger \"Points Animation - Appear [Default]\"",
                                             "points: 10 before the multiplier, 10 after it (1x)",
@@ -248,6 +250,7 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
                                             "balance: 0 -> 10",
                                             "coins: the effect has finished",
                                             "next reward quoted: 10",
+                                            "streak points: slid out at 10",
                                             "points: slid out",
                                             "quote hidden"};
     EXPECT_EQ(first.rewardDisplay, shown);
@@ -326,6 +329,9 @@ TEST_F(DevelopmentRoadTest, TheStreakWindowShowsItsLadderAndCollectsWhenItsLockA
     EXPECT_TRUE(Logged("streak window: next collection in "));
     EXPECT_TRUE(Logged("streak points claimed: the balance counted from 10 to 20 (10 collected)"));
     EXPECT_TRUE(Logged("streak window closed with its close button"));
+    // The won level's streak points counted in the game scene's panel.
+    EXPECT_TRUE(Logged("streak points: slid in at 0"));
+    EXPECT_TRUE(Logged("streak points: slid out at 10"));
 }
 
 TEST_F(DevelopmentRoadTest, WithoutSigningInTheDashboardShowsTheSignedOutLayout) {

@@ -7,6 +7,8 @@
 #include "sdk/Scripts/Game/PartyPower.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"
+#include "sdk/Streak/Scripts/UI/StreakPointAnimation.h"
+#include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
 #include <algorithm>
 
@@ -50,12 +52,27 @@ void RewardDisplayReport::OnCoinProgress(float progress) {
     }
 }
 
+// The in-game streak-point panel: the count it slides in at and the count it slides out at.
+void RewardDisplayReport::ReportStreakPoints() {
+    using VantorSDK::Streak::Scripts::UI::StreakPointAnimation;
+    using VantorSDK::Streak::Scripts::UI::StreakPointPanelDisplay;
+    auto* animation = StreakPointAnimation::IsCreated() ? StreakPointAnimation::Instance() : nullptr;
+    auto* panel = animation ? animation->streakPointPanelDisplay.Get() : nullptr;
+    if (!panel || !panel->panelAnimator) return;
+    const bool visible = panel->gameObject()->activeInHierarchy() && panel->panelAnimator->GetBool(StreakPointPanelDisplay::kVisible);
+    const std::string shown = TextOf(panel->streakPointsText);
+    if (visible && !_streakPanelShown) Say("streak points: slid in at " + shown);
+    if (!visible && _streakPanelShown) Say("streak points: slid out at " + shown);
+    _streakPanelShown = visible;
+}
+
 void RewardDisplayReport::OnCoinsLanded() {
     Say("coins: the effect has finished");
     _coinQuarter = 0;
 }
 
 void RewardDisplayReport::LateUpdate() {
+    ReportStreakPoints();
     auto* party = PartyPower::IsCreated() ? PartyPower::Instance() : nullptr;
     if (party && party->PartyPowerAnimator && party->PartyPowerAnimator->GetBool(PartyPower::kShowParameter)) {
         const std::string shown = TextOf(party->PartyPowerText);

@@ -1,7 +1,7 @@
 #pragma once
 // Follows the reward display of a won level and says in words what it shows, in the order it shows it:
 // the party power before and after, the points panel's trigger, the points before and after the
-// multiplier, the tier, the coins landing, the balance from old to new, the next reward quoted and the
+// multiplier, the tier, the coins landing, the streak points the in-game panel slides in and out at, the balance from old to new, the next reward quoted and the
 // slide-out. The development run prints these lines; it is done once the display has come to rest.
 #include "engine/Component.h"
 
@@ -28,6 +28,7 @@ private:
     void Say(std::string line);
     void OnCoinProgress(float progress);
     void OnCoinsLanded();
+    void ReportStreakPoints();
 
     std::vector<std::string> _lines;
     std::string _partyPowerText;
@@ -35,6 +36,7 @@ private:
     std::string _panelState;
     std::string _oldBalance;
     bool _counting = false;
+    bool _streakPanelShown = false;
     bool _slidIn = false;
     bool _slidOut = false;
     int _quoteAppear = 0;

@@ -49,6 +49,14 @@ void Animator::AddState(int layer, std::string name, std::vector<AnimationClip*>
     if (l.current < 0) Enter(l, 0, 0.0f);
 }
 
+void Animator::SetStateTag(int layer, const std::string& stateName, std::string tag) {
+    if (layer < 0 || layer >= layerCount()) throw rt::ArgumentOutOfRangeException("layer");
+    auto& l = _layers[static_cast<size_t>(layer)];
+    const int state = FindState(l, stateName);
+    if (state < 0) throw rt::ArgumentOutOfRangeException("stateName");
+    l.states[static_cast<size_t>(state)].tag = std::move(tag);
+}
+
 void Animator::AddTransition(int layer, std::string fromState, std::string toState, std::string trigger) {
     if (trigger.empty()) {
         AddTransition(layer, std::move(fromState), std::move(toState), std::vector<Condition>{}, true);
@@ -119,6 +127,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     }
     const auto& state = l.states[static_cast<size_t>(l.current)];
     info.name = state.name;
+    info.tag = state.tag;
     info.normalizedTime = l.normalizedTime;
     info.length = state.length;
     info.speed = _speed;

@@ -64,6 +64,9 @@ public:
     // whether it loops; a state of length 0 does not advance (its time is what code sets). The first state of a layer becomes its current state, at time 0.
     void AddState(int layer, std::string name, std::vector<AnimationClip*> clips = {},
                   std::optional<float> length = std::nullopt, std::optional<bool> loop = std::nullopt);
+    // Tags a state of a layer (code asks a layer's current state by its tag); an unknown layer or state:
+    // ArgumentOutOfRangeException.
+    void SetStateTag(int layer, const std::string& stateName, std::string tag);
     // From fromState (empty: any state) to toState when the trigger is set (the transition consumes it),
     // or, without a trigger, once fromState has played through (normalized time 1).
     void AddTransition(int layer, std::string fromState, std::string toState, std::string trigger = {});
@@ -149,6 +152,7 @@ public:
 private:
     struct State {
         std::string name;
+        std::string tag;
         std::vector<Ref<AnimationClip>> clips;
         float length = 0;
         bool loop = false;

@@ -91,6 +91,18 @@ TEST_F(EngineAnimatorTest, TriggersSwitchStatesOnceAndInactiveAnimatorsStandStil
     EXPECT_FALSE(animator->GetBool("unknown"));
 }
 
+TEST_F(EngineAnimatorTest, TheCurrentStateIsAskedByItsTag) {
+    animator->SetStateTag(base, "Close", "Moving");
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(base).IsTag("Moving"));
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(base).IsTag("")); // an untagged state has no tag to match
+    animator->SetTrigger("close");
+    fx.Frame();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(base).IsTag("Moving"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(base).tag, "Moving");
+    EXPECT_THROW(animator->SetStateTag(base, "Missing", "Moving"), rt::ArgumentOutOfRangeException);
+    EXPECT_THROW(animator->SetStateTag(7, "Close", "Moving"), rt::ArgumentOutOfRangeException);
+}
+
 TEST_F(EngineAnimatorTest, BadLayersAndStatesAreReportedNotFatal) {
     auto info = animator->GetCurrentAnimatorStateInfo(3);
     EXPECT_EQ(info.name, "");

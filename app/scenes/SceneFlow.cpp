@@ -11,6 +11,7 @@
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "platform/navigation/AnimationPresets.h"
 #include "platform/navigation/MessageGraph.h"
 #include "platform/navigation/SceneLoader.h"
@@ -23,6 +24,8 @@
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
+#include "sdk/Streak/Scripts/Loader/StreakPointAnimationLoader.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimation.h"
 
 namespace app::scenes {
 
@@ -87,6 +90,21 @@ void BuildGame(engine::Scene scene) {
     // player leaves an advert unfinished; the loading screen decides where play goes from there.
     auto* skip = engine::GameObject::Create("Ad Skip Handler")->AddComponent<VantorSDK::Scripts::Integrations::Ad::AdSkipHandler>();
     skip->_buttonsToEnable = {engine::Ref<engine::Button>(home)};
+    // The streak points and quest progress of a won level, spawned for a signed-in player.
+    namespace StreakLoader = VantorSDK::Streak::Scripts::Loader;
+    auto* streak = engine::GameObject::Create("Streak Point Animation Loader");
+    streak->SetActive(false);
+    auto* animations = streak->AddComponent<StreakLoader::StreakPointAnimationLoader>();
+    animations->streakPointAnimationRef = std::make_shared<platform::addressables::AssetReference>("streak-point-animation");
+    animations->questProgressAnimationRef =
+        std::make_shared<VantorSDK::Scripts::AssetLoading::ComponentReference<VantorSDK::Streak::Scripts::UI::QuestProgressAnimation>>(
+            "quest-progress-animation");
+    auto* overlay = engine::GameObject::CreateUI("Streak Overlay");
+    overlay->AddComponent<engine::Canvas>()->SetSortingOrder(700);
+    animations->streakPointAnimationContainer = overlay->transform();
+    animations->questProgressAnimationContainer = overlay->transform();
+    animations->spawnOnSignedIn = true;
+    streak->SetActive(true);
     // The puzzle: the level manager starts the displayed level with the scene.
     GameScene::Build(scene);
 }

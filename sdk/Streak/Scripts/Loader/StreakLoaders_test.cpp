@@ -170,7 +170,8 @@ TEST_F(StreakLoadersTest, TheDashboardPanelOpensTheWindowAndALoaderGoneMidLoadRe
     auto* panel = loader->Panel();
     EXPECT_EQ(panel->gameObject()->name(), "Streak Dashboard Panel Display");
     EXPECT_EQ(panel->transform()->GetSiblingIndex(), 0);
-    EXPECT_TRUE(panel->IsShown());
+    EXPECT_TRUE(panel->panelAnimator->GetBool(UI::StreakPointPanelDisplay::kVisible)); // shown at once
+    EXPECT_TRUE(panel->panelAnimator->GetTrigger(UI::StreakPointPanelDisplay::kInstantlyVisible));
     loader->AllowPanelToBeTapped(false);
     EXPECT_FALSE(panel->button->Click());
     loader->AllowPanelToBeTapped(true);

@@ -59,7 +59,10 @@ engine::WaitUntil NextCyclePoint(engine::Ref<platform::vectoranim::VectorImage> 
 
 engine::Routine MascotDisplay::ReactionRoutine(engine::Ref<MascotDisplay> self) {
     engine::Ref<platform::vectoranim::VectorImage> image = self->mascot;
-    co_yield NextCyclePoint(image);
+    // Each wait is named before it is yielded (a handle-capturing function inside the operand is
+    // destroyed twice by g++ 12).
+    engine::WaitUntil idleCycle = NextCyclePoint(image);
+    co_yield idleCycle;
     if (!self || !image) co_return;
     const std::string returnTo = image->CurrentStateName().value_or("default");
     const bool wasLooping = image->IsLooping();
@@ -67,7 +70,8 @@ engine::Routine MascotDisplay::ReactionRoutine(engine::Ref<MascotDisplay> self) 
         Clip next = self->_pendingReactions.front();
         self->_pendingReactions.pop_front();
         image->Play(next);
-        co_yield NextCyclePoint(image);
+        engine::WaitUntil reactionCycle = NextCyclePoint(image);
+        co_yield reactionCycle;
     }
     if (!self || !image) co_return;
     image->Play(returnTo);

@@ -1,12 +1,16 @@
 #include "sdk/Streak/Scripts/UI/Window/StreakViewTemplates.h"
 
+#include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
 #include "sdk/Scripts/UI/CountdownTimer.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
+#include "sdk/Streak/Scripts/Loader/BadgeLoader.h"
+#include "sdk/Streak/Scripts/UI/HoveringCoin.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimationTemplate.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
@@ -95,21 +99,56 @@ void RegisterStreakViewTemplates() {
     });
     engine::Prefab::Register(kStreakPointPanelTemplate, [](engine::Transform* parent) {
         auto* root = Parts::Object("Streak Point Panel", parent, {300, 160});
-        root->SetActive(false);
+        root->SetActive(false); // fields in place before it wakes
         root->AddComponent<engine::Image>();
         auto* panel = root->AddComponent<StreakPointPanelDisplay>();
         auto* button = root->AddComponent<engine::Button>();
-        button->onClick += rt::Delegate<>::Member<&StreakPointPanelDisplay::OnPressed>(panel);
+        button->onClick += rt::Delegate<>::Member<&StreakPointPanelDisplay::Open>(panel);
         panel->button = button;
-        panel->theme = Data::StreakTheme::Retrieve();
-        panel->tierText = Parts::Label("Tier", root->transform(), {0, 40}, 32);
-        panel->pointsText = Parts::Label("Streak Points", root->transform(), {0, -20}, 44);
+        panel->panelAnimator = root->AddComponent<engine::Animator>();
+        panel->panelAnimator->AddParameter(StreakPointPanelDisplay::kVisible, engine::Animator::ParameterType::Bool);
+        panel->panelAnimator->AddParameter(StreakPointPanelDisplay::kInstantlyVisible, engine::Animator::ParameterType::Trigger);
+        auto* shine = Parts::Object("Shine", root->transform(), {300, 160});
+        panel->shineAnimator = shine->AddComponent<engine::Animator>();
+        panel->shineAnimator->AddParameter(StreakPointPanelDisplay::kShining, engine::Animator::ParameterType::Bool);
+        auto* badge = Parts::Object("Tier Badge", root->transform(), {100, 100}, {-100, 0});
+        auto* loader = badge->AddComponent<Loader::BadgeLoader>();
+        loader->badgeContainer = badge->transform();
+        loader->theme = Data::StreakTheme::Retrieve();
+        panel->badgeLoader = loader;
+        panel->streakPointsText = Parts::Label("Streak Points", root->transform(), {50, 0}, 44);
         root->SetActive(true);
         return root;
     });
     engine::Prefab::Register(kStreakPointAnimationTemplate, [](engine::Transform* parent) {
         auto* root = Parts::Object("Streak Point Animation", parent, {400, 400});
-        root->AddComponent<StreakPointAnimation>();
+        root->SetActive(false);
+        auto* animation = root->AddComponent<StreakPointAnimation>();
+        // The same panel as the dashboard's, hidden until a level's streak points count up in it.
+        engine::GameObject* panelObject = engine::Object::Instantiate(engine::Prefab(kStreakPointPanelTemplate), root->transform());
+        auto* panel = panelObject->GetComponent<StreakPointPanelDisplay>();
+        panel->autoUpdateStreakPoints = false;
+        panel->shineWhenClaimableQuestAvailable = false;
+        panel->SetInteractable(false);
+        panelObject->SetActive(false);
+        animation->streakPointPanelDisplay = panel;
+        auto* coinObject = Parts::Object("Hovering Coin", root->transform(), {120, 120}, {-200, 0});
+        coinObject->AddComponent<engine::Image>();
+        auto* coin = coinObject->AddComponent<HoveringCoin>();
+        auto* scale = coinObject->AddComponent<VantorSDK::Scripts::Effects::ScaleOnEventEffect>();
+        scale->limitOneHitPerFrame = true;
+        coin->scalingHitEffect = scale;
+        // The coin spins (a state tagged "Hovering") until "Hide".
+        auto* spin = engine::AnimationClip::Create("Hovering Coin - Spin", 1.0f, true);
+        auto* animator = coinObject->AddComponent<engine::Animator>();
+        const int layer = animator->AddLayer("Base Layer");
+        animator->AddState(layer, "Spin", {spin});
+        animator->SetStateTag(layer, "Spin", HoveringCoin::kHovering);
+        animator->AddState(layer, "Hidden", {}, 0.0f, false);
+        animator->AddTransition(layer, "", "Hidden", HoveringCoin::kHide);
+        coin->coinAnimator = animator;
+        animation->hoveringCoin = coin;
+        root->SetActive(true);
         return root;
     });
     RegisterQuestProgressAnimationTemplate();
