@@ -291,14 +291,21 @@ rt::BoundTask<> DevelopmentSession::SignInThroughView(engine::Ref<DevelopmentSes
                          : "sign-in view: the address has an account, logging in");
         TypeInto(view->passwordField.Get(), self->password);
         PressInView(view, signUp ? "Sign Up Button" : "Login Button");
-        rt::Task<bool> answer = WaitFrames(
-            [viewRef] { return !viewRef || SignedIn() || ShownAlert() || !ErrorLines(viewRef.Get()).empty(); },
-            self->stepFrameLimit);
-        bool came = co_await answer;
-        if (!viewRef) co_return;
-        if (!came) throw rt::TimeoutException("the sign-in view got no answer");
+        std::shared_ptr<VantorSDK::Scripts::Popups::Alert> alert;
+        for (;;) {
+            rt::Task<bool> answer = WaitFrames(
+                [viewRef] { return !viewRef || SignedIn() || ShownAlert() || !ErrorLines(viewRef.Get()).empty(); },
+                self->stepFrameLimit);
+            bool came = co_await answer;
+            if (!viewRef) co_return;
+            if (!came) throw rt::TimeoutException("the sign-in view got no answer");
+            alert = SignedIn() ? nullptr : ShownAlert();
+            // A referral link that came while signed out asks for the sign-in under way: its Okay, then on.
+            if (!alert || alert->Title != "Sign In Required") break;
+            self->Say("pressed Okay on \"" + alert->Title + "\" while signing in");
+            steps::PressAlertButton();
+        }
         if (SignedIn()) break;
-        auto alert = ShownAlert();
         // Another run on the same data folder created the player in the meantime: log in as it.
         if (signUp && alert && alert->Title == "Email Already In Use" && !loggedInAfterTakenAddress) {
             loggedInAfterTakenAddress = true;
@@ -558,6 +565,12 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         if (self->accountFlow != AccountFlow::None) {
             auto flow = AccountStep(self);
             co_await flow;
+            self->Finish(std::string());
+            co_return;
+        }
+        if (self->referral || self->ledger) {
+            auto referring = ReferralStep(self);
+            co_await referring;
             self->Finish(std::string());
             co_return;
         }

@@ -159,6 +159,10 @@ public:
     std::string cashOutEmail;
     // After signing in, opens the message center from the dashboard's button instead of a level.
     bool messageCenter = false;
+    // After signing in, instead of a level: opens the referral details (the link created, its page
+    // loaded), posts the page's share message and reports the share sheet; opens the points history.
+    bool referral = false;
+    bool ledger = false;
     std::string cashOutPlatform;
     std::string cashOutCurrency;
     // A Lightning cash-out's wallet by its id (any case; empty: the first installed one offered).
@@ -211,6 +215,8 @@ private:
                                                 engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view);
     // Presses the message button, reports the badge, the page and the clicked_nc report, then closes it.
     static rt::BoundTask<> MessageCenterStep(engine::Ref<DevelopmentSession> self);
+    // The referral panel's pages from the dashboard's buttons (SessionReferralFlow.cpp).
+    static rt::BoundTask<> ReferralStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Hands over the links and waits for every link's outcome (the launch link's included).

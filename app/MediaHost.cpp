@@ -25,6 +25,22 @@ using SharedSDK::Scripts::Hashing::Sha256Hash;
 
 namespace {
 
+// Text as HTML shows it, nothing in it read as markup.
+std::string HtmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string ContentTypeOf(const std::string& extension) {
     if (extension == ".png") return "image/png";
     if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
@@ -222,6 +238,19 @@ void MediaHost::Start() {
         } catch (const std::exception&) {
             response.status = 500;
         }
+    });
+    // The development referral pages: the referral page shows the link it was given (escaped: the query
+    // is outside input), the points history a title.
+    _server->Get("/referral/", [](const httplib::Request& request, httplib::Response& response) {
+        const std::string link = request.has_param("referralUrl") ? request.get_param_value("referralUrl") : "";
+        response.set_content("<!doctype html><html><head><title>Referral Details</title></head><body><h1>Referral "
+                             "Details</h1><p id=\"referral-link\">" + HtmlEscaped(link) + "</p></body></html>",
+                             "text/html");
+    });
+    _server->Get("/ledger/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<!doctype html><html><head><title>Points History</title></head><body><h1>Points "
+                             "History</h1></body></html>",
+                             "text/html");
     });
     _port = _server->bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw rt::IOException("The media host could not bind a port on 127.0.0.1.");

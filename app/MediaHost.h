@@ -9,8 +9,8 @@
 // and a pop-up under /nc/popup/<mid>/, each for the player of the request's bearer id token, checked by
 // the development backend (401 without a valid one; 404 for a message the player does not have): the
 // main page marks the player's messages read, a pop-up asked for with popupSeen=true marks it seen.
-// Served over https, its certificate for 127.0.0.1 is made once in the data folder and shared by every
-// program on that folder.
+// The referral pages are /referral/ and /ledger/. Served over https, its certificate for 127.0.0.1 is
+// made once in the data folder and shared by every program on that folder.
 #include "platform/backend/DevelopmentBackend.h"
 
 #include <atomic>
@@ -56,6 +56,10 @@ public:
     const std::string& CertificatePem() const { return _certificatePem; }
     // "http://127.0.0.1:<port>" or the https one.
     std::string Origin() const;
+    // The development referral page (showing its "referralUrl") and points history, without the "/" the
+    // web view adds.
+    std::string ReferralPageUrl() const { return Origin() + "/referral"; }
+    std::string LedgerUrl() const { return Origin() + "/ledger"; }
 
     int port() const { return _port; }
     const std::vector<File>& Files() const { return _files; }

@@ -138,6 +138,17 @@ TEST_F(MediaHostTest, OverHttpsTheMessageCenterPagesAreServedUnderTheFoldersOneC
     ASSERT_TRUE(response) << httplib::to_string(response.error());
     EXPECT_EQ(response->status, 200);
     EXPECT_NE(response->body.find("<h1>Messages</h1>"), std::string::npos) << response->body;
+    // The referral pages: the link the referral page was given, escaped.
+    for (auto [path, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"/referral/?referralUrl=app%3A%2F%2Fr%3Fc%3DA1", "<p id=\"referral-link\">app://r?c=A1</p>"},
+             {"/referral/?referralUrl=%3Cscript%3E%26", "&lt;script&gt;&amp;"},
+             {"/ledger/", "<h1>Points History</h1>"}}) {
+        SCOPED_TRACE(path);
+        auto page = client.Get(path);
+        ASSERT_TRUE(page) << httplib::to_string(page.error());
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find(shown), std::string::npos) << page->body;
+    }
     // A client that trusts another certificate does not reach it.
     app::MediaHost other(root / "media");
     other.ServeOverHttps(root / "elsewhere" / "loopback.pem");

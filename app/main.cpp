@@ -16,6 +16,7 @@
 #include "app/NotificationReport.h"
 #include "engine/Application.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
+#include "sdk/Scripts/Referral/ReferralHandler.h"
 #include "app/Registration.h"
 #include "app/RunWatchdog.h"
 #include "app/Version.h"
@@ -95,6 +96,11 @@ void Usage(std::FILE* out) {
                  "  --message-center after signing in, the session presses the dashboard's message button instead\n"
                  "                   of a level: it prints the badge, the page the message center loads (from the\n"
                  "                   media host over https) and whether clicked_nc was reported, then closes it\n"
+                 "  --referral       after signing in, the session presses the dashboard's referral button instead\n"
+                 "                   of a level: the player's referral link is made, its page loaded (from the media\n"
+                 "                   host over https), the page's share button posts its message and the share\n"
+                 "                   sheet's text is printed\n"
+                 "  --ledger         likewise the points-history button (after --referral's page when both are given)\n"
                  "  --link URL       a link the app is opened with (the first: the launch link; the others\n"
                  "                   arrive once the player is signed in), printing each one's outcome and\n"
                  "                   pressing the alerts its work ends with (repeatable)\n"
@@ -193,6 +199,8 @@ int main(int argc, char** argv) {
     std::string cashOutEmail, cashOutPlatform, cashOutCurrency, cashOutWallet;
     bool cancelCashOut = false;
     bool messageCenter = false;
+    bool referral = false;
+    bool ledger = false;
     bool claimStreak = false;
     bool streakWindow = false;
     std::vector<std::string> swipes;
@@ -288,6 +296,10 @@ int main(int argc, char** argv) {
             cancelCashOut = true;
         } else if (arg == "--message-center") {
             messageCenter = true;
+        } else if (arg == "--referral") {
+            referral = true;
+        } else if (arg == "--ledger") {
+            ledger = true;
         } else if (arg == "--link") {
             links.emplace_back(value());
         } else if (arg == "--promo") {
@@ -399,6 +411,7 @@ int main(int argc, char** argv) {
 
     // Declared before the engine so that it stops after the engine has closed its connections to it.
     std::unique_ptr<app::MediaHost> media;
+    std::pair<std::string, std::string> referralPages;
     engine::Engine engine(options);
     // The media the development backend's addresses point at: assets/Media beside the resources.
     media = std::make_unique<app::MediaHost>(engine::Resources::Root().parent_path() / "Media");
@@ -410,6 +423,7 @@ int main(int argc, char** argv) {
         media->Start();
         mediaServed = true;
         backendOptions.Avatars = media->Avatars();
+        referralPages = {media->ReferralPageUrl(), media->LedgerUrl()};
         backendOptions.CrossPromotion = media->WithUrls(development.crossPromotion);
         // The polaroid names its video "videourl".
         backendOptions.Polaroid = media->WithUrls(development.polaroid);
@@ -475,6 +489,8 @@ int main(int argc, char** argv) {
         player->newEmail = newEmail;
         player->cashOutEmail = cashOutEmail;
         player->messageCenter = messageCenter;
+        player->referral = referral;
+        player->ledger = ledger;
         player->cashOutPlatform = cashOutPlatform;
         player->cashOutCurrency = cashOutCurrency;
         player->cashOutWallet = cashOutWallet;
@@ -489,6 +505,11 @@ int main(int argc, char** argv) {
     // host there is nothing to probe and no watchdog.
     using VantorSDK::Scripts::Helper::CheckNetworkHandler;
     if (mediaServed) CheckNetworkHandler::SITE_TO_CHECK = media->ProbeUrl();
+    // The referral pages are the media host's development pages.
+    if (mediaServed) {
+        VantorSDK::Scripts::Referral::ReferralHandler::ReferralInfoUrlOverride = referralPages.first;
+        VantorSDK::Scripts::Referral::ReferralHandler::LedgerUrlOverride = referralPages.second;
+    }
     if (offline) {
         engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         media->RefuseProbe(true);

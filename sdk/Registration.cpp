@@ -51,6 +51,8 @@
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Referral/ReferralLinkHandler.h"
+#include "sdk/Scripts/Referral/ReferralTemplate.h"
+#include "sdk/Scripts/Referral/Handlers/ReferralShareHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
 #include <algorithm>
@@ -143,6 +145,8 @@ void RegisterTemplates() {
     engine::Resources::RegisterType<Scripts::DeepLinking::OpenNonSelfLinksHandler>();
     // And those of the message-center chain's.
     Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterHandlerTypes();
+    // And the referral page's.
+    engine::Resources::RegisterType<Scripts::Referral::Handlers::ReferralShareHandler>();
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAuthViewTemplate)) Scripts::Account::RegisterAuthViewTemplate();
     if (!Prefab::IsRegistered(Scripts::Account::kAccountViewTemplate)) Scripts::Account::RegisterAccountViewTemplate();
@@ -161,6 +165,7 @@ void RegisterTemplates() {
         Scripts::Popups::RegisterActivateMultiplierWindowTemplate();
     if (!Prefab::IsRegistered(Streak::Scripts::UI::kStreakPointClaimButtonTemplate))
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
+    if (!Prefab::IsRegistered(Scripts::Referral::kReferralPanelTemplate)) Scripts::Referral::RegisterReferralPanelTemplate();
     if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))
         Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterTemplate();
     if (!Prefab::IsRegistered(Scripts::CrossPromotion::kCrossPromotionTemplate))

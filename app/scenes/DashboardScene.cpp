@@ -19,6 +19,7 @@
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Referral/PromoRedemptionTemplate.h"
+#include "sdk/Scripts/Referral/ReferralTemplate.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
@@ -249,6 +250,8 @@ void BuildDashboard() {
     ui->Account->startHidden = true;
     Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
     engine::Object::Instantiate(VantorSDK::Scripts::Referral::kPromoRedemptionTemplate, view->transform());
+    // The referral buttons and their sliding panel.
+    engine::Object::Instantiate(VantorSDK::Scripts::Referral::kReferralPanelTemplate, view->transform());
     // The message center over the dashboard, and its button with the new-messages badge.
     namespace NotificationCenter = VantorSDK::Scripts::Dashboard::NotificationCenter;
     auto* messages = engine::Object::Instantiate(NotificationCenter::kNotificationCenterTemplate, canvas->transform())

@@ -78,6 +78,13 @@ std::string HttpAddress(const Json& document, const std::string& key) {
     return address;
 }
 
+// An optional https address; "" when absent.
+std::string HttpsAddress(const Json& document, const std::string& key) {
+    std::string address = Text(document, key, "");
+    if (!address.empty() && !rt::StartsWith(address, "https://")) Malformed(key, "must be an https address");
+    return address;
+}
+
 template <class T>
 std::optional<T> Optional(const Json& object, const std::string& key, const std::string& where) {
     auto it = object.find(key);
@@ -189,6 +196,9 @@ DeploymentSettings DeploymentSettings::FromJson(const Json& document) {
     settings._walletAppIds = TextList(document, "walletAppIds");
     if (auto site = HttpAddress(document, "siteToCheck"); !site.empty()) settings._siteToCheck = std::move(site);
     settings._passwordRangeServiceUrl = HttpAddress(document, "passwordRangeServiceUrl");
+    settings._referralPageUrl = HttpsAddress(document, "referralPageUrl");
+    settings._pointsHistoryUrl = HttpsAddress(document, "pointsHistoryUrl");
+    settings._pointsHistoryStagingUrl = HttpsAddress(document, "pointsHistoryStagingUrl");
 
     settings._mainAppPackage = Text(document, "mainAppPackage", "");
 

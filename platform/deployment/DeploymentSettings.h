@@ -100,6 +100,11 @@ public:
     const std::vector<std::string>& WalletAppIds() const { return _walletAppIds; }
     // The web page the connectivity watchdog fetches ("siteToCheck", http or https).
     const std::string& SiteToCheck() const { return _siteToCheck; }
+    // The referral-details page ("referralPageUrl") and the points-history page in production and staging
+    // ("pointsHistoryUrl", "pointsHistoryStagingUrl"): https addresses, "" when not set.
+    const std::string& ReferralPageUrl() const { return _referralPageUrl; }
+    const std::string& PointsHistoryUrl() const { return _pointsHistoryUrl; }
+    const std::string& PointsHistoryStagingUrl() const { return _pointsHistoryStagingUrl; }
     // The package of the maker's main app, which the cash-out view opens ("mainAppPackage").
     const std::string& MainAppPackage() const { return _mainAppPackage; }
 
@@ -132,6 +137,9 @@ private:
     std::vector<std::string> _walletAppIds;
     std::string _siteToCheck = kDefaultSiteToCheck;
     std::string _mainAppPackage;
+    std::string _referralPageUrl;
+    std::string _pointsHistoryUrl;
+    std::string _pointsHistoryStagingUrl;
     std::string _signingKey;
     std::string _passwordRangeServiceUrl;
     std::map<std::string, std::string> _adjustTokens;

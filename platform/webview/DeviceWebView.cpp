@@ -46,6 +46,10 @@ void DeviceWebView::Later(std::function<void(const std::string&)> WebViewCallbac
 
 void DeviceWebView::LoadURL(const std::string& url) {
     Stop();
+    if (url == kBlankPage) {
+        ShowBlankPage(true);
+        return;
+    }
     auto scheme = PageAddress::SchemeOf(url);
     if (!IsWebScheme(scheme)) {
         Later(&WebViewCallbacks::hooked, url);
@@ -59,7 +63,17 @@ void DeviceWebView::GoBack() {
     Stop();
     _history.pop_back();
     auto previous = _history.back();
+    if (previous == kBlankPage) {
+        ShowBlankPage(false);
+        return;
+    }
     Fetch(previous, PageAddress::SchemeOf(previous) == "https" && IsPermitted(previous), 0, false);
+}
+
+void DeviceWebView::ShowBlankPage(bool joinsHistory) {
+    if (joinsHistory) _history.push_back(kBlankPage);
+    Later(&WebViewCallbacks::started, kBlankPage);
+    Later(&WebViewCallbacks::loaded, kBlankPage);
 }
 
 void DeviceWebView::Stop() {

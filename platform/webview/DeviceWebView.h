@@ -4,7 +4,7 @@
 // go only with the first request and only to https on a permitted domain, and a redirect to another
 // scheme is reported as hooked rather than followed. A page that answered 2xx has loaded (its final
 // address is reported and joins the history); 4xx and 5xx are HTTP errors; a transfer that failed is
-// an error. The device's own pages post no script messages, so only the test controls' views do.
+// an error. "about:blank" is the empty page: it loads at once, fetching nothing. The device's own pages post no script messages, so only the test controls' views do.
 #include "engine/WebRequest.h"
 #include "platform/webview/IWebView.h"
 #include "platform/webview/JavascriptBridge.h"
@@ -20,6 +20,7 @@ namespace platform::webview {
 class DeviceWebView : public INativeWebView, public std::enable_shared_from_this<DeviceWebView> {
 public:
     static constexpr int kMaxRedirects = 10;
+    static constexpr const char* kBlankPage = "about:blank";
 
     ~DeviceWebView() override;
 
@@ -58,6 +59,7 @@ protected:
 
 private:
     void Fetch(std::string url, bool withHeaders, int hops, bool joinsHistory);
+    void ShowBlankPage(bool joinsHistory);
     void Finished(const std::shared_ptr<engine::WebRequest>& request, int hops, bool joinsHistory);
 
     WebViewCallbacks _callbacks;

@@ -102,6 +102,7 @@ TEST_F(DeviceWebViewTest, PagesLoadFailOrAreHookedAndOnlyLoadedPagesJoinTheHisto
         std::vector<std::string> lines;
     };
     std::vector<Case> cases = {
+        {"the empty page loads without a fetch", "about:blank", {"started: about:blank", "loaded: about:blank"}},
         {"a page", http.Url("/page/?a=1"),
          {"started: " + http.Url("/page/?a=1"), "cookies: session=abc123; Path=/", "loaded: " + http.Url("/page/?a=1")}},
         {"a redirect reports its final address", http.Url("/elsewhere"),
