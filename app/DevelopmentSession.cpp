@@ -568,6 +568,12 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             self->Finish(std::string());
             co_return;
         }
+        if (self->follow) {
+            auto following = FollowStep(self);
+            co_await following;
+            self->Finish(std::string());
+            co_return;
+        }
         if (self->referral || self->ledger) {
             auto referring = ReferralStep(self);
             co_await referring;

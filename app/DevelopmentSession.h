@@ -163,6 +163,9 @@ public:
     // loaded), posts the page's share message and reports the share sheet; opens the points history.
     bool referral = false;
     bool ledger = false;
+    // After signing in, instead of a level: presses the follow button and confirms, loses and regains
+    // focus, claims the reward and reports the count-up.
+    bool follow = false;
     std::string cashOutPlatform;
     std::string cashOutCurrency;
     // A Lightning cash-out's wallet by its id (any case; empty: the first installed one offered).
@@ -217,6 +220,8 @@ private:
     static rt::BoundTask<> MessageCenterStep(engine::Ref<DevelopmentSession> self);
     // The referral panel's pages from the dashboard's buttons (SessionReferralFlow.cpp).
     static rt::BoundTask<> ReferralStep(engine::Ref<DevelopmentSession> self);
+    // The follow button, its confirmation and the reward's claim (SessionFollowFlow.cpp).
+    static rt::BoundTask<> FollowStep(engine::Ref<DevelopmentSession> self);
     // The number of the newest mail to an address (0: none).
     std::int64_t LatestMailNumber(const std::string& address) const;
     // Hands over the links and waits for every link's outcome (the launch link's included).

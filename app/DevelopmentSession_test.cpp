@@ -209,8 +209,9 @@ TEST_F(DevelopmentRoadTest, AWonLevelEarnsPointsThatTheNextRunStillSees) {
                                         "updated(10)"}));
     // Then only the fetches of the profile's edit window, on this first run.
     EXPECT_EQ(std::count(start + 4, events.end(), "updated(10)"), events.end() - start - 4);
-    // Signed out: the dashboard's fetch, and the advert mediator's as it starts.
-    EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 2);
+    // Signed out: the dashboard's fetch, and the advert mediator's as it starts; signed in before the level,
+    // the follow reward's check of a pending reward and of the network to offer.
+    EXPECT_EQ(std::count(events.begin(), start, "updated(0)"), 4);
 
     ASSERT_EQ(first.error, "");
     ASSERT_TRUE(first.pointsBefore && first.pointsAfter && first.pointsAwarded && first.level);

@@ -101,6 +101,9 @@ void Usage(std::FILE* out) {
                  "                   host over https), the page's share button posts its message and the share\n"
                  "                   sheet's text is printed\n"
                  "  --ledger         likewise the points-history button (after --referral's page when both are given)\n"
+                 "  --follow         after signing in, the session presses the dashboard's follow button instead of\n"
+                 "                   a level and confirms (printing the page opened), the app loses and regains\n"
+                 "                   focus, and the session claims the reward and prints the balance's count-up\n"
                  "  --link URL       a link the app is opened with (the first: the launch link; the others\n"
                  "                   arrive once the player is signed in), printing each one's outcome and\n"
                  "                   pressing the alerts its work ends with (repeatable)\n"
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
     bool messageCenter = false;
     bool referral = false;
     bool ledger = false;
+    bool follow = false;
     bool claimStreak = false;
     bool streakWindow = false;
     std::vector<std::string> swipes;
@@ -300,6 +304,8 @@ int main(int argc, char** argv) {
             referral = true;
         } else if (arg == "--ledger") {
             ledger = true;
+        } else if (arg == "--follow") {
+            follow = true;
         } else if (arg == "--link") {
             links.emplace_back(value());
         } else if (arg == "--promo") {
@@ -491,6 +497,7 @@ int main(int argc, char** argv) {
         player->messageCenter = messageCenter;
         player->referral = referral;
         player->ledger = ledger;
+        player->follow = follow;
         player->cashOutPlatform = cashOutPlatform;
         player->cashOutCurrency = cashOutCurrency;
         player->cashOutWallet = cashOutWallet;

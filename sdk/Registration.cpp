@@ -52,6 +52,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Referral/ReferralLinkHandler.h"
 #include "sdk/Scripts/Referral/ReferralTemplate.h"
+#include "sdk/Scripts/Follow Feature/FollowTemplate.h"
 #include "sdk/Scripts/Referral/Handlers/ReferralShareHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 
@@ -166,6 +167,7 @@ void RegisterTemplates() {
     if (!Prefab::IsRegistered(Streak::Scripts::UI::kStreakPointClaimButtonTemplate))
         Streak::Scripts::UI::RegisterStreakPointClaimButtonTemplate();
     if (!Prefab::IsRegistered(Scripts::Referral::kReferralPanelTemplate)) Scripts::Referral::RegisterReferralPanelTemplate();
+    Scripts::FollowFeature::RegisterFollowTemplates();
     if (!Prefab::IsRegistered(Scripts::Dashboard::NotificationCenter::kNotificationCenterTemplate))
         Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterTemplate();
     if (!Prefab::IsRegistered(Scripts::CrossPromotion::kCrossPromotionTemplate))

@@ -35,7 +35,7 @@
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
-#include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
+#include "sdk/Scripts/Follow Feature/FollowTemplate.h"
 #include "sdk/Scripts/Helper/Components/DashboardReferences.h"
 #include "sdk/Scripts/Helper/Components/LevelChangerHandler.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
@@ -248,7 +248,10 @@ void BuildDashboard() {
     ui->Account->hideOnMessages = {"dashboard", "auth", "cashout"};
     ui->Account->deactivateGameObjectWhenHidden = true;
     ui->Account->startHidden = true;
-    Object("Follow Feature", view)->AddComponent<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
+    // The follow reward: its button, windows and cover, counting up into the points box.
+    auto* follow = engine::Object::Instantiate(VantorSDK::Scripts::FollowFeature::kFollowFeatureTemplate, view->transform())
+                       ->GetComponentInChildren<VantorSDK::Scripts::FollowFeature::FollowButtonManager>();
+    follow->NumPoints = d->LoyaltyPointsTotal;
     engine::Object::Instantiate(VantorSDK::Scripts::Referral::kPromoRedemptionTemplate, view->transform());
     // The referral buttons and their sliding panel.
     engine::Object::Instantiate(VantorSDK::Scripts::Referral::kReferralPanelTemplate, view->transform());
