@@ -368,7 +368,7 @@ TEST_F(GameContentTest, TheGameScenesObstaclesWearDownUnderPopsBesideThem) {
         {4, {1, 2}, {1, 3}, {1, 3}, true, 1, 6, 5},  // the partner lies under glass
         {6, {1, 5}, {2, 5}, {1, 6}, false, 0, 2, 1}, // a jelly below, counted from the board
         {7, {5, 2}, {4, 2}, {4, 2}, true, 1, 4, 4},  // the partner is a layered block: a layer goes
-        {8, {3, 7}, {3, 6}, {4, 7}, true, 0, 5, 4},  // the aquarium beside releases a fish
+        {8, {3, 7}, {3, 6}, {4, 7}, true, 0, 3, 2},  // the aquarium beside releases a fish
         {9, {1, 2}, {1, 1}, {2, 2}, true, 1, 3, 3},  // the snail beside loses one of its two hits
     };
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);

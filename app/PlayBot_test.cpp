@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -348,12 +349,16 @@ INSTANTIATE_TEST_SUITE_P(
         BoosterCase{"NoneHeld", kBoxApart, {{ObstacleTemplates::kBoxSprite, 1}}, 0, 0, false, "", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every authored level, played by the automatic player on a fixed seed and the fixture's fixed frame
-// step, ends in a win or a loss within the frame limit and logs no error. The levels are dealt to shards
-// (level n to shard (n - 1) mod kShards) that run as separate tests; each prints the levels it could not
-// win.
-constexpr int kShards = 8;
-constexpr unsigned kAllLevelsSeed = 1;
+// Every authored level, played by the automatic player on each of five seeds and the fixture's fixed
+// frame step, ends in a win or a loss within the frame limit and logs no error. The levels are dealt to
+// shards of kShardLevels consecutive levels that run as separate tests; each prints its levels' win rate
+// and the levels some seed did not win. A level no seed wins fails, and so does a hand-made level (they
+// teach the game) that any seed loses.
+constexpr int kShardLevels = 50;
+constexpr unsigned kAllLevelsSeeds[] = {1, 2, 3, 4, 5};
+constexpr int kSeedCount = static_cast<int>(std::size(kAllLevelsSeeds));
+// The levels drawn by hand to teach the game (tools/levelgen/HandMadeLevels.cpp).
+constexpr int kHandMadeLevels = 10;
 // Ten minutes of play at 60 frames a second.
 constexpr int kLevelFrameLimit = 60 * 600;
 
@@ -365,20 +370,18 @@ std::vector<int> AuthoredLevels() {
     return levels;
 }
 
+// The shards the levels fill; the authored levels must fit them (the test says so when they do not).
+constexpr int kShards = 6;
+
 class AllLevelsPlayable : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
         platform::backend::FirebaseApp::ResetForTesting();
         platform::addressables::Addressables::ResetForTesting();
     }
-};
 
-TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
-    const std::vector<int> levels = AuthoredLevels();
-    ASSERT_GE(levels.size(), static_cast<size_t>(kShards)) << "no levels in the assets";
-    std::vector<int> played, won, notWon;
-    for (int level : levels) {
-        if ((level - 1) % kShards != GetParam()) continue;
+    // Plays the level once on the seed; true when it is won.
+    static bool Play(int level, unsigned seed) {
         engine::testing::EngineFixture fx;
         fx.EchoToStderr(false);
         // A backend that answers nothing it is not told to (but the reward configuration and the advert
@@ -395,16 +398,17 @@ TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
         platform::backend::FirebaseApp::Create(backend);
         platform::addressables::Addressables::ResetForTesting();
         app::RegisterAddressableContent();
-        BootGameScene(fx, level, kAllLevelsSeed);
+        BootGameScene(fx, level, seed);
         fx.Frame();
         auto* manager = LevelManager::Instance();
-        ASSERT_NE(manager, nullptr) << "level " << level;
-        ASSERT_TRUE(manager->levelLoaded) << "level " << level;
+        const std::string play = "level " + std::to_string(level) + " on seed " + std::to_string(seed);
+        EXPECT_NE(manager, nullptr) << play;
+        if (!manager) return false;
+        EXPECT_TRUE(manager->levelLoaded) << play;
         EXPECT_EQ(manager->levelNum, level);
         engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
         const bool ended = fx.RunUntil([&] { return Ended(manager); }, kLevelFrameLimit);
-        played.push_back(level);
-        EXPECT_TRUE(ended) << "level " << level << " ended in neither a win nor a loss within " << kLevelFrameLimit
+        EXPECT_TRUE(ended) << play << " ended in neither a win nor a loss within " << kLevelFrameLimit
                            << " frames (state " << static_cast<int>(manager->GameState()) << ", " << manager->MovesLeft()
                            << " moves left)";
         std::vector<std::string> errors;
@@ -413,14 +417,36 @@ TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnError) {
                 if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(line);
         std::string shown;
         for (const std::string& line : errors) shown += "\n  " + line;
-        EXPECT_TRUE(errors.empty()) << "level " << level << " logged errors:" << shown;
-        (ended && manager->GameState() == GameState::Win ? won : notWon).push_back(level);
+        EXPECT_TRUE(errors.empty()) << play << " logged errors:" << shown;
+        return ended && manager->GameState() == GameState::Win;
     }
-    std::string list;
-    for (int level : notWon) list += (list.empty() ? "" : ", ") + std::to_string(level);
-    std::printf("[ levels   ] shard %d: %zu played, %zu won; not won: %s\n", GetParam(), played.size(),
-                won.size(), list.empty() ? "none" : list.c_str());
-    RecordProperty("notWon", list);
+};
+
+TEST_P(AllLevelsPlayable, EveryLevelEndsInAWinOrALossWithoutAnErrorAndSomeSeedWinsIt) {
+    const std::vector<int> levels = AuthoredLevels();
+    ASSERT_GE(levels.size(), static_cast<size_t>(kHandMadeLevels)) << "no levels in the assets";
+    ASSERT_LE(levels.size(), static_cast<size_t>(kShards * kShardLevels)) << "more levels than the shards hold";
+    const int first = GetParam() * kShardLevels + 1;
+    const int last = std::min(first + kShardLevels - 1, static_cast<int>(levels.size()));
+    int plays = 0, wins = 0;
+    std::string partly;
+    for (int level = first; level <= last; ++level) {
+        int won = 0;
+        for (unsigned seed : kAllLevelsSeeds) won += Play(level, seed) ? 1 : 0;
+        plays += kSeedCount;
+        wins += won;
+        if (won < kSeedCount) partly += (partly.empty() ? "" : ", ") + std::to_string(level) + " (" + std::to_string(won) + ")";
+        EXPECT_GT(won, 0) << "level " << level << " is won on none of the " << kSeedCount << " seeds";
+        if (level <= kHandMadeLevels) {
+            EXPECT_EQ(won, kSeedCount) << "hand-made level " << level << " is won on only " << won << " of "
+                                       << kSeedCount << " seeds";
+        }
+    }
+    if (first > last) return;
+    std::printf("[ levels   ] %d-%d: %d of %d plays won (%d%%); won on fewer than %d seeds (wins): %s\n", first,
+                last, wins, plays, plays ? 100 * wins / plays : 0, kSeedCount, partly.empty() ? "none" : partly.c_str());
+    RecordProperty("winRate", plays ? 100 * wins / plays : 0);
+    RecordProperty("partlyWon", partly);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, AllLevelsPlayable, ::testing::Range(0, kShards));

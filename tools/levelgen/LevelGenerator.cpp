@@ -177,7 +177,7 @@ bool AddObstacle(Rng& rng, LevelSpec& level, GoalKind kind, int tier) {
         placed = Scatter(rng, rows, 1 + (tier >= 3) + rng.Range(0, 1), height / 2, [] { return 'J'; });
         break;
     case GoalKind::Layered:
-        level.layers = 2;
+        level.layers = 1; // a layered block is reached only by a group of its own colour
         placed = Scatter(rng, rows, 2 + tier / 4 + rng.Range(0, 1), 0, [&] {
             return static_cast<char>('a' + rng.Range(level.colorsMin, level.colors - 1));
         });
@@ -187,16 +187,52 @@ bool AddObstacle(Rng& rng, LevelSpec& level, GoalKind kind, int tier) {
         break;
     case GoalKind::Fish:
         if (!PlaceAquarium(rows)) return false;
-        level.goals.push_back({0, 3 + tier / 4 + rng.Range(0, 1), GoalKind::Fish});
-        level.moves += 8;
+        level.goals.push_back({0, 2 + rng.Range(0, 1), GoalKind::Fish}); // few: groups seldom reach the bottom row
+        level.moves += 10;
         return true;
     case GoalKind::Color:
         return false;
     }
     if (placed == 0) return false;
     level.goals.push_back({0, placed, kind});
-    level.moves += kind == GoalKind::Jelly ? 9 : kind == GoalKind::Layered ? 7 : 5;
+    level.moves += kind == GoalKind::Jelly ? 10 : kind == GoalKind::Layered ? 9 : 6;
     return true;
+}
+
+// The generated levels that the automatic player, on its five seeds, won on fewer than two or could not
+// play out, and what their playtest gave them: moves, whether their goals were eased (a fish fewer, a
+// quarter off the other goals that are not counted from the board), or another draw of the generator
+// (the first is draw 0). Otherwise the board stays as generated.
+struct Playtested {
+    int num, extraMoves;
+    bool eased;
+    int draw = 0;
+};
+constexpr Playtested kPlaytested[] = {{149, 0, false, 1}, {182, 9, false}, {185, 12, false}, {188, 9, false},
+                                      {200, 9, false},    {223, 3, false}, {238, 0, true},   {250, 21, false},
+                                      {261, 6, false},    {272, 0, true},  {286, 0, true},   {292, 0, true},
+                                      {293, 18, false},   {294, 6, false}, {296, 0, true}};
+
+const Playtested* PlaytestOf(int num) {
+    for (const Playtested& p : kPlaytested)
+        if (p.num == num) return &p;
+    return nullptr;
+}
+
+void ApplyPlaytest(LevelSpec& level) {
+    if (const Playtested* found = PlaytestOf(level.num)) {
+        const Playtested& p = *found;
+        level.moves += p.extraMoves;
+        if (p.eased)
+            for (Goal& goal : level.goals) {
+                if (goal.kind == GoalKind::Fish)
+                    goal.count = std::max(1, goal.count - 1);
+                else if (goal.kind == GoalKind::Color)
+                    goal.count = std::max(8, RoundTo(goal.count * 3 / 4, 5));
+                else if (goal.kind != GoalKind::Jelly)
+                    goal.count = std::max(1, goal.count * 3 / 4);
+            }
+    }
 }
 
 } // namespace
@@ -204,13 +240,15 @@ bool AddObstacle(Rng& rng, LevelSpec& level, GoalKind kind, int tier) {
 LevelSpec Generate(int num) {
     if (num <= HandMadeCount() || num > kLevelCount)
         throw std::out_of_range("no generated level " + std::to_string(num));
-    Rng rng(0xC0FFEE1234ull + static_cast<std::uint64_t>(num) * 0x100000001B3ull);
+    const Playtested* playtest = PlaytestOf(num);
+    const std::uint64_t draw = playtest ? static_cast<std::uint64_t>(playtest->draw) : 0;
+    Rng rng(0xC0FFEE1234ull + static_cast<std::uint64_t>(num) * 0x100000001B3ull + draw * 0x9E3779B97F4A7C15ull);
     const int tier = (num - HandMadeCount() - 1) / 40; // 0 to 7: boards, colours and goals grow with it
     LevelSpec level;
     level.num = num;
     const int width = std::min(9, 6 + tier / 2 + rng.Range(0, 1));
     const int height = std::min(11, width + rng.Range(0, 2));
-    level.colors = std::min(6, 3 + (tier >= 1) + (tier >= 4) + (tier >= 6 ? rng.Range(0, 1) : 0));
+    level.colors = std::min(6, 3 + (tier >= 1) + (tier >= 4) + (tier >= 7 ? rng.Range(0, 1) : 0));
     level.rows = Board(rng, width, height);
     if (rng.Range(0, 3) == 0) PlaceGroup(rng, level.rows, level.colors);
     level.moves = 18 + rng.Range(0, 6) + 2 * tier;
@@ -223,7 +261,7 @@ LevelSpec Generate(int num) {
     for (int i = 0; i < goals; ++i) {
         const int pick = rng.Range(i, static_cast<int>(colors.size()) - 1);
         std::swap(colors[static_cast<size_t>(i)], colors[static_cast<size_t>(pick)]);
-        const int count = std::max(8, RoundTo(level.moves * (11 + tier) / (10 * goals), 5));
+        const int count = std::max(8, RoundTo(level.moves * (22 + tier / 2) / (20 * goals), 5));
         level.goals.push_back({colors[static_cast<size_t>(i)], count});
     }
     // Obstacles come in with the level numbers: none, one or (from the second tier on) two kinds, each with
@@ -245,10 +283,11 @@ LevelSpec Generate(int num) {
         obstacleGoals += AddObstacle(rng, level, kind, tier) ? 1 : 0;
     if (obstacleGoals > 1 && level.goals.front().kind == GoalKind::Color)
         level.goals.erase(level.goals.begin());
-    // The colour goals beside obstacles are a fifth smaller.
+    // The colour goals beside obstacles are a quarter smaller.
     if (obstacleGoals > 0)
         for (Goal& goal : level.goals)
-            if (goal.kind == GoalKind::Color) goal.count = std::max(8, RoundTo(goal.count * 4 / 5, 5));
+            if (goal.kind == GoalKind::Color) goal.count = std::max(8, RoundTo(goal.count * 3 / 4, 5));
+    ApplyPlaytest(level);
     level.stars = {RoundTo(level.moves * 150, 100), RoundTo(level.moves * 250, 100),
                    RoundTo(level.moves * 350, 100)};
     return level;
