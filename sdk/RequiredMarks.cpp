@@ -1,5 +1,10 @@
 #include "sdk/RequiredMarks.h"
 
+#include "engine/Animator.h"
+#include "engine/RectTransform.h"
+#include "engine/rendering/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
@@ -11,6 +16,7 @@
 #include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
 #include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/EarlyRatingRequestTrigger.h"
 #include "sdk/Scripts/Helper/Components/DashboardReferences.h"
@@ -20,6 +26,10 @@
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/SoundHandler.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/UI/Web/WebViewAdapter.h"
+#include "sdk/Streak/Scripts/Loader/DashboardPanelLoader.h"
+#include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"
+#include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Scripts/Verification/VerificationHandler.h"
 #include "platform/navigation/SceneLoader.h"
 #include "platform/navigation/View.h"
@@ -94,6 +104,26 @@ void RegisterRequiredMarks() {
         Mark("LoadingAnimator", &Verification::VerificationHandler::LoadingAnimator),
         Mark("Top", &Verification::VerificationHandler::Top),
         Mark("VerificationView", &Verification::VerificationHandler::VerificationView),
+        Mark("closeButton", &Dashboard::NotificationCenter::NotificationCenterManager::closeButton),
+        Mark("goBackButton", &Dashboard::NotificationCenter::NotificationCenterManager::goBackButton),
+        Mark("headerBackground", &Dashboard::NotificationCenter::NotificationCenterManager::headerBackground),
+        Mark("notificationCenterHeader", &Dashboard::NotificationCenter::NotificationCenterManager::notificationCenterHeader),
+        Mark("notificationCenterOverlayAnimator",
+             &Dashboard::NotificationCenter::NotificationCenterManager::notificationCenterOverlayAnimator),
+        Mark("notificationCenterWindow", &Dashboard::NotificationCenter::NotificationCenterManager::notificationCenterWindow),
+        Mark("popupCloseButtton", &Dashboard::NotificationCenter::NotificationCenterManager::popupCloseButtton),
+        Mark("webView", &Dashboard::NotificationCenter::NotificationCenterManager::webView),
+        Mark("backgroundImage", &UI::Web::WebViewAdapter::backgroundImage),
+        Mark("loadingScreen", &UI::Web::WebViewAdapter::loadingScreen),
+        Mark("webViewContainer", &UI::Web::WebViewAdapter::webViewContainer),
+        Mark("dashboardRightBar", &::VantorSDK::Streak::Scripts::Loader::DashboardPanelLoader::dashboardRightBar),
+        Mark("windowLoader", &::VantorSDK::Streak::Scripts::Loader::DashboardPanelLoader::windowLoader),
+        Mark("button", &::VantorSDK::Streak::Scripts::UI::ClaimButton::button),
+        Mark("buttonText", &::VantorSDK::Streak::Scripts::UI::ClaimButton::buttonText),
+        Mark("claimableSprite", &::VantorSDK::Streak::Scripts::UI::ClaimButton::claimableSprite),
+        Mark("claimedSprite", &::VantorSDK::Streak::Scripts::UI::ClaimButton::claimedSprite),
+        Mark("loadingText", &::VantorSDK::Streak::Scripts::UI::ClaimButton::loadingText),
+        Mark("notClaimableSprite", &::VantorSDK::Streak::Scripts::UI::ClaimButton::notClaimableSprite),
     };
     for (const auto& mark : required) RequiredAttribute::Register(mark);
     IOSRequiredAttribute::Register(Mark("AppleAuth", &Account::CredentialHandler::AppleAuth));

@@ -234,8 +234,13 @@ void BuildDashboard() {
         d->CrossPromotionContainer->GetComponent<VantorSDK::Scripts::CrossPromotion::CrossPromotionContainer>();
     engine::Object::Instantiate(VantorSDK::Scripts::CrossPromotion::kPolaroidAdTemplate, view->transform());
 
+    // A staging build's label, a strip across the view whose text shrinks to fit it.
     d->StagingLabel = Object("Staging Label", view, false);
-    Text("Staging Label Text", d->StagingLabel.Get());
+    auto* staging = Text("Staging Label Text", d->StagingLabel.Get());
+    staging->rectTransform()->SetSizeDelta({320, 48});
+    staging->SetFontSize(36);
+    staging->fontSizeMin = 12;
+    staging->fontSizeMax = 36;
     d->VersionText = Text("Version Text", view);
 
     // The account screen's objects come from the SDK's template.

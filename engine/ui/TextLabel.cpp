@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace engine {
 
@@ -26,6 +27,28 @@ void TextLabel::SetText(std::string text) {
     _havePropertiesChanged = true;
     SetVerticesDirty();
     SetLayoutDirty();
+    if (_autoSizing) FitFontSize();
+}
+
+void TextLabel::SetAutoSizing(bool on) {
+    _autoSizing = on;
+    if (on) FitFontSize();
+}
+
+void TextLabel::FitFontSize() {
+    const float low = std::max(1.0f, std::floor(fontSizeMin));
+    const float high = std::max(low, std::floor(fontSizeMax));
+    // The text's extent at a font size of 1; both grow in proportion to the size.
+    const float unitWidth = _fontSize > 0 ? preferredWidth() / _fontSize : 0;
+    const float unitHeight = _fontSize > 0 ? preferredHeight() / _fontSize : 0;
+    const Rect area = bounds();
+    float size = high;
+    if (unitWidth > 0 || unitHeight > 0) {
+        const float byWidth = unitWidth > 0 ? area.width / unitWidth : high;
+        const float byHeight = unitHeight > 0 ? area.height / unitHeight : high;
+        size = std::clamp(std::floor(std::min(byWidth, byHeight)), low, high);
+    }
+    SetFontSize(size);
 }
 
 void TextLabel::SetFontSize(float size) {

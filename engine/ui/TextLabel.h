@@ -31,6 +31,14 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     bool enableWordWrapping = true;
 
+    // Auto-size: while on, the font size is the largest whole size in [fontSizeMin, fontSizeMax] at which
+    // the text, by the fixed metric, fits the label's rectangle (fontSizeMin when none does). It is fitted
+    // when switched on, when the text changes and at each mesh rebuild (the rectangle may have changed).
+    bool enableAutoSizing() const { return _autoSizing; }
+    void SetAutoSizing(bool on);
+    float fontSizeMin = 18;
+    float fontSizeMax = 72;
+
     // The text as shown: without markup tags when rich text is on.
     std::string GetParsedText() const;
     // Visible characters (UTF-8 code points) of the parsed text.
@@ -65,8 +73,11 @@ private:
     static constexpr float kAdvance = 0.5f;
     static constexpr float kLineHeight = 1.2f;
 
+    void FitFontSize();
+
     std::string _text;
     float _fontSize = 36;
+    bool _autoSizing = false;
     bool _havePropertiesChanged = true;
     TextInfo _textInfo;
     std::vector<TextMeshInfo> _mesh;

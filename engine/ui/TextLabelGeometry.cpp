@@ -62,6 +62,7 @@ Rect TextLabel::bounds() const {
 }
 
 void TextLabel::ForceMeshUpdate() {
+    if (_autoSizing) FitFontSize();
     const float advance = _fontSize * kAdvance;
     const float lineHeight = _fontSize * kLineHeight;
     const Rect area = bounds();

@@ -107,3 +107,46 @@ TEST_F(TextLabelGeometryTest, ARebuildAnnouncesItselfAndChangedVerticesReachTheM
     EXPECT_EQ(label->textInfo().lineCount, 0);
     EXPECT_EQ(changed.size(), 2u);
 }
+
+// Auto-size picks the largest whole font size in [min, max] whose text fits the 200 × 100 rectangle by the
+// fixed metric (glyphs half a size wide, lines 1.2 sizes high), and the smallest when none fits.
+TEST_F(TextLabelGeometryTest, AutoSizeFitsTheTextToTheRectangleWithinItsBounds) {
+    struct Case {
+        const char* text;
+        float min, max, size;
+    };
+    const Case cases[] = {
+        {"PRODUCTION", 10, 72, 40},   // width decides: 10 glyphs × 20 = 200
+        {"AB", 10, 72, 72},           // fits at the largest: capped by max (height allows 83)
+        {"AB", 10, 50, 50},
+        {"A\nB\nC", 10, 72, 27},      // height decides: 3 lines × 1.2 × 27 = 97.2
+        {"<b>STAGE</b>", 10, 100, 80}, // markup takes no room: 5 glyphs of 40
+        {"A very long staging label text", 24, 72, 24}, // too long even at the smallest: the smallest
+        {"", 10, 72, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* label = MakeLabel("", TextAlignment::Center);
+        label->fontSizeMin = c.min;
+        label->fontSizeMax = c.max;
+        label->SetText(c.text);
+        EXPECT_EQ(label->fontSize(), 20) << "off: the size stays";
+        label->SetAutoSizing(true);
+        EXPECT_EQ(label->fontSize(), c.size);
+    }
+    // On, it follows the text and the rectangle.
+    auto* label = MakeLabel("", TextAlignment::Center);
+    label->fontSizeMin = 10;
+    label->SetAutoSizing(true);
+    label->SetText("ABCDEFGHIJ");
+    EXPECT_EQ(label->fontSize(), 40);
+    label->SetText("ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(label->fontSize(), 20);
+    label->rectTransform()->SetSizeDelta({400, 100});
+    label->ForceMeshUpdate();
+    EXPECT_EQ(label->fontSize(), 40);
+    EXPECT_EQ(label->textInfo().characterInfo.back().topRight.x, 200) << "the rebuilt glyphs use the fitted size";
+    label->SetAutoSizing(false);
+    label->SetText("AB");
+    EXPECT_EQ(label->fontSize(), 40);
+}

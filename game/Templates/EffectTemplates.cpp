@@ -14,6 +14,7 @@
 #include "game/Scripts/Effects/RocketTrigger.h"
 #include "game/Scripts/Effects/TrailEffect.h"
 #include "game/Scripts/Gameplay/Items/AutoDestroySignal.h"
+#include "game/Scripts/Timeline/Playable/TransformMove/TransformMoveTrack.h"
 
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ using engine::Vector3;
 using Tessary::Scripts::Effects::BonusRocketEffectData;
 using Tessary::Scripts::Effects::RocketTrigger;
 using Tessary::Scripts::Items::AutoDestroySignal;
+using Tessary::Scripts::Timeline::TransformMoveTrack;
 using Effect = EffectTemplates;
 
 // A head on the layer taps and item casts do not see, starting at `at` (local) and running along `run`
@@ -62,11 +64,10 @@ EffectRoot MakeRoot(const char* name, Transform* parent) {
     return {root, receiver, timeline};
 }
 
-// The rocket effect object with its heads, moved outward by one clip over the sweep.
+// The rocket effect object with its heads, each moved outward by its own track over the sweep.
 BonusRocketEffectData* AddHeads(EffectRoot& effect, const std::vector<Head>& heads) {
     auto* data = effect.root->AddComponent<BonusRocketEffectData>();
     data->blockingObject = effect.root;
-    std::vector<engine::Ref<Transform>> moved;
     for (const Head& head : heads) {
         auto* object = GameObject::Create("Rocket", effect.root->transform());
         object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
@@ -79,16 +80,11 @@ BonusRocketEffectData* AddHeads(EffectRoot& effect, const std::vector<Head>& hea
         trigger->dir = head.run;
         trigger->wide = 0;
         data->rockets.emplace_back(trigger);
-        moved.emplace_back(object->transform());
+        TransformMoveTrack track(object->transform());
+        track.AddMove({0, Effect::kSweepSeconds, head.at,
+                       {head.run.x * Effect::kHeadTravel, head.run.y * Effect::kHeadTravel, 0}});
+        track.BindTo(*effect.timeline);
     }
-    effect.timeline->AddClip({0, Effect::kSweepSeconds, {}, [moved, heads](double, double progress) {
-                                  for (size_t i = 0; i < heads.size(); ++i)
-                                      if (Transform* head = moved[i].Get()) {
-                                          const float way = Effect::kHeadTravel * static_cast<float>(progress);
-                                          head->SetLocalPosition(heads[i].at + Vector3{heads[i].run.x * way,
-                                                                                       heads[i].run.y * way, 0});
-                                      }
-                              }});
     return data;
 }
 

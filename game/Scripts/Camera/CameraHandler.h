@@ -16,6 +16,7 @@
 namespace engine {
 class Camera;
 class RectTransform;
+class Transform;
 } // namespace engine
 
 namespace Tessary::Scripts::LevelHandle {
@@ -49,6 +50,11 @@ public:
     engine::Ref<engine::RectTransform> rect;
     // A second camera that follows this one's rest place and size.
     engine::Ref<engine::Camera> Camera3D;
+    // Editor data the scene may set: the object pool's scaler and the interface rectangles above and below
+    // the board. The sizing reads none of them (the board area is `rect`).
+    engine::Ref<engine::Transform> objectPoolScaler;
+    engine::Ref<engine::RectTransform> upperBoundary;
+    engine::Ref<engine::RectTransform> lowerBoundary;
     // The rest place, stored by BeginGame; every shake starts and ends there.
     engine::Vector3 savepos;
     // True while a shake runs.

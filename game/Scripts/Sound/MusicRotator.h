@@ -2,6 +2,7 @@
 // The background-music rotator of the demo scenes: each call plays the next song of its list (showing
 // "Song name: " and the clip's name) and a profile switch copies another sound profile into the sound
 // service.
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +22,9 @@ public:
     engine::Ref<SoundBase> soundBase;
     engine::Ref<engine::AudioSource> musicSource;
     engine::Ref<engine::TextLabel> musicTitle;
+    // Editor data: the object holding the demo's profile choices. The rotator does not read it; the
+    // profiles are the sound service's.
+    engine::Ref<engine::GameObject> soundProfileContainer;
     // The song now playing; -1 before the first.
     int pointer = -1;
 

@@ -160,13 +160,14 @@ engine::Routine DashboardManager::StartRoutine(engine::Ref<DashboardManager> sel
     rt::Forget(FirebaseScripts::RemoteConfig::Instance()->FetchDataAsync(), "RemoteConfig.FetchDataAsync");
 
     if (self->StagingLabel) {
-        const bool staging = SharedSDK::Scripts::Build::EnvironmentHelper::IsStaging();
+        const bool staging = *IsStagingBuildForTesting ? IsStagingBuildForTesting()
+                                                       : SharedSDK::Scripts::Build::EnvironmentHelper::IsStaging();
         self->StagingLabel->SetActive(staging);
         if (staging) {
             if (auto* label = self->StagingLabel->GetComponentInChildren<engine::TextLabel>()) {
                 label->SetText(SharedSDK::Scripts::Build::EnvironmentHelper::StagingLabelText());
                 label->raycastTarget = false;
-                // The label has no size of its own to shrink to here: its text is kept whole.
+                label->SetAutoSizing(true);
                 bool emulated = false;
                 try {
                     emulated = !platform::ads::AdMediationSdk::IsPhysicalDevice();

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ public:
     static constexpr const char* kLAST_EMAIL_SIGNED_IN_PREF = "lastEmailSignedIn";
     static constexpr float kLOADING_RELEASE_WAIT_SECONDS = 8.0f;
     static constexpr int kMAX_LOADING_RETRIES = 2;
+    // Whether this is a staging build; empty, the build environment answers (never, in this production
+    // build). Tests of the staging label say so.
+    static inline engine::RunStatic<std::function<bool()>> IsStagingBuildForTesting;
 
 
     // A sign-in flow reported completion.

@@ -5,6 +5,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "SharedSDK/Scripts/Build/EnvironmentHelper.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/FunctionsException.h"
@@ -126,6 +128,14 @@ protected:
             d->PlayButtonAd = Object("Play Button Ad");
             d->PlayButtonFree = Object("Play Button Free");
             d->VersionText = Text("Version");
+            // A staging label 100 × 40 whose text may shrink from 30 down to 8.
+            d->StagingLabel = Object("Staging Label", false);
+            auto* staging = engine::GameObject::CreateUI("Staging Label Text", d->StagingLabel->transform());
+            auto* label = staging->AddComponent<engine::TextLabel>();
+            label->rectTransform()->SetSizeDelta({100, 40});
+            label->SetFontSize(30);
+            label->fontSizeMin = 8;
+            label->fontSizeMax = 30;
             auto* loader = engine::GameObject::Create("Loading Loader")->AddComponent<platform::navigation::SceneLoader>();
             loader->sceneName = "loading";
             d->Loader = loader;
@@ -204,6 +214,43 @@ TEST_F(DashboardTest, TheSignedInLayoutShowsTheFiguresReleasesTheLoadingScreenAn
     EXPECT_EQ(pending[1].id, 2);
     engine::WallClock::UseSystemClock();
 }
+
+// The staging label shows only in a staging build: this production build never; told it is one, the
+// label shows the build's label text shrunk to fit ("PRODUCTION", ten glyphs of half a size in 100: 20),
+// takes no pointer hits, and is pure blue on an emulator.
+struct StagingCase {
+    const char* name;
+    bool staging, emulated;
+};
+
+class DashboardStagingLabelTest : public DashboardTest, public ::testing::WithParamInterface<StagingCase> {};
+
+TEST_P(DashboardStagingLabelTest, ShowsOnlyInAStagingBuildShrunkToFitAndBlueOnAnEmulator) {
+    const StagingCase& c = GetParam();
+    ads->SetPhysicalDevice(!c.emulated);
+    auto* dashboard = Open(true, true, [&] {
+        if (c.staging) DashboardManager::IsStagingBuildForTesting = [] { return true; };
+    });
+    ASSERT_NE(dashboard, nullptr);
+    auto* label = dashboard->StagingLabel->GetComponentInChildren<engine::TextLabel>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(dashboard->StagingLabel->activeSelf(), c.staging);
+    if (c.staging) {
+        EXPECT_EQ(label->text(), SharedSDK::Scripts::Build::EnvironmentHelper::StagingLabelText());
+        EXPECT_FALSE(label->raycastTarget);
+        EXPECT_EQ(label->fontSize(), 20);
+        const engine::Color blue{0, 0, 1, 1};
+        EXPECT_EQ(label->color() == blue, c.emulated);
+    } else {
+        EXPECT_EQ(label->text(), "");
+        EXPECT_EQ(label->fontSize(), 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, DashboardStagingLabelTest,
+                         ::testing::Values(StagingCase{"Production", false, false}, StagingCase{"Staging", true, false},
+                                           StagingCase{"StagingOnAnEmulator", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DashboardTest, TheSignedOutLayoutHidesTheSignedInPartsAndRemindsOfADiscordCodeOnce) {
     auto* d = Open(false, true, [] { engine::PlayerPrefs::SetString("discord_verification", "ABC123"); });
