@@ -29,7 +29,9 @@ void Wire(engine::Engine& engine, const Wiring& wiring) {
     if (!wiring.backend) throw rt::ArgumentNullException("wiring.backend");
     // The backend SDK's default app exists before the SDK starts, as the platform provides it; so do the
     // build's addressable catalogue and the device the advert SDK reports.
-    platform::backend::FirebaseApp::Create(wiring.backend);
+    platform::backend::AppOptions backendApp;
+    backendApp.SignInFile = wiring.signInFile;
+    platform::backend::FirebaseApp::Create(wiring.backend, std::move(backendApp));
     RegisterAddressableContent();
     platform::ads::AdMediationSdk::SetPhysicalDevice(wiring.physicalDevice);
     auto adverts = platform::ads::AdMediationSdk::Local();

@@ -6,6 +6,7 @@
 #include "app/DevelopmentSettings.h"
 #include "platform/ads/LocalAdMediation.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,8 @@ struct Wiring {
     platform::ads::LocalAdMediation::Mode adverts = platform::ads::LocalAdMediation::Mode::Fill;
     // The test-lab scenarios' account and the app their level-rollover scenario skips.
     DevelopmentSettings::TestLabSettings testLab;
+    // Where the backend SDK keeps the signed-in account between runs; empty: each run starts signed out.
+    std::filesystem::path signInFile;
 };
 
 // Wires engine, which must be the current engine and not yet booted (templates and scenes belong to one

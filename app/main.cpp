@@ -134,10 +134,10 @@ void Usage(std::FILE* out) {
                  "                   run as the device test lab launches the app for its scenario N, with no\n"
                  "                   development session: 1 goes from the splash to the dashboard, 2 signs the\n"
                  "                   test account in by e-mail, 3 signs out the player it finds signed in at the\n"
-                 "                   dashboard (no sign-in lasts from one run to the next here, so it fails with\n"
-                 "                   \"not signed in as expected\"), 4 plays the level after the last authored one\n"
-                 "                   and checks the level numbering; a passed scenario ends the run with 0, a\n"
-                 "                   failed one aborts it\n"
+                 "                   dashboard (a test run keeps its sign-in in the data folder, so 3 follows 2 on\n"
+                 "                   one folder; on a folder without one it fails with \"not signed in as\n"
+                 "                   expected\"), 4 plays the level after the last authored one and checks the\n"
+                 "                   level numbering; a passed scenario ends the run with 0, a failed one aborts it\n"
                  "  --test-results FILE\n"
                  "                   where a --test-scenario run writes its results lines (without it they are lost)\n"
                  "  --launch-notification NAME|ID\n"
@@ -507,7 +507,10 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         };
-    }, adverts, development.testLab});
+    }, adverts, development.testLab,
+              // The test lab's scenarios follow one another on one device, so a sign-in lasts from one run
+              // to the next; the development session signs in afresh each run.
+              testRun ? options.persistentDataPath / "kept-sign-in.json" : std::filesystem::path()});
     // The connectivity watchdog probes the media host's page, so no run needs the internet; without the
     // host there is nothing to probe and no watchdog.
     using VantorSDK::Scripts::Helper::CheckNetworkHandler;

@@ -73,6 +73,10 @@ bool AuthUserStore::IsValidEmail(const std::string& email) {
     return parsed && parsed->Address == email;
 }
 
+std::string AuthUserStore::RefreshTokenHash(const std::string& refreshToken) {
+    return rt::ToHex(rt::Sha256(refreshToken), false);
+}
+
 std::string AuthUserStore::ProviderIssuer(const std::string& providerId) {
     return "https://accounts.provider.tessary.local/" + providerId;
 }
@@ -192,7 +196,12 @@ AuthUserStore::Account AuthUserStore::IssueLocked(User& user, const std::string&
     account.ExpiresInSeconds = _options.IdTokenLifetime.count();
     account.SignInProvider = signInProvider;
     account.IsNewUser = isNewUser;
-    _refreshTokens[account.RefreshToken] = RefreshEntry{user.Uid, now};
+    RefreshGrant grant{user.Uid, now};
+    if (SourceKeepsRefreshTokensLocked()) {
+        _source->SaveRefreshToken(RefreshTokenHash(account.RefreshToken), grant);
+    } else {
+        _refreshTokens[RefreshTokenHash(account.RefreshToken)] = grant;
+    }
     return account;
 }
 
@@ -353,15 +362,26 @@ void AuthUserStore::SendPasswordResetEmail(const std::string& email) {
 
 AuthUserStore::Account AuthUserStore::RefreshIdToken(const std::string& refreshToken) {
     auto lock = Lock();
-    auto entry = _refreshTokens.find(refreshToken);
-    if (entry == _refreshTokens.end()) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
-    User* user = FindLocked(entry->second.Uid);
+    const std::string hash = RefreshTokenHash(refreshToken);
+    std::optional<RefreshGrant> grant;
+    if (SourceKeepsRefreshTokensLocked()) {
+        grant = _source->FindRefreshToken(hash);
+    } else if (auto entry = _refreshTokens.find(hash); entry != _refreshTokens.end()) {
+        grant = entry->second;
+    }
+    if (!grant) Fail(AuthError::InvalidUserToken, "This user's credential isn't valid for this project.");
+    User* user = FindLocked(grant->Uid);
     if (!user) Fail(AuthError::UserNotFound, "There is no user record corresponding to this identifier.");
     if (user->Disabled) Fail(AuthError::UserDisabled, "The user account has been disabled by an administrator.");
-    if (entry->second.IssuedAt < user->ValidSince)
+    if (grant->IssuedAt < user->ValidSince)
         Fail(AuthError::UserTokenExpired, "The user's credential is no longer valid. The user must sign in again.");
     long long lastSignIn = user->LastSignIn;
-    _refreshTokens.erase(entry);
+    // A refresh token is spent by its use: the answer brings the next one.
+    if (SourceKeepsRefreshTokensLocked()) {
+        _source->DeleteRefreshToken(hash);
+    } else {
+        _refreshTokens.erase(hash);
+    }
     auto account = IssueLocked(*user, "refresh", false);
     // A refresh is not a sign-in: the time of the last real sign-in stays.
     user->LastSignIn = lastSignIn;
@@ -498,6 +518,7 @@ std::vector<AuthUserStore::StoredUser> AuthUserStore::ExportUsers() const {
 void AuthUserStore::DeleteUser(const std::string& uid) {
     auto lock = Lock();
     _users.erase(uid);
+    // A source that keeps the refresh tokens drops them with its account.
     std::erase_if(_refreshTokens, [&](const auto& entry) { return entry.second.Uid == uid; });
 }
 

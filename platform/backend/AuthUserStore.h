@@ -90,6 +90,13 @@ public:
         friend bool operator==(const StoredUser&, const StoredUser&) = default;
     };
 
+    // A refresh token as it is kept: the account it signs in and when it was issued (seconds).
+    struct RefreshGrant {
+        std::string Uid;
+        long long IssuedAt = 0;
+        friend bool operator==(const RefreshGrant&, const RefreshGrant&) = default;
+    };
+
     // Where the accounts live when this store holds only the ones it has read. Each lookup answers the
     // account as the source holds it now, or nothing. The source is also a lock that every operation
     // takes before this store's own, so reads from it and its writes never interleave.
@@ -102,6 +109,13 @@ public:
         virtual std::optional<StoredUser> ByProvider(const std::string& providerId, const std::string& providerUid) = 0;
         virtual void lock() = 0;
         virtual void unlock() = 0;
+        // A source that keeps the refresh tokens too answers true, and this store then holds none: it asks
+        // the source for each one and hands it each one it issues or spends. A token is only ever named by
+        // its hash (RefreshTokenHash), so what the source keeps signs nobody in.
+        virtual bool KeepsRefreshTokens() { return false; }
+        virtual std::optional<RefreshGrant> FindRefreshToken(const std::string& /*hash*/) { return std::nullopt; }
+        virtual void SaveRefreshToken(const std::string& /*hash*/, const RefreshGrant& /*grant*/) {}
+        virtual void DeleteRefreshToken(const std::string& /*hash*/) {}
     };
 
     AuthUserStore(IdTokenSigner signer, Options options);
@@ -151,6 +165,10 @@ public:
     void SetClock(Clock now);
     const std::string& ProjectId() const { return _options.ProjectId; }
 
+    // The name a refresh token is kept by: the lower-case hex SHA-256 of the token (a token is 32 random
+    // bytes, so no salt is needed to keep it from being guessed back).
+    static std::string RefreshTokenHash(const std::string& refreshToken);
+
     // The "iss" a provider's tokens carry.
     static std::string ProviderIssuer(const std::string& providerId);
     // An addr-spec with nothing around it (rt::ParseMailAddress, the parser the client uses too).
@@ -168,10 +186,6 @@ private:
         long long ValidSince = 0;  // tokens issued before this second are revoked
         long long LastSignIn = 0;
         nlohmann::ordered_json ExtraClaims = nlohmann::ordered_json::object();
-    };
-    struct RefreshEntry {
-        std::string Uid;
-        long long IssuedAt = 0;
     };
     struct ProviderProfile {
         std::string Sub;
@@ -206,6 +220,7 @@ private:
     // The account of a valid id token; its checked claims go to claims when asked for.
     User& AuthorizeLocked(const std::string& idToken, nlohmann::ordered_json* claims = nullptr) const;
     Account IssueLocked(User& user, const std::string& signInProvider, bool isNewUser);
+    bool SourceKeepsRefreshTokensLocked() const { return _source && _source->KeepsRefreshTokens(); }
     Account ViewLocked(const User& user) const;
     ProviderProfile ReadProviderToken(const Credential& credential) const;
     User& SignInPasswordLocked(const std::string& email, const std::string& password);
@@ -225,7 +240,8 @@ private:
     AccountSource* _source = nullptr;
     // With a source, lookups that read it change what is held: the const lookups too.
     mutable std::map<std::string, User> _users;
-    std::map<std::string, RefreshEntry> _refreshTokens;
+    // Without a source that keeps them: by RefreshTokenHash.
+    std::map<std::string, RefreshGrant> _refreshTokens;
     std::vector<std::string> _resetEmails;
     std::map<std::string, std::deque<long long>> _wrongPasswords; // lower-cased address: seconds, oldest first
 };

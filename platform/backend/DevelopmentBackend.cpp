@@ -220,6 +220,21 @@ std::optional<AuthUserStore::StoredUser> DevelopmentBackend::StoreAccounts::ByPr
     return Read(_backend._store->LoadUserByProvider(providerId, providerUid));
 }
 
+std::optional<AuthUserStore::RefreshGrant> DevelopmentBackend::StoreAccounts::FindRefreshToken(const std::string& hash) {
+    auto token = _backend._store->LoadRefreshToken(hash);
+    if (!token) return std::nullopt;
+    return AuthUserStore::RefreshGrant{token->Uid, token->IssuedAt};
+}
+
+void DevelopmentBackend::StoreAccounts::SaveRefreshToken(const std::string& hash,
+                                                         const AuthUserStore::RefreshGrant& grant) {
+    _backend._store->SaveRefreshToken(hash, {grant.Uid, grant.IssuedAt});
+}
+
+void DevelopmentBackend::StoreAccounts::DeleteRefreshToken(const std::string& hash) {
+    _backend._store->DeleteRefreshToken(hash);
+}
+
 void DevelopmentBackend::StoreAccounts::Begin() {
     _backend._users.ForgetAccounts();
     _read.clear();

@@ -263,6 +263,11 @@ private:
                                                             const std::string& providerUid) override;
         void lock() override { _backend._store->lock(); }
         void unlock() override { _backend._store->unlock(); }
+        // The refresh tokens live in the store, so that a sign-in outlasts the process.
+        bool KeepsRefreshTokens() override { return true; }
+        std::optional<AuthUserStore::RefreshGrant> FindRefreshToken(const std::string& hash) override;
+        void SaveRefreshToken(const std::string& hash, const AuthUserStore::RefreshGrant& grant) override;
+        void DeleteRefreshToken(const std::string& hash) override;
         // Inside a store transaction: forgets what was read before it.
         void Begin();
         // Writes back the accounts the operation changed or made.

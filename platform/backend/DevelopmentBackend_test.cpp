@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 
 using namespace platform::backend;
@@ -41,7 +43,7 @@ protected:
         options.Avatars = std::move(avatars);
         options.DataFolder = folder;
         options.SigningKey = kKey;
-        options.TokenKey = "token-key-for-tests";
+        options.TokenKey = tokenKey;
         options.Auth.Now = [this] { return now; };
         options.Rules.PointsPerLevel = 10;
         options.Rules.PeriodMaximum = periodMaximum;
@@ -91,6 +93,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::string tokenKey = "token-key-for-tests";
     DevelopmentBackend::PromotionRules promotions;
     DevelopmentBackend::RewardOffers offers;
     // Changes the rules of the next Boot.
@@ -477,6 +480,35 @@ TEST_F(DevelopmentBackendTest, AccountsBalancesAndTermsSurviveARestartOnTheSameF
     EXPECT_EQ(config["termsAgreedAt"], 1766739600000);
     EXPECT_THROW(backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "wrong")).GetResult(),
                  std::exception);
+}
+
+// The program makes a new id-token key each run; the refresh token of the last run still signs in, once.
+TEST_F(DevelopmentBackendTest, ASignInOutlastsARestartThroughItsRefreshTokenKeptOnlyAsItsHash) {
+    auto jane = SignUp("jane@example.com");
+    tokenKey = "the-next-runs-key";
+    Boot();
+    auto next = backend->RefreshIdToken(jane.RefreshToken).GetResult();
+    EXPECT_EQ(next.Uid, jane.Uid);
+    EXPECT_NE(next.RefreshToken, jane.RefreshToken);
+    EXPECT_EQ(Call("vantorsdk-userRewardConfig", Json::object(), next.IdToken, next.Uid)["vantorPoints"], 0);
+    // The id token of the earlier run's key is refused, and a refresh token is spent by its use.
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid); }),
+              "UNAUTHENTICATED The id token is not valid.");
+    try {
+        backend->RefreshIdToken(jane.RefreshToken).GetResult();
+        ADD_FAILURE() << "a spent refresh token signed in";
+    } catch (const FirebaseException& e) {
+        EXPECT_EQ(e.ErrorCode(), static_cast<int>(AuthError::InvalidUserToken));
+    }
+    EXPECT_TRUE(backend->Store().LoadRefreshToken(AuthUserStore::RefreshTokenHash(next.RefreshToken)));
+    // The store's files hold the tokens' hashes, never a token.
+    backend.reset();
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream in(folder / (std::string(DevelopmentBackend::kDatabaseFileName) + suffix), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        for (const auto* token : {&jane.RefreshToken, &next.RefreshToken})
+            EXPECT_EQ(bytes.find(*token), std::string::npos) << suffix;
+    }
 }
 
 TEST_F(DevelopmentBackendTest, TheAvatarCatalogueListsTheConfiguredPicturesByCategory) {
@@ -1114,12 +1146,15 @@ TEST_F(AccountActionsTest, ADeletionTakesTheAccountItsBalanceAndTermsWithACodeOr
     auto jane = SignUp("jane@example.com");
     As(jane, "termsAgreement", {{"termsAgreedAt", 1766739600000.0}, {"termsAgreedVersion", "3"}});
     ASSERT_TRUE(backend->Store().LoadTerms(jane.Uid));
+    ASSERT_TRUE(backend->Store().LoadRefreshToken(AuthUserStore::RefreshTokenHash(jane.RefreshToken)));
     ASSERT_EQ(As(jane, "deleteAccount", Json::object()),
               (Json{{"action", "vantorEmailVerification"}, {"verifyEmail", "jane@example.com"}}));
     EXPECT_EQ(As(jane, "handleDeleteVerification", {{"code", CodeTo("jane@example.com")}}).at("action"), "accountDeleted");
     EXPECT_FALSE(backend->Store().LoadUser(jane.Uid));
     EXPECT_FALSE(backend->Store().LoadBalance(jane.Uid));
     EXPECT_FALSE(backend->Store().LoadTerms(jane.Uid));
+    EXPECT_FALSE(backend->Store().LoadRefreshToken(AuthUserStore::RefreshTokenHash(jane.RefreshToken)));
+    EXPECT_THROW(backend->RefreshIdToken(jane.RefreshToken).GetResult(), FirebaseException);
     EXPECT_EQ(ErrorOf([&] { As(jane, "vantorsdk-userRewardConfig", Json::object()); }), "UNAUTHENTICATED The id token is not valid.");
     // The address signs up afresh.
     EXPECT_NE(SignUp("jane@example.com").Uid, jane.Uid);

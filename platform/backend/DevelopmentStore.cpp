@@ -105,7 +105,7 @@ constexpr std::int64_t kLatestTimeMs = 253402300799999;
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
                                    "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
                                    "held_cashouts", "feedback", "referral_links", "referred_players", "follows",
-                                   "messages", "gift_redemptions", "multiplier_activations"};
+                                   "messages", "gift_redemptions", "multiplier_activations", "refresh_tokens"};
 
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
@@ -252,6 +252,15 @@ CREATE TABLE gift_redemptions (uid TEXT NOT NULL REFERENCES users (uid) ON DELET
 CREATE TABLE multiplier_activations (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE,
                                      multiplier_id TEXT NOT NULL, value REAL NOT NULL, activated_at_ms INTEGER NOT NULL,
                                      expires_ms INTEGER NOT NULL, PRIMARY KEY (uid, multiplier_id)) STRICT;
+)sql",
+    // Version 13: the refresh tokens, by the hash of each, going with their account, so that a sign-in lasts
+    // from one run to the next. The account is checked at commit: a sign-up issues its first token before
+    // the new account is written.
+    R"sql(
+CREATE TABLE refresh_tokens (token_hash TEXT PRIMARY KEY,
+                             uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED,
+                             issued_at INTEGER NOT NULL) STRICT;
+CREATE INDEX refresh_tokens_by_uid ON refresh_tokens (uid);
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -744,7 +753,7 @@ void DevelopmentStore::DeleteEmailCode(const std::string& uid, const std::string
 void DevelopmentStore::DeleteAccount(const std::string& uid) {
     std::lock_guard lock(_mutex);
     // The player's rows first: each names its account. Profiles, codes, cash-outs, survey answers, referrals,
-    // follows and messages go with it by themselves.
+    // follows, messages and refresh tokens go with it by themselves.
     for (const char* sql : {"DELETE FROM balances WHERE uid = ?1", "DELETE FROM terms WHERE uid = ?1",
                             "DELETE FROM remote_config_reports WHERE uid = ?1", "DELETE FROM battles WHERE uid = ?1",
                             "DELETE FROM users WHERE uid = ?1"}) {
@@ -929,6 +938,27 @@ std::optional<nlohmann::ordered_json> DevelopmentStore::LoadRemoteConfigReport(c
     select.Bind(1, uid);
     if (!select.Step()) return std::nullopt;
     return rt::ParseJson(select.Text(0));
+}
+
+std::optional<DevelopmentStore::RefreshToken> DevelopmentStore::LoadRefreshToken(const std::string& hash) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT uid, issued_at FROM refresh_tokens WHERE token_hash = ?1");
+    select.Bind(1, hash);
+    if (!select.Step()) return std::nullopt;
+    return RefreshToken{select.Text(0), select.Int(1, 0, kLatestTimeMs / 1000)};
+}
+
+void DevelopmentStore::SaveRefreshToken(const std::string& hash, const RefreshToken& token) {
+    std::lock_guard lock(_mutex);
+    StoreStatement insert(*this, "INSERT INTO refresh_tokens (token_hash, uid, issued_at) VALUES (?1, ?2, ?3) "
+                                 "ON CONFLICT(token_hash) DO UPDATE SET uid = excluded.uid, issued_at = excluded.issued_at");
+    insert.Bind(1, hash).Bind(2, token.Uid).Bind(3, token.IssuedAt).Step();
+}
+
+void DevelopmentStore::DeleteRefreshToken(const std::string& hash) {
+    std::lock_guard lock(_mutex);
+    StoreStatement remove(*this, "DELETE FROM refresh_tokens WHERE token_hash = ?1");
+    remove.Bind(1, hash).Step();
 }
 
 bool DevelopmentStore::UseSignature(const std::string& function, const std::string& sig,

@@ -1,8 +1,9 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
-// public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows, message-center messages
-// and the request signatures already accepted, in one SQLite file that several processes may share. Every
-// statement is prepared with bound parameters; no text from a request ever becomes SQL.
+// public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows, message-center messages,
+// refresh tokens (by their hash) and the request signatures already accepted, in one SQLite file that several
+// processes may share. Every statement is prepared with bound parameters; no text from a request ever
+// becomes SQL.
 //
 // Every read-modify-write runs inside Transaction(): one BEGIN IMMEDIATE transaction (the write lock is
 // taken first, waiting up to the busy timeout for another process to finish), committed when the work
@@ -45,7 +46,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 12;
+    static constexpr int kSchemaVersion = 13;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -290,6 +291,16 @@ public:
     std::optional<Battle> LoadBattle(const std::string& id);
     // Inserts or replaces the battle of that id.
     void SaveBattle(const Battle& battle);
+
+    // The refresh tokens, each by its hash (never the token): the account it signs in and when it was
+    // issued (seconds since 1970). A token goes with its account.
+    struct RefreshToken {
+        std::string Uid;
+        std::int64_t IssuedAt = 0;
+    };
+    std::optional<RefreshToken> LoadRefreshToken(const std::string& hash);
+    void SaveRefreshToken(const std::string& hash, const RefreshToken& token);
+    void DeleteRefreshToken(const std::string& hash);
 
     // Records that function accepted a request signed "sig", kept until expiresMs; false when it already
     // had (and that record has not expired by nowMs). Expired records are dropped, a few per call.

@@ -145,7 +145,7 @@ TEST_F(StoreFolderTest, ADamagedStoreIsAClearErrorAndIsNotWrittenOver) {
          "holds the table 'balances' without its column types"},
         {"a deleted balance row", [](const fs::path& f) { Damage(f, "DELETE FROM balances"); },
          "holds an account without its balance"},
-        {"a deleted account row", [](const fs::path& f) { Damage(f, "DELETE FROM users"); },
+        {"a deleted account row", [](const fs::path& f) { Damage(f, "DELETE FROM refresh_tokens; DELETE FROM users"); },
          "holds a row of the table 'balances' without its account"},
         {"random bytes",
          [](const fs::path& f) {
@@ -366,6 +366,17 @@ TEST_F(EarlierStoreTest, OfVersionThreeGainsTheProfilesWithTheirNamesIndex) {
     DevelopmentBackend backend(Options());
     EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
     EXPECT_EQ(Number(file, "SELECT \"unique\" FROM pragma_index_list('profiles') WHERE name = 'profiles_by_user_name'"), 1);
+}
+
+// A store of version 12 gains the refresh tokens, which go with their account.
+TEST_F(EarlierStoreTest, OfVersionTwelveGainsTheRefreshTokensOfEachAccount) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 12);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    auto jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult();
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM refresh_tokens"), 1);
+    backend.Store().Transaction([&] { backend.Store().DeleteAccount(jane.Uid); });
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM refresh_tokens"), 0);
 }
 
 // A store of version 6 gains the cash-outs, the held requests and the survey answers.

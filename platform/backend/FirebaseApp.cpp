@@ -58,7 +58,10 @@ std::chrono::system_clock::time_point FirebaseApp::Now() const {
 
 std::shared_ptr<FirebaseAuth> FirebaseApp::Auth() {
     std::lock_guard lock(_mutex);
-    if (!_auth) _auth = std::make_shared<FirebaseAuth>(shared_from_this());
+    if (!_auth) {
+        _auth = std::make_shared<FirebaseAuth>(shared_from_this());
+        _auth->RestoreSignIn();
+    }
     return _auth;
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/Task.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,9 @@ struct AppOptions {
     std::string ProjectId = "tessary-dev";
     // The client's clock (id token expiry, configuration cache ages); the system clock when empty.
     std::function<std::chrono::system_clock::time_point()> Clock;
+    // Where the signed-in account is kept from one run to the next (platform::backend::KeptSignIn); empty:
+    // every run starts signed out.
+    std::filesystem::path SignInFile;
 };
 
 class FirebaseApp : public std::enable_shared_from_this<FirebaseApp> {

@@ -41,7 +41,28 @@ void FirebaseAuth::AuthEvent::PostRaise(std::shared_ptr<FirebaseUser> state) {
 // --- client ---------------------------------------------------------------------------------------
 
 FirebaseAuth::FirebaseAuth(const std::shared_ptr<FirebaseApp>& app)
-    : _app(app), _transport(app->Transport()), _clock(app->Options().Clock) {}
+    : _app(app), _transport(app->Transport()), _clock(app->Options().Clock), _kept(app->Options().SignInFile) {}
+
+void FirebaseAuth::RestoreSignIn() {
+    auto account = _kept.Read();
+    if (!account) return;
+    {
+        std::lock_guard lock(_mutex);
+        // No id token yet: the first one asked for is refreshed with the kept refresh token.
+        _current = std::make_shared<FirebaseUser>(weak_from_this(), *account, Now());
+        _current->_refreshToken = account->RefreshToken;
+    }
+    BackendLog::Info("FirebaseAuth: restored the kept sign-in of uid '" + account->Uid + "'");
+}
+
+void FirebaseAuth::KeepLocked() {
+    if (_kept.File().empty()) return;
+    if (_current) {
+        _kept.Write(_current->KeptAccount());
+    } else {
+        _kept.Clear();
+    }
+}
 
 std::shared_ptr<FirebaseAuth> FirebaseAuth::DefaultInstance() {
     auto app = FirebaseApp::DefaultInstance();
@@ -105,6 +126,7 @@ std::shared_ptr<FirebaseUser> FirebaseAuth::AdoptSignIn(const Account& account) 
             user = std::make_shared<FirebaseUser>(weak_from_this(), account, Now());
             _current = user;
         }
+        KeepLocked();
         StateChanged.PostRaise(user);
         IdTokenChanged.PostRaise(user);
     }
@@ -117,7 +139,10 @@ void FirebaseAuth::OnUserTokensChanged(const FirebaseUser* user) {
     {
         std::lock_guard lock(_mutex);
         current = _current.get() == user;
-        if (current) IdTokenChanged.PostRaise(_current);
+        if (current) {
+            KeepLocked();
+            IdTokenChanged.PostRaise(_current);
+        }
     }
 }
 
@@ -128,6 +153,7 @@ void FirebaseAuth::OnUserInvalidated(const FirebaseUser* user) {
         current = _current.get() == user;
         if (current) {
             _current.reset();
+            KeepLocked();
             StateChanged.PostRaise(nullptr);
             IdTokenChanged.PostRaise(nullptr);
         }
@@ -173,6 +199,7 @@ void FirebaseAuth::SignOut() {
         std::lock_guard lock(_mutex);
         previous.swap(_current);
         if (previous) {
+            KeepLocked();
             StateChanged.PostRaise(nullptr);
             IdTokenChanged.PostRaise(nullptr);
         }

@@ -8,8 +8,13 @@
 // main-thread queue) in the order the changes happened, each with the state it left; a new listener is
 // told the current state once, at the start of the next frame.
 // Failures are FirebaseException with an AuthError code.
+//
+// With the app's SignInFile, the signed-in account is kept there (every sign-in and token change, cleared
+// on sign-out or when the backend ends the session), and the client starts signed in as the account kept
+// there: the first id token it needs comes from the kept refresh token.
 #include "platform/backend/Credential.h"
 #include "platform/backend/IBackendTransport.h"
+#include "platform/backend/KeptSignIn.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 
@@ -88,8 +93,14 @@ public:
     AuthEvent IdTokenChanged{this};
 
 private:
+    friend class FirebaseApp;
     friend class FirebaseUser;
     using Account = IBackendTransport::Account;
+
+    // The account kept by an earlier run becomes the current user (once, as the app makes the client).
+    void RestoreSignIn();
+    // What is kept follows the current user; under the mutex, so that the file follows the changes' order.
+    void KeepLocked();
 
     // The answer of a transport task; failures that are not the identity service's own become
     // NetworkRequestFailed. Failures are logged with their code.
@@ -106,6 +117,7 @@ private:
     std::function<std::chrono::system_clock::time_point()> _clock;
     mutable std::mutex _mutex;
     std::shared_ptr<FirebaseUser> _current;
+    KeptSignIn _kept;
 };
 
 } // namespace platform::backend

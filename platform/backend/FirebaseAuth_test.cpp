@@ -8,7 +8,12 @@
 #include "platform/backend/GoogleAuthProvider.h"
 #include "platform/backend/IdTokenSigner.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace platform::backend {
@@ -219,6 +224,136 @@ TEST_F(FirebaseAuthTest, ProviderSignInOnAnAddressOfAnotherMethod) {
     EXPECT_EQ(user->Email(), "pat@example.com");
     EXPECT_EQ(Await(auth->FetchProvidersForEmailAsync("pat@example.com")),
               (std::vector<std::string>{"password", "google.com"}));
+}
+
+} // namespace
+} // namespace platform::backend
+
+namespace platform::backend {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A client whose app keeps the signed-in account in a file; each "run" is a new app over the same backend.
+class KeptSignInTest : public testing::BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("kept-sign-in-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        file = folder / "kept-sign-in.json";
+        uid = backend->Users().CreateUser({"", "pat@example.com", "Secret#123", "Pat", {}});
+    }
+    void TearDown() override {
+        BackendTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    // The client of a new run of the app.
+    std::shared_ptr<FirebaseAuth> NextRun() {
+        AppOptions options;
+        options.Clock = [this] { return Now(); };
+        options.SignInFile = file;
+        app = FirebaseApp::Create(backend, options);
+        return app->Auth();
+    }
+    std::string Kept() const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int RefreshCalls() const {
+        int count = 0;
+        for (const auto& call : backend->AuthCalls()) count += call.Operation == "RefreshIdToken";
+        return count;
+    }
+    static AuthError CodeOf(std::exception_ptr failure) {
+        auto e = rt::ExceptionAs<FirebaseException>(failure);
+        return e ? static_cast<AuthError>(e->ErrorCode()) : AuthError::None;
+    }
+
+    std::filesystem::path folder, file;
+    std::string uid;
+};
+
+TEST_F(KeptSignInTest, ASignInLastsIntoTheNextRunsUntilASignOut) {
+    auto first = Await(NextRun()->SignInWithEmailAndPasswordAsync("pat@example.com", "Secret#123"));
+    const auto firstToken = Await(first->TokenAsync(false));
+    // Kept for its owner alone: the profile and the refresh token, never the id token or the password.
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    auto kept = nlohmann::ordered_json::parse(Kept());
+    EXPECT_EQ(kept["uid"], uid);
+    EXPECT_FALSE(kept["refreshToken"].get<std::string>().empty());
+    EXPECT_EQ(Kept().find(firstToken), std::string::npos);
+    EXPECT_EQ(Kept().find("Secret#123"), std::string::npos);
+
+    // The next run starts signed in as that account, before any request; its first id token is refreshed.
+    auto auth = NextRun();
+    auto user = auth->CurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->UserId(), uid);
+    EXPECT_EQ(user->Email(), "pat@example.com");
+    EXPECT_EQ(user->DisplayName(), "Pat");
+    EXPECT_EQ(user->ProviderData(), first->ProviderData());
+    EXPECT_EQ(RefreshCalls(), 0);
+    auto token = Await(user->TokenAsync(false));
+    EXPECT_EQ(backend->Users().VerifyIdToken(token), uid);
+    EXPECT_EQ(RefreshCalls(), 1);
+    // The refresh spent the kept token; the new one is kept in its place, so the run after signs in too.
+    EXPECT_NE(nlohmann::ordered_json::parse(Kept())["refreshToken"], kept["refreshToken"]);
+    auto third = NextRun()->CurrentUser();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(backend->Users().VerifyIdToken(Await(third->TokenAsync(false))), uid);
+
+    app->Auth()->SignOut();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(NextRun()->CurrentUser(), nullptr);
+}
+
+TEST_F(KeptSignInTest, AKeptSignInTheBackendRefusesEndsInASignOutThatIsKeptToo) {
+    Await(NextRun()->SignInWithEmailAndPasswordAsync("pat@example.com", "Secret#123"));
+    auto auth = NextRun();
+    backend->Users().RevokeRefreshTokens(uid);
+    AdvanceClock(5s);
+    EXPECT_EQ(CodeOf(FailureOf(auth->CurrentUser()->TokenAsync(false))), AuthError::UserTokenExpired);
+    EXPECT_EQ(auth->CurrentUser(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(NextRun()->CurrentUser(), nullptr);
+}
+
+TEST_F(KeptSignInTest, AFileThatIsNoKeptSignInStartsSignedOutAndIsLeftAsItIs) {
+    for (const char* text : {"not json", "[]", R"({"uid": "u1"})", R"({"uid": "u1", "refreshToken": ""})",
+                             R"({"uid": 7, "refreshToken": "r"})", R"({"uid": "u1", "refreshToken": "r", "email": null})",
+                             R"({"uid": "u1", "refreshToken": "r", "providers": [{"userId": "x"}]})"}) {
+        SCOPED_TRACE(text);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(NextRun()->CurrentUser(), nullptr);
+        EXPECT_EQ(Kept(), text);
+        auto lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("the kept sign-in '" + file.string() + "' is not a kept sign-in"), std::string::npos)
+            << lines.back();
+    }
+}
+
+// The backend spends a refresh token by its use: a second request with it would end the session.
+TEST_F(KeptSignInTest, TokenRequestsMeanwhileShareTheRefreshInFlight) {
+    Await(NextRun()->SignInWithEmailAndPasswordAsync("pat@example.com", "Secret#123"));
+    auto user = NextRun()->CurrentUser();
+    backend->SetAuthHold(true);
+    auto first = user->TokenAsync(false);
+    auto forced = user->TokenAsync(true);
+    EXPECT_EQ(RefreshCalls(), 1);
+    backend->SetAuthHold(false);
+    backend->ReleaseHeldAuth();
+    EXPECT_EQ(Await(first), Await(forced));
+    EXPECT_EQ(app->Auth()->CurrentUser(), user);
+    // Once it has ended, a forced request refreshes again.
+    Await(user->TokenAsync(true));
+    EXPECT_EQ(RefreshCalls(), 2);
 }
 
 } // namespace

@@ -66,6 +66,17 @@ void FirebaseUser::Apply(const Account& account, std::chrono::system_clock::time
     }
 }
 
+FirebaseUser::Account FirebaseUser::KeptAccount() const {
+    std::lock_guard lock(_mutex);
+    Account account;
+    account.Uid = _uid;
+    account.Email = _email;
+    account.DisplayName = _displayName;
+    account.Providers = _providers;
+    account.RefreshToken = _refreshToken;
+    return account;
+}
+
 std::optional<std::string> FirebaseUser::FreshIdToken(std::chrono::system_clock::time_point now) const {
     std::lock_guard lock(_mutex);
     if (_idToken.empty() || now + kRefreshMargin >= _expiresAt) return std::nullopt;
@@ -79,6 +90,10 @@ rt::Task<std::string> FirebaseUser::TokenAsync(bool forceRefresh) {
         // A cached token needs no trip to a worker.
         if (auto token = FreshIdToken(auth->Now())) return rt::FromResult(std::move(*token));
     }
+    // One refresh at a time: the backend spends a refresh token by its use, so a second request with the
+    // same token would be refused and end the session. Who asks meanwhile waits for the one in flight.
+    std::lock_guard refreshing(_refreshMutex);
+    if (_refreshing && !_refreshing->IsCompleted()) return *_refreshing;
     std::string refreshToken;
     {
         std::lock_guard lock(_mutex);
@@ -86,7 +101,7 @@ rt::Task<std::string> FirebaseUser::TokenAsync(bool forceRefresh) {
     }
     auto self = shared_from_this();
     std::weak_ptr<FirebaseAuth> weakAuth = _auth;
-    return auth->_transport->RefreshIdToken(std::move(refreshToken))
+    _refreshing = auth->_transport->RefreshIdToken(std::move(refreshToken))
         .ContinueWith(
             [self, weakAuth](rt::Task<Account> answer) {
                 Account account;
@@ -103,6 +118,7 @@ rt::Task<std::string> FirebaseUser::TokenAsync(bool forceRefresh) {
                 return account.IdToken;
             },
             rt::TaskScheduler::ThreadPool);
+    return *_refreshing;
 }
 
 rt::Task<FirebaseUser::Account> FirebaseUser::WithToken(

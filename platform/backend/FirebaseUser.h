@@ -51,6 +51,8 @@ private:
     friend class FirebaseAuth;
     using Account = IBackendTransport::Account;
 
+    // The profile and the refresh token, as the client keeps them between runs.
+    Account KeptAccount() const;
     // Takes the profile of an answer, and its tokens when it brings some.
     void Apply(const Account& account, std::chrono::system_clock::time_point now);
     // Runs op(idToken) with a fresh token and applies the answer on a worker.
@@ -66,6 +68,9 @@ private:
     std::string _idToken;
     std::string _refreshToken;
     std::chrono::system_clock::time_point _expiresAt;
+    // The refresh in flight, which later askers share (guarded by its own mutex, taken before _mutex).
+    std::mutex _refreshMutex;
+    std::optional<rt::Task<std::string>> _refreshing;
 };
 
 } // namespace platform::backend

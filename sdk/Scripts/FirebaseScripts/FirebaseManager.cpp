@@ -342,13 +342,14 @@ FirebaseManager::CallTask FirebaseManager::CallHttpsFunctionAsync(std::string fu
     auto user = auth ? auth->CurrentUser() : nullptr;
     rt::TaskCompletionSource<CallableFunctionResult> source;
     // Every way out of the send ends the source.
-    rt::Forget(SendAsync(source, std::move(reference), std::move(user), std::move(data), errorMapping),
+    rt::Forget(SendAsync(source, std::move(reference), auth, std::move(user), std::move(data), errorMapping),
                "FirebaseManager.SendAsync");
     return source.Task();
 }
 
 rt::Task<void> FirebaseManager::SendAsync(rt::TaskCompletionSource<CallableFunctionResult> source,
                                           platform::backend::HttpsCallableReference reference,
+                                          std::shared_ptr<platform::backend::FirebaseAuth> auth,
                                           std::shared_ptr<platform::backend::FirebaseUser> user, Json data,
                                           std::map<std::string, ErrorType> errors) {
     std::exception_ptr failure;
@@ -376,6 +377,10 @@ rt::Task<void> FirebaseManager::SendAsync(rt::TaskCompletionSource<CallableFunct
                 ULog::LogError("CallHttpsFunc: failed to correct '" + oldUid + "'!");
             }
         }
+        // The player may have signed out (or in) while the call waited: the call goes with the id token of
+        // whoever is signed in now, so the signature names that account.
+        if (auto now = auth ? auth->CurrentUser() : nullptr; now != user)
+            uid = now ? std::optional<std::string>(now->UserId()) : std::nullopt;
         addAppInfo(data, uid);
         auto call = reference.CallAsync(data);
         // The caller's task ends as the guarded call does (it stays pending after a blocked-service reply).

@@ -134,8 +134,10 @@ private:
     void OnDependenciesChecked(platform::backend::DependencyStatus status);
     void SetUpMessaging();
     void FollowTrackingConsent();
+    // Signs for user, or for whoever auth has signed in by the time the call goes.
     static rt::Task<void> SendAsync(rt::TaskCompletionSource<CallableFunctionResult> source,
                                     platform::backend::HttpsCallableReference reference,
+                                    std::shared_ptr<platform::backend::FirebaseAuth> auth,
                                     std::shared_ptr<platform::backend::FirebaseUser> user, Json data,
                                     std::map<std::string, ErrorType> errors);
     static CallTask Guard(rt::Task<platform::backend::HttpsCallableResult> task, std::map<std::string, ErrorType> errors);

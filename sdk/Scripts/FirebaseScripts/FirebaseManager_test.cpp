@@ -255,6 +255,24 @@ TEST_F(FirebaseManagerTest, CallsWaitForTheAdvertisingIdWhichFallsBackToAllZeroA
     EXPECT_EQ(late.Data["advertidtracking"], "True");
 }
 
+// The call goes with the id token of whoever is signed in when it is sent, and its signature must name
+// that account: a call that waited across a sign-out is signed as a signed-out one.
+TEST_F(FirebaseManagerTest, ACallThatWaitsAcrossASignOutIsSignedForWhoeverIsSignedInWhenItGoes) {
+    adid->SetAnswer(ScriptedAdvertisingId::Answer::Never);
+    auto* manager = BootReady();
+    auto user = SignIn(manager);
+    backend->SetReply("ping", Json{{"ok", true}});
+    auto call = manager->CallHttpsFunctionAsync("ping");
+    manager->GetAuth()->SignOut();
+    adid->ReleaseHeld("38400000-8cf0-11bd-b23e-10b96e40000d");
+    ASSERT_TRUE(Settle(call));
+    ASSERT_EQ(backend->CallsTo("ping").size(), 1u);
+    auto sent = backend->CallsTo("ping").back();
+    EXPECT_FALSE(sent.HadIdToken);
+    EXPECT_TRUE(platform::backend::VerifySignature(sent.Data, std::nullopt, kSigningKey));
+    EXPECT_FALSE(platform::backend::VerifySignature(sent.Data, user->UserId(), kSigningKey));
+}
+
 TEST_F(FirebaseManagerTest, AdvertisingIdAnswersThatAreNotRealIdsAreUntracked) {
     struct Case {
         ScriptedAdvertisingId::Answer answer;
