@@ -514,6 +514,15 @@ void DevelopmentSession::Finish(std::string error, int exitCode) {
     if (quitWhenDone) engine::Application::Quit(_outcome.error.empty() ? 0 : exitCode);
 }
 
+DevelopmentSession::Step DevelopmentSession::StepInsteadOfLevel() const {
+    if (accountFlow != AccountFlow::None) return &AccountStep;
+    if (follow) return &FollowStep;
+    if (referral || ledger) return &ReferralStep;
+    if (messageCenter) return &MessageCenterStep;
+    if (!cashOutEmail.empty() || cancelCashOut) return &CashOutStep;
+    return nullptr;
+}
+
 rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
     if (!self->signIn) {
         // The signed-out dashboard, once it has laid itself out.
@@ -562,33 +571,10 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
         auto linking = LinkStep(self);
         co_await linking;
 
-        if (self->accountFlow != AccountFlow::None) {
-            auto flow = AccountStep(self);
+        // A flow asked for instead of a level ends the session once it is done.
+        if (auto step = self->StepInsteadOfLevel()) {
+            auto flow = step(self);
             co_await flow;
-            self->Finish(std::string());
-            co_return;
-        }
-        if (self->follow) {
-            auto following = FollowStep(self);
-            co_await following;
-            self->Finish(std::string());
-            co_return;
-        }
-        if (self->referral || self->ledger) {
-            auto referring = ReferralStep(self);
-            co_await referring;
-            self->Finish(std::string());
-            co_return;
-        }
-        if (self->messageCenter) {
-            auto opening = MessageCenterStep(self);
-            co_await opening;
-            self->Finish(std::string());
-            co_return;
-        }
-        if (!self->cashOutEmail.empty() || self->cancelCashOut) {
-            auto cashingOut = CashOutStep(self);
-            co_await cashingOut;
             self->Finish(std::string());
             co_return;
         }

@@ -192,6 +192,10 @@ public:
     const Outcome& Result() const { return _outcome; }
 
 private:
+    using Step = rt::BoundTask<> (*)(engine::Ref<DevelopmentSession>);
+    // The flow the options ask for in place of a level (account, follow, referral, message center,
+    // cash-out, in that order), or none.
+    Step StepInsteadOfLevel() const;
     static rt::BoundTask<> Run(engine::Ref<DevelopmentSession> self);
     // Presses the dashboard's sign-in button and signs up or logs in through the sign-in view.
     static rt::BoundTask<> SignInThroughView(engine::Ref<DevelopmentSession> self);
