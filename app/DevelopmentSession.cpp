@@ -48,7 +48,7 @@
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 
 namespace app {

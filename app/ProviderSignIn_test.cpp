@@ -13,7 +13,7 @@
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <gtest/gtest.h>

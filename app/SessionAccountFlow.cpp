@@ -14,7 +14,7 @@
 #include "sdk/Scripts/Account/AccountViewTemplate.h"
 #include "sdk/Scripts/Account/ChangeEmail.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationHandler.h"
 

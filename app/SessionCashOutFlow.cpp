@@ -26,8 +26,8 @@
 #include "sdk/Scripts/Constants/CashOutStatus.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <ctime>

@@ -7,7 +7,7 @@
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 
 namespace app::steps {

@@ -14,7 +14,7 @@
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 

@@ -25,7 +25,7 @@
 #include "sdk/Scripts/Helper/MailAddress.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Measurement/TimingMeasurement.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 

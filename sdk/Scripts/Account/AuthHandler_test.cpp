@@ -15,7 +15,7 @@
 #include "engine/Time.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "platform/navigation/GameEventMessage.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "runtime/TaskForget.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 
 #include <nlohmann/json.hpp>
 

@@ -19,9 +19,9 @@
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Measurement/TimingMeasurement.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,7 +10,7 @@
 #include "sdk/Scripts/Account/GoogleAuth.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <nlohmann/json.hpp>
 

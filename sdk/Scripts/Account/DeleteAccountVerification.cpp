@@ -4,8 +4,8 @@
 #include "runtime/TaskForget.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <nlohmann/json.hpp>

@@ -5,8 +5,8 @@
 #include "platform/signin/SocialLogin.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 #include <algorithm>
 

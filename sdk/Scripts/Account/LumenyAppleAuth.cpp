@@ -17,7 +17,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 
 #include <algorithm>
 

@@ -13,9 +13,9 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "sdk/Scripts/Battle/BattleConfig.h"
 #include "sdk/Scripts/Battle/BattleTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 #include "sdk/Scripts/Helper/MailAddress.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/CashOutVerification.h"

@@ -15,7 +15,7 @@
 #include "sdk/Scripts/Cashout/UI/Platform.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 namespace VantorSDK::Scripts::Cashout {
 

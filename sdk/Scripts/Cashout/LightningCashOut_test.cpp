@@ -19,7 +19,7 @@
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
 namespace VantorSDK::Scripts::Helper {

@@ -5,7 +5,7 @@
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "runtime/TaskForget.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/CoinFlyAnimation.h"
 #include "sdk/Scripts/UI/PlayAudio.h"
 

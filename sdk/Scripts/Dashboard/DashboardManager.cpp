@@ -43,7 +43,7 @@
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 

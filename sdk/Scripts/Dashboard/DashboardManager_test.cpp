@@ -24,7 +24,7 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/General/UpgradeCheck.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "sdk/Scripts/Extensions/StoredDate.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 
 
 namespace VantorSDK::Scripts::Dashboard {

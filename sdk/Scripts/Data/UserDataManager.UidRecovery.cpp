@@ -13,8 +13,8 @@
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 namespace VantorSDK::Scripts::Data {
 

@@ -7,9 +7,9 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Game/BattleResult.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include "sdk/Scripts/Measurement/TimingMeasurement.h"

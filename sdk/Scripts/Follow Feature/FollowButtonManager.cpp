@@ -17,11 +17,11 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Follow Feature/FollowButton.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/CoinFlyAnimation.h"
 #include "sdk/Scripts/UI/PlayAudio.h"
 

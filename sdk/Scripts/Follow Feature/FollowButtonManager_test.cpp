@@ -15,7 +15,7 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Follow Feature/FollowButton.h"
 #include "sdk/Scripts/Follow Feature/FollowTemplate.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

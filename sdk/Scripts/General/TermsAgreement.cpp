@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/General/WebpageBrowser.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SplashHandler.h"
 
 #include <chrono>

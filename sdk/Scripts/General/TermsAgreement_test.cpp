@@ -10,7 +10,7 @@
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/WebpageBrowser.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/UI/SoundEffects.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"

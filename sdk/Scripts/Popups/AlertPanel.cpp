@@ -1,9 +1,7 @@
 #include "sdk/Scripts/Popups/AlertPanel.h"
 
 #include "engine/Console.h"
-#include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "sdk/Scripts/Constants/Prefabs.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
@@ -21,29 +19,9 @@ void PlayIfPresent(engine::Ref<engine::AudioClip> UI::SoundEffects::*clip) {
 }
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
-
-AlertPanel* FromTemplate() {
-    auto prefab = engine::Resources::LoadTemplate(::Constants::Prefabs::ALERT);
-    auto* root = prefab ? engine::Object::Instantiate(prefab) : nullptr;
-    auto* panel = root ? root->GetComponent<AlertPanel>() : nullptr;
-    if (!panel) {
-        engine::Console::LogError(std::string("AlertPanel: no alert panel in the scenes and no template '") +
-                                  ::Constants::Prefabs::ALERT + "' with one on its root");
-        if (root) engine::Object::Destroy(root);
-    }
-    return panel;
-}
 } // namespace
 
-AlertPanel* AlertPanel::Instance() {
-    if (alertPanel) return alertPanel->Get();
-    auto* panel = engine::Object::FindObjectOfType<AlertPanel>();
-    if (!panel) panel = FromTemplate();
-    if (!panel) return nullptr;
-    engine::Object::DontDestroyOnLoad(panel->gameObject());
-    alertPanel = panel;
-    return panel;
-}
+AlertPanel* AlertPanel::Instance() { return dynamic_cast<AlertPanel*>(AlertDisplay::Instance()); }
 
 void AlertPanel::Show(std::shared_ptr<Alert> alert) {
     engine::Console::Log("AlertPanel.Show()");

@@ -1,16 +1,14 @@
 #pragma once
-// The one alert panel of the run, kept across scenes: found in the loaded scenes or made from the
-// template "Prefabs/Alert", whose root carries this component. It shows one alert at a time with up to
-// two buttons, plays the interface sounds, and pauses a running level in the "game" scene while it
-// shows (resumed on dismissal).
-#include "engine/Component.h"
+// The one alert panel of the run, the alert queue's display (found and kept as AlertDisplay says). It
+// shows one alert at a time with up to two buttons, plays the interface sounds, and pauses a running
+// level in the "game" scene while it shows (resumed on dismissal).
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "engine/RunStatic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
+#include "sdk/Scripts/General/AlertDisplay.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +16,7 @@
 
 namespace VantorSDK::Scripts::Popups {
 
-class AlertPanel : public engine::Component {
+class AlertPanel : public AlertDisplay {
 public:
     // Editor-set parts of the panel.
     engine::Ref<engine::Button> positiveButton;
@@ -26,17 +24,13 @@ public:
     engine::Ref<engine::TextLabel> titleText;
     engine::Ref<engine::TextLabel> messageText;
     engine::Ref<engine::GameObject> alertPanelObject; // the visible panel
-    // Run after every dismissal; the alert queue puts its own here before each show.
-    std::function<void()> onDismiss;
 
-    // The cached panel, else an active one of the loaded scenes, else one made from the template; kept
-    // across scenes. Null (with an error line) when there is no panel and no usable template.
+    // The run's alert display when it is this panel.
     static AlertPanel* Instance();
 
-    void Show(std::shared_ptr<Alert> alert);
+    void Show(std::shared_ptr<Alert> alert) override;
     // Hides the panel, runs the alert's dismiss callback, resumes a level it paused, then onDismiss.
-    void Dismiss();
-    void SetOnDismiss(std::function<void()> action) { onDismiss = std::move(action); }
+    void Dismiss() override;
     // Hides the button without an alert button; otherwise shows it with the title on its label and its
     // click listeners in order: the handler (or Noop), the click sound, the dismissal when asked.
     void SetupButton(engine::Button* button, const std::optional<Alert::AlertButton>& alertButton);
@@ -50,7 +44,6 @@ public:
 private:
     std::shared_ptr<Alert> _currentAlert;
     bool _pausedGame = false; // the alert on screen paused a running level
-    static inline engine::RunStatic<engine::Ref<AlertPanel>> alertPanel;
 };
 
 } // namespace VantorSDK::Scripts::Popups

@@ -7,7 +7,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 
 #include <gtest/gtest.h>

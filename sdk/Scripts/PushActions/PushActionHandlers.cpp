@@ -16,7 +16,7 @@
 #include "sdk/Scripts/Loading/LoadingHandler.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 
 #include <memory>
 

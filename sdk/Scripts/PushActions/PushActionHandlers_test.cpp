@@ -12,7 +12,7 @@
 #include "platform/webview/ScriptedWebView.h"
 #include "platform/webview/WebViewPlugin.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

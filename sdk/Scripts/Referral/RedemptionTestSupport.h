@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the redemptions: the alert that shows, and its Okay pressed as the player would.
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Referral/ReferralHandler.h"
 #include "sdk/Scripts/UI/UIController.h"
 

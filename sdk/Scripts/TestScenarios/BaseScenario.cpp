@@ -8,7 +8,7 @@
 #include "runtime/Text.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/TestScenarios/SkipScenarioAttribute.h"
 

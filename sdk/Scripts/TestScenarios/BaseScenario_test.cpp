@@ -17,7 +17,7 @@
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/LinuxTestLabManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 

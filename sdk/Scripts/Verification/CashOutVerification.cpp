@@ -6,7 +6,7 @@
 #include "sdk/Scripts/Cashout/CashOut.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 #include <array>

@@ -10,7 +10,7 @@
 #include "sdk/Scripts/Cashout/CashOut.h"
 #include "sdk/Scripts/Cashout/CashOutViewTemplate.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"

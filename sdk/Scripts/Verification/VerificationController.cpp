@@ -2,7 +2,7 @@
 
 #include "runtime/Exceptions.h"
 #include "platform/navigation/View.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/UIController.h"
 
 namespace VantorSDK::Scripts::Verification {

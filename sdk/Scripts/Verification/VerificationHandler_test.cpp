@@ -9,7 +9,7 @@
 #include "platform/navigation/GameEventMessage.h"
 #include "platform/navigation/View.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
 

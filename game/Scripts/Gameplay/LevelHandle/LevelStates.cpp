@@ -29,7 +29,7 @@
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 
 #include <algorithm>
 #include <filesystem>

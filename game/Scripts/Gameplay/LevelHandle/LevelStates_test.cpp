@@ -12,8 +12,8 @@
 #include "game/Scripts/testing/LevelCourseFixture.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
 
 #include <gtest/gtest.h>
 

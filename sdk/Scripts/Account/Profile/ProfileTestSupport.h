@@ -7,7 +7,7 @@
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,8 +10,8 @@
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 
 #include <nlohmann/json.hpp>

@@ -11,7 +11,7 @@
 #include "sdk/Scripts/Cashout/UI/OpinionSurveyHandler.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Verification/CashOutVerification.h"
 
 #include <gtest/gtest.h>

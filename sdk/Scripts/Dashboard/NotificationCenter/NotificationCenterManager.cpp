@@ -20,10 +20,10 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 
 namespace VantorSDK::Scripts::Dashboard::NotificationCenter {

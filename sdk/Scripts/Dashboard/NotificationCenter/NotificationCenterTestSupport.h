@@ -11,7 +11,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include <memory>
 #include <string>

@@ -9,11 +9,11 @@
 #include "sdk/Scripts/Data/Model/WireConvert.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/Alert.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 
 #include <charconv>

@@ -4,8 +4,8 @@
 #include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 
 #include <gtest/gtest.h>

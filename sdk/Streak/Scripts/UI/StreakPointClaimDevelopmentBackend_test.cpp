@@ -5,7 +5,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 

@@ -17,7 +17,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
-#include "sdk/Scripts/Popups/Alert.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestListDisplay.h"

@@ -11,7 +11,7 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"

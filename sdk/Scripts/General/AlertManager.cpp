@@ -1,7 +1,7 @@
-#include "sdk/Scripts/Popups/AlertManager.h"
+#include "sdk/Scripts/General/AlertManager.h"
 
 #include "engine/Console.h"
-#include "sdk/Scripts/Popups/AlertPanel.h"
+#include "sdk/Scripts/General/AlertDisplay.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ void AlertManager::ShowNext() {
     engine::Console::Log("AlertManager.ShowNext(): " + std::to_string(queue.size()) + " alerts in queue");
     if (alertPanel) return;
     if (queue.empty()) return;
-    auto* panel = AlertPanel::Instance();
+    auto* panel = AlertDisplay::Instance();
     if (!panel) return; // nowhere to show it (the panel says why): the alert stays first in the queue
     currentAlert = queue.front();
     queue.pop_front();

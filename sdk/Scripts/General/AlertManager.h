@@ -1,15 +1,15 @@
 #pragma once
-// The alert queue: shows alerts one at a time, oldest first, in the single alert panel.
+// The alert queue: shows alerts one at a time, oldest first, in the single alert panel (AlertDisplay).
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/General/Singleton.h"
-#include "sdk/Scripts/Popups/Alert.h"
 
 #include <deque>
 #include <memory>
 
 namespace VantorSDK::Scripts::Popups {
 
-class AlertPanel;
+class AlertDisplay;
 
 class AlertManager : public General::Singleton<AlertManager> {
 public:
@@ -25,7 +25,7 @@ private:
 
     std::deque<std::shared_ptr<Alert>> queue;
     std::shared_ptr<Alert> currentAlert;
-    engine::Ref<AlertPanel> alertPanel;
+    engine::Ref<AlertDisplay> alertPanel;
 };
 
 } // namespace VantorSDK::Scripts::Popups
