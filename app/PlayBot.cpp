@@ -315,7 +315,14 @@ void PlayBot::Update() {
     // The shuffle's button stays off while the board recolours.
     if (_shuffleButton && !_shuffleButton->IsInteractable()) return;
     const Choice choice = ChooseTap(_refused);
-    if (ArmBooster(choice) || !choice.item) return;
+    if (ArmBooster(choice)) return;
+    if (!choice.item) {
+        // Every tap the board offers was refused since the last move, and no move will come to clear
+        // them: they are made again, as what refused them may have gone (a popup's fader still covers the
+        // board while it fades out after the out-of-moves Continue).
+        _refused.clear();
+        return;
+    }
     if (choice.rank > 0) ++bonusTaps;
     _onGroup = !choice.item->bonus;
     Tap(choice.item, *levelManager);

@@ -12,7 +12,9 @@
 // an open target it arms an open booster it holds, pressing its button as a player does: the hammer,
 // then a tap on a target obstacle (the first in board order); else the shuffle, once per move. A tap the level
 // refuses (an item under the interface takes no tap) is not made again until a move has changed the
-// board. It follows a level's tutorial step by step (app/PlayBotTutorial.cpp).
+// board, or until every tap the board offers was refused: then they are all made again (a popup's
+// fader covers the board only while it fades out). It follows a level's tutorial step by step
+// (app/PlayBotTutorial.cpp).
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"

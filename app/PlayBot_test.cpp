@@ -8,7 +8,11 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/input/GraphicRaycaster.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/testing/EngineFixture.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
@@ -238,6 +242,47 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{BoardFixture::SpriteId(2), 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The board's one group under the interface (a popup's fader, still fading out after the out-of-moves
+// Continue): the level refuses the player's taps there, and no move comes to clear the refusals. The
+// player taps again until the cover has gone, and then the tap makes the move.
+TEST(PlayBotCoverTest, TapsTheLevelRefusedUnderAFadingCoverAreMadeAgainOnceItGoes) {
+    BoardFixture board;
+    board.Boot();
+    board.AddTapInput();
+    auto* canvas = engine::GameObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::GraphicRaycaster>();
+    auto* cover = engine::GameObject::CreateUI("Fader", canvas->transform());
+    auto* rect = cover->rectTransform();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    cover->AddComponent<engine::Image>();
+    board.Load({"00123", "12312"});
+    board.moves->SetValue(5);
+    board.levelManager->SetGameState(GameState::Playing);
+    board.fx.Frames(2);
+    ASSERT_EQ(board.levelManager->matches.size(), 1u);
+
+    std::vector<Tessary::Scripts::Items::Item*> touched;
+    LevelManager::OnItemTouched += rt::Delegate<Tessary::Scripts::Items::Item*>(
+        [&](Tessary::Scripts::Items::Item* item) { touched.push_back(item); }, "test");
+    auto* bot = engine::GameObject::Create("Player")->AddComponent<app::PlayBot>();
+    // Longer under the cover than the player waits on a refused tap, twice over.
+    board.fx.Frames(90);
+    EXPECT_GE(bot->taps, 2);
+    EXPECT_TRUE(touched.empty());
+    EXPECT_EQ(board.levelManager->moveCounter, 0);
+    cover->SetActive(false);
+
+    // Within another refused tap's wait and the tap's frames.
+    ASSERT_TRUE(board.fx.RunUntil([&] { return board.levelManager->moveCounter > 0; }, 40)) << "no move";
+    ASSERT_EQ(touched.size(), 1u);
+    EXPECT_TRUE(touched[0]->pos == engine::Vector2Int(0, 0) || touched[0]->pos == engine::Vector2Int(1, 0))
+        << "tapped " << touched[0]->pos.x << ", " << touched[0]->pos.y;
+    EXPECT_EQ(board.moves->value, 4);
+}
 
 // The boosters the player arms when no tap advances an open target, pressing their buttons: the hammer
 // (then a tap on the target obstacle), else the shuffle; nothing when a tap advances one, when a booster
