@@ -480,53 +480,36 @@ void Field::PrepareSearch() {
         _searchCells.assign(entries, SearchCell{});
     }
     const size_t cells = std::min(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), items.size());
-    // In three sweeps, items, then their fields, then their colours: each sweep's reads do not wait on
-    // one another, where one sweep would wait on every cell's chain of reads in turn.
-    _searchColors.resize(static_cast<size_t>(size.x) * static_cast<size_t>(std::max(size.y, 0)));
+    const unsigned table = _searchTable;
     size_t i = 0;
     for (int y = 0; y < size.y; ++y) {
-        SearchCell* row = &_searchCells[static_cast<size_t>(1 + width * (y + 1))];
+        const int rowStart = 1 + width * (y + 1);
+        SearchCell* row = &_searchCells[static_cast<size_t>(rowStart)];
         for (int x = 0; x < size.x; ++x, ++i) {
             SearchCell& cell = row[x];
             Item* item = i < cells ? items[i].Get() : nullptr;
             cell.isItem = item != nullptr;
             if (!item && i < cells) item = CellOccupant(i);
             cell.item = item;
-        }
-    }
-    i = 0;
-    for (int y = 0; y < size.y; ++y) {
-        const int rowStart = 1 + width * (y + 1);
-        SearchCell* row = &_searchCells[static_cast<size_t>(rowStart)];
-        for (int x = 0; x < size.x; ++x, ++i) {
-            SearchCell& cell = row[x];
-            Item* item = cell.item;
-            _searchColors[i] = item && item->matchable && !item->falling ? item->ColorSource() : nullptr;
             if (!item) {
+                cell.key = kNoGroup;
                 cell.id = -1;
                 continue;
             }
-            if (item->_searchTable == _searchTable) {
+            cell.key = item->matchable && !item->falling ? *item->ColorSource() : kNoGroup;
+            if (item->_searchTable == table) {
                 cell.id = item->_searchId;
                 continue;
             }
             // The occupant's entry.
             const int here = rowStart + x;
-            item->_searchTable = _searchTable;
+            item->_searchTable = table;
             item->_searchId = here;
             cell.id = here;
             cell.home = item->pos.x == x && item->pos.y == y ? here : SearchCellOf(item->pos);
             cell.visited = false;
             cell.any = item->anyColor;
             cell.first = -1;
-        }
-    }
-    i = 0;
-    for (int y = 0; y < size.y; ++y) {
-        SearchCell* row = &_searchCells[static_cast<size_t>(1 + width * (y + 1))];
-        for (int x = 0; x < size.x; ++x, ++i) {
-            const int* color = _searchColors[i];
-            row[x].key = color ? *color : kNoGroup;
         }
     }
 }
@@ -552,36 +535,66 @@ int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
     if (start.home >= 0) {
         // Its own cell is passed without a look, as every cell whose occupant was taken.
         if (table[start.home].id == id) table[start.home].looked = stamp;
-        // Depth first, as a recursion over the four neighbours in order would go: each entry keeps the
-        // next direction it has to look in. Every look at a cell after the first one in a search turns
-        // away (its occupant was taken then, or refused for a reason that holds for the whole search).
-        const int step[4] = {-1, 1, -_searchWidth, _searchWidth};
-        _searchStack.clear();
-        _searchStack.emplace_back(id, 0);
-        while (!_searchStack.empty()) {
-            auto& top = _searchStack.back();
-            const int home = table[top.first].home;
-            int direction = top.second;
+        // Depth first, as a recursion over the four neighbours in order would go: each entry is the cell
+        // whose neighbours it looks at and the next direction it has to look in. Every look at a cell after
+        // the first one in a search turns away (its occupant was taken then, or refused for a reason that
+        // holds for the whole search).
+        const int width = _searchWidth;
+        // The entry that the neighbour cell's occupant is, when it joins the group; -1 when it does not.
+        auto look = [&](SearchCell& cell) -> int {
+            if (cell.key != color && cell.key != Item::kAnyColor) return -1;
+            if (cell.looked == stamp) return -1;
+            cell.looked = stamp;
+            const SearchCell& other = table[cell.id];
+            if (other.taken == stamp) return -1;
+            // A block another search of this pass reached belongs to a group of its own colour: had that
+            // been this colour, that search would have reached this one too. (A wildcard may join groups
+            // of every colour.)
+            if (Pass && other.visited && !other.any) return -1;
+            return cell.id;
+        };
+        // The cells the search came down through, each with its next direction: no search takes more
+        // entries than the table has.
+        if (_searchStack.size() < _searchCells.size()) _searchStack.resize(_searchCells.size());
+        std::pair<int, int>* path = _searchStack.data();
+        size_t depth = 0;
+        int at = start.home, direction = 0;
+        for (;;) {
+            SearchCell* home = table + at;
+            // The four looks in order, from the one the cell stopped at.
             int next = -1;
-            while (direction < 4) {
-                SearchCell& cell = table[home + step[direction++]];
-                if (cell.key != color && cell.key != Item::kAnyColor) continue;
-                if (cell.looked == stamp) continue;
-                cell.looked = stamp;
-                const SearchCell& other = table[cell.id];
-                if (other.taken == stamp) continue;
-                // A block another search of this pass reached belongs to a group of its own colour: had
-                // that been this colour, that search would have reached this one too. (A wildcard may
-                // join groups of every colour.)
-                if (Pass && other.visited && !other.any) continue;
-                next = cell.id;
+            switch (direction) {
+            case 0:
+                if ((next = look(home[-1])) >= 0) {
+                    direction = 1;
+                    break;
+                }
+                [[fallthrough]];
+            case 1:
+                if ((next = look(home[1])) >= 0) {
+                    direction = 2;
+                    break;
+                }
+                [[fallthrough]];
+            case 2:
+                if ((next = look(home[-width])) >= 0) {
+                    direction = 3;
+                    break;
+                }
+                [[fallthrough]];
+            case 3:
+                next = look(home[width]);
+                direction = 4;
                 break;
+            default: break;
             }
             if (next < 0) {
-                _searchStack.pop_back();
+                if (depth == 0) break;
+                --depth;
+                at = path[depth].first;
+                direction = path[depth].second;
                 continue;
             }
-            top.second = direction;
             SearchCell& reached = table[next];
             reached.taken = stamp;
             reached.visited = true;
@@ -589,7 +602,11 @@ int Field::SearchGroup(int id, int color, LevelManager* levelManager) {
             if (Pass && reached.any) _searchShared.push_back(reached.item);
             group.push_back(reached.item);
             // A taken item off the board has no neighbours to look at.
-            if (reached.home >= 0) _searchStack.emplace_back(next, 0);
+            if (reached.home >= 0) {
+                path[depth++] = {at, direction};
+                at = reached.home;
+                direction = 0;
+            }
         }
     }
     Item* item = start.item;

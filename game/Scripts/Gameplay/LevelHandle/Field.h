@@ -274,10 +274,9 @@ private:
     template <bool Pass>
     int SearchGroup(int id, int color, LevelManager* levelManager);
     std::vector<SearchCell> _searchCells;
+    // The depth-first search's path: each cell whose neighbours are being looked at, and its next direction.
     std::vector<std::pair<int, int>> _searchStack;
     std::vector<Item*> _searchScratch, _searchShared;
-    // Per board cell, where the occupant's colour is read from (null: no group).
-    std::vector<const int*> _searchColors;
     int _searchWidth = 0;
     unsigned _searchTable = 0, _searchStamp = 0;
     // The level reached Playing since it was loaded.
