@@ -159,6 +159,13 @@ public:
     std::string cashOutEmail;
     // After signing in, opens the message center from the dashboard's button instead of a level.
     bool messageCenter = false;
+    // What the message center's page then does, in turn, once its page shows (the center opened again
+    // when a handler closed it): a message it posts, or a "msgcenter" link it opens.
+    struct PageEvent {
+        bool link = false;
+        std::string text;
+    };
+    std::vector<PageEvent> pageEvents;
     // After signing in, instead of a level: opens the referral details (the link created, its page
     // loaded), posts the page's share message and reports the share sheet; opens the points history.
     bool referral = false;
@@ -220,8 +227,12 @@ private:
                                                 engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view, size_t walletsBefore);
     static rt::BoundTask<> CancelLightningPayout(engine::Ref<DevelopmentSession> self,
                                                 engine::Ref<VantorSDK::Scripts::Cashout::CashOut> view);
-    // Presses the message button, reports the badge, the page and the clicked_nc report, then closes it.
+    // Presses the message button, reports the badge, the page and the clicked_nc report, sends the page
+    // events, then closes it.
     static rt::BoundTask<> MessageCenterStep(engine::Ref<DevelopmentSession> self);
+    // Sends one page event through the web view and reports the handler that took it, the alerts it
+    // showed (pressed), the reward windows' texts, the balance and the message center's state.
+    static rt::BoundTask<> PageEventStep(engine::Ref<DevelopmentSession> self, PageEvent event);
     // The referral panel's pages from the dashboard's buttons (SessionReferralFlow.cpp).
     static rt::BoundTask<> ReferralStep(engine::Ref<DevelopmentSession> self);
     // The follow button, its confirmation and the reward's claim (SessionFollowFlow.cpp).

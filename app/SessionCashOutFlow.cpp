@@ -102,11 +102,6 @@ VantorSDK::Scripts::Cashout::LightningCashOut* LightningOf(const CashOut* view) 
 // The wallet apps the host started with a VIEW intent so far (their packages; the addresses stay out).
 size_t WalletsStarted() { return platform::android::AndroidNative::Host()->StartedViews().size(); }
 
-int Balance() {
-    auto* data = VantorSDK::Scripts::Data::UserDataManager::Instance();
-    auto config = data ? data->UserRewardConfig : nullptr;
-    return config ? config->VantorPoints : 0;
-}
 } // namespace
 
 rt::BoundTask<> DevelopmentSession::CashOutStep(engine::Ref<DevelopmentSession> self) {

@@ -6,6 +6,7 @@
 #include "platform/webview/DeviceWebView.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
+#include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
@@ -64,6 +65,13 @@ bool PressAlertButton() {
 bool SignedIn() {
     using VantorSDK::Scripts::Data::UserDataManager;
     return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn();
+}
+
+int Balance() {
+    using VantorSDK::Scripts::Data::UserDataManager;
+    auto* data = UserDataManager::IsCreated() ? UserDataManager::Instance() : nullptr;
+    auto config = data ? data->UserRewardConfig : nullptr;
+    return config ? config->VantorPoints : 0;
 }
 
 std::string MessageCenterPage() {

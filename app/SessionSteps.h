@@ -42,5 +42,7 @@ std::string MessageCenterPagePath();
 
 // The player is signed in, as the SDK's user data sees it.
 bool SignedIn();
+// The balance of the reward configuration the SDK holds now (0 without one).
+int Balance();
 
 } // namespace app::steps

@@ -96,6 +96,12 @@ void Usage(std::FILE* out) {
                  "  --message-center after signing in, the session presses the dashboard's message button instead\n"
                  "                   of a level: it prints the badge, the page the message center loads (from the\n"
                  "                   media host over https) and whether clicked_nc was reported, then closes it\n"
+                 "  --nc-message JSON\n"
+                 "                   with the message center's page shown (opened as --message-center does, and\n"
+                 "                   again when a handler closed it), the page posts JSON through the web view's\n"
+                 "                   bridge; prints the handler that took it, the alerts (pressed), the reward\n"
+                 "                   windows' texts, the balance and the multiplier (repeatable, in order with --nc-link)\n"
+                 "  --nc-link URL    likewise the page opens the \"msgcenter\" link URL (repeatable)\n"
                  "  --referral       after signing in, the session presses the dashboard's referral button instead\n"
                  "                   of a level: the player's referral link is made, its page loaded (from the media\n"
                  "                   host over https), the page's share button posts its message and the share\n"
@@ -202,6 +208,7 @@ int main(int argc, char** argv) {
     std::string cashOutEmail, cashOutPlatform, cashOutCurrency, cashOutWallet;
     bool cancelCashOut = false;
     bool messageCenter = false;
+    std::vector<app::DevelopmentSession::PageEvent> pageEvents;
     bool referral = false;
     bool ledger = false;
     bool follow = false;
@@ -299,6 +306,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--cancel-cashout") {
             cancelCashOut = true;
         } else if (arg == "--message-center") {
+            messageCenter = true;
+        } else if (arg == "--nc-message") {
+            pageEvents.push_back({false, value()});
+            messageCenter = true;
+        } else if (arg == "--nc-link") {
+            const std::string link = value();
+            if (!rt::StartsWith(link, "msgcenter:", true)) {
+                std::fprintf(stderr, "tessary: --nc-link needs a msgcenter: link, not '%s'\n", link.c_str());
+                return 2;
+            }
+            pageEvents.push_back({true, link});
             messageCenter = true;
         } else if (arg == "--referral") {
             referral = true;
@@ -495,6 +513,7 @@ int main(int argc, char** argv) {
         player->newEmail = newEmail;
         player->cashOutEmail = cashOutEmail;
         player->messageCenter = messageCenter;
+        player->pageEvents = pageEvents;
         player->referral = referral;
         player->ledger = ledger;
         player->follow = follow;

@@ -87,11 +87,20 @@ void DeviceWebView::AddJavascriptInterface(std::shared_ptr<IJavascriptProxy> pro
     _bridge = std::make_unique<JavascriptBridge>(std::move(proxy));
 }
 
-void DeviceWebView::DeliverPageMessage(const std::string& message) {
+void DeviceWebView::PagePostsMessage(const std::string& message) {
     if (_bridge)
         _bridge->Post(message);
     else
         Later(&WebViewCallbacks::message, message);
+}
+
+void DeviceWebView::PageNavigates(const std::string& url) {
+    if (IsWebScheme(PageAddress::SchemeOf(url)) && IsPermitted(url)) {
+        Stop();
+        Fetch(url, false, 0, true);
+        return;
+    }
+    Later(&WebViewCallbacks::hooked, url);
 }
 
 void DeviceWebView::Fetch(std::string url, bool withHeaders, int hops, bool joinsHistory) {

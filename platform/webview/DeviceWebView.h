@@ -4,7 +4,9 @@
 // go only with the first request and only to https on a permitted domain, and a redirect to another
 // scheme is reported as hooked rather than followed. A page that answered 2xx has loaded (its final
 // address is reported and joins the history); 4xx and 5xx are HTTP errors; a transfer that failed is
-// an error. "about:blank" is the empty page: it loads at once, fetching nothing. The device's own pages post no script messages, so only the test controls' views do.
+// an error. "about:blank" is the empty page: it loads at once, fetching nothing. Pages run no scripts
+// here: what a page's script does (post a message, navigate) is told by the caller, the program playing
+// the page's part or a test.
 #include "engine/WebRequest.h"
 #include "platform/webview/IWebView.h"
 #include "platform/webview/JavascriptBridge.h"
@@ -50,9 +52,15 @@ public:
     const std::vector<std::string>& history() const { return _history; }
     bool IsPermitted(const std::string& url) const;
 
+    // --- what the shown page's script does (main thread) ---
+    // A page message: through the bridge's thread once the app added its interface, else the message
+    // callback.
+    void PagePostsMessage(const std::string& message);
+    // A navigation the page starts: loaded on a permitted web domain (without the custom headers, which
+    // go only with the app's own loads), else hooked.
+    virtual void PageNavigates(const std::string& url);
+
 protected:
-    // A page message: to the bridge when there is one, else to the message callback.
-    void DeliverPageMessage(const std::string& message);
     const WebViewCallbacks& callbacks() const { return _callbacks; }
     // Calls a callback on the main thread after the current call, as the plugin does.
     void Later(std::function<void(const std::string&)> WebViewCallbacks::*which, std::string text);

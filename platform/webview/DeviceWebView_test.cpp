@@ -133,6 +133,25 @@ TEST_F(DeviceWebViewTest, PagesLoadFailOrAreHookedAndOnlyLoadedPagesJoinTheHisto
     EXPECT_EQ(record.lines.back(), "loaded: " + http.Url("/page/?a=1"));
 }
 
+TEST_F(DeviceWebViewTest, ThePagesOwnNavigationsLoadOnlyOnAPermittedDomainAndCarryNoCustomHeaders) {
+    view->AddPermittedDomain("127.0.0.1");
+    view->AddCustomHeader("Authorization", "Bearer secret");
+    view->PageNavigates(http.Url("/page/?n=1"));
+    ASSERT_TRUE(WaitForLines(3));
+    EXPECT_EQ(record.lines.back(), "loaded: " + http.Url("/page/?n=1"));
+    EXPECT_EQ(view->history().size(), 1u);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(seenAuthorization, std::vector<std::string>{""});
+    }
+    record.lines.clear();
+    view->PageNavigates("https://other.example/");
+    view->PageNavigates("msgcenter://close");
+    ASSERT_TRUE(WaitForLines(2));
+    EXPECT_EQ(record.lines, (std::vector<std::string>{"hooked: https://other.example/", "hooked: msgcenter://close"}));
+    EXPECT_EQ(view->history().size(), 1u);
+}
+
 TEST_F(DeviceWebViewTest, CustomHeadersGoOnlyToHttpsOnAPermittedDomainAndAStoppedLoadReportsNothing) {
     // The loopback server is http: even on a permitted domain the token stays on the device.
     view->AddPermittedDomain("127.0.0.1");

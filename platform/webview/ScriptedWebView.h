@@ -30,10 +30,9 @@ public:
     void PageHttpError(const std::string& text);
     void PageError(const std::string& text);
     void PageSetCookies(const std::string& text);
-    // Through the bridge's thread once the app added its interface, else the message callback.
-    void PagePostsMessage(const std::string& message) { DeliverPageMessage(message); }
-    // A navigation the page starts: loaded (recorded, unanswered) on a permitted web domain, else hooked.
-    void PageNavigates(const std::string& url);
+    // PagePostsMessage as on the device. A navigation the page starts: loaded (recorded, unanswered) on a
+    // permitted web domain, else hooked at once.
+    void PageNavigates(const std::string& url) override;
     void SetCanGoBack(bool canGoBack) { _canGoBack = canGoBack; }
 
     // --- the record ---

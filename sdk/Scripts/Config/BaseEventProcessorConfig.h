@@ -12,11 +12,14 @@
 #include "engine/Console.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
+#include "engine/RunStatic.h"
+#include "runtime/Event.h"
 #include "runtime/EventArgs.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Config/JsMessage.h"
+#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/LazyScriptableObjectSingleton.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
@@ -37,6 +40,10 @@ public:
     // The chain, in the order its handlers are asked.
     std::vector<engine::Ref<THandler>> handlers;
     bool reportUnhandledEvent = true;
+
+    // Raised with the handler's class name once a handler of this processor's chain has taken an event
+    // (when its handling has ended).
+    static inline engine::RunStatic<rt::Event<std::string>> Took{engine::kPrepared, &General::WithEmptyHandler};
 
     // An empty chain is an asset error: "<class> has no handlers". The processor stays usable.
     void OnEnable() override {
@@ -108,9 +115,14 @@ private:
         for (const auto& entry : chain) {
             THandler* handler = entry.Get();
             if (!handler) continue;
+            // Read before the wait: the asset may go meanwhile.
+            const std::string name = rt::TypeNameOf(*handler).Name;
             rt::Task<bool> handling = handler->Handle(event...);
             bool handled = co_await handling;
-            if (handled) co_return true;
+            if (handled) {
+                Took->Raise(name);
+                co_return true;
+            }
         }
         co_return false;
     }

@@ -83,7 +83,10 @@ protected:
     using Processor = typename Kind::Processor;
     using Handler = typename Kind::Handler;
 
-    void SetUp() override { fx.Boot(); }
+    void SetUp() override {
+        fx.Boot();
+        took = Processor::Took->Subscribe(rt::Delegate<std::string>([this](std::string name) { takers.push_back(std::move(name)); }));
+    }
 
     Processor* MakeProcessor(const std::vector<Reply>& replies) {
         auto* processor = engine::ScriptableObject::CreateInstance<Processor>();
@@ -105,6 +108,9 @@ protected:
     }
 
     std::vector<Call> calls;
+    // The names the processor's Took event was raised with.
+    std::vector<std::string> takers;
+    rt::Subscription took;
 };
 
 using Kinds = ::testing::Types<chaintest::DeepLinks, chaintest::PushEvents, chaintest::MessageCenterLinks>;
@@ -121,6 +127,7 @@ TYPED_TEST(ChainWalkTest, TheFirstHandlerThatTakesTheEventEndsTheWalk) {
     // The argument object reaches every handler unchanged.
     for (const auto& call : this->calls) EXPECT_EQ(call.args, args);
     EXPECT_EQ(this->fx.CountLines(LogType::Error), 0u);
+    EXPECT_EQ(this->takers, std::vector<std::string>{rt::TypeName<typename TypeParam::Handler>().Name});
 }
 
 TYPED_TEST(ChainWalkTest, AnEventNobodyTakesIsReportedUnlessTheAssetOrTheCallSaysNot) {
@@ -142,6 +149,7 @@ TYPED_TEST(ChainWalkTest, AnEventNobodyTakesIsReportedUnlessTheAssetOrTheCallSay
         EXPECT_FALSE(walk.GetResult());
         EXPECT_EQ(Names(this->calls), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(this->UnhandledLines(), c.lines);
+        EXPECT_TRUE(this->takers.empty());
     }
 }
 
@@ -179,6 +187,8 @@ TYPED_TEST(ChainWalkTest, AWalkWaitsForEachHandlerToTheEnd) {
     ASSERT_TRUE(walk.IsCompletedSuccessfully());
     EXPECT_TRUE(walk.GetResult());
     EXPECT_EQ(Names(this->calls), (std::vector<std::string>{"A", "B"}));
+    // Only the handler that took the event is named, once its handling is over.
+    EXPECT_EQ(this->takers.size(), 1u);
 }
 
 // A processor asset as shipped: loaded by its resource path with its handler assets.

@@ -117,6 +117,10 @@ public:
 
     // The last open started (tests and the program wait on it).
     rt::Task<> pending;
+    // The handling of the page's last message or link, and how many the page has sent (the program
+    // waits on them).
+    rt::Task<> pageEvent;
+    std::uint32_t pageEventsReceived = 0;
 
     void Awake() override;
     void Start() override;

@@ -43,8 +43,9 @@ std::int32_t NewMessages(const Data::Model::UserRewardConfig& config) {
 
 void NotificationCenterManager::HandleIncomingJsMessage(std::string message) {
     engine::Console::Log("received js message: " + message);
-    rt::Forget(RouteJsMessage(engine::Ref<NotificationCenterManager>(this), std::move(message)),
-               "NotificationCenterManager.HandleIncomingJsMessage");
+    ++pageEventsReceived;
+    pageEvent = RouteJsMessage(engine::Ref<NotificationCenterManager>(this), std::move(message));
+    rt::Forget(pageEvent, "NotificationCenterManager.HandleIncomingJsMessage");
 }
 
 rt::Task<> NotificationCenterManager::RouteJsMessage(engine::Ref<NotificationCenterManager> self, std::string message) {
@@ -57,8 +58,9 @@ rt::Task<> NotificationCenterManager::RouteJsMessage(engine::Ref<NotificationCen
 
 void NotificationCenterManager::HandleIncomingDeepLinkFromWebView(std::string url) {
     engine::Console::Log("received url: " + url);
-    rt::Forget(RouteDeepLink(engine::Ref<NotificationCenterManager>(this), std::move(url)),
-               "NotificationCenterManager.HandleIncomingDeepLinkFromWebView");
+    ++pageEventsReceived;
+    pageEvent = RouteDeepLink(engine::Ref<NotificationCenterManager>(this), std::move(url));
+    rt::Forget(pageEvent, "NotificationCenterManager.HandleIncomingDeepLinkFromWebView");
 }
 
 rt::Task<> NotificationCenterManager::RouteDeepLink(engine::Ref<NotificationCenterManager> self, std::string url) {
