@@ -6,11 +6,14 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/SpriteCatalog.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/GameGUI/Popups/PopupManager.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialGamePopup.h"
 #include "game/Scripts/GameGUI/Popups/Tutorials/TutorialManager.h"
 #include "game/Scripts/GameGUI/TargetObject.h"
@@ -179,6 +182,22 @@ TEST_F(GameContentTest, EveryLevelIsAPlayableBoardWithReachableGoals) {
     }
 }
 
+// The interface a tap at the cell's centre lands on, the popups aside (they cover the board while they
+// show): the names of what the interface's raycast hits there.
+std::string InterfaceOver(const LevelHandle::Field& field, engine::Vector2Int cell, const engine::Transform* popups) {
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(field.GetWorldPosition(cell));
+    engine::PointerEventData data;
+    data.position = {screen.x, screen.y};
+    std::vector<engine::RaycastResult> hits;
+    engine::EventSystem::current()->RaycastAll(data, hits);
+    std::string names;
+    for (const auto& hit : hits)
+        if (hit.gameObject && !hit.gameObject->transform()->IsChildOf(popups)) names += " " + hit.gameObject->name();
+    return names;
+}
+
+// Every level loads full, centred on the board's pivot, with its colours and no oversized group, and
+// no interface (but a popup showing) lies over a playable cell: a tap there would reach the interface.
 TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
     fx.Boot(app::GameScene::Build, app::GameScene::kSceneName);
     fx.Frame(); // the level manager's own start (level 1); each level below replaces it
@@ -186,6 +205,8 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
     auto* field = LevelHandle::Field::Instance();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(field, nullptr);
+    ASSERT_NE(manager->popupManager, nullptr);
+    const engine::Transform* popups = manager->popupManager->transform();
     const engine::Vector3 pivot = field->fieldPivot->position();
     int loaded = 0;
     for (int num = 1; num <= VantorSDK::Scripts::Data::GameConfig::NumLevels(); ++num) {
@@ -214,6 +235,9 @@ TEST_F(GameContentTest, EveryLevelLoadsIntoTheGameSceneFullAndCentred) {
             const bool playable = level->Blocks[static_cast<size_t>(i)].type != BlocksTypes::None;
             Items::Item* item = field->items[static_cast<size_t>(i)].Get();
             EXPECT_EQ(item != nullptr, playable) << "cell " << i;
+            if (playable) {
+                EXPECT_EQ(InterfaceOver(*field, {i % level->size.x, i / level->size.x}, popups), "") << "cell " << i;
+            }
             if (item && !item->colorComponent.empty()) {
                 EXPECT_GE(item->Color(), level->colorsMin);
                 EXPECT_LT(item->Color(), level->colors);

@@ -43,6 +43,21 @@
 
 namespace app {
 
+namespace {
+
+// Pins an interface object to a point of its parent (its anchor and pivot both there, (0, 1) the top
+// left), at a size and an offset from that point.
+void Pin(engine::GameObject* object, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset) {
+    auto* rect = object->rectTransform();
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(offset);
+}
+
+} // namespace
+
 void GameScene::Build(engine::Scene) {
     using namespace Tessary::Scripts;
     using engine::GameObject;
@@ -82,13 +97,18 @@ void GameScene::Build(engine::Scene) {
         GameObject::CreateUI("Text", object->transform())->AddComponent<engine::TextLabel>();
         return object->AddComponent<GameGUI::GUICounter>();
     };
+    // The interface keeps to the strips above and below the board's area (the counters, targets and
+    // star bar above, the boosters below): over the board it would take the taps meant for its blocks.
     manager->score = counter("Score");
+    Pin(manager->score->gameObject(), {0, 1}, {300, 100}, {20, -20});
     manager->moves = counter("Moves");
+    Pin(manager->moves->gameObject(), {0.5f, 1}, {200, 100}, {0, -20});
     auto* targets = GameObject::CreateUI("Targets", canvas->transform())->AddComponent<GameGUI::TargetContainer>();
+    Pin(targets->gameObject(), {0.5f, 1}, {600, 120}, {0, -130});
     targets->targetPrefab = engine::Prefab(Tessary::Templates::TargetTemplates::kTargetWidget);
     // The star bar: its fill and three stars (the third at the bar's end).
     auto* bar = GameObject::CreateUI("Progressbar", canvas->transform());
-    bar->rectTransform()->SetSizeDelta({400, 40});
+    Pin(bar, {0.5f, 1}, {400, 40}, {0, -300});
     auto* progress = bar->AddComponent<GameGUI::Progressbar>();
     progress->slider = GameObject::CreateUI("Fill", bar->transform())->AddComponent<engine::Image>();
     progress->animationPrefab = engine::Prefab(Tessary::Templates::TargetTemplates::kStarFlight);
@@ -136,10 +156,15 @@ void GameScene::Build(engine::Scene) {
     manager->popupManager = popups;
     BuildBoosters(canvas->transform(), manager);
 
-    // The settings toggles for the music and the sound effects.
+    // The settings toggles for the music and the sound effects, side by side in the top right corner.
     auto* settings = GameObject::CreateUI("Settings", canvas->transform());
+    Pin(settings, {1, 1}, {200, 100}, {-20, -20});
     for (bool music : {true, false}) {
         auto* object = GameObject::CreateUI(music ? "MusicToggle" : "SoundToggle", settings->transform());
+        auto* rect = object->rectTransform();
+        rect->SetAnchorMin({music ? 0.0f : 0.5f, 0});
+        rect->SetAnchorMax({music ? 0.5f : 1.0f, 1});
+        rect->SetSizeDelta({0, 0});
         object->AddComponent<engine::Toggle>();
         auto* mute = object->AddComponent<Sound::SoundMute>();
         mute->Music = music;
@@ -181,6 +206,7 @@ void GameScene::BuildBoosters(engine::Transform* canvas, Tessary::Scripts::Level
     // The pot flies above the popups during a tutorial.
     engine::SortingLayer::Define("Popups");
     auto* panel = GameObject::CreateUI("Boosters", canvas)->AddComponent<BoostPanel>();
+    Pin(panel->gameObject(), {0.5f, 0}, {800, 160}, {0, 20});
     int n = 0;
     for (auto [type, iconName] : kInLevelBoosters) {
         auto* object = GameObject::CreateUI("booster_button " + std::to_string(++n), panel->transform());
@@ -238,6 +264,7 @@ void GameScene::BuildDeveloperDisplays(engine::Transform* canvas) {
     using engine::GameObject;
     // Hidden unless remote configuration switches the developer displays on.
     auto* panel = GameObject::CreateUI("Developer", canvas);
+    Pin(panel, {0, 1}, {200, 120}, {20, -130});
     auto* fpsObject = GameObject::CreateUI("FPS", panel->transform());
     fpsObject->SetActive(false);
     auto* fps = panel->AddComponent<FPSCounter>();

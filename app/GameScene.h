@@ -35,7 +35,8 @@ public:
          {Tessary::Scripts::BoostType::Random, "booster_shuffle"}}};
 
     // The board area the camera fits the board into: the canvas less these units of height, its centre
-    // kFieldAreaDrop units below the canvas's middle.
+    // kFieldAreaDrop units below the canvas's middle. That leaves 400 units above it and 200 below, where
+    // the interface stays.
     static constexpr float kFieldAreaMargins = 600;
     static constexpr float kFieldAreaDrop = 100;
 
