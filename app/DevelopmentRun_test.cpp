@@ -208,8 +208,8 @@ TEST(DevelopmentRunTest, TheProgramStartsFromANotificationAndTakesAPushThroughTh
 
 // With the session, the push comes once the player is signed in: the message center opens on the pushed
 // message's page, or closes with the error alert for a message the player lacks, and the server's pop-up
-// (of the shipped settings) opens after it and is closed.
-TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPage) {
+// (of the shipped settings) opens after it and is closed; or the streak window opens.
+TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPageOrTheStreakWindow) {
     struct Case {
         const char* options;
         std::vector<std::string> lines;
@@ -220,6 +220,11 @@ TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPage)
         {"--push action=openNotificationCenter,mid=42",
          {"push action 'openNotificationCenter' taken by OpenNotificationCenterHandler",
           "message center closed without its page: Error alert; pressing its button", "level won: 10 points awarded"}},
+        // The window opens over the dashboard, and the level won there brings streak points to collect, so
+        // the dashboard after it opens the window by itself.
+        {"--push action=openStreakWindow",
+         {"streak window opened by the push", "push action 'openStreakWindow' taken by OpenStreakWindowFromPushHandler",
+          "level won: 10 points awarded", "streak window opened by the dashboard: streak points ready to collect"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);

@@ -378,6 +378,7 @@ void DevelopmentSession::Start() {
 void DevelopmentSession::Update() {
     using VantorSDK::Scripts::Popups::AlertManager;
     SayDashboard();
+    SayStreakRedirect();
     AnswerPopUpMessage();
     // The terms popup of the splash: agree once, as the player would.
     if (!_outcome.agreedToTerms && scenes::PressTermsAgree()) {

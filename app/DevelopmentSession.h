@@ -275,6 +275,10 @@ private:
     void OnAdMetricsReport(const std::string& reason, const std::vector<platform::backend::FirebaseAnalytics::Parameter>& event);
     // The dashboard's line of the last set-up, once what it shows is written.
     void SayDashboard();
+    // How the dashboard's redirect to the streak window ended, once it has (SessionStreak.cpp).
+    void SayStreakRedirect();
+    rt::Task<void> _streakRedirect;
+    bool _streakRedirectSaid = false;
 
     rt::Task<void> _run;
     bool _providerCancelled = false;

@@ -79,6 +79,8 @@ protected:
         std::filesystem::create_directories(fx.ResourcesPath() / "Levels");
         for (const char* level : {"Level_1.json", "Level_2.json", "Level_3.json"})
             std::filesystem::copy_file(resources / "Levels" / level, fx.ResourcesPath() / "Levels" / level);
+        // The overlay the streak window's redirect covers the dashboard with.
+        std::filesystem::copy_file(resources / "Blocking Overlay.json", fx.ResourcesPath() / "Blocking Overlay.json");
         platform::addressables::Addressables::ResetForTesting();
     }
     void TearDown() override {

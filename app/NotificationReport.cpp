@@ -12,6 +12,7 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/UI/Web/WebViewAdapter.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 
 #include <variant>
 
@@ -41,6 +42,8 @@ void NotificationReport::OnTook(std::string handler, std::string action) {
 void NotificationReport::OnAnswered(std::string action, bool handled) {
     _answered = true;
     if (!handled && say) say("push action '" + action + "' taken by no handler");
+    // The streak window's opener answers once the window has had its time to show.
+    if (handled && _opensStreakWindow && !_streakWindowShown && say) say("the push opened no streak window");
     // The opener goes on once its message center has gone: one never read went without its page (a
     // message the player lacks), with the alert it left, which is answered.
     if (handled && _opensCenter && !_closedCenter) {
@@ -74,6 +77,14 @@ void NotificationReport::Update() {
         message->SetNotificationOpened(true);
         if (auto messaging = platform::backend::FirebaseMessaging::DefaultInstance()) messaging->DeliverMessage(message);
         if (say) say("push delivered: " + std::to_string(push->size()) + " pairs, opened");
+        // Its handler answers only once the window has had its time, so the window is watched for.
+        auto action = push->find("action");
+        _opensStreakWindow = action != push->end() && action->second == "openStreakWindow";
+    }
+    if (_opensStreakWindow && !_answered && !_streakWindowShown &&
+        engine::Object::FindObjectOfType<VantorSDK::Streak::Scripts::UI::StreakWindow>()) {
+        _streakWindowShown = true;
+        if (say) say("streak window opened by the push");
     }
     using VantorSDK::Scripts::Dashboard::NotificationCenter::NotificationCenterManager;
     // The message center the push opens (its handler runs until the center has gone) is read once its

@@ -1,7 +1,8 @@
 #pragma once
 // Says in words what the notification service did with the notification the program launched with
 // (--launch-notification) and the push it delivers (--push): the launch data, the "push_notification_open"
-// event the launch reported, and which handler took each event. The push is delivered, already opened,
+// event the launch reported, which handler took each event, and whether a push for the streak window
+// opened it. The push is delivered, already opened,
 // once the service listens for pushes (and the player is signed in, when the session signs one in); a message center it opens is closed again once its page has
 // loaded, as a player would, and the page's path reported.
 // Kept across scene loads.
@@ -40,6 +41,8 @@ private:
     bool _closedCenter = false;
     bool _answered = false;    // the push's handler has finished
     bool _opensCenter = false; // the handler that took the push opens the message center
+    bool _opensStreakWindow = false; // the push asks for the streak window
+    bool _streakWindowShown = false;
 };
 
 // Reads "K=V[,K=V...]"; none when a pair has no "=" or an empty key.

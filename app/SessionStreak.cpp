@@ -1,7 +1,8 @@
 // The session's streak step: the streak window opened from the dashboard's streak-point panel, as a
 // player presses it. With --streak the session reads the window (the ladder, the jar, the locks and the
 // two countdowns), collects the streak points when the window's lock asks for it and closes the window;
-// with --claim-streak it presses the claim button and reports the outcome and the counted balance.
+// with --claim-streak it presses the claim button and reports the outcome and the counted balance. The
+// dashboard's own redirect to the window (streak points ready to collect) is reported once it has ended.
 #include "app/DevelopmentSession.h"
 #include "app/SessionSteps.h"
 
@@ -19,6 +20,7 @@
 #include "sdk/Streak/Scripts/UI/BadgeDisplay.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
+#include "sdk/Streak/Scripts/UI/RedirectToStreakWindow.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 #include "sdk/Streak/Scripts/UI/StreakRewardReceptacle.h"
@@ -60,6 +62,21 @@ std::string Countdown(const VantorSDK::Scripts::UI::CountdownTimer* timer) {
 }
 
 } // namespace
+
+void DevelopmentSession::SayStreakRedirect() {
+    using VantorSDK::Streak::Scripts::UI::RedirectToStreakWindow;
+    if (_streakRedirectSaid) return;
+    if (!_streakRedirect) {
+        auto* redirect = engine::Object::FindObjectOfType<RedirectToStreakWindow>();
+        if (redirect && !redirect->PendingRedirect().IsCompleted()) _streakRedirect = redirect->PendingRedirect();
+        return;
+    }
+    if (!_streakRedirect.IsCompleted()) return;
+    _streakRedirectSaid = true; // there is one redirect a run
+    auto* window = engine::Object::FindObjectOfType<StreakWindow>();
+    Say(window ? "streak window opened by the dashboard: streak points ready to collect"
+               : "the dashboard's redirect to the streak window ended without the window");
+}
 
 rt::BoundTask<> DevelopmentSession::ClaimStreakStep(engine::Ref<DevelopmentSession> self) {
     if (!self->claimStreak && !self->streakWindow) co_return;

@@ -155,7 +155,7 @@ void Usage(std::FILE* out) {
                  "                   service first listens and the session's player is signed in (the\n"
                  "                   \"action\" key picks its handler), and print the handler that takes it; a\n"
                  "                   message center it opens (action=ncPushDeepLink,mid=N: message N) prints\n"
-                 "                   its page and is closed again\n"
+                 "                   its page and is closed again; action=openStreakWindow opens the streak window\n"
                  "  --paced          follow the wall clock at 60 frames a second (default: a fixed step that\n"
                  "                   waits for work in flight, so runs repeat whatever the machine's load)\n"
                  "  --data DIR       the persistent data folder, backend data included (default: $XDG_DATA_HOME/tessary)\n"

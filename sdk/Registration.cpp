@@ -36,6 +36,8 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterActionHandlers.h"
 #include "sdk/Scripts/Popups/ActivateMultiplierWindowTemplate.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Streak/Scripts/Handlers/OpenStreakWindowFromNcHandler.h"
+#include "sdk/Streak/Scripts/Handlers/OpenStreakWindowFromPushHandler.h"
 #include "sdk/Streak/Scripts/Loader/StreakAddressables.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 #include "sdk/Scripts/PushActions/PushActionHandlers.h"
@@ -80,6 +82,7 @@ void Register(engine::Startup& startup) {
 
     // The handler assets the push-notification processor's asset names.
     Notifications::RegisterPushActionHandlerTypes();
+    engine::Resources::RegisterType<Streak::Scripts::Handlers::OpenStreakWindowFromPushHandler>();
 
     startup.Add(StartupPhase::SubsystemRegistration, "VantorSDK.SetReaderHooks", &SetReaderHooks);
     // Fire and forget: the bootstrap yields a frame before its first step.
@@ -146,6 +149,7 @@ void RegisterTemplates() {
     engine::Resources::RegisterType<Scripts::DeepLinking::OpenNonSelfLinksHandler>();
     // And those of the message-center chain's.
     Scripts::Dashboard::NotificationCenter::RegisterNotificationCenterHandlerTypes();
+    engine::Resources::RegisterType<Streak::Scripts::Handlers::OpenStreakWindowFromNcHandler>();
     // And the referral page's.
     engine::Resources::RegisterType<Scripts::Referral::Handlers::ReferralShareHandler>();
     if (!Prefab::IsRegistered(::Constants::Prefabs::ALERT)) Scripts::Popups::RegisterAlertPanelTemplate();

@@ -20,6 +20,8 @@ void InAppBrowser::ClearCache() {
     browser->ClearCache();
 }
 
+bool InAppBrowser::IsOpen() { return Installed::Current()->IsOpen(); }
+
 void InAppBrowser::Install(std::shared_ptr<IInAppBrowser> browser) { Installed::Install(std::move(browser)); }
 
 std::shared_ptr<IInAppBrowser> InAppBrowser::Current() { return Installed::Current(); }

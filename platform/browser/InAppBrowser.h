@@ -13,6 +13,7 @@ public:
 
     static void OpenURL(const std::string& url, const DisplayOptions& options);
     static void ClearCache();
+    static bool IsOpen();
 
     // Makes browser the one that later calls reach (null: the device's own again).
     static void Install(std::shared_ptr<IInAppBrowser> browser);

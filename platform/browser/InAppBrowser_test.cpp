@@ -10,12 +10,13 @@ using platform::browser::DisplayOptions;
 using platform::browser::InAppBrowser;
 using platform::browser::ScriptedBrowser;
 
-TEST(InAppBrowserTest, PagesGoThroughTheEngineAndTheRecordStartsAfreshWithEachBrowser) {
+TEST(InAppBrowserTest, PagesGoThroughTheEngineKeepTheBrowserOpenUntilClosedAndTheRecordStartsAfresh) {
     {
         engine::testing::EngineFixture fx;
         fx.Boot();
         auto browser = std::make_shared<ScriptedBrowser>();
         InAppBrowser::Install(browser);
+        EXPECT_FALSE(InAppBrowser::IsOpen());
         InAppBrowser::OpenURL("https://example.com/terms", {.pageTitle = "Terms", .hidesHistoryButtons = true, .hidesTopBar = false, .backButtonText = ""});
         InAppBrowser::ClearCache();
         ASSERT_EQ(browser->OpenedPages().size(), 1u);
@@ -23,6 +24,10 @@ TEST(InAppBrowserTest, PagesGoThroughTheEngineAndTheRecordStartsAfreshWithEachBr
         EXPECT_TRUE(browser->OpenedPages()[0].options.hidesHistoryButtons);
         EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://example.com/terms"});
         EXPECT_EQ(browser->CacheClears(), 1);
+        // Open over the app until the player closes it.
+        EXPECT_TRUE(InAppBrowser::IsOpen());
+        browser->Close();
+        EXPECT_FALSE(InAppBrowser::IsOpen());
         InAppBrowser::ResetForTesting();
     }
     engine::testing::EngineFixture fx;
@@ -34,11 +39,13 @@ TEST(InAppBrowserTest, PagesGoThroughTheEngineAndTheRecordStartsAfreshWithEachBr
     InAppBrowser::ResetForTesting();
 }
 
-TEST(InAppBrowserTest, TheDeviceBrowserOpensThroughTheEngine) {
+TEST(InAppBrowserTest, TheDeviceBrowserOpensThroughTheEngineAndIsNeverOpenOverTheApp) {
     engine::testing::EngineFixture fx;
     fx.Boot();
     InAppBrowser::ResetForTesting();
     InAppBrowser::OpenURL("https://example.com/help", {.pageTitle = "Help", .hidesHistoryButtons = false, .hidesTopBar = false, .backButtonText = ""});
     InAppBrowser::ClearCache();
     EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://example.com/help"});
+    // It shows nothing over the app.
+    EXPECT_FALSE(InAppBrowser::IsOpen());
 }

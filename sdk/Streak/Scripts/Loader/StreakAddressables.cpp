@@ -18,7 +18,7 @@ const std::vector<StreakAddressableKey>& StreakAddressableKeys() {
         {"streak-reward-vantor-points", UI::kRewardVantorPointsTemplate},
         {"streak-reward-keep-streak", UI::kRewardKeepStreakTemplate},
         {"streak-window", UI::kStreakWindowTemplate},
-        {"streak-dashboard-panel", UI::kStreakPointPanelTemplate},
+        {"streak-dashboard-panel", UI::kStreakDashboardPanelTemplate},
         {"streak-point-animation", UI::kStreakPointAnimationTemplate},
         {"quest-progress-animation", UI::kQuestProgressAnimationTemplate},
     };

@@ -15,6 +15,7 @@
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
 #include "sdk/Streak/Scripts/UI/ProgressionTemplates.h"
+#include "sdk/Streak/Scripts/UI/RedirectToStreakWindow.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestListDisplay.h"
 #include "sdk/Streak/Scripts/UI/StreakPointAnimation.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
@@ -118,6 +119,15 @@ void RegisterStreakViewTemplates() {
         panel->badgeLoader = loader;
         panel->streakPointsText = Parts::Label("Streak Points", root->transform(), {50, 0}, 44);
         root->SetActive(true);
+        return root;
+    });
+    engine::Prefab::Register(kStreakDashboardPanelTemplate, [](engine::Transform* parent) {
+        engine::GameObject* root = engine::Object::Instantiate(engine::Prefab(kStreakPointPanelTemplate), parent);
+        auto* panel = root->GetComponent<StreakPointPanelDisplay>();
+        auto* redirect = root->AddComponent<RedirectToStreakWindow>();
+        redirect->streakPanel = panel;
+        redirect->panelButton = panel->button;
+        panel->onSetup += rt::Delegate<>::Member<&RedirectToStreakWindow::OnPanelSetup>(redirect);
         return root;
     });
     engine::Prefab::Register(kStreakPointAnimationTemplate, [](engine::Transform* parent) {
