@@ -2,6 +2,7 @@
 
 #include "engine/LoopbackCertificate.h"
 
+#include "SharedSDK/Scripts/Extensions/UriExtensions.h"
 #include "SharedSDK/Scripts/Hashing/Sha256Hash.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -125,6 +127,30 @@ std::string BearerToken(const httplib::Request& request) {
     return value.starts_with(kScheme) ? value.substr(kScheme.size()) : std::string();
 }
 
+// The reward offers of the main page: one that can still be used is a "msgcenter" link of its action,
+// which the web view hands to the app when the player taps it; a used or ended one says so.
+std::string OffersSection(const std::vector<platform::backend::DevelopmentBackend::OfferView>& offers) {
+    using Offer = platform::backend::DevelopmentBackend::OfferView;
+    if (offers.empty()) return {};
+    std::string list = "<h2>Offers</h2><ul class=\"offers\">";
+    for (const Offer& offer : offers) {
+        const bool gift = offer.Type == Offer::Kind::Gift;
+        char amount[32];
+        std::snprintf(amount, sizeof amount, gift ? "%.0f points" : "%gx points", offer.Amount);
+        const std::string state = offer.Used ? (gift ? "redeemed" : "activated") : offer.Ended ? "expired" : "";
+        list += "<li class=\"" + std::string(gift ? "gift" : "multiplier") + "\" data-id=\"" + EscapeHtml(offer.Id) + "\">";
+        if (state.empty()) {
+            const std::string link = gift ? "msgcenter://redeemVantorPointsGift?giftId=" : "msgcenter://activateMultiplier?multiplierId=";
+            list += "<a href=\"" + EscapeHtml(link + SharedSDK::Scripts::Extensions::UriExtensions::FormEncode(offer.Id)) + "\">" +
+                    (gift ? "Redeem " : "Activate ") + amount + "</a>";
+        } else {
+            list += std::string(amount) + ": " + state;
+        }
+        list += "</li>";
+    }
+    return list + "</ul>";
+}
+
 std::string Page(const std::string& title, const std::string& body) {
     return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) + "</title></head><body><h1>" +
            EscapeHtml(title) + "</h1>" + body + "</body></html>";
@@ -223,7 +249,8 @@ void MediaHost::Start() {
                 for (const auto& m : view.Messages)
                     list += "<li class=\"" + std::string(m.Read ? "read" : "new") + "\" data-mid=\"" + std::to_string(m.Mid) +
                             "\"><h2>" + EscapeHtml(m.Title) + "</h2><p>" + EscapeHtml(m.Text) + "</p></li>";
-                response.set_content(Page("Messages", view.Messages.empty() ? "<p>No messages yet.</p>" : list + "</ul>"),
+                response.set_content(Page("Messages", (view.Messages.empty() ? "<p>No messages yet.</p>" : list + "</ul>") +
+                                                          OffersSection(view.Offers)),
                                      "text/html");
                 return;
             }

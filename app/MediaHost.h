@@ -8,7 +8,9 @@
 // development message center's pages: the main page under /nc/, a pushed message under /nc/push/<mid>/
 // and a pop-up under /nc/popup/<mid>/, each for the player of the request's bearer id token, checked by
 // the development backend (401 without a valid one; 404 for a message the player does not have): the
-// main page marks the player's messages read, a pop-up asked for with popupSeen=true marks it seen.
+// main page marks the player's messages read and offers the settings' gifts and multipliers (a
+// "msgcenter" link each while the player can still use it), a pop-up asked for with popupSeen=true marks
+// it seen.
 // The referral pages are /referral/ and /ledger/. Served over https, its certificate for 127.0.0.1 is
 // made once in the data folder and shared by every program on that folder.
 #include "platform/backend/DevelopmentBackend.h"

@@ -113,6 +113,8 @@ std::shared_ptr<platform::backend::DevelopmentBackend> MessageBackend() {
     platform::backend::DevelopmentBackend::Options options;
     options.SigningKey = "DEVKEYABCDEFGHIJKL";
     options.Messages = {{42, "welcome", "Hello <you>", "Fish & chips", false}, {7, "promo", "Sale", "Half off", true}};
+    options.Offers.Gifts = {{"fish&chips", 1000, std::nullopt, std::nullopt}, {"old", 500, 1, std::nullopt}};
+    options.Offers.Multipliers = {{"double", 2, 4102444800000}, {"stale", 1.25, 1}};
     return std::make_shared<platform::backend::DevelopmentBackend>(options);
 }
 
@@ -202,6 +204,21 @@ TEST_F(MediaHostTest, TheMessageCenterPagesShowAndMarkOnlyTheTokenHoldersMessage
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<h2>Hello &lt;you&gt;</h2><p>Fish &amp; chips</p>"), std::string::npos) << page->body;
     EXPECT_EQ(center()["newMessages"], 0);
+    // The offers: a "msgcenter" link each while it can be used (its id encoded), else what became of it.
+    EXPECT_NE(page->body.find("<a href=\"msgcenter://activateMultiplier?multiplierId=double\">Activate 2x points</a>"),
+              std::string::npos);
+    backend->Store().RecordMultiplierActivation(jane.Uid, "double", 2, 1, 4102444800000);
+    page = client.Get("/nc/", {{"Authorization", "Bearer " + jane.IdToken}});
+    ASSERT_TRUE(page);
+    for (const char* offer :
+         {"<li class=\"gift\" data-id=\"fish&amp;chips\"><a href=\"msgcenter://redeemVantorPointsGift?giftId=fish%26chips\">"
+          "Redeem 1000 points</a></li>",
+          "<li class=\"gift\" data-id=\"old\">500 points: expired</li>",
+          "<li class=\"multiplier\" data-id=\"double\">2x points: activated</li>",
+          "<li class=\"multiplier\" data-id=\"stale\">1.25x points: expired</li>"}) {
+        SCOPED_TRACE(offer);
+        EXPECT_NE(page->body.find(offer), std::string::npos) << page->body;
+    }
     host.ServeMessagesOf({});
     EXPECT_EQ(status("/nc/", jane.IdToken), 503);
 }

@@ -230,11 +230,22 @@ public:
     // The message center's pages, asked for by the media host from its own thread. The player is the
     // account of the bearer id token, checked as a call's is (a uid is never taken from the page's
     // address); Authorized is false, and nothing is read or marked, when the token is not valid.
+    // A gift or unique multiplier of the settings as the main page offers it to one player: whether the
+    // player used it already, and whether it has ended.
+    struct OfferView {
+        enum class Kind { Gift, Multiplier };
+        Kind Type = Kind::Gift;
+        std::string Id;
+        double Amount = 0; // the gift's points, or the multiplier's value
+        bool Used = false;
+        bool Ended = false;
+    };
     struct MessageView {
         bool Authorized = false;
         std::vector<DevelopmentStore::Message> Messages;
+        std::vector<OfferView> Offers; // the main page's, in the settings' order (gifts first)
     };
-    // The main page: the player's messages, by id, all marked read.
+    // The main page: the player's messages, by id, all marked read, and the reward offers.
     MessageView OpenMessageCenter(const std::string& idToken);
     // One message of the player (none when the player has no message of that id); popupSeen marks a
     // pop-up of that id seen, so it is asked for no more.
@@ -402,6 +413,8 @@ private:
     nlohmann::ordered_json ApplyUniqueMultiplier(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // The multiplier the caller's levels pay with now, and when it ends (0: the game's own, no end).
     std::pair<double, std::int64_t> MultiplierOf(const std::optional<std::string>& uid);
+    // The settings' gifts and multipliers as the player's main page offers them.
+    std::vector<OfferView> OffersFor(const std::string& uid);
     // "customAuthToken": {"token"} signing in the caller, valid an hour; only for the caller's own "uid".
     nlohmann::ordered_json CustomAuthToken(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
 

@@ -215,7 +215,17 @@ TEST_F(DevelopmentBackendTest, GiftsAndUniqueMultipliersAreUsedOncePerPlayerUnti
     EXPECT_EQ(config(john)["multiplier"], 1.0);
     EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"], 20);
     EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), john.IdToken, john.Uid)["pointsAwarded"], 10);
+    // The message center's main page offers each player what it can still use, in the settings' order.
+    auto offered = [&](const IBackendTransport::Account& who) {
+        std::vector<std::string> states;
+        for (const auto& offer : backend->OpenMessageCenter(who.IdToken).Offers)
+            states.push_back(offer.Id + (offer.Used ? " used" : "") + (offer.Ended ? " ended" : ""));
+        return states;
+    };
+    EXPECT_EQ(offered(jane), (std::vector<std::string>{"g1 used", "ending used", "m2 used", "gone ended"}));
+    EXPECT_EQ(offered(john), (std::vector<std::string>{"g1 used", "ending", "m2", "gone ended"}));
     now += std::chrono::minutes(40);
+    EXPECT_EQ(offered(john), (std::vector<std::string>{"g1 used", "ending ended", "m2 ended", "gone ended"}));
     EXPECT_EQ(config(jane)["multiplier"], 1.0);
     EXPECT_EQ(config(jane)["multiplierExpiresAt"], 0);
     EXPECT_EQ(Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"], 10);

@@ -45,11 +45,15 @@ DevelopmentBackend::MessageView DevelopmentBackend::ForTokenHolder(
 }
 
 DevelopmentBackend::MessageView DevelopmentBackend::OpenMessageCenter(const std::string& idToken) {
-    return ForTokenHolder(idToken, [this](const std::string& uid) {
+    std::vector<OfferView> offers;
+    MessageView view = ForTokenHolder(idToken, [this, &offers](const std::string& uid) {
         DeliverMessages(uid);
         _store->MarkMessagesRead(uid);
+        offers = OffersFor(uid);
         return _store->LoadMessages(uid);
     });
+    view.Offers = std::move(offers);
+    return view;
 }
 
 DevelopmentBackend::MessageView DevelopmentBackend::OpenMessage(const std::string& idToken, std::int64_t mid, bool popupSeen) {

@@ -60,6 +60,19 @@ Json DevelopmentBackend::ApplyUniqueMultiplier(const Json& data, const std::opti
     return {{"action", "Activated"}, {"multiplierValue", multiplier->Value}};
 }
 
+std::vector<DevelopmentBackend::OfferView> DevelopmentBackend::OffersFor(const std::string& uid) {
+    const DevelopmentStore::UsedOffers used = _store->LoadUsedOffers(uid);
+    const std::int64_t now = NowMs();
+    std::vector<OfferView> offers;
+    for (const Gift& gift : _options.Offers.Gifts)
+        offers.push_back({OfferView::Kind::Gift, gift.Id, static_cast<double>(gift.Points), used.Gifts.contains(gift.Id),
+                          gift.EndsAtMs && now > *gift.EndsAtMs});
+    for (const UniqueMultiplier& multiplier : _options.Offers.Multipliers)
+        offers.push_back({OfferView::Kind::Multiplier, multiplier.Id, multiplier.Value, used.Multipliers.contains(multiplier.Id),
+                          now > multiplier.EndsAtMs});
+    return offers;
+}
+
 std::pair<double, std::int64_t> DevelopmentBackend::MultiplierOf(const std::optional<std::string>& uid) {
     if (uid)
         if (auto active = _store->LoadActiveMultiplier(*uid, NowMs())) return {active->Value, active->ExpiresMs};

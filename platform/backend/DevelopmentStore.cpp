@@ -787,6 +787,16 @@ bool DevelopmentStore::RecordMultiplierActivation(const std::string& uid, const 
     return sqlite3_changes(_db) == 1;
 }
 
+DevelopmentStore::UsedOffers DevelopmentStore::LoadUsedOffers(const std::string& uid) {
+    std::lock_guard lock(_mutex);
+    UsedOffers used;
+    StoreStatement select(*this, "SELECT 0, gift_id FROM gift_redemptions WHERE uid = ?1 "
+                                 "UNION ALL SELECT 1, multiplier_id FROM multiplier_activations WHERE uid = ?1");
+    select.Bind(1, uid);
+    while (select.Step()) (select.Int(0, 0, 1) == 0 ? used.Gifts : used.Multipliers).insert(select.Text(1));
+    return used;
+}
+
 std::optional<DevelopmentStore::ActiveMultiplier> DevelopmentStore::LoadActiveMultiplier(const std::string& uid, std::int64_t nowMs) {
     std::lock_guard lock(_mutex);
     StoreStatement select(*this, "SELECT value, expires_ms FROM multiplier_activations WHERE uid = ?1 AND expires_ms > ?2 "

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -259,6 +260,12 @@ public:
         double Value = 1;
         std::int64_t ExpiresMs = 0;
     };
+    // The ids of the gifts the player redeemed and of the multipliers it activated.
+    struct UsedOffers {
+        std::set<std::string> Gifts;
+        std::set<std::string> Multipliers;
+    };
+    UsedOffers LoadUsedOffers(const std::string& uid);
     // The multiplier the player activated last that is still in effect at nowMs, if any.
     std::optional<ActiveMultiplier> LoadActiveMultiplier(const std::string& uid, std::int64_t nowMs);
     // Records that the player redeemed a promo code (its canonical form); false when it had already.
