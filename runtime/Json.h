@@ -11,8 +11,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace rt {
+
+// Appends a member to an object without looking for one of the same name first, for building an
+// object whose names are known to differ: a braced list of pairs builds every pair as an array and
+// then looks up each name it inserts.
+inline void AppendMember(nlohmann::ordered_json& object, std::string name, nlohmann::ordered_json value) {
+    using Members = nlohmann::ordered_json::object_t;
+    object.get_ref<Members&>().Members::Container::emplace_back(std::move(name), std::move(value));
+}
 
 // Far above any payload of ours; deeper texts are refused before anything deeper is built.
 inline constexpr int kJsonDepthLimit = 64;

@@ -165,9 +165,11 @@ DevelopmentBackend::DevelopmentBackend(Options options)
 
 Json DevelopmentBackend::AdUnitIdList() const {
     const auto& rules = _options.Rules;
-    return {{"rewarded", rules.RewardedAdUnitId},
-            {"interstitial", rules.InterstitialAdUnitId},
-            {"banner", rules.BannerAdUnitId}};
+    Json ids = Json::object();
+    rt::AppendMember(ids, "rewarded", rules.RewardedAdUnitId);
+    rt::AppendMember(ids, "interstitial", rules.InterstitialAdUnitId);
+    rt::AppendMember(ids, "banner", rules.BannerAdUnitId);
+    return ids;
 }
 
 std::string DevelopmentBackend::RequireSignedIn(const std::optional<std::string>& uid) {
@@ -443,36 +445,40 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
     const auto nextReset = balance.PeriodStartMs + period;
     const auto untilReset = std::max<std::int64_t>(0, nextReset - NowMs());
     const auto multiplier = MultiplierOf(uid);
-    Json config = {
-        {"partyPower", uid ? PartyPowerLeft(balance) : 0},
-        {"nextReward", rules.PointsPerLevel},
-        {"maxPartyPower", rules.MaxPartyPower},
-        {"hasEarnedMaxLoyaltyPoints", uid ? EarnedPeriodMax(balance) : balance.PeriodPoints >= rules.PeriodMaximum},
-        {"lastRewardPeriodResetAt", balance.PeriodStartMs},
-        {"nextRewardPeriodResetAt", nextReset},
-        {"surveysEnabled", false},
-        {"multiplier", multiplier.first},
-        {"multiplierExpiresAt", multiplier.second},
-        {"vantorPoints", balance.Points},
-        {"vantorPointsBTCValue", rt::Format("{:.8f}", static_cast<double>(balance.Points) * rules.BtcPerPoint)},
-        {"vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint)},
-        {"termsAgreedAt", terms ? StoredTimeMs(terms->AgreedAtMs) : 0},
-        {"termsVersion", terms ? terms->Version : std::string()},
-        {"isRatingAvailable", uid.has_value() && rules.RatingAvailable},
-        {"followNetwork", ""},
-        {"followVantorReward", 0},
-        {"notifyRewardFollowNetwork", ""},
-        {"notifyRewardFollowVantorReward", 0},
-        {"creatorPoints", 0},
-        {"timeUntilNextRewardSeconds", untilReset / 1000},
-        {"timeUntilNextAdSeconds", 0},
-        {"adUnitIdList", AdUnitIdList()},
-        {"notificationCenter", messageCenter},
-        {"newMessages", unread},
-        {"profile", uid ? ProfileOf(*uid) : Json()},
-        {"questConfig", {{"resetTimerMs", untilReset}, {"quests", Json::array()}}},
-        {"streakConfig", StreakConfigOf(balance)},
-    };
+    Json config = Json::object();
+    config.get_ref<Json::object_t&>().reserve(32);
+    auto put = [&config](const char* name, Json value) { rt::AppendMember(config, name, std::move(value)); };
+    put("partyPower", uid ? PartyPowerLeft(balance) : 0);
+    put("nextReward", rules.PointsPerLevel);
+    put("maxPartyPower", rules.MaxPartyPower);
+    put("hasEarnedMaxLoyaltyPoints", uid ? EarnedPeriodMax(balance) : balance.PeriodPoints >= rules.PeriodMaximum);
+    put("lastRewardPeriodResetAt", balance.PeriodStartMs);
+    put("nextRewardPeriodResetAt", nextReset);
+    put("surveysEnabled", false);
+    put("multiplier", multiplier.first);
+    put("multiplierExpiresAt", multiplier.second);
+    put("vantorPoints", balance.Points);
+    put("vantorPointsBTCValue", rt::Format("{:.8f}", static_cast<double>(balance.Points) * rules.BtcPerPoint));
+    put("vantorPointsUSDValue", rt::Format("${:.2f}", static_cast<double>(balance.Points) * rules.UsdPerPoint));
+    put("termsAgreedAt", terms ? StoredTimeMs(terms->AgreedAtMs) : 0);
+    put("termsVersion", terms ? terms->Version : std::string());
+    put("isRatingAvailable", uid.has_value() && rules.RatingAvailable);
+    put("followNetwork", "");
+    put("followVantorReward", 0);
+    put("notifyRewardFollowNetwork", "");
+    put("notifyRewardFollowVantorReward", 0);
+    put("creatorPoints", 0);
+    put("timeUntilNextRewardSeconds", untilReset / 1000);
+    put("timeUntilNextAdSeconds", 0);
+    put("adUnitIdList", AdUnitIdList());
+    put("notificationCenter", std::move(messageCenter));
+    put("newMessages", unread);
+    put("profile", uid ? ProfileOf(*uid) : Json());
+    Json quests = Json::object();
+    rt::AppendMember(quests, "resetTimerMs", untilReset);
+    rt::AppendMember(quests, "quests", Json::array());
+    put("questConfig", std::move(quests));
+    put("streakConfig", StreakConfigOf(balance));
     if (uid) AddFollowKeys(config, *uid);
     return config;
 }

@@ -5,6 +5,7 @@
 #include "platform/backend/BackendLog.h"
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/UtcText.h"
+#include "runtime/Json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,18 +43,23 @@ void DevelopmentBackend::SpendStreakTokens(DevelopmentStore::Balance& balance) c
 Json DevelopmentBackend::StreakConfigOf(const DevelopmentStore::Balance& balance) const {
     const auto& rules = _options.Rules;
     Json levels = Json::array();
+    levels.get_ref<Json::array_t&>().reserve(rules.StreakTiers.size());
     for (std::size_t i = 0; i < rules.StreakTiers.size(); ++i) {
         const auto& tier = rules.StreakTiers[i];
-        levels.push_back({{"level", i},
-                          {"requiredTokens", tier.RequiredTokens},
-                          {"rewardPercentage", tier.RewardPercentage},
-                          {"tokenConsumptionRate", tier.TokenConsumptionRate}});
+        Json level = Json::object();
+        rt::AppendMember(level, "level", i);
+        rt::AppendMember(level, "requiredTokens", tier.RequiredTokens);
+        rt::AppendMember(level, "rewardPercentage", tier.RewardPercentage);
+        rt::AppendMember(level, "tokenConsumptionRate", tier.TokenConsumptionRate);
+        levels.push_back(std::move(level));
     }
-    return {{"streakLevels", std::move(levels)},
-            {"streakPoints", balance.StreakPoints},
-            {"streakTokens", balance.StreakTokens},
-            {"streakPointsRedeemableAt", IsoUtc(balance.StreakRedeemableAtMs)},
-            {"redeemIntervalDays", rules.RedeemIntervalDays}};
+    Json config = Json::object();
+    rt::AppendMember(config, "streakLevels", std::move(levels));
+    rt::AppendMember(config, "streakPoints", balance.StreakPoints);
+    rt::AppendMember(config, "streakTokens", balance.StreakTokens);
+    rt::AppendMember(config, "streakPointsRedeemableAt", IsoUtc(balance.StreakRedeemableAtMs));
+    rt::AppendMember(config, "redeemIntervalDays", rules.RedeemIntervalDays);
+    return config;
 }
 
 std::int64_t DevelopmentBackend::StreakPointsOfLevel(const DevelopmentStore::Balance& balance) const {
