@@ -211,7 +211,7 @@ struct Playtested {
 constexpr Playtested kPlaytested[] = {{149, 0, false, 1}, {182, 9, false}, {185, 12, false}, {188, 9, false},
                                       {200, 9, false},    {223, 3, false}, {238, 0, true},   {250, 21, false},
                                       {261, 6, false},    {272, 0, true},  {286, 0, true},   {292, 0, true},
-                                      {293, 18, false},   {294, 6, false}, {296, 0, true}};
+                                      {293, 18, false},   {294, 3, true},  {296, 0, true}};
 
 const Playtested* PlaytestOf(int num) {
     for (const Playtested& p : kPlaytested)
