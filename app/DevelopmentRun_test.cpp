@@ -242,6 +242,23 @@ TEST(DevelopmentRunTest, ThePushOfASignedInPlayerOpensTheMessageCenterOnItsPageO
     }
 }
 
+// The message center's page asks for the streak window: the center closes and the window opens over the
+// dashboard.
+TEST(DevelopmentRunTest, TheMessageCentersPageOpensTheStreakWindowInItsPlace) {
+    const auto folder = FreshFolder();
+    const auto run = RunProgram(folder, "--nc-message '\"openStreakWindow\"'");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    size_t at = 0;
+    for (const std::string line : {"the page posts \"openStreakWindow\"", "streak window opened by the page",
+                                   "taken by OpenStreakWindowFromNcHandler", "message center closed"}) {
+        const auto found = run.session.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in order in\n" << run.session;
+        if (found != std::string::npos) at = found;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
 // The cross promotion of config/development.json as a player meets it: the dashboard line lists the
 // polaroid and the more-games groups, the polaroid's tap opens its game's page (not installed), and the
 // first banner launches the installed wallet; a locked dashboard (a period maximum of one level, met by

@@ -1,7 +1,8 @@
 // The development session's message-center run: the dashboard's message button pressed as a player
 // would, the badge, the page the message center shows and its one clicked_nc report; then what the page
 // does (its messages and "msgcenter" links, through the web view as the page's script would), each with
-// the handler that took it, its alerts, the reward windows' texts and the balance; then the close.
+// the handler that took it, its alerts, the reward windows' texts, a streak window it opened and the
+// balance; then the close.
 #include "app/DevelopmentSession.h"
 #include "app/SessionSteps.h"
 
@@ -22,6 +23,7 @@
 #include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 
 namespace app {
 
@@ -81,6 +83,8 @@ struct PageEventWatch {
     std::weak_ptr<VantorSDK::Scripts::Popups::Alert> answered;
     bool giftShown = false;
     bool multiplierShown = false;
+    // A streak window the event opened (one already open is not the event's).
+    bool streakWindowShown = engine::Object::FindObjectOfType<VantorSDK::Streak::Scripts::UI::StreakWindow>() != nullptr;
 
     void Look(const std::function<void(const std::string&)>& say) {
         using VantorSDK::Scripts::Popups::ActivateMultiplierWindow;
@@ -103,6 +107,10 @@ struct PageEventWatch {
             const auto& text = multiplier->multiplierText;
             say("multiplier window: " +
                 (text && text->gameObject()->activeSelf() ? text->text() : std::string("no value shown")));
+        }
+        if (!streakWindowShown && engine::Object::FindObjectOfType<VantorSDK::Streak::Scripts::UI::StreakWindow>()) {
+            streakWindowShown = true;
+            say("streak window opened by the page");
         }
     }
 };
