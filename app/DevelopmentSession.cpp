@@ -44,7 +44,7 @@
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEvent.h"
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/General/UpgradeCheck.h"
+#include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"

@@ -22,7 +22,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Framework/CustomPlayerLoop.h"
-#include "sdk/Scripts/General/EmulatorChecker.h"
+#include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Helper/AddressableBootstrapper.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"

@@ -26,12 +26,12 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/General/Alert.h"
-#include "sdk/Scripts/General/WebpageBrowser.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/UI/WebpageBrowser.h"
 
 namespace VantorSDK::Scripts::Account {
 

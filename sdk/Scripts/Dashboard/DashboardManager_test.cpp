@@ -23,7 +23,7 @@
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
-#include "sdk/Scripts/General/UpgradeCheck.h"
+#include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/General/WaitingActions.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 namespace VantorSDK::Scripts::Data {
 

@@ -2,7 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <gtest/gtest.h>
 

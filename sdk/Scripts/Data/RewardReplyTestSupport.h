@@ -1,6 +1,6 @@
 #pragma once
 // Backend replies of the reward functions, as the backend sends them to a signed-in player (tests only).
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,8 +11,8 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Game/BattleResult.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 namespace VantorSDK::Scripts::Data {
 

@@ -13,9 +13,9 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/RootSingleton.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <algorithm>
 #include <cmath>

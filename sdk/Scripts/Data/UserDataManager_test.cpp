@@ -8,8 +8,8 @@
 #include "sdk/Scripts/Game/BattleResult.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Integrations/Ad/AdvertTestSupport.h"
 #include "sdk/Registration.h"

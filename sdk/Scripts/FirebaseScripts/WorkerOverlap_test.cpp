@@ -7,7 +7,7 @@
 #include "platform/backend/FirebaseMessaging.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <gtest/gtest.h>
 

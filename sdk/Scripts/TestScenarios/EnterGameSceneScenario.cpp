@@ -4,8 +4,8 @@
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <fmt/format.h>
 

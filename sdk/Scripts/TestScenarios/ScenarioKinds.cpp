@@ -2,11 +2,11 @@
 
 #include "engine/MessageReceivers.h"
 #include "sdk/Scripts/Attributes/TestScenarioAttribute.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/TestScenarios/LevelRolloverScenario.h"
 #include "sdk/Scripts/TestScenarios/LoadToDashboardScenario.h"
 #include "sdk/Scripts/TestScenarios/LoginEmailScenario.h"
 #include "sdk/Scripts/TestScenarios/LogoutScenario.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 namespace VantorSDK::Scripts::TestScenarios {
 

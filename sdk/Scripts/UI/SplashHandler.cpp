@@ -6,7 +6,7 @@
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
 

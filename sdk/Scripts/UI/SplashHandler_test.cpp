@@ -8,7 +8,7 @@
 #include "engine/testing/EngineFixture.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
 

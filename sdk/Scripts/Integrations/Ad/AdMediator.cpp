@@ -15,7 +15,6 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMetricMonitor.h"
 #include "sdk/Scripts/Integrations/Ad/AdSettings.h"
 #include "sdk/Scripts/Integrations/Ad/BannerAdController.h"
@@ -24,6 +23,7 @@
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 // the SDK initialised and every load of the full-screen formats filled. PrepareAdverts starts it; the
 // test runs frames until AdvertsReady.
 #include "platform/ads/ScriptedAdMediation.h"
-#include "sdk/Scripts/General/TermsAgreement.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <memory>
 

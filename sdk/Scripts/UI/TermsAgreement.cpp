@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -7,7 +7,7 @@
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
-#include "sdk/Scripts/General/WebpageBrowser.h"
+#include "sdk/Scripts/UI/WebpageBrowser.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SplashHandler.h"

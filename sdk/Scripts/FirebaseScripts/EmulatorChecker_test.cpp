@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/EmulatorChecker.h"
+#include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
 
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 

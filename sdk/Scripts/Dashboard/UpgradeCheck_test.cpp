@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/UpgradeCheck.h"
+#include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 
 #include "engine/Application.h"
 #include "sdk/Scripts/Data/GameConfig.h"

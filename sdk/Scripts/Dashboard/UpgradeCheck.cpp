@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/UpgradeCheck.h"
+#include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 
 #include "SharedSDK/Scripts/Utility/UrlGuard.h"
 #include "engine/Application.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/WebpageBrowser.h"
+#include "sdk/Scripts/UI/WebpageBrowser.h"
 
 #include "SharedSDK/Scripts/Utility/UrlGuard.h"
 #include "platform/browser/InAppBrowser.h"

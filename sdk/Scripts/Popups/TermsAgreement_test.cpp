@@ -1,4 +1,4 @@
-#include "sdk/Scripts/General/TermsAgreement.h"
+#include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Constants/URLs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/General/WebpageBrowser.h"
+#include "sdk/Scripts/UI/WebpageBrowser.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 #include "sdk/Registration.h"
