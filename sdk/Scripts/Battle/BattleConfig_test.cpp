@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Battle/BattleConfig.h"
 
+#include "sdk/Scripts/Data/BattleResult.h"
 #include "sdk/Scripts/Data/Model/RecordTestSupport.h"
-#include "sdk/Scripts/Game/BattleResult.h"
 
 #include <gtest/gtest.h>
 

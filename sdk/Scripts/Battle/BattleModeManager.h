@@ -16,8 +16,8 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
-#include "sdk/Scripts/Game/BattleResult.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Game/BattleResult.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 
 namespace VantorSDK::Scripts::Battle {
 

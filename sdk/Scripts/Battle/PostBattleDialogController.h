@@ -7,7 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/TextLabel.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Game/BattleResult.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 
 #include <memory>
 

@@ -7,10 +7,10 @@
 #include "engine/Time.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Game/BattleResult.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 

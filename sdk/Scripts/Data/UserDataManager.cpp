@@ -11,7 +11,7 @@
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/GameLifecycleEvents.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Logging/ULog.h"
@@ -63,8 +63,8 @@ void UserDataManager::OnDestroy() {
 }
 
 void UserDataManager::SubscribeGameEvents() {
-    Game::PlatformGameManager::OnGameWin += rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedWin>(this);
-    Game::PlatformGameManager::OnGameLose += rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedLost>(this);
+    Game::GameLifecycleEvents::OnGameWin += rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedWin>(this);
+    Game::GameLifecycleEvents::OnGameLose += rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedLost>(this);
     std::weak_ptr<IUserDataManagerConfig> strategy = _userDataConfig;
     _rewardPointsHandler = rt::Delegate<>::WithKey(
         _userDataConfig.get(), 1,
@@ -72,13 +72,13 @@ void UserDataManager::SubscribeGameEvents() {
             if (auto live = strategy.lock()) live->RewardPoints();
         },
         "RewardPoints");
-    Game::PlatformGameManager::OnGameReward += _rewardPointsHandler;
+    Game::GameLifecycleEvents::OnGameReward += _rewardPointsHandler;
 }
 
 void UserDataManager::UnsubscribeGameEvents() {
-    Game::PlatformGameManager::OnGameWin -= rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedWin>(this);
-    Game::PlatformGameManager::OnGameLose -= rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedLost>(this);
-    if (_rewardPointsHandler) Game::PlatformGameManager::OnGameReward -= _rewardPointsHandler;
+    Game::GameLifecycleEvents::OnGameWin -= rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedWin>(this);
+    Game::GameLifecycleEvents::OnGameLose -= rt::Delegate<>::Member<&UserDataManager::OnLevelPlayedLost>(this);
+    if (_rewardPointsHandler) Game::GameLifecycleEvents::OnGameReward -= _rewardPointsHandler;
     _rewardPointsHandler = {};
 }
 

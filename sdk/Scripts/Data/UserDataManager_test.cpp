@@ -4,10 +4,10 @@
 #include "engine/PlayerPrefs.h"
 #include "platform/backend/FunctionsException.h"
 #include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Game/BattleResult.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
+#include "sdk/Scripts/General/GameLifecycleEvents.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 
@@ -21,7 +21,7 @@ using namespace VantorSDK::Scripts;
 using Data::UserDataManager;
 using engine::LogType;
 using engine::PlayerPrefs;
-using Game::PlatformGameManager;
+using Game::GameLifecycleEvents;
 using platform::backend::FunctionsErrorCode;
 using Json = nlohmann::ordered_json;
 
@@ -67,13 +67,6 @@ protected:
     }
 
     size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
-
-    // The game lifecycle contract's instance, as the game scene supplies it.
-    static PlatformGameManager* Lifecycle() {
-        if (!PlatformGameManager::Instance())
-            engine::GameObject::Create("PlatformGameManager")->AddComponent<PlatformGameManager>();
-        return PlatformGameManager::Instance();
-    }
 
     // Booted, connected, and the manager following the authentication client (signed out).
     UserDataManager* Ready() {
@@ -135,8 +128,8 @@ TEST_F(UserDataManagerTest, FinishedLevelIsReportedAndAnnouncedInOrder) {
         PlayerPrefs::SetString(Constants::Prefs::HAS_SHOWN_EARNED_PERIOD_MAX, "True");
 
         backend->SetHold(kLevelFunc, true); // so that the call is surely in flight when looked at
-        if (c.won) Lifecycle()->GameWin();
-        else Lifecycle()->GameLose();
+        if (c.won) GameLifecycleEvents::OnGameWin->Raise(); // as the lifecycle component reports a won level
+        else GameLifecycleEvents::OnGameLose->Raise();
         EXPECT_TRUE(udm->IsFetchingLevelComplete());
         ASSERT_TRUE(RunUntil([&] { return backend->HeldCount(kLevelFunc) == 1; }));
         EXPECT_TRUE(udm->IsFetchingLevelComplete());
@@ -160,7 +153,7 @@ TEST_F(UserDataManagerTest, FinishedLevelIsReportedAndAnnouncedInOrder) {
 TEST_F(UserDataManagerTest, SignedOutLevelEndsAtOnceWithoutACall) {
     auto* udm = Ready();
     backend->ClearCalls();
-    Lifecycle()->GameWin();
+    GameLifecycleEvents::OnGameWin->Raise();
     EXPECT_EQ(events, (std::vector<std::string>{"OnLevelComplete(null)"}));
     EXPECT_TRUE(udm->WonLastLevelPlayed);
     fx.Frames(5);
@@ -361,7 +354,7 @@ TEST_F(UserDataManagerTest, CachedConfigurationAnswersWithinItsAge) {
 
 TEST_F(UserDataManagerTest, LevelWaitsForTheTermsAndIsReportedOnceAfterAgreeing) {
     auto* udm = SignedInWithConfig(/*agreeToTerms=*/false);
-    Lifecycle()->GameWin();
+    GameLifecycleEvents::OnGameWin->Raise();
     fx.Frames(3);
     EXPECT_TRUE(backend->CallsTo(kLevelFunc).empty());
     EXPECT_TRUE(events.empty());

@@ -1,6 +1,6 @@
 #pragma once
-// The game lifecycle contract: the puzzle reports what happens to a level by raising these static
-// events through the current instance; every reaction of the SDK sits in a listener. A scene supplies
+// The game lifecycle contract: the puzzle reports what happens to a level by raising the static events
+// (GameLifecycleEvents) through the current instance; every reaction of the SDK sits in a listener. A scene supplies
 // the component (nothing creates it in code); the newest one wins. Raised on the main thread.
 //
 // Each event starts with one empty handler, so a raise never meets an empty list. A listener that
@@ -11,16 +11,14 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/RunStatic.h"
-#include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Game/PlatformGameState.h"
-#include "sdk/Scripts/General/EmptyHandler.h"
+#include "sdk/Scripts/General/GameLifecycleEvents.h"
 
 #include <string>
 
 namespace VantorSDK::Scripts::Game {
 
-class PlatformGameManager : public engine::Component {
+class PlatformGameManager : public engine::Component, public GameLifecycleEvents {
 public:
     using PlatformGameEvents = rt::Delegate<>;
     using GameStateChangedEventHandler = rt::Delegate<PlatformGameState, PlatformGameState>;
@@ -28,24 +26,7 @@ public:
     // The current instance; null before a scene supplied one and once its component was destroyed.
     static PlatformGameManager* Instance() { return _instance->Get(); }
 
-    static inline engine::RunStatic<rt::Event<>> OnGameLoaded{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameStart{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGamePlaying{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGamePause{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameWin{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameLose{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameForfeit{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameComplete{engine::kPrepared,
-                                                                &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameReward{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameContinue{engine::kPrepared,
-                                                                &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameLeave{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<rt::Event<>> OnGameStopMusic{engine::kPrepared,
-                                                                 &General::WithEmptyHandler};
-    // (newState, oldState), raised only when the state really changes.
-    static inline engine::RunStatic<rt::Event<PlatformGameState, PlatformGameState>> OnGameStateChanged{
-        engine::kPrepared, &General::WithEmptyHandler};
+    // The events (OnGameWin, OnGameStateChanged, ...) are GameLifecycleEvents'.
 
     PlatformGameState GameStatus() const { return gameStatus; }
     // The current instance's status; once its scene is gone, the status the last instance held (None

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Game/BattleResult.h"
+#include "sdk/Scripts/Data/BattleResult.h"
 
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/WireConvert.h"
