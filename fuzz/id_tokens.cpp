@@ -4,7 +4,7 @@
 #include "platform/backend/FirebaseException.h"
 #include "platform/backend/IdTokenSigner.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 
 using namespace platform::backend;
 

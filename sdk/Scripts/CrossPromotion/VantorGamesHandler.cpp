@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "sdk/Scripts/CrossPromotion/Banner.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
-#include "sdk/Scripts/Extensions/YieldInstructions/WaitForTextureDownload.h"
+#include "sdk/Scripts/Data/Cache/WaitForTextureDownload.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 

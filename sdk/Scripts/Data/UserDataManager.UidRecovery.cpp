@@ -10,7 +10,7 @@
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/Alert.h"

@@ -5,7 +5,7 @@
 #include "sdk/Scripts/Data/Model/ServerResponse.h"
 #include "platform/backend/RequestSignature.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
-#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"

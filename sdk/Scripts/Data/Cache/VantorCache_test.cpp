@@ -8,7 +8,7 @@
 #include "engine/testing/LoopbackHttpServer.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/Data/Cache/DownloadHandlerFileHash.h"
-#include "sdk/Scripts/Extensions/YieldInstructions/WaitForTextureDownload.h"
+#include "sdk/Scripts/Data/Cache/WaitForTextureDownload.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 
 #include "engine/Time.h"
 #include "platform/backend/FirebaseAuth.h"

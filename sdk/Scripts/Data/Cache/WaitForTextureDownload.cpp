@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Extensions/YieldInstructions/WaitForTextureDownload.h"
+#include "sdk/Scripts/Data/Cache/WaitForTextureDownload.h"
 
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 

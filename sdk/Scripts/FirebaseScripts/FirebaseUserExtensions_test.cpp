@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Extensions/FirebaseUserExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Crypto.h"
