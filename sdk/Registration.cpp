@@ -3,6 +3,7 @@
 
 #include "SharedSDK/Registration.h"
 #include "engine/Console.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionTemplate.h"
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
@@ -11,6 +12,7 @@
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
+#include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
@@ -25,6 +27,7 @@
 #include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Helper/AddressableBootstrapper.h"
+#include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
@@ -123,6 +126,13 @@ void SetReaderHooks() {
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
     // The backend utilities' network wait reads the connectivity watchdog above them.
     Scripts::Helper::CheckNetworkHandler::InstallNetworkHooks();
+    // The first-run decision sits below the level data it reads.
+    ::Constants::Prefs::HasProgress = [] {
+        using engine::PlayerPrefs;
+        return Scripts::Data::GameConfig::HasLevels()
+                   ? Scripts::Helper::DisplayLevelManager::realLevel() >= 2
+                   : PlayerPrefs::GetInt(::Constants::Prefs::GAME_NUM_WINS, 0) > 0;
+    };
     // Logging sits below the backend connection: it reaches it through these.
     using Scripts::FirebaseScripts::FirebaseManager;
     using Scripts::FirebaseScripts::RemoteConfig;

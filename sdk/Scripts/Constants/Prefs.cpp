@@ -2,12 +2,11 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/RunStatic.h"
-#include "sdk/Scripts/Data/GameConfig.h"
-#include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 namespace Constants {
 
 engine::RunStatic<bool> Prefs::_isFirstRun{false};
+engine::RunStatic<std::function<bool()>> Prefs::HasProgress{[] { return false; }};
 
 bool Prefs::IsFirstRun() { return _isFirstRun; }
 
@@ -15,10 +14,7 @@ void Prefs::SetIsFirstRun(bool value) { _isFirstRun = value; }
 
 void Prefs::SetFirstRunValue() {
     using engine::PlayerPrefs;
-    bool noProgress = VantorSDK::Scripts::Data::GameConfig::HasLevels()
-                          ? VantorSDK::Scripts::Helper::DisplayLevelManager::realLevel() < 2
-                          : PlayerPrefs::GetInt(GAME_NUM_WINS, 0) <= 0;
-    _isFirstRun = noProgress && PlayerPrefs::GetInt(FIRST_RUN, 0) == 0;
+    _isFirstRun = !(*HasProgress)() && PlayerPrefs::GetInt(FIRST_RUN, 0) == 0;
     PlayerPrefs::SetInt(FIRST_RUN, 1);
     PlayerPrefs::Save();
 }

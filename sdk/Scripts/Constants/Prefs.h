@@ -3,6 +3,8 @@
 #include "engine/RunStatic.h"
 #include "runtime/TypeName.h"
 
+#include <functional>
+
 namespace Constants {
 
 class Prefs {
@@ -48,6 +50,10 @@ public:
     // Start-up hook after the first scene: a launch with no progress that finds no marker is the first
     // run; the marker is stored at once.
     static void SetFirstRunValue();
+    // Whether the player has made progress: a level past the first where the game counts levels, else
+    // a win. The level data sits above these keys, so the SDK points this at it at start-up
+    // (VantorSDK::SetReaderHooks); every run starts answering "no progress".
+    static engine::RunStatic<std::function<bool()>> HasProgress;
 
 private:
     static engine::RunStatic<bool> _isFirstRun;

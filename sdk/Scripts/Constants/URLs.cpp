@@ -4,7 +4,6 @@
 #include "engine/Application.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "sdk/Scripts/Constants/GameUnique.h"
-#include "sdk/Scripts/DeepLinking/AppRedirect.h"
 
 namespace Constants {
 
@@ -45,10 +44,18 @@ std::string URLs::HelpCenter(const std::string& bundleId) {
 std::string URLs::Privacy(const std::string& bundleId) { return AppPage(bundleId, &platform::deployment::AppRow::privacyUrl); }
 std::string URLs::Store(const std::string& bundleId) { return AppPage(bundleId, &platform::deployment::AppRow::storeUrl); }
 
+std::string URLs::UrlScheme(std::string_view bundleId) {
+    std::string scheme;
+    scheme.reserve(bundleId.size());
+    for (char c : bundleId)
+        if (c != '.') scheme += c;
+    return scheme;
+}
+
 std::string URLs::VANTOR_WEB_AUTH_URI(const std::string& lumenyAppleAuthUrl) {
     return SharedSDK::Scripts::Extensions::UriExtensions::AddParameter(
         lumenyAppleAuthUrl, "game",
-        VantorSDK::Scripts::DeepLinking::AppRedirect::GetUrlSchemeFromBundleId(engine::Application::identifier()));
+        UrlScheme(engine::Application::identifier()));
 }
 
 } // namespace Constants

@@ -4,6 +4,7 @@
 #include "runtime/TypeName.h"
 
 #include <string>
+#include <string_view>
 
 namespace Constants {
 
@@ -21,6 +22,10 @@ public:
     static std::string HelpCenter(const std::string& bundleId);
     static std::string Privacy(const std::string& bundleId);
     static std::string Store(const std::string& bundleId);
+
+    // An application's URL scheme: the identifier with every "." removed ("com.tessary.game" gives
+    // "comtessarygame").
+    static std::string UrlScheme(std::string_view bundleId);
 
     // The web sign-in page for the running app: the remote-configuration address "LumenyAppleAuthUrl"
     // with "game" set to the application's URL scheme.

@@ -2,6 +2,7 @@
 
 #include "SharedSDK/Scripts/Utility/UrlGuard.h"
 #include "engine/Application.h"
+#include "sdk/Scripts/Constants/URLs.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
@@ -15,11 +16,7 @@ const Logging::LogPrefixer& Log() { return Logging::LogPrefixer::Get<AppRedirect
 } // namespace
 
 std::string AppRedirect::GetUrlSchemeFromBundleId(std::string_view bundleId) {
-    std::string scheme;
-    scheme.reserve(bundleId.size());
-    for (char c : bundleId)
-        if (c != '.') scheme += c;
-    return scheme;
+    return ::Constants::URLs::UrlScheme(bundleId);
 }
 
 void AppRedirect::OpenAppOrStoreLink(const std::string& bundleId, const std::string& gameURL, bool isCrossPromote) {

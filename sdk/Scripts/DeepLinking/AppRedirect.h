@@ -25,8 +25,7 @@ public:
     // The page, or the running game's own store page when it is empty.
     static void OpenStoreLink(const std::string& gameURL);
     static bool IsAppInstalled(const std::string& bundleId);
-    // The application's URL scheme: the identifier with every "." removed ("com.tessary.game" gives
-    // "comtessarygame").
+    // The application's URL scheme (Constants::URLs::UrlScheme).
     static std::string GetUrlSchemeFromBundleId(std::string_view bundleId);
 
     // Bundle id to whether a launch command could be made for it.
