@@ -47,7 +47,7 @@
 #include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 

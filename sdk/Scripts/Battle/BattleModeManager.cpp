@@ -14,7 +14,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/General/Alert.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 
 #include <nlohmann/json.hpp>

@@ -8,7 +8,7 @@
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 

@@ -40,7 +40,7 @@
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/General/Alert.h"

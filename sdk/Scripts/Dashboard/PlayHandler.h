@@ -15,8 +15,8 @@
 #include "platform/navigation/SceneLoader.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/SingleInstance.h"
+#include "sdk/Scripts/Integrations/Ad/PlayEntryEvents.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ public:
     virtual bool UseAdTimeout() const = 0;
 };
 
-class PlayHandler : public General::SingleInstance<PlayHandler> {
+class PlayHandler : public General::SingleInstance<PlayHandler>, public PlayEntryEvents {
 public:
     class DefaultConfig : public IPlayHandlerConfiguration {
     public:
@@ -55,14 +55,7 @@ public:
     std::vector<engine::Ref<engine::Button>> buttons = std::vector<engine::Ref<engine::Button>>(3);
     bool PostAdWatchFromDashboard = false;
 
-    // Each run's events start with one empty handler.
-    // The advert step ended so that play goes on (watched, timed out, not shown, failed).
-    static inline engine::RunStatic<rt::Event<>> PostAdWatch{engine::kPrepared, &General::WithEmptyHandler};
-    // The player left the advert unfinished; the game was paused first.
-    static inline engine::RunStatic<rt::Event<>> OnAdDismissed{engine::kPrepared, &General::WithEmptyHandler};
-    // No advert callback came in time.
-    static inline engine::RunStatic<rt::Event<>> OnAdCallbacksTimedOut{engine::kPrepared,
-                                                                       &General::WithEmptyHandler};
+    // The advert step's events (PostAdWatch, OnAdDismissed, ...) are PlayEntryEvents'.
     // The play-choice popup was closed.
     static inline engine::RunStatic<rt::Event<>> OnDismissPopup{engine::kPrepared,
                                                                 &General::WithEmptyHandler};

@@ -12,8 +12,8 @@
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 

@@ -12,7 +12,7 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Gestures/GyroShake.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <algorithm>

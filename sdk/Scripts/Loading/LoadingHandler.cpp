@@ -8,8 +8,8 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 namespace VantorSDK::Scripts::Loading {

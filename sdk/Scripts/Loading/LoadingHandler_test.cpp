@@ -5,7 +5,7 @@
 #include "platform/navigation/GameEventMessage.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Loading/SceneFlowTestSupport.h"
 #include "sdk/Registration.h"
 

@@ -8,8 +8,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Helper/Components/DashboardReferences.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
 
 namespace VantorSDK::Scripts::Popups {
 

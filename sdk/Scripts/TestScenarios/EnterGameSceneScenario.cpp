@@ -4,7 +4,7 @@
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <fmt/format.h>

@@ -21,7 +21,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/Alert.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/SoundEffects.h"

@@ -17,7 +17,7 @@
 #include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 
 namespace VantorSDK::Scripts::Dashboard::NotificationCenter {

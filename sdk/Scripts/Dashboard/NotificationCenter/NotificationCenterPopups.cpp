@@ -9,8 +9,8 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 
 #include <fmt/format.h>

@@ -7,7 +7,6 @@
 #include "platform/ads/AdMediationSdk.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Android/AppStatusPlugin.h"
-#include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
@@ -19,6 +18,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdSettings.h"
 #include "sdk/Scripts/Integrations/Ad/BannerAdController.h"
 #include "sdk/Scripts/Integrations/Ad/InterstitialAdController.h"
+#include "sdk/Scripts/Integrations/Ad/PlayEntryEvents.h"
 #include "sdk/Scripts/Integrations/Ad/RewardedAdController.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
@@ -62,13 +62,13 @@ AdMediator::~AdMediator() = default;
 void AdMediator::Awake() { Singleton<AdMediator>::Awake(); }
 
 void AdMediator::Start() {
-    Dashboard::PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
+    Dashboard::PlayEntryEvents::OnAdCallbacksTimedOut += rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
     rt::Forget(StartUp(engine::Ref<AdMediator>(this)), "AdMediator.StartUp");
 }
 
 void AdMediator::OnDestroy() {
     Singleton<AdMediator>::OnDestroy();
-    Dashboard::PlayHandler::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
+    Dashboard::PlayEntryEvents::OnAdCallbacksTimedOut -= rt::Delegate<>::Member<&AdMediator::OnAdCallbacksTimedOut>(this);
     if (_subscribedToTerms) Data::PrivacyManager::WhenTermsAgreed -= rt::Delegate<>::Member<&AdMediator::AttemptMaxInitialization>(this);
     _initialization.Reset();
     _onUserSignin.Reset();
@@ -333,7 +333,7 @@ void AdMediator::OnMaxSDKInitialized(bool success, const AdUnitConfig& units) {
             Data::Model::IAdMetrics::AdMetricEvent::Handler::Member<&Logging::AdMetricMonitor::OnMetricEvent>(
                 _adMetricMonitor.get())));
     for (auto* controller : {_rewardedAdController.get(), _interstitialAdController.get(), _bannerAdController.get()})
-        Dashboard::PlayHandler::OnAdCallbacksTimedOut += rt::Delegate<>::WithKey(
+        Dashboard::PlayEntryEvents::OnAdCallbacksTimedOut += rt::Delegate<>::WithKey(
             this, reinterpret_cast<std::uintptr_t>(controller), [controller] { controller->CancelWatchTimer(); }, "CancelWatchTimer");
     log.Log("initialization complete");
     _adMediatorState = MediatorState::Initialized;

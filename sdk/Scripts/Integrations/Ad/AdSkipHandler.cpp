@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdSkipHandler.h"
 
 #include "engine/SceneManager.h"
-#include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Integrations/Ad/PlayEntryEvents.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 namespace VantorSDK::Scripts::Integrations::Ad {
@@ -9,11 +9,11 @@ namespace VantorSDK::Scripts::Integrations::Ad {
 void AdSkipHandler::WriteLog(const std::string& msg) { Logging::ULog::Log("AdSkipHandler: " + msg); }
 
 void AdSkipHandler::OnEnable() {
-    Dashboard::PlayHandler::OnAdDismissed += rt::Delegate<>::Member<&AdSkipHandler::OnAdDismissed>(this);
+    Dashboard::PlayEntryEvents::OnAdDismissed += rt::Delegate<>::Member<&AdSkipHandler::OnAdDismissed>(this);
 }
 
 void AdSkipHandler::OnDisable() {
-    Dashboard::PlayHandler::OnAdDismissed -= rt::Delegate<>::Member<&AdSkipHandler::OnAdDismissed>(this);
+    Dashboard::PlayEntryEvents::OnAdDismissed -= rt::Delegate<>::Member<&AdSkipHandler::OnAdDismissed>(this);
 }
 
 void AdSkipHandler::OnAdDismissed() {

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Dashboard/PlayHandler.h"
+#include "sdk/Scripts/Integrations/Ad/PlayEntryEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_F(AdSkipHandlerTest, ALeftAdvertMakesTheButtonsUsableAgainAndMayReloadTheGa
     handler->_buttonsToEnable = {play, gone, nullptr};
     engine::Object::DestroyImmediate(gone->gameObject());
 
-    Dashboard::PlayHandler::OnAdDismissed->Raise();
+    Dashboard::PlayEntryEvents::OnAdDismissed->Raise();
     EXPECT_TRUE(play->interactable());
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "AdSkipHandler: OnAdDismissed: making the buttons usable again"));
     fx.Frames(3);
@@ -37,13 +37,13 @@ TEST_F(AdSkipHandlerTest, ALeftAdvertMakesTheButtonsUsableAgainAndMayReloadTheGa
     // Disabled, it hears nothing.
     handler->SetEnabled(false);
     play->SetInteractable(false);
-    Dashboard::PlayHandler::OnAdDismissed->Raise();
+    Dashboard::PlayEntryEvents::OnAdDismissed->Raise();
     EXPECT_FALSE(play->interactable());
 
     // The game scene loads in place of this one, the handler with it.
     handler->SetEnabled(true);
     handler->_reloadGameScene = true;
-    Dashboard::PlayHandler::OnAdDismissed->Raise();
+    Dashboard::PlayEntryEvents::OnAdDismissed->Raise();
     fx.Frames(3);
     EXPECT_EQ(gameLoads, 1);
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "AdSkipHandler: OnAdDismissed: reloading game scene"));

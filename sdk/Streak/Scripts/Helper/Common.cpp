@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 

@@ -6,7 +6,7 @@
 #include "sdk/Scripts/AssetLoading/AddressableHelper.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Extensions/AsyncOperationExtensions.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/General/Alert.h"

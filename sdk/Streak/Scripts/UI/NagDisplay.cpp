@@ -5,7 +5,7 @@
 #include "engine/YieldInstruction.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Constants/Scenes.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 

@@ -7,7 +7,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"

@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/UI/DeltaProgressBar.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"

@@ -15,7 +15,7 @@
 #include "sdk/Scripts/Game/PointsAnimation.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/General/Alert.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Loading/SceneChecker.h"
+#include "sdk/Scripts/General/SceneChecker.h"
 
 #include "engine/SceneManager.h"
 #include "sdk/Scripts/Constants/Scenes.h"
