@@ -115,7 +115,7 @@ protected:
         fx.Create();
         // Wired as the program wires its engine, the session placed in the splash as the program places it.
         const bool signInNow = signIn;
-        app::Wire(fx.engine(), {backend, true, [this, signInNow] {
+        app::Wire(fx.engine(), {.backend = backend, .physicalDevice = true, .placeSession = [this, signInNow] {
             session = engine::GameObject::Create("session")->AddComponent<app::DevelopmentSession>();
             session->email = playerEmail;
             session->password = kPlayerPassword;

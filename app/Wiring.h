@@ -29,9 +29,9 @@ struct Wiring {
     // How the local advert SDK's adverts go: filled, never filled, or left by the player.
     platform::ads::LocalAdMediation::Mode adverts = platform::ads::LocalAdMediation::Mode::Fill;
     // The test-lab scenarios' account and the app their level-rollover scenario skips.
-    DevelopmentSettings::TestLabSettings testLab;
+    DevelopmentSettings::TestLabSettings testLab{};
     // Where the backend SDK keeps the signed-in account between runs; empty: each run starts signed out.
-    std::filesystem::path signInFile;
+    std::filesystem::path signInFile{};
 };
 
 // Wires engine, which must be the current engine and not yet booted (templates and scenes belong to one

@@ -86,7 +86,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
             player->lastLevel = player->playLevel;
             session = engine::Ref<app::DevelopmentSession>(player);
         };
-        app::Wire(engine, {backend, development.physicalDevice, startSession});
+        app::Wire(engine, {.backend = backend, .physicalDevice = development.physicalDevice, .placeSession = startSession});
         engine.Boot("splash");
         while (played < kLevels && !engine.HasQuit()) {
             if (!session) break;

@@ -420,7 +420,7 @@ TEST(EngineHttpsWebRequestTest, AnHttpsPageIsReachedOnlyUnderATrustedCertificate
         WebRequest::SetTrustedCertificates(c.trusted);
         auto request = fetch(c.url);
         EXPECT_EQ(request->result(), c.result) << request->error();
-        if (c.result == WebRequest::Result::Success) EXPECT_EQ(request->downloadHandler()->text(), "secure");
+        if (c.result == WebRequest::Result::Success) { EXPECT_EQ(request->downloadHandler()->text(), "secure"); }
     }
     WebRequest::SetTrustedCertificates("");
 }

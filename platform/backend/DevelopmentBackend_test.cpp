@@ -1060,7 +1060,7 @@ protected:
         // No code or token reaches a log line.
         for (const auto& mail : backend->Mailbox().Read())
             for (const auto& line : lines)
-                if (mail.Code) EXPECT_EQ(line.find(*mail.Code), std::string::npos) << line;
+                if (mail.Code) { EXPECT_EQ(line.find(*mail.Code), std::string::npos) << line; }
         DevelopmentBackendTest::TearDown();
     }
     Json As(const IBackendTransport::Account& who, const std::string& function, Json data) {

@@ -33,8 +33,8 @@ struct Notification {
     std::string body;
     // The local time it is due at (the wall clock's local time, not UTC).
     std::chrono::system_clock::time_point fireTimeLocal;
-    std::string largeIcon;
-    std::string smallIcon;
+    std::string largeIcon{};
+    std::string smallIcon{};
     // Scheduled again, rather than dropped, when the manager clears the pending ones on return to the
     // foreground.
     bool rescheduleOnForeground = false;

@@ -26,7 +26,7 @@ TEST(LocalTestLabTest, AResultsFileStartsEmptyAndTakesEveryByteOfEachWrite) {
     const auto path = fx.DataPath() / "results.txt";
     std::ofstream(path) << "left by an earlier run\n";
     LocalTestLab lab;
-    for (const std::string address : {path.string(), "file://" + path.string()}) {
+    for (const std::string& address : {path.string(), "file://" + path.string()}) {
         SCOPED_TRACE(address);
         auto results = lab.OpenResults(address);
         ASSERT_TRUE(results);

@@ -228,7 +228,7 @@ TEST_F(TargetsTest, ATemplateTargetCountsAnItemByItsFirstEditorIcon) {
         levelManager->DestroySpriteEvent(engine::SpriteCatalog::Get("box_cracked"), {-2, 2, 0}, item, {});
         auto flights = Flights();
         ASSERT_EQ(flights.size(), c.counts ? 1u : 0u);
-        if (c.counts) EXPECT_EQ(flights[0]->GetComponent<engine::SpriteRenderer>()->sprite(), box) << "the icon flies";
+        if (c.counts) { EXPECT_EQ(flights[0]->GetComponent<engine::SpriteRenderer>()->sprite(), box) << "the icon flies"; }
         fx.Frames(FramesFor(TargetObject::kFlightSeconds) + 1);
         EXPECT_EQ(Widget()->count, before - (c.counts ? 1 : 0));
         engine::Object::DestroyImmediate(object);

@@ -41,7 +41,7 @@ TEST_F(AccountDeletionTest, ADirectDeletionReachesTheClosingPageAndItsButtonForg
     backend->SetReply(AccountDeletionHandler::kDELETE_ACCOUNT_FUNC, {{"action", "accountDeleted"}});
     CredentialHandler::SetLastEmailSignedIn("jane@example.com");
     platform::notifications::LocalNotifications::RegisterChannel({"timer_channel0", "Timers", ""});
-    platform::notifications::LocalNotifications::Schedule({1, "timer_channel0", "Come play", "Again", engine::WallClock::LocalNow()});
+    platform::notifications::LocalNotifications::Schedule({.id = 1, .channelId = "timer_channel0", .title = "Come play", .body = "Again", .fireTimeLocal = engine::WallClock::LocalNow()});
     ConfirmAndSettle();
     EXPECT_TRUE(OnPage(AccountPages::DeleteClosed));
     EXPECT_EQ(code->Controller(), nullptr);

@@ -49,7 +49,7 @@ protected:
     // Delivers the page's answer and runs until what it started is over.
     void Deliver(const WebAuthenticationOutcome& outcome) {
         ASSERT_TRUE(flow->Deliver(outcome));
-        if (web->pending) ASSERT_TRUE(Settle(web->pending));
+        if (web->pending) { ASSERT_TRUE(Settle(web->pending)); }
         fx.Frames(3);
     }
 

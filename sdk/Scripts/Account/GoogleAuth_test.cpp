@@ -80,7 +80,7 @@ TEST_F(GoogleAuthTest, EachButtonRaisesItsEventWithTheProviderNameAndUnlinkThePr
         SCOPED_TRACE(c.name);
         events.clear();
         c.press(*adapter);
-        if (adapter->pending) ASSERT_TRUE(Settle(adapter->pending));
+        if (adapter->pending) { ASSERT_TRUE(Settle(adapter->pending)); }
         std::vector<std::string> adapterEvents;
         for (const auto& e : events)
             if (e.rfind("Google.", 0) == 0) adapterEvents.push_back(e);

@@ -254,7 +254,7 @@ TEST_F(CashOutTest, RedemptionAnswersRaiseTheirEventsAndAlerts) {
         view->HandleRedeemResult(Json{{"action", c.action}, {"verifyEmail", "jane@example.com"}});
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(AlertTitle(), c.alert);
-        if (*c.alert) EXPECT_FALSE(view->Loading->activeSelf());
+        if (*c.alert) { EXPECT_FALSE(view->Loading->activeSelf()); }
         if (auto alert = ShownAlert()) alert->Dismiss();
         fx.Frame();
     }

@@ -80,8 +80,9 @@ TEST_F(PolaroidTest, TheCardsTapFollowsWhatItPromotes) {
         EXPECT_EQ(Events({"app_polaroid_click"}), c.tapEvents);
         std::vector<std::string> opened(engine::Application::openedURLs().begin() + long(openedBefore), engine::Application::openedURLs().end());
         EXPECT_EQ(opened, c.opened);
-        if (std::string(c.landing).rfind("javascript", 0) == 0)
+        if (std::string(c.landing).rfind("javascript", 0) == 0) {
             EXPECT_TRUE(fx.HasLine(engine::LogType::Error, "only web addresses are opened"));
+        }
     }
 }
 

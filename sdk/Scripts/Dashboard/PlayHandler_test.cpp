@@ -133,7 +133,7 @@ protected:
         fx.Shutdown();
         native->SetUserWentHome(false);
         BootIn(scene);
-        if (adverts) ASSERT_TRUE(ReadyAdverts());
+        if (adverts) { ASSERT_TRUE(ReadyAdverts()); }
         play->PostAdWatchFromDashboard = fromDashboard;
         game = engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
         game->SetGameStatus(PlatformGameState::Playing);

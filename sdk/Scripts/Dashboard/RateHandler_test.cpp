@@ -117,7 +117,7 @@ TEST_P(ReviewFlow, RunsAfterARequestAndCountsWhateverItsOutcome) {
     fx.Frames(5);
     EXPECT_EQ(review->Calls(), c.calls);
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "RequestReviewFlow"));
-    if (c.line) EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line));
+    if (c.line) { EXPECT_TRUE(fx.HasLine(engine::LogType::Log, c.line)); }
     EXPECT_TRUE(RateHandler::HasRequestedRating());
     EXPECT_EQ(PlayerPrefs::GetString(RateHandler::kLAST_RATING_SHOWN, ""), std::to_string(RateHandler::ToStoredDate(now)));
     int events = 0;

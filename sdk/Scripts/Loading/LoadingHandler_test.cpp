@@ -228,7 +228,6 @@ TEST_F(LoadingHandlerTest, AnAdvertLeftUnfinishedWhileLoadingIsOpenTurnsBackToTh
     ASSERT_TRUE(ReadyAdverts());
     ads->ScriptEnding(platform::ads::ScriptedAdMediation::Ending::Held);
     PlatformGameManager::Raise<&PlatformGameManager::GameLoaded>();
-    auto* mediator = AdMediator::Instance();
     ASSERT_TRUE(ads->IsAdOnScreen());
     GameEventMessages::ClearRecord();
     ASSERT_TRUE(ads->EndAd(false));

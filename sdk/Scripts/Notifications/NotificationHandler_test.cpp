@@ -363,7 +363,7 @@ TEST_F(NotificationHandlerTest, AnyTextUnderAnIdIsSentWithItsLinesAndOutlivesThe
                                                "NotificationHandler.cs: Id: Test"};
     EXPECT_EQ(fx.Messages(), expected);
     // One scheduled by other means, without the mark, goes when the app comes back.
-    LocalNotifications::Schedule({7, "timer_channel0", "Other", "", t0});
+    LocalNotifications::Schedule({.id = 7, .channelId = "timer_channel0", .title = "Other", .body = "", .fireTimeLocal = t0});
     LocalNotifications::ReturnToForeground();
     auto pending = LocalNotifications::Pending();
     ASSERT_EQ(pending.size(), 1u);

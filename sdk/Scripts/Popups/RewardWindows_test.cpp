@@ -135,7 +135,7 @@ TEST_F(RewardWindowsTest, GiftWithoutAPreviousBalanceAsksToLogInAndCountsNothing
         [&] {
             if (Gone<RedeemVantorPointGiftWindow>()) return true;
             EXPECT_EQ(window->ShownPoints(), 0);
-            if (window->DisplayCopy()) EXPECT_EQ(window->DisplayCopy()->pointsText->text(), "0");
+            if (window->DisplayCopy()) { EXPECT_EQ(window->DisplayCopy()->pointsText->text(), "0"); }
             return false;
         },
         FramesFor(kGiftFinishTime + 1));
@@ -170,7 +170,7 @@ TEST(MultiplierWindowText, ShowsTheFormattedValueOrNothing) {
         SCOPED_TRACE(c.text ? c.text : "none");
         window->SetMultiplier(c.value);
         EXPECT_EQ(window->multiplierText->gameObject()->activeSelf(), c.visible);
-        if (c.text) EXPECT_EQ(window->multiplierText->text(), c.text);
+        if (c.text) { EXPECT_EQ(window->multiplierText->text(), c.text); }
     }
 }
 

@@ -26,7 +26,7 @@ protected:
     // The shipped form on a ready connection, signed in unless asked not to.
     void Open(bool signIn = true) {
         auto* manager = BootReady();
-        if (signIn) ASSERT_NE(SignIn(manager), nullptr);
+        if (signIn) { ASSERT_NE(SignIn(manager), nullptr); }
         form = engine::Object::Instantiate(Referral::kPromoRedemptionTemplate, nullptr)->GetComponent<PromoRedemptionManager>();
         ASSERT_TRUE(RunUntil([&] { return form->IsStarted() && (!signIn || form->IsSignedIn()); }));
         backend->ClearCalls();

@@ -141,7 +141,7 @@ TEST_F(ReferralHandlerTest, TheShareButtonSharesATextLinkAndEveryOtherMessageSha
         } else {
             EXPECT_TRUE(sheet->SharedSheets().empty());
         }
-        if (c.line) EXPECT_TRUE(LogHas(c.line)) << c.line;
+        if (c.line) { EXPECT_TRUE(LogHas(c.line)) << c.line; }
         fx.ClearLines();
     }
     // The handler itself turns a message whose action is no text away.
@@ -244,9 +244,10 @@ TEST_P(ReferralsSwitchTest, ShowsTheDetailsButtonAndItsLineOnlyWhenOn) {
     EXPECT_EQ(panel->referralDetailsButton->gameObject()->activeSelf(), shown);
     EXPECT_EQ(panel->expandingLine->activeSelf(), shown);
     EXPECT_TRUE(panel->referralLedgerButton->gameObject()->activeSelf());
-    if (shown)
+    if (shown) {
         EXPECT_EQ(panel->referralDetailsButton->GetComponent<Referral::ReferralButtonText>()->referralButtonText->text(),
                   "Refer and earn");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Referrals, ReferralsSwitchTest,
@@ -287,7 +288,7 @@ TEST_F(ReferralHandlerTest, ATokenKeptForTheNextSignInIsRedeemedThenAndForgotten
         }
         ASSERT_TRUE(Settle(panel->pending));
         EXPECT_EQ(backend->CallsTo(kResolve).size(), c.stored.empty() ? 0u : 1u);
-        if (!c.stored.empty()) EXPECT_EQ(backend->CallsTo(kResolve)[0].Data["buid"], c.stored);
+        if (!c.stored.empty()) { EXPECT_EQ(backend->CallsTo(kResolve)[0].Data["buid"], c.stored); }
         EXPECT_EQ(PlayerPrefs::HasKey(ReferralHandler::kREFERRAL_TOKEN_PREF) && !c.stored.empty(), c.kept);
     }
     EXPECT_TRUE(LogHas("found saved referral token '<redacted>'"));

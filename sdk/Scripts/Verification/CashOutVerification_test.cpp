@@ -105,7 +105,7 @@ TEST_F(CashOutVerificationTest, TheScreenIsTitledAfterTheServersAction) {
         SCOPED_TRACE(c.action);
         fx.ClearLines();
         auto controller = Show(c.action);
-        if (c.top) EXPECT_EQ(screen->Top->text(), c.top);
+        if (c.top) { EXPECT_EQ(screen->Top->text(), c.top); }
         if (c.alert) {
             EXPECT_EQ(alerts, std::vector<std::string>{c.alert});
             EXPECT_EQ(screen->Body->text(), "We sent a code to your email\n<color=#3788FF>player@example.com</color>.");

@@ -112,7 +112,7 @@ TEST_P(RewardRepliesTest, EachReplyEndsInItsWindowOrItsAlert) {
             }));
             auto* window = engine::Object::FindObjectOfType<ActivateMultiplierWindow>();
             EXPECT_EQ(window->multiplierText->gameObject()->activeSelf(), c.multiplierText.has_value());
-            if (c.multiplierText) EXPECT_EQ(window->multiplierText->text(), *c.multiplierText);
+            if (c.multiplierText) { EXPECT_EQ(window->multiplierText->text(), *c.multiplierText); }
             EXPECT_EQ(testing::NotificationCenterFixture::EventsNamed("dl_activated_multiplier"), 1);
         }
         EXPECT_EQ(ShownAlert(), nullptr);

@@ -74,7 +74,7 @@ protected:
                 std::string value;
                 if (auto* text = std::get_if<std::string>(&p.Value)) value = *text;
                 if (auto* integer = std::get_if<std::int64_t>(&p.Value)) value = std::to_string(*integer);
-                if (auto* number = std::get_if<double>(&p.Value)) value = "double";
+                if (std::holds_alternative<double>(p.Value)) value = "double";
                 parameters.push_back(p.Name + "=" + value);
             }
         }
@@ -322,7 +322,7 @@ TEST_F(AdMediatorTest, TheLiveBuildDecidesAndAnUncomparableOneShowsNothing) {
         backend->SetRemoteConfig(Json{{"latest_live_build", c.live}});
         Ready();
         EXPECT_EQ(mediator->IsAbleToShowAd(AdType::Rewarded), c.shows);
-        if (c.line) EXPECT_TRUE(fx.HasLine(engine::LogType::Error, c.line) || fx.HasLine(engine::LogType::Exception, c.line));
+        if (c.line) { EXPECT_TRUE(fx.HasLine(engine::LogType::Error, c.line) || fx.HasLine(engine::LogType::Exception, c.line)); }
         EXPECT_NO_THROW(mediator->ShowBanner());
         EXPECT_EQ(mediator->ShowAd(), c.shows);
         fx.Frame(); // the advert closes

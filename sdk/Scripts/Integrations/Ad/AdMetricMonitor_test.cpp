@@ -165,7 +165,7 @@ TEST_F(AdMetricMonitorTest, EachThresholdCrossedNamesItsReasonAndTheFirstCrossed
         NewMonitor();
         c.events();
         EXPECT_EQ(reports, c.reports);
-        if (!c.reports.empty()) EXPECT_TRUE(HasVerbose("Sending full ad metrics report: " + c.reports[0]));
+        if (!c.reports.empty()) { EXPECT_TRUE(HasVerbose("Sending full ad metrics report: " + c.reports[0])); }
     }
     EXPECT_EQ(monitor->ConsecutiveLoadFailures(), 0) << "banner failures are not counted";
     {
@@ -222,7 +222,7 @@ TEST_F(AdMetricMonitorTest, AReportWaitsForTheIntervalAndTheLineSaysHowLong) {
         EXPECT_EQ(monitor->IsReportAvailable(), c.reports);
         Fail(*rewarded, 4);
         EXPECT_EQ(reports.size(), c.reports ? 1u : 0u);
-        if (c.ignored) EXPECT_TRUE(HasVerbose(std::string("ad metric conditions triggered, but ignored: ") + c.ignored));
+        if (c.ignored) { EXPECT_TRUE(HasVerbose(std::string("ad metric conditions triggered, but ignored: ") + c.ignored)); }
     }
     EXPECT_TRUE(fx.HasLine(engine::LogType::Warning,
                            "AdMetricMonitor: failed to parse last report date: 'last tuesday' is not a stored date"));

@@ -322,7 +322,7 @@ TEST_F(ProgressionDisplayTest, EmptyAndUnanimatedRewardsFlyNothingButSayWhy) {
         EXPECT_EQ(engine::Tweens::TweensById(engine::TweenId(jar)).size(), c.flights);
         EXPECT_EQ(callbacks, c.callbacks);
         EXPECT_EQ(jar->maxTokenAnimator->GetTrigger(UI::StreakRewardReceptacle::kMaxed), c.maxed);
-        if (c.line) EXPECT_EQ(Logged(c.line), 1);
+        if (c.line) { EXPECT_EQ(Logged(c.line), 1); }
     }
     EXPECT_EQ(jar->PendingRewardCount(), 0); // a flight cut short is no longer in flight
 
