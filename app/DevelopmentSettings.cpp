@@ -175,6 +175,49 @@ platform::backend::DevelopmentBackend::RewardOffers ReadRewardOffers(const Json&
         }
     return offers;
 }
+// "backend.quests": the daily quests {id, questType, description, requiredProgress, rewardType, rewardAmount,
+// and bundleId with landingUrl for a launch quest, url for a link quest}; ids are unique, pages web addresses.
+std::vector<platform::backend::DevelopmentBackend::GameRules::Quest> ReadQuests(const Json& list) {
+    using Rules = platform::backend::DevelopmentBackend::GameRules;
+    if (!list.is_array()) OutOfRange("quests", "a list of quests");
+    auto webAddress = [](const Json& entry, const char* key) {
+        std::string address = Text(entry, key, "");
+        if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) OutOfRange(key, "a web address");
+        return address;
+    };
+    auto oneOf = [](const Json& entry, const char* key, const std::string& fallback, std::initializer_list<const char*> names) {
+        std::string value = Text(entry, key, fallback);
+        for (const char* name : names)
+            if (value == name) return value;
+        std::string range = "one of";
+        for (const char* name : names) range += std::string(" ") + name;
+        OutOfRange(key, range);
+    };
+    std::vector<Rules::Quest> quests;
+    for (const Json& entry : list) {
+        if (!entry.is_object()) OutOfRange("quests", "a list of quests");
+        Rules::Quest quest;
+        quest.Id = Text(entry, "id", "");
+        if (quest.Id.empty() || quest.Id.size() > 128) OutOfRange("id", "a text of 1 to 128 bytes");
+        for (const auto& other : quests)
+            if (other.Id == quest.Id) OutOfRange("id", "unique within the quests");
+        quest.Type = oneOf(entry, "questType", quest.Type, {"PLAY_ANY_GAME", "LAUNCH_GAME", "LAUNCH_URL"});
+        quest.Description = Text(entry, "description", "");
+        quest.RequiredProgress = Integer(entry, "requiredProgress", quest.RequiredProgress, 1, Rules::kMaxQuestRequirement);
+        quest.RewardType =
+            oneOf(entry, "rewardType", quest.RewardType, {"PLAYER_POINTS", "STREAK_POINTS", "STREAK_TOKENS", "KEEP_STREAK"});
+        quest.RewardAmount = Integer(entry, "rewardAmount", 0, 1, Rules::kMaxQuestReward);
+        if (quest.Type == "LAUNCH_GAME") {
+            quest.BundleId = Text(entry, "bundleId", "");
+            if (quest.BundleId.empty()) OutOfRange("bundleId", "the target app's identifier");
+            quest.LandingUrl = webAddress(entry, "landingUrl");
+        } else if (quest.Type == "LAUNCH_URL") {
+            quest.Url = webAddress(entry, "url");
+        }
+        quests.push_back(std::move(quest));
+    }
+    return quests;
+}
 // The payout platforms and currencies: the client looks a platform up by its name in lower case and a
 // currency by its key, so keys are lower case and unique, and every platform names currencies that exist.
 void LoadCashout(const Json& cashout, platform::backend::DevelopmentBackend::GameRules& r) {
@@ -310,6 +353,7 @@ DevelopmentSettings DevelopmentSettings::Load(const std::filesystem::path& confi
     }
     r.StreakPointsPerLevel = Integer(rules, "streakPointsPerLevel", r.StreakPointsPerLevel, 0, Rules::kMaxPointsPerLevel);
     r.RedeemIntervalDays = Integer(rules, "redeemIntervalDays", r.RedeemIntervalDays, 1, 366);
+    if (const Json* quests = Find(rules, "quests")) r.Quests = ReadQuests(*quests);
     if (const Json* remote = Find(rules, "remoteConfig")) settings.remoteConfig = RemoteConfigValues(*remote);
     settings.requestWindow = std::chrono::seconds(Integer<std::int64_t>(
         rules, "requestWindowSeconds", settings.requestWindow.count(), 1, Backend::kMaxRequestWindowSeconds));

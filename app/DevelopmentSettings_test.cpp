@@ -42,7 +42,10 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
         "maxEarnedPointsPerCall": 40, "maxPartyPower": 3, "battleLevels": 30, "minCashoutPoints": 200, "requestWindowSeconds": 60,
         "maxRequestBytes": 4096, "adUnitIds": {"rewarded": "r-9", "banner": "b-9"}, "ratingAvailable": false,
         "streakTiers": [{"requiredTokens": 0}, {"requiredTokens": 3, "rewardPercentage": 0.5, "tokenConsumptionRate": 2}],
-        "streakPointsPerLevel": 4, "redeemIntervalDays": 7})");
+        "streakPointsPerLevel": 4, "redeemIntervalDays": 7,
+        "quests": [{"id": "win", "description": "Win 2", "requiredProgress": 2, "rewardType": "STREAK_TOKENS", "rewardAmount": 3},
+                   {"id": "kite", "questType": "LAUNCH_GAME", "bundleId": "com.vantor.kiterun", "landingUrl": "https://s.example/k",
+                    "rewardAmount": 9}]})");
     EXPECT_EQ(settings.rules.PointsPerLevel, 25);
     EXPECT_EQ(settings.rules.PeriodMaximum, 1000);
     EXPECT_EQ(settings.rules.PeriodLength, std::chrono::hours(12));
@@ -57,6 +60,13 @@ TEST_F(DevelopmentSettingsTest, RulesAndLimitsLoadWithinTheirRanges) {
     EXPECT_EQ(settings.rules.RewardedAdUnitId, "r-9");
     EXPECT_EQ(settings.rules.InterstitialAdUnitId, "dev-interstitial"); // not named: the default
     EXPECT_EQ(settings.rules.BannerAdUnitId, "b-9");
+    ASSERT_EQ(settings.rules.Quests.size(), 2u);
+    EXPECT_EQ(settings.rules.Quests[0].Type, "PLAY_ANY_GAME"); // not named: a play quest for player points
+    EXPECT_EQ(settings.rules.Quests[0].RequiredProgress, 2);
+    EXPECT_EQ(settings.rules.Quests[0].RewardType, "STREAK_TOKENS");
+    EXPECT_EQ(settings.rules.Quests[1].RewardType, "PLAYER_POINTS");
+    EXPECT_EQ(settings.rules.Quests[1].RequiredProgress, 1);
+    EXPECT_EQ(settings.rules.Quests[1].LandingUrl, "https://s.example/k");
     ASSERT_EQ(settings.rules.StreakTiers.size(), 2u);
     EXPECT_EQ(settings.rules.StreakTiers[0].TokenConsumptionRate, 1); // not named: one a day
     EXPECT_EQ(settings.rules.StreakTiers[1].RequiredTokens, 3);
@@ -149,6 +159,23 @@ TEST_F(DevelopmentSettingsTest, SettingsOutOfTheirSaneRangeAreRefusedByName) {
          "development setting 'remoteConfig.nc_uri' must be a text, a number or true or false"},
         {R"({"remoteConfig": {"enable_referrals": null}})",
          "development setting 'remoteConfig.enable_referrals' must be a text, a number or true or false"},
+        {R"({"quests": {"id": "q"}})", "development setting 'quests' must be a list of quests"},
+        {R"({"quests": [{"rewardAmount": 5}]})", "development setting 'id' must be a text of 1 to 128 bytes"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 5}, {"id": "q", "rewardAmount": 5}]})",
+         "development setting 'id' must be unique within the quests"},
+        {R"({"quests": [{"id": "q", "questType": "WATCH_AD", "rewardAmount": 5}]})",
+         "development setting 'questType' must be one of PLAY_ANY_GAME LAUNCH_GAME LAUNCH_URL"},
+        {R"({"quests": [{"id": "q", "rewardType": "GEMS", "rewardAmount": 5}]})",
+         "development setting 'rewardType' must be one of PLAYER_POINTS STREAK_POINTS STREAK_TOKENS KEEP_STREAK"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 0}]})", "development setting 'rewardAmount' must be a whole number from 1"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 5, "requiredProgress": 0}]})",
+         "development setting 'requiredProgress' must be a whole number from 1"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 5, "questType": "LAUNCH_URL", "url": "javascript:void"}]})",
+         "development setting 'url' must be a web address"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 5, "questType": "LAUNCH_GAME", "landingUrl": "https://s.example"}]})",
+         "development setting 'bundleId' must be the target app's identifier"},
+        {R"({"quests": [{"id": "q", "rewardAmount": 5, "questType": "LAUNCH_GAME", "bundleId": "com.vantor.kiterun"}]})",
+         "development setting 'landingUrl' must be a web address"},
         {R"({"maxRequestBytes": 100})",
          "development setting 'maxRequestBytes' must be a whole number from 1024 to 67108864"},
     };

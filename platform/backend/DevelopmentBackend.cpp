@@ -152,6 +152,7 @@ DevelopmentBackend::DevelopmentBackend(Options options)
     _functions["handleDeleteVerification"] = bind(&DevelopmentBackend::HandleDeleteVerification);
     _functions["vantorsdk-resolveBuid"] = bind(&DevelopmentBackend::ResolveBuid);
     _functions["vantorsdk-redeemStreakPoints"] = bind(&DevelopmentBackend::RedeemStreakPoints);
+    _functions["vantorsdk-questComplete"] = bind(&DevelopmentBackend::QuestComplete);
     _functions["xPromote_V2"] = bind(&DevelopmentBackend::CrossPromotionList);
     _functions["redeemVantorPointsGift"] = bind(&DevelopmentBackend::RedeemGift);
     _functions["applyUniqueMultiplier"] = bind(&DevelopmentBackend::ApplyUniqueMultiplier);
@@ -474,10 +475,7 @@ Json DevelopmentBackend::RewardConfig(const std::optional<std::string>& uid) {
     put("notificationCenter", std::move(messageCenter));
     put("newMessages", unread);
     put("profile", uid ? ProfileOf(*uid) : Json());
-    Json quests = Json::object();
-    rt::AppendMember(quests, "resetTimerMs", untilReset);
-    rt::AppendMember(quests, "quests", Json::array());
-    put("questConfig", std::move(quests));
+    put("questConfig", QuestConfigOf(uid));
     put("streakConfig", StreakConfigOf(balance));
     if (uid) AddFollowKeys(config, *uid);
     return config;
@@ -530,6 +528,7 @@ Json DevelopmentBackend::AwardLevel(const std::string& caller, int points) {
     balance.StreakTokens = addOne(balance.StreakTokens);
     const bool periodMax = EarnedPeriodMax(balance);
     _store->SaveBalance(caller, balance);
+    AdvancePlayQuests(caller);
     Json reply = RewardConfig(caller);
     reply["pointsAwarded"] = awarded;
     reply["hasEarnedPeriodMax"] = periodMax;

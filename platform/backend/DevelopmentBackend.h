@@ -96,6 +96,25 @@ public:
         std::vector<StreakTier> StreakTiers{{0, 0.0, 1}, {5, 0.1, 1}, {15, 0.25, 2}};
         int StreakPointsPerLevel = 10;           // streak points of a paid level, before the tier's bonus
         int RedeemIntervalDays = 15;             // days from one collection of streak points to the next
+        // A daily quest every signed-in player is given, by its id (unique): its kind ("PLAY_ANY_GAME",
+        // "LAUNCH_GAME" with the target app and its store page, "LAUNCH_URL" with its page), the won levels
+        // a play quest needs, and the reward claimed once it is complete ("PLAYER_POINTS", "STREAK_POINTS",
+        // "STREAK_TOKENS", or "KEEP_STREAK": that many days without the streak's consumption). Launch and
+        // link quests start complete: nothing reports those visits. Every quest starts over each UTC day.
+        struct Quest {
+            std::string Id;
+            std::string Type = "PLAY_ANY_GAME";
+            std::string Description;
+            int RequiredProgress = 1;
+            std::string RewardType = "PLAYER_POINTS";
+            int RewardAmount = 0;
+            std::string BundleId;
+            std::string LandingUrl;
+            std::string Url;
+        };
+        static constexpr int kMaxQuestRequirement = 1'000'000;
+        static constexpr int kMaxQuestReward = 1'000'000;
+        std::vector<Quest> Quests;
 
         // PointsPerLevel times Multiplier, rounded.
         int PointsOfOneLevel() const;
@@ -317,6 +336,15 @@ private:
     // "BELOW_MINIMUM_POINTS" without points, else "REDEEMED" with "redeemedStreakPoints" and
     // "updatedVantorPoints": the points credited once, the next collection RedeemIntervalDays later.
     nlohmann::ordered_json RedeemStreakPoints(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
+    // The quests (DevelopmentQuests.cpp). The reward configuration's "questConfig": the player's quests of
+    // the day with their progress and claims, and the time until they start over; none when signed out.
+    nlohmann::ordered_json QuestConfigOf(const std::optional<std::string>& uid);
+    // A won level: one more for each of the day's open play quests, up to its requirement.
+    void AdvancePlayQuests(const std::string& uid);
+    // "vantorsdk-questComplete" (signed in) {"questId"}: "CLAIM" with "rewardAmount", "totalTokens",
+    // "rewardType" and "maxed" (the tokens reach the top tier), the reward credited once; else
+    // "INVALID_QUEST_ID" (no quest of the day has that id), "ALREADY_CLAIMED" or "NOT_ENOUGH_PLAYS".
+    nlohmann::ordered_json QuestComplete(const nlohmann::ordered_json& data, const std::optional<std::string>& uid);
     // The award of a finished level: points added to the caller's balance up to the period maximum while
     // the period's party power lasts (one per rewarded level); the reward configuration with the level
     // keys. Inside the call's transaction.

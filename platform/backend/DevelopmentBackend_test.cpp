@@ -1433,3 +1433,96 @@ TEST_F(CashoutTest, TheSurveyKeepsARatingOfOneToFiveWithItsComment) {
     EXPECT_EQ(answers[1].Rating, 1);
     EXPECT_EQ(answers[1].Comment, "");
 }
+
+// The day's quests: play quests count won levels up to their requirement, launch and link quests start
+// complete, each reward is credited once, and everything starts over the next UTC day.
+TEST_F(DevelopmentBackendTest, QuestsCountTheDaysWonLevelsAndPayEachRewardOnce) {
+    using Quest = DevelopmentBackend::GameRules::Quest;
+    adjustRules = [](DevelopmentBackend::GameRules& rules) {
+        rules.Quests = {Quest{"win-2", "PLAY_ANY_GAME", "Win 2 levels", 2, "PLAYER_POINTS", 40, "", "", ""},
+                        Quest{"win-1", "PLAY_ANY_GAME", "Win a level", 1, "STREAK_POINTS", 25, "", "", ""},
+                        Quest{"jar", "PLAY_ANY_GAME", "Win a level", 1, "STREAK_TOKENS", 14, "", "", ""},
+                        Quest{"keep", "LAUNCH_URL", "Visit", 1, "KEEP_STREAK", 2, "", "", "https://vantor.example/q"},
+                        Quest{"other", "LAUNCH_GAME", "Play Kite Run", 1, "PLAYER_POINTS", 5, "com.vantor.kiterun",
+                              "https://store.example/kiterun", ""}};
+    };
+    Boot({}, 1000);
+    auto jane = SignUp("jane@example.com");
+    auto quests = [&] { return Fresh("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["questConfig"]; };
+    auto claim = [&](const std::string& id) { return Fresh("vantorsdk-questComplete", {{"questId", id}}, jane.IdToken, jane.Uid); };
+    auto progress = [&] {
+        std::vector<std::pair<int, bool>> rows;
+        const Json config = quests();
+        for (const Json& quest : config["quests"]) rows.emplace_back(quest["progress"].get<int>(), quest["claimed"].get<bool>());
+        return rows;
+    };
+    using Rows = std::vector<std::pair<int, bool>>;
+
+    // 09:00 UTC: the quests start over in 15 hours; a signed-out configuration has none.
+    EXPECT_EQ(quests()["resetTimerMs"], 15 * 3600 * 1000 - 1); // each call is a millisecond later
+    EXPECT_EQ(Fresh("vantorsdk-userRewardConfig", Json::object(), std::nullopt, std::nullopt)["questConfig"]["quests"], Json::array());
+    const Json first = quests()["quests"];
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first[3], (Json{{"id", "keep"}, {"description", "Visit"}, {"questType", "LAUNCH_URL"}, {"progress", 1},
+                              {"requiredProgress", 1}, {"claimed", false}, {"rewardType", "KEEP_STREAK"},
+                              {"rewardAmount", 2}, {"url", "https://vantor.example/q"}}));
+    EXPECT_EQ(first[4]["bundleId"], "com.vantor.kiterun");
+    EXPECT_EQ(first[4]["landingUrl"], "https://store.example/kiterun");
+    EXPECT_EQ(progress(), (Rows{{0, false}, {0, false}, {0, false}, {1, false}, {1, false}}));
+
+    struct Step {
+        const char* what;
+        std::function<Json()> act;
+        Json reply;
+    };
+    const Step steps[] = {
+        {"not played yet", [&] { return claim("win-2"); }, {{"status", "NOT_ENOUGH_PLAYS"}}},
+        {"unknown", [&] { return claim("win-9"); }, {{"status", "INVALID_QUEST_ID"}}},
+        {"a level", [&] { return Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"]; }, 10},
+        {"half way", [&] { return claim("win-2"); }, {{"status", "NOT_ENOUGH_PLAYS"}}},
+        {"streak points", [&] { return claim("win-1"); },
+         {{"status", "CLAIM"}, {"rewardAmount", 25}, {"totalTokens", 1}, {"rewardType", "STREAK_POINTS"}, {"maxed", false}}},
+        {"twice", [&] { return claim("win-1"); }, {{"status", "ALREADY_CLAIMED"}}},
+        {"tokens to the top tier", [&] { return claim("jar"); },
+         {{"status", "CLAIM"}, {"rewardAmount", 14}, {"totalTokens", 15}, {"rewardType", "STREAK_TOKENS"}, {"maxed", true}}},
+        {"a second level", [&] { return Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid)["pointsAwarded"]; }, 10},
+        {"points", [&] { return claim("win-2"); },
+         {{"status", "CLAIM"}, {"rewardAmount", 40}, {"totalTokens", 16}, {"rewardType", "PLAYER_POINTS"}, {"maxed", true}}},
+        {"a kept streak", [&] { return claim("keep"); },
+         {{"status", "CLAIM"}, {"rewardAmount", 2}, {"totalTokens", 16}, {"rewardType", "KEEP_STREAK"}, {"maxed", true}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.act(), step.reply);
+    }
+    // A third level counts no further; the rewards are in the next configuration.
+    Fresh("vantorsdk-levelComplete", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(progress(), (Rows{{2, true}, {1, true}, {1, true}, {1, true}, {1, false}}));
+    Json config = Fresh("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid);
+    EXPECT_EQ(config["vantorPoints"], 10 * 3 + 40);
+    EXPECT_EQ(config["streakConfig"]["streakPoints"], 10 + 13 + 13 + 25); // the jar's tokens lifted the later levels to tier 2
+    EXPECT_EQ(config["streakConfig"]["streakTokens"], 17);
+
+    // A replayed claim is refused by the replay rule and credits nothing.
+    auto launch = Request("vantorsdk-questComplete", {{"questId", "other"}}, jane.IdToken, jane.Uid);
+    EXPECT_EQ(CallableWire::DecodeReply(backend->Handle(launch))["rewardAmount"], 5);
+    EXPECT_EQ(ErrorOf([&] { CallableWire::DecodeReply(backend->Handle(launch)); }), "PERMISSION_DENIED The request was already accepted.");
+    EXPECT_EQ(quests()["quests"][4]["claimed"], true);
+    for (const Json& bad : {Json::object(), Json{{"questId", 7}}})
+        EXPECT_EQ(ErrorOf([&] { Fresh("vantorsdk-questComplete", bad, jane.IdToken, jane.Uid); }).rfind("INVALID_ARGUMENT", 0), 0u);
+    EXPECT_EQ(ErrorOf([&] { Call("vantorsdk-questComplete", {{"questId", "win-2"}}, std::nullopt, std::nullopt); }).rfind("UNAUTHENTICATED", 0), 0u);
+
+    // The kept streak spares the next two days' consumption; the third day takes tier 2's rate. The day's
+    // quests start over, also after a restart.
+    now += std::chrono::hours(24 * 2);
+    Boot({}, 1000);
+    auto signIn = [&] {
+        jane = backend->SignInWithCredential(EmailAuthProvider::GetCredential("jane@example.com", "correct horse battery")).GetResult();
+    };
+    signIn();
+    EXPECT_EQ(Fresh("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["streakConfig"]["streakTokens"], 17);
+    EXPECT_EQ(progress(), (Rows{{0, false}, {0, false}, {0, false}, {1, false}, {1, false}}));
+    now += std::chrono::hours(24);
+    signIn();
+    EXPECT_EQ(Fresh("vantorsdk-userRewardConfig", Json::object(), jane.IdToken, jane.Uid)["streakConfig"]["streakTokens"], 15);
+}

@@ -105,7 +105,8 @@ constexpr std::int64_t kLatestTimeMs = 253402300799999;
 constexpr const char* kTables[] = {"users",   "balances", "terms",      "remote_config_reports", "used_signatures",
                                    "battles", "profiles", "email_codes", "promo_redemptions", "cashouts",
                                    "held_cashouts", "feedback", "referral_links", "referred_players", "follows",
-                                   "messages", "gift_redemptions", "multiplier_activations", "refresh_tokens"};
+                                   "messages", "gift_redemptions", "multiplier_activations", "refresh_tokens",
+                                   "quest_progress"};
 
 
 // Each schema version's step from the one before, in order: step N makes version N + 1. A new store runs
@@ -261,6 +262,13 @@ CREATE TABLE refresh_tokens (token_hash TEXT PRIMARY KEY,
                              uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED,
                              issued_at INTEGER NOT NULL) STRICT;
 CREATE INDEX refresh_tokens_by_uid ON refresh_tokens (uid);
+)sql",
+    // Version 14: each player's progress on the day's quests and whether each is claimed, going with the
+    // account. A row of an earlier day counts as no progress.
+    R"sql(
+CREATE TABLE quest_progress (uid TEXT NOT NULL REFERENCES users (uid) ON DELETE CASCADE, quest_id TEXT NOT NULL,
+                             day INTEGER NOT NULL, progress INTEGER NOT NULL, claimed INTEGER NOT NULL,
+                             PRIMARY KEY (uid, quest_id)) STRICT;
 )sql",
 };
 static_assert(std::size(kMigrations) == DevelopmentStore::kSchemaVersion,
@@ -753,13 +761,30 @@ void DevelopmentStore::DeleteEmailCode(const std::string& uid, const std::string
 void DevelopmentStore::DeleteAccount(const std::string& uid) {
     std::lock_guard lock(_mutex);
     // The player's rows first: each names its account. Profiles, codes, cash-outs, survey answers, referrals,
-    // follows, messages and refresh tokens go with it by themselves.
+    // follows, messages, refresh tokens and quest progress go with it by themselves.
     for (const char* sql : {"DELETE FROM balances WHERE uid = ?1", "DELETE FROM terms WHERE uid = ?1",
                             "DELETE FROM remote_config_reports WHERE uid = ?1", "DELETE FROM battles WHERE uid = ?1",
                             "DELETE FROM users WHERE uid = ?1"}) {
         StoreStatement remove(*this, sql);
         remove.Bind(1, uid).Step();
     }
+}
+
+std::vector<DevelopmentStore::QuestProgress> DevelopmentStore::LoadQuestProgress(const std::string& uid, std::int64_t day) {
+    std::lock_guard lock(_mutex);
+    StoreStatement select(*this, "SELECT quest_id, progress, claimed FROM quest_progress WHERE uid = ?1 AND day = ?2 "
+                                 "ORDER BY quest_id");
+    select.Bind(1, uid).Bind(2, day);
+    std::vector<QuestProgress> rows;
+    while (select.Step()) rows.push_back({select.Text(0), select.Int(1, 0, kMaxCount), select.Flag(2)});
+    return rows;
+}
+
+void DevelopmentStore::SaveQuestProgress(const std::string& uid, std::int64_t day, const QuestProgress& quest) {
+    std::lock_guard lock(_mutex);
+    StoreStatement upsert(*this, "INSERT INTO quest_progress (uid, quest_id, day, progress, claimed) VALUES (?1, ?2, ?3, ?4, ?5) "
+                                 "ON CONFLICT(uid, quest_id) DO UPDATE SET day = ?3, progress = ?4, claimed = ?5");
+    upsert.Bind(1, uid).Bind(2, quest.QuestId).Bind(3, day).Bind(4, quest.Progress).Bind(5, std::int64_t{quest.Claimed ? 1 : 0}).Step();
 }
 
 bool DevelopmentStore::RecordPromoRedemption(const std::string& uid, const std::string& code, std::int64_t atMs) {

@@ -1,7 +1,7 @@
 #pragma once
 // The development backend's storage: users, balances, terms, reported remote configuration, battles,
 // public profiles, e-mailed codes, cash-outs, survey answers, referrals, follows, message-center messages,
-// refresh tokens (by their hash) and the request signatures already accepted, in one SQLite file that several
+// quest progress, refresh tokens (by their hash) and the request signatures already accepted, in one SQLite file that several
 // processes may share. Every statement is prepared with bound parameters; no text from a request ever
 // becomes SQL.
 //
@@ -47,7 +47,7 @@ public:
 
 class DevelopmentStore {
 public:
-    static constexpr int kSchemaVersion = 13;
+    static constexpr int kSchemaVersion = 14;
     // How many expired signature records one accepted call removes at most.
     static constexpr int kSignaturesSweptPerCall = 16;
     // The largest balance, period sum or count the store keeps: the client reads them as 32-bit numbers.
@@ -293,6 +293,17 @@ public:
     std::int64_t MarkMessagesRead(const std::string& uid);
     // Marks the player's pop-up of that id seen; false when the player has no pop-up of that id.
     bool MarkPopupSeen(const std::string& uid, std::int64_t mid);
+    // A player's progress on one quest of a day and whether its reward was claimed.
+    struct QuestProgress {
+        std::string QuestId;
+        std::int64_t Progress = 0;
+        bool Claimed = false;
+        bool operator==(const QuestProgress&) const = default;
+    };
+    // The player's quest rows of that day (days since 1970, UTC), by quest id; rows of other days are none.
+    std::vector<QuestProgress> LoadQuestProgress(const std::string& uid, std::int64_t day);
+    // Inserts or replaces the player's row of that quest, for that day.
+    void SaveQuestProgress(const std::string& uid, std::int64_t day, const QuestProgress& quest);
     void SaveRemoteConfigReport(const std::string& uid, const nlohmann::ordered_json& values);
     std::optional<nlohmann::ordered_json> LoadRemoteConfigReport(const std::string& uid);
     std::optional<Battle> LoadBattle(const std::string& id);

@@ -379,6 +379,21 @@ TEST_F(EarlierStoreTest, OfVersionTwelveGainsTheRefreshTokensOfEachAccount) {
     EXPECT_EQ(Number(file, "SELECT count(*) FROM refresh_tokens"), 0);
 }
 
+// A store of version 13 gains each player's quest progress, which goes with its account.
+TEST_F(EarlierStoreTest, OfVersionThirteenGainsTheQuestProgressOfEachAccount) {
+    DevelopmentStore::CreateAtVersionForTesting(file, 13);
+    DevelopmentBackend backend(Options());
+    EXPECT_EQ(VersionOf(file), DevelopmentStore::kSchemaVersion);
+    auto jane = backend.SignUp("jane@example.com", "correct horse battery").GetResult();
+    auto& store = backend.Store();
+    store.Transaction([&] { store.SaveQuestProgress(jane.Uid, 20000, {"win-3", 2, false}); });
+    store.Transaction([&] { store.SaveQuestProgress(jane.Uid, 20001, {"win-3", 1, true}); });
+    EXPECT_EQ(store.LoadQuestProgress(jane.Uid, 20000), std::vector<DevelopmentStore::QuestProgress>{});
+    EXPECT_EQ(store.LoadQuestProgress(jane.Uid, 20001), (std::vector<DevelopmentStore::QuestProgress>{{"win-3", 1, true}}));
+    store.Transaction([&] { store.DeleteAccount(jane.Uid); });
+    EXPECT_EQ(Number(file, "SELECT count(*) FROM quest_progress"), 0);
+}
+
 // A store of version 6 gains the cash-outs, the held requests and the survey answers.
 TEST_F(EarlierStoreTest, OfVersionSixGainsTheCashOutTables) {
     DevelopmentStore::CreateAtVersionForTesting(file, 6);

@@ -79,7 +79,8 @@ std::shared_ptr<IndividualQuestConfig> IndividualQuestConfig::Create(std::option
                                                                      int32_t progress, int32_t requiredProgress,
                                                                      std::optional<std::string> description,
                                                                      bool claimed, RewardType rewardType,
-                                                                     int32_t rewardAmount, QuestType questType) {
+                                                                     int32_t rewardAmount, QuestType questType,
+                                                                     QuestParameters parameters) {
     auto quest = std::make_shared<IndividualQuestConfig>();
     quest->_questId = std::move(questId);
     quest->_progress = progress;
@@ -89,6 +90,7 @@ std::shared_ptr<IndividualQuestConfig> IndividualQuestConfig::Create(std::option
     quest->_reward = rewardType;
     quest->_rewardAmount = rewardAmount;
     quest->_type = questType;
+    quest->_typeSpecificParameters = std::move(parameters);
     return quest;
 }
 

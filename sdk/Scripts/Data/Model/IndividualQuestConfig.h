@@ -32,7 +32,7 @@ public:
     static std::shared_ptr<IndividualQuestConfig> Create(std::optional<std::string> questId, int32_t progress,
                                                          int32_t requiredProgress, std::optional<std::string> description,
                                                          bool claimed, RewardType rewardType, int32_t rewardAmount,
-                                                         QuestType questType);
+                                                         QuestType questType, QuestParameters parameters = {});
 
     bool Claimed() const { return _claimed; }
     const std::optional<std::string>& Description() const { return _description; }
@@ -59,8 +59,10 @@ public:
     static bool Equals(const std::shared_ptr<const IndividualQuestConfig>& first,
                        const std::shared_ptr<const IndividualQuestConfig>& second);
 
-private:
+    // The "rewardType" of a quest or of a claim's reply; a missing key fails with ArgumentException.
     static RewardType ParseRewardType(const nlohmann::ordered_json& questData);
+
+private:
     static QuestType ParseQuestType(const nlohmann::ordered_json& questData, QuestParameters& parameters);
 
     bool _claimed = false;

@@ -2,6 +2,7 @@
 
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "sdk/Scripts/UI/DeltaProgressBar.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/Loader/RewardLoader.h"
 #include "sdk/Streak/Scripts/UI/BonusPanelDisplay.h"
@@ -21,6 +22,20 @@ engine::TextLabel* Label(const char* name, engine::Transform* parent, engine::Ve
     label->SetFontSize(fontSize);
     label->raycastTarget = false;
     return label;
+}
+
+VantorSDK::Scripts::UI::DeltaProgressBar* DeltaBar(engine::Transform* parent, engine::Vector2 size, engine::Vector2 position) {
+    using VantorSDK::Scripts::UI::DeltaProgressBar;
+    auto* object = Object("Progress Bar", parent, size, position);
+    object->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
+    auto* bar = object->AddComponent<DeltaProgressBar>();
+    bar->useUnscaledTime = true;
+    bar->updatedProgressFill = Object("Updated", object->transform(), size)->AddComponent<engine::Image>();
+    bar->previousProgressFill = Object("Previous", object->transform(), size)->AddComponent<engine::Image>();
+    bar->divider = Object("Divider", object->transform(), {4, size.y})->AddComponent<engine::Image>();
+    bar->deltaFillAnimation = std::make_shared<DeltaProgressBar::LegacyDeltaAnimation>();
+    bar->completedAnimation = std::make_shared<DeltaProgressBar::LegacyCompleteAnimation>();
+    return bar;
 }
 
 BonusPanelDisplay* BonusPanel(engine::Transform* parent, engine::Vector2 position, Data::StreakTheme* theme) {

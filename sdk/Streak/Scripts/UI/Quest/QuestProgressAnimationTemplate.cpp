@@ -16,7 +16,6 @@ namespace VantorSDK::Streak::Scripts::UI {
 
 namespace {
 
-using VantorSDK::Scripts::UI::DeltaProgressBar;
 
 void PanelAnimator(engine::Animator* animator) {
     animator->SetUpdateMode(engine::Animator::UpdateMode::UnscaledTime);
@@ -38,19 +37,6 @@ void PanelAnimator(engine::Animator* animator) {
     animator->AddTransition(base, "Disappear", "Gone");
 }
 
-DeltaProgressBar* Bar(engine::Transform* parent) {
-    auto* object = Parts::Object("Progress Bar", parent, {480, 40}, {60, -40});
-    object->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
-    auto* bar = object->AddComponent<DeltaProgressBar>();
-    bar->useUnscaledTime = true;
-    bar->updatedProgressFill = Parts::Object("Updated", object->transform(), {480, 40})->AddComponent<engine::Image>();
-    bar->previousProgressFill = Parts::Object("Previous", object->transform(), {480, 40})->AddComponent<engine::Image>();
-    bar->divider = Parts::Object("Divider", object->transform(), {4, 40})->AddComponent<engine::Image>();
-    bar->deltaFillAnimation = std::make_shared<DeltaProgressBar::LegacyDeltaAnimation>();
-    bar->completedAnimation = std::make_shared<DeltaProgressBar::LegacyCompleteAnimation>();
-    return bar;
-}
-
 } // namespace
 
 void RegisterQuestProgressAnimationTemplate() {
@@ -65,7 +51,7 @@ void RegisterQuestProgressAnimationTemplate() {
         loader->theme = Data::StreakTheme::Retrieve();
         panel->rewardLoader = loader;
         panel->progressText = Parts::Label("Progress Text", root->transform(), {60, 40}, 40);
-        auto* bar = Bar(root->transform());
+        auto* bar = Parts::DeltaBar(root->transform(), {480, 40}, {60, -40});
         panel->progressBar = bar;
         bar->finishedChanging += rt::Delegate<float>::WithKey(
             panel, 1, [panel](float) { panel->OnProgressFinishedChanging(); }, "OnProgressFinishedChanging");

@@ -11,6 +11,7 @@
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/Loader/BadgeLoader.h"
 #include "sdk/Streak/Scripts/UI/HoveringCoin.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestDisplayTemplate.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimationTemplate.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/ProgressionDisplay.h"
@@ -71,7 +72,14 @@ void RegisterStreakViewTemplates() {
         window->ownAnimator = root->AddComponent<engine::Animator>();
         window->ownAnimator->AddParameter(StreakWindow::kLoading, engine::Animator::ParameterType::Bool);
         window->progressionDisplay = Parts::Progression(root->transform(), theme);
-        window->questListDisplay = Parts::Object("Quest List", root->transform(), {1000, 500}, {0, -700})->AddComponent<QuestListDisplay>();
+        auto* questList = Parts::Object("Quest List", root->transform(), {1000, 500}, {0, -700});
+        window->questListDisplay = questList->AddComponent<QuestListDisplay>();
+        window->questListDisplay->questTemplate = engine::Prefab(kQuestDisplayTemplate);
+        window->questListDisplay->questContainerContent = Parts::Object("Content", questList->transform(), {1000, 500})->transform();
+        auto* loading = Parts::Label("Loading", questList->transform(), {0, 0}, 44);
+        loading->SetText("Loading quests...");
+        loading->gameObject()->SetActive(false);
+        window->questListDisplay->questContainerLoading = loading->transform();
         window->streakPointsText = Parts::Label("Streak Points", root->transform(), {-250, 840}, 56);
         window->collectionDayTimer = Timer("Collection Timer", root->transform(), {-250, 770});
         window->collectionDayTimer->onTimerEnd += rt::Delegate<>::Member<&StreakWindow::OnCollectionTimerExpired>(window);
@@ -162,6 +170,7 @@ void RegisterStreakViewTemplates() {
         return root;
     });
     RegisterQuestProgressAnimationTemplate();
+    RegisterQuestDisplayTemplate();
 }
 
 } // namespace VantorSDK::Streak::Scripts::UI
