@@ -47,6 +47,10 @@ namespace VantorSDK::Scripts::Cashout {
 class CashOut;
 }
 
+namespace VantorSDK::Streak::Scripts::UI {
+class StreakWindow;
+}
+
 namespace app {
 
 class DevelopmentSession : public engine::Component {
@@ -121,6 +125,9 @@ public:
     // Whether the player opens the streak window the same way and reads it (the ladder, the jar, the
     // locks and both countdowns), collects the streak points when its lock asks for it, and closes it.
     bool streakWindow = false;
+    // A quest the player claims in the streak window the same way ("all": every claimable one, in the
+    // cards' order), reporting each reply, the rewards arriving in the jar and its total.
+    std::string claimQuest;
     // After the streak step: the carousel swiped as these drags would (ParseSwipe), the more-games banner
     // of this number (from 1, in the panel's order) tapped, and the polaroid tapped, each reporting what
     // was launched or opened (SessionCrossPromotion.cpp).
@@ -247,6 +254,9 @@ private:
     static rt::BoundTask<> PromoStep(engine::Ref<DevelopmentSession> self);
     // Opens the streak window through the dashboard's panel and presses its claim button (SessionStreak.cpp).
     static rt::BoundTask<> ClaimStreakStep(engine::Ref<DevelopmentSession> self);
+    // The --claim-quest presses in the open streak window (SessionStreak.cpp).
+    static rt::BoundTask<> ClaimQuestsStep(engine::Ref<DevelopmentSession> self,
+                                           engine::Ref<VantorSDK::Streak::Scripts::UI::StreakWindow> window);
     static rt::BoundTask<> CrossPromotionStep(engine::Ref<DevelopmentSession> self);
     // Presses a provider's button of the sign-in view and waits for the sign-in or its end.
     static rt::BoundTask<> SignInWithProvider(engine::Ref<DevelopmentSession> self, engine::Ref<VantorSDK::Scripts::Account::AuthHandler> view);

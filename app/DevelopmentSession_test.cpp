@@ -106,6 +106,7 @@ protected:
         app::DevelopmentSettings settings;
         settings.rules.PointsPerLevel = 10;
         if (maxPartyPower) settings.rules.MaxPartyPower = *maxPartyPower;
+        settings.rules.Quests = quests;
         auto options = settings.BackendOptions(backendFolder, *platform::deployment::DeploymentSettings::Current(),
                                                std::make_shared<platform::signin::ProviderTokenMinter>());
         options.Avatars = host->Avatars();
@@ -124,6 +125,7 @@ protected:
             session->accountFlow = accountFlow;
             session->claimStreak = claimStreak;
             session->streakWindow = streakWindow;
+            session->claimQuest = claimQuest;
             session->newEmail = newEmail;
             session->cashOutEmail = cashOutEmail;
             session->cashOutPlatform = cashOutPlatform;
@@ -152,6 +154,8 @@ protected:
     std::optional<int> maxPartyPower;
     bool claimStreak = false;
     bool streakWindow = false;
+    std::string claimQuest;
+    std::vector<platform::backend::DevelopmentBackend::GameRules::Quest> quests;
     std::filesystem::path backendFolder;
     std::unique_ptr<app::MediaHost> host;
     std::shared_ptr<platform::backend::DevelopmentBackend> backend;
@@ -335,6 +339,39 @@ TEST_F(DevelopmentRoadTest, TheStreakWindowShowsItsLadderAndCollectsWhenItsLockA
     // The won level's streak points counted in the game scene's panel.
     EXPECT_TRUE(Logged("streak points: slid in at 0"));
     EXPECT_TRUE(Logged("streak points: slid out at 10"));
+}
+
+// The quest cards after the first won level, in order with their buttons; claiming all of them pays each
+// reward once, into the jar and the next configuration.
+TEST_F(DevelopmentRoadTest, TheStreakWindowListsTheQuestsAndClaimsTheCompleteOnesOnce) {
+    using Quest = platform::backend::DevelopmentBackend::GameRules::Quest;
+    quests = {Quest{"win-3", "PLAY_ANY_GAME", "Win 3 levels", 3, "PLAYER_POINTS", 50, "", "", ""},
+              Quest{"win-1", "PLAY_ANY_GAME", "Win a level", 1, "STREAK_TOKENS", 2, "", "", ""},
+              Quest{"visit", "LAUNCH_URL", "Visit", 1, "PLAYER_POINTS", 7, "", "", "https://vantor.example/q"}};
+    streakWindow = true;
+    claimQuest = "all";
+    auto first = RunSession(false);
+    ASSERT_EQ(first.error, "");
+    // Equal progress: the smaller requirement first. The window is locked until the quests are claimed, so
+    // "Play" takes no press.
+    EXPECT_TRUE(Logged("streak window: quest 1 win-1: Win a level 1/1, 2 StreakTokens [Claim]"));
+    EXPECT_TRUE(Logged("streak window: quest 2 visit: Visit 1/1, 7 PlayerPoints [Claim]"));
+    EXPECT_TRUE(Logged("streak window: quest 3 win-3: Win 3 levels 1/3, 50 PlayerPoints [Play (locked)]"));
+    EXPECT_TRUE(Logged("quest claimed: win-1, 2 StreakTokens"));
+    EXPECT_TRUE(Logged("quest claimed: visit, 7 PlayerPoints"));
+    EXPECT_FALSE(Logged("quest claim win-3"));
+    // The tokens fly into the jar; the level's 10 points, its 10 collected streak points and the quest's 7.
+    EXPECT_TRUE(Logged("quest rewards: 1 arrived in the jar, which holds 3 tokens"));
+    EXPECT_TRUE(Logged("quest rewards: the balance is 27 points, 0 streak points, 3 tokens"));
+
+    // The next run asks again: the claimed quests stay claimed and nothing is paid twice.
+    claimQuest = "visit";
+    auto second = RunSession(true);
+    ASSERT_EQ(second.error, "");
+    EXPECT_TRUE(Logged("streak window: quest 1 win-3: Win 3 levels 2/3, 50 PlayerPoints [Play]"));
+    EXPECT_TRUE(Logged("streak window: quest 3 visit: Visit 1/1, 7 PlayerPoints [Claimed (locked)]"));
+    EXPECT_TRUE(Logged("quest claim visit: not pressed, the quest is claimed"));
+    EXPECT_TRUE(Logged("quest rewards: the balance is 37 points, 10 streak points, 4 tokens"));
 }
 
 TEST_F(DevelopmentRoadTest, WithoutSigningInTheDashboardShowsTheSignedOutLayout) {

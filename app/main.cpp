@@ -120,7 +120,10 @@ void Usage(std::FILE* out) {
                  "  --streak         after the level, open the streak window from the dashboard's streak-point\n"
                  "                   panel and print its ladder (badge places, bar, highlighted tier), the jar, the\n"
                  "                   locks and both countdowns; collect the streak points when the lock asks for it,\n"
-                 "                   then close the window\n"
+                 "                   then close the window; it also lists the quest cards in order with their buttons\n"
+                 "  --claim-quest ID after the level, open the streak window the same way and press the Claim of\n"
+                 "                   quest ID (all: of every claimable quest), printing each reply, the rewards\n"
+                 "                   arriving in the jar and the totals after them\n"
                  "  --swipe S        after the level, drag the dashboard's promotion carousel as a finger would:\n"
                  "                   next or prev (a short fast swipe) or DX:SECONDS (DX units, negative towards\n"
                  "                   the next page, over SECONDS), printing the page it settles on (repeatable;\n"
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     bool follow = false;
     bool claimStreak = false;
     bool streakWindow = false;
+    std::string claimQuest;
     std::vector<std::string> swipes;
     int tapBanner = 0;
     bool tapPolaroid = false;
@@ -336,6 +340,8 @@ int main(int argc, char** argv) {
             claimStreak = true;
         } else if (arg == "--streak") {
             streakWindow = true;
+        } else if (arg == "--claim-quest") {
+            claimQuest = value();
         } else if (arg == "--swipe") {
             std::string swipe = value();
             float dx = 0;
@@ -502,6 +508,7 @@ int main(int argc, char** argv) {
         player->promoCodes = promoCodes;
         player->claimStreak = claimStreak;
         player->streakWindow = streakWindow;
+        player->claimQuest = claimQuest;
         player->swipes = swipes;
         player->tapBanner = tapBanner;
         player->tapPolaroid = tapPolaroid;

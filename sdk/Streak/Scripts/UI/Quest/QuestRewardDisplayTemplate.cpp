@@ -19,6 +19,9 @@ void RegisterIcon(const char* templateName, const char* objectName, const char* 
         auto* canvas = root->AddComponent<engine::Canvas>();
         canvas->SetOverrideSorting(true);
         auto* modifier = root->AddComponent<SharedSDK::Scripts::UI::SortingModifier>();
+        // Its own canvas sorts by itself until a moving copy is told the jar's canvas to draw above.
+        modifier->targetCanvas = canvas;
+        modifier->baseOnSource = false;
         root->AddComponent<engine::Image>()->SetSprite(engine::SpriteCatalog::Get(sprite));
         auto* icon = root->AddComponent<QuestRewardDisplay>();
         icon->ownCanvas = canvas;
