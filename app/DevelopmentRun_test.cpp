@@ -259,6 +259,23 @@ TEST(DevelopmentRunTest, TheMessageCentersPageOpensTheStreakWindowInItsPlace) {
     fs::remove_all(folder, ec);
 }
 
+// A won level advances the settings' daily quests: the game's quest panel shows the one nearest its
+// end (the one-win quest, completed by the first win) before the player goes home.
+TEST(DevelopmentRunTest, AWonLevelShowsTheQuestItAdvancedInTheQuestPanel) {
+    const auto folder = FreshFolder();
+    const auto run = RunProgram(folder, "");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    size_t at = 0;
+    for (const std::string line : {"level won: 10 points awarded", "reward display: quest panel: win-1 0 -> 1/1",
+                                   "reward display: quest panel: completed", "pressing Home on the win menu"}) {
+        const auto found = run.session.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in order in\n" << run.session;
+        if (found != std::string::npos) at = found;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
 // The cross promotion of config/development.json as a player meets it: the dashboard line lists the
 // polaroid and the more-games groups, the polaroid's tap opens its game's page (not installed), and the
 // first banner launches the installed wallet; a locked dashboard (a period maximum of one level, met by

@@ -7,6 +7,8 @@
 #include "sdk/Scripts/Game/PartyPower.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"
+#include "sdk/Scripts/Data/Model/IndividualQuestConfig.h"
+#include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimation.h"
 #include "sdk/Streak/Scripts/UI/StreakPointAnimation.h"
 #include "sdk/Streak/Scripts/UI/StreakPointPanelDisplay.h"
 
@@ -66,6 +68,25 @@ void RewardDisplayReport::ReportStreakPoints() {
     _streakPanelShown = visible;
 }
 
+// The in-game quest panel: the quest the level advanced and its progress when it shows, and whether it
+// was completed when it goes.
+void RewardDisplayReport::ReportQuestPanel() {
+    using VantorSDK::Streak::Scripts::UI::QuestProgressAnimation;
+    auto* quest = engine::Object::FindObjectOfType<QuestProgressAnimation>(true);
+    const bool shown = quest && quest->gameObject()->activeInHierarchy() && quest->ownAnimator &&
+                       quest->ownAnimator->GetCurrentAnimatorStateInfo(0).name != "Gone";
+    if (shown && !_questPanelShown) {
+        const auto& data = quest->Shown();
+        const std::string id = data.IsValid() && data.NewState->QuestId() ? *data.NewState->QuestId() : std::string("?");
+        Say("quest panel: " + id + " " + std::to_string(data.IsValid() ? data.PreviousProgress() : 0) + " -> " +
+            TextOf(quest->progressText));
+    }
+    if (!shown && _questPanelShown) {
+        Say(quest && quest->QuestCompleted() ? "quest panel: completed" : "quest panel: gone");
+    }
+    _questPanelShown = shown;
+}
+
 void RewardDisplayReport::OnCoinsLanded() {
     Say("coins: the effect has finished");
     _coinQuarter = 0;
@@ -73,6 +94,7 @@ void RewardDisplayReport::OnCoinsLanded() {
 
 void RewardDisplayReport::LateUpdate() {
     ReportStreakPoints();
+    ReportQuestPanel();
     auto* party = PartyPower::IsCreated() ? PartyPower::Instance() : nullptr;
     if (party && party->PartyPowerAnimator && party->PartyPowerAnimator->GetBool(PartyPower::kShowParameter)) {
         const std::string shown = TextOf(party->PartyPowerText);
@@ -128,7 +150,7 @@ bool RewardDisplayReport::Rested() const {
     auto* party = PartyPower::IsCreated() ? PartyPower::Instance() : nullptr;
     auto* points = PointsAnimation::IsCreated() ? PointsAnimation::Instance() : nullptr;
     auto* quote = LevelRewardQuote::IsCreated() ? LevelRewardQuote::Instance() : nullptr;
-    return _slidOut && points && !points->IsBusyPlayingAnimation() && (!party || !party->IsVisible()) &&
+    return _slidOut && !_questPanelShown && points && !points->IsBusyPlayingAnimation() && (!party || !party->IsVisible()) &&
            (!quote || !quote->IsVisible()) && QuoteAppear(quote) == 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Follows the reward display of a won level and says in words what it shows, in the order it shows it:
 // the party power before and after, the points panel's trigger, the points before and after the
-// multiplier, the tier, the coins landing, the streak points the in-game panel slides in and out at, the balance from old to new, the next reward quoted and the
+// multiplier, the tier, the coins landing, the streak points the in-game panel slides in and out at, the quest panel, the balance from old to new, the next reward quoted and the
 // slide-out. The development run prints these lines; it is done once the display has come to rest.
 #include "engine/Component.h"
 
@@ -17,7 +17,7 @@ public:
     std::function<void(const std::string&)> say;
 
     const std::vector<std::string>& Lines() const { return _lines; }
-    // The counter has slid out again and neither the party-power panel nor the quote is up.
+    // The counter has slid out again and neither the party-power panel, the quest panel nor the quote is up.
     bool Rested() const;
 
     void OnEnable() override;
@@ -29,6 +29,7 @@ private:
     void OnCoinProgress(float progress);
     void OnCoinsLanded();
     void ReportStreakPoints();
+    void ReportQuestPanel();
 
     std::vector<std::string> _lines;
     std::string _partyPowerText;
@@ -37,6 +38,7 @@ private:
     std::string _oldBalance;
     bool _counting = false;
     bool _streakPanelShown = false;
+    bool _questPanelShown = false;
     bool _slidIn = false;
     bool _slidOut = false;
     int _quoteAppear = 0;
