@@ -260,14 +260,16 @@ TEST(DevelopmentRunTest, TheMessageCentersPageOpensTheStreakWindowInItsPlace) {
 }
 
 // A won level advances the settings' daily quests: the game's quest panel shows the one nearest its
-// end (the one-win quest, completed by the first win) before the player goes home.
-TEST(DevelopmentRunTest, AWonLevelShowsTheQuestItAdvancedInTheQuestPanel) {
+// end (the one-win quest, completed by the first win), and the completed quest opens the streak window
+// over the level before the player goes home.
+TEST(DevelopmentRunTest, AWonLevelShowsTheQuestItAdvancedAndACompletedOneOpensTheStreakWindow) {
     const auto folder = FreshFolder();
     const auto run = RunProgram(folder, "");
     EXPECT_EQ(run.exitCode, 0) << run.log;
     size_t at = 0;
     for (const std::string line : {"level won: 10 points awarded", "reward display: quest panel: win-1 0 -> 1/1",
-                                   "reward display: quest panel: completed", "pressing Home on the win menu"}) {
+                                   "reward display: quest panel: completed",
+                                   "streak window opened by the quest panel; closing it", "pressing Home on the win menu"}) {
         const auto found = run.session.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << " in order in\n" << run.session;
         if (found != std::string::npos) at = found;

@@ -50,6 +50,7 @@
 #include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 
 namespace app {
 
@@ -710,6 +711,16 @@ rt::BoundTask<> DevelopmentSession::Run(engine::Ref<DevelopmentSession> self) {
             bool rested = co_await waiting;
             if (display) self->_outcome.rewardDisplay = display->Lines();
             if (!rested) throw rt::TimeoutException("the reward display did not come to rest");
+            // A completed quest's panel opens the streak window over the level; the player closes it.
+            if (display && display->QuestPanelCompleted()) {
+                using VantorSDK::Streak::Scripts::UI::StreakWindow;
+                std::function<bool()> windowUp = [] { return engine::Object::FindObjectOfType<StreakWindow>() != nullptr; };
+                auto windowWait = WaitFrames(std::move(windowUp), self->stepFrameLimit);
+                bool opened = co_await windowWait;
+                if (!opened) throw rt::TimeoutException("the completed quest's panel opened no streak window");
+                self->Say("streak window opened by the quest panel; closing it");
+                if (auto* window = engine::Object::FindObjectOfType<StreakWindow>()) window->Close();
+            }
         }
 
         // The level's menu: the win menu's Next while the range goes on, else its Home (or the lose

@@ -82,7 +82,8 @@ void RewardDisplayReport::ReportQuestPanel() {
             TextOf(quest->progressText));
     }
     if (!shown && _questPanelShown) {
-        Say(quest && quest->QuestCompleted() ? "quest panel: completed" : "quest panel: gone");
+        _questPanelCompleted = quest && quest->QuestCompleted();
+        Say(_questPanelCompleted ? "quest panel: completed" : "quest panel: gone");
     }
     _questPanelShown = shown;
 }

@@ -19,6 +19,8 @@ public:
     const std::vector<std::string>& Lines() const { return _lines; }
     // The counter has slid out again and neither the party-power panel, the quest panel nor the quote is up.
     bool Rested() const;
+    // The in-game quest panel has gone after showing a completed quest (it opens the streak window then).
+    bool QuestPanelCompleted() const { return _questPanelCompleted; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +41,7 @@ private:
     bool _counting = false;
     bool _streakPanelShown = false;
     bool _questPanelShown = false;
+    bool _questPanelCompleted = false;
     bool _slidIn = false;
     bool _slidOut = false;
     int _quoteAppear = 0;

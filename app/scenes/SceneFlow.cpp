@@ -25,6 +25,8 @@
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
 #include "sdk/Streak/Scripts/Loader/StreakPointAnimationLoader.h"
+#include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"
+#include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestProgressAnimation.h"
 
 namespace app::scenes {
@@ -104,6 +106,11 @@ void BuildGame(engine::Scene scene) {
     animations->streakPointAnimationContainer = overlay->transform();
     animations->questProgressAnimationContainer = overlay->transform();
     animations->spawnOnSignedIn = true;
+    // The window a completed quest's panel opens, so the player can claim the quest's reward.
+    auto* windowLoader = streak->AddComponent<StreakLoader::StreakWindowLoader>();
+    windowLoader->streakWindow =
+        std::make_shared<VantorSDK::Scripts::AssetLoading::ComponentReference<VantorSDK::Streak::Scripts::UI::StreakWindow>>("streak-window");
+    animations->streakWindowLoader = windowLoader;
     streak->SetActive(true);
     // The puzzle: the level manager starts the displayed level with the scene.
     GameScene::Build(scene);
