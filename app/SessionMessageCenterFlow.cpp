@@ -14,7 +14,7 @@
 #include "platform/webview/DeviceWebView.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"

@@ -13,7 +13,7 @@
 #include "runtime/TaskForget.h"
 #include "sdk/Scripts/Config/BlockingOverlay.h"
 #include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
-#include "sdk/Scripts/Config/ReferralEventProcessorConfig.h"
+#include "sdk/Scripts/Referral/ReferralEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"

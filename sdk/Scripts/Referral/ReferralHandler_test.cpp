@@ -12,7 +12,7 @@
 #include "platform/share/ShareSheet.h"
 #include "platform/webview/ScriptedWebView.h"
 #include "platform/webview/WebViewPlugin.h"
-#include "sdk/Scripts/Config/ReferralEventProcessorConfig.h"
+#include "sdk/Scripts/Referral/ReferralEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Referral/RedemptionTestSupport.h"

@@ -3,7 +3,7 @@
 #include "engine/Application.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/android/HostAndroidNative.h"
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"

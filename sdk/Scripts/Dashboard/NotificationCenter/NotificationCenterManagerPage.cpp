@@ -9,7 +9,7 @@
 #include "runtime/Json.h"
 #include "runtime/TaskForget.h"
 #include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/RewardActionHandlers.h"
 
 #include "platform/backend/FirebaseAnalytics.h"
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/General/AlertManager.h"

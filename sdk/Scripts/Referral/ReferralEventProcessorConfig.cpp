@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Config/ReferralEventProcessorConfig.h"
+#include "sdk/Scripts/Referral/ReferralEventProcessorConfig.h"
 
 namespace VantorSDK::Scripts::Config {
 

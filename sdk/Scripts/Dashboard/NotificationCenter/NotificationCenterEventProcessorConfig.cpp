@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 
 namespace VantorSDK::Scripts::Config {
 

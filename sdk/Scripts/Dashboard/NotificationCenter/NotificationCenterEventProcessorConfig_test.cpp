@@ -1,8 +1,8 @@
-#include "sdk/Scripts/Config/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"
-#include "sdk/Scripts/Config/ReferralEventProcessorConfig.h"
+#include "sdk/Scripts/Referral/ReferralEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 
