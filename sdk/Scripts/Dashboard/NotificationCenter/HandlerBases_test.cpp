@@ -1,3 +1,5 @@
+// The handler bases of every chain side by side: the link handlers', the message center's (this
+// folder's, which also take page messages) and the push handlers'.
 #include "sdk/Scripts/DeepLinking/ActionHandler.h"
 
 #include "engine/testing/EngineFixture.h"
@@ -6,7 +8,6 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterBaseHandler.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"
 #include "sdk/Scripts/Notifications/NotificationActionHandler.h"
-#include "sdk/Scripts/Referral/ReferralBaseHandler.h"
 
 #include <gtest/gtest.h>
 
