@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "platform/ads/LocalAdMediation.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/android/ScriptedAndroidNative.h"
 #include "platform/backend/FirebaseAnalytics.h"
@@ -28,6 +29,7 @@ using Game::PlatformGameManager;
 using Game::PlatformGameState;
 using Integrations::Ad::AdMediator;
 using ::testing::ElementsAre;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -111,6 +113,45 @@ TEST_F(PlayHandlerTest, AShownAdvertEndsByItsOutcome) {
     EXPECT_TRUE(mediator->WasWatchingAd());
     fx.Frames(5 * 60 + 2);
     EXPECT_FALSE(mediator->WasWatchingAd()); // 5 s after the advert ended
+}
+
+TEST_F(PlayHandlerTest, AGameThroughThePlayEntryOnTheLocalSdksTiming) {
+    for (const auto mode : {platform::ads::LocalAdMediation::Mode::Fill, platform::ads::LocalAdMediation::Mode::Leave}) {
+        const bool leaves = mode == platform::ads::LocalAdMediation::Mode::Leave;
+        SCOPED_TRACE(leaves ? "the player leaves" : "watched");
+        fx.Shutdown();
+        auto local = std::make_shared<platform::ads::LocalAdMediation>();
+        local->SetMode(mode);
+        local->SetOnPlayerLeft([] { platform::android::AndroidNative::Host()->SetUserWentHome(true); });
+        // The game stands still under a full-screen advert, as on a device: the play entry's time-out
+        // (game time) does not run out during the advert's 15 s.
+        local->SetOnCovering([](bool covering) { engine::Time::SetTimeScale(covering ? 0.0f : 1.0f); });
+        platform::ads::AdMediationSdk::Install(local);
+        platform::backend::FirebaseApp::Create(backend);
+        fx.Create();
+        VantorSDK::RegisterTemplates();
+        engine::SceneManager::RegisterScene("game", [](engine::Scene) {});
+        fx.Boot({}, "game");
+        auto* manager = FirebaseScripts::FirebaseManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return manager->isReady; }));
+        backend->SetReply(AdMediator::kGET_AD_UNIT_ID_LIST_FUNCTION_NAME, Json{{"rewarded", "r-1"}, {"interstitial", "i-1"}, {"banner", "NA"}});
+        backend->SetReply("termsAgreement", Json{{"ok", true}});
+        AgreeToTerms();
+        auto* play = engine::GameObject::Create("Play Entry")->AddComponent<PlayHandler>();
+        std::vector<std::string> heard;
+        PlayHandler::PostAdWatch += rt::Delegate<>([&] { heard.push_back("game"); });
+        PlayHandler::OnAdDismissed += rt::Delegate<>([&] { heard.push_back("dismissed"); });
+        AdMediator::AdWatchComplete += rt::Delegate<>([&] { heard.push_back("AdWatchComplete"); });
+        AdMediator::AdWatchDismissed += rt::Delegate<>([&] { heard.push_back("AdWatchDismissed"); });
+        // The SDK initialises in 0.5 s, the adverts load within 3 s.
+        ASSERT_TRUE(RunUntil([] { return AdMediator::IsReady() && AdMediator::Instance()->Controller(Integrations::Ad::AdType::Rewarded)->AdReady(); },
+                             engine::testing::FramesFor(4)));
+        play->ShowAd();
+        ASSERT_TRUE(PlayHandler::WaitingForAdCallback());
+        ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }, engine::testing::FramesFor(16)));
+        EXPECT_EQ(heard, leaves ? (std::vector<std::string>{"AdWatchDismissed", "dismissed"})
+                                : (std::vector<std::string>{"AdWatchComplete", "game"}));
+    }
 }
 
 namespace {
