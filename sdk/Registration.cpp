@@ -25,6 +25,7 @@
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Framework/CustomPlayerLoop.h"
 #include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
+#include "sdk/Scripts/General/QueuedLogMessages.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Helper/AddressableBootstrapper.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"

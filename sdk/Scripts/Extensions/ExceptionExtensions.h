@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/Exceptions.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Logging/FailureLookup.h"
 
 #include <exception>
 #include <string>
@@ -12,21 +12,10 @@ public:
     ExceptionExtensions() = delete;
 
     // Finds a failure of type T: the failure itself, its inner failure, or the first T among the members
-    // of an aggregate inner failure. An aggregate itself is looked into only through its first member.
+    // of an aggregate inner failure (Logging::FindFailure).
     template <class T>
     static bool TryGetException(const std::exception_ptr& e, const T*& fe) {
-        fe = nullptr;
-        if (!e) return false;
-        if ((fe = rt::ExceptionAs<T>(e))) return true;
-        const auto* outer = rt::AsException(e);
-        if (!outer || !outer->InnerException()) return false;
-        const auto& inner = outer->InnerException();
-        if ((fe = rt::ExceptionAs<T>(inner))) return true;
-        if (const auto* aggregate = rt::ExceptionAs<rt::AggregateException>(inner)) {
-            for (const auto& member : aggregate->InnerExceptions())
-                if ((fe = rt::ExceptionAs<T>(member))) return true;
-        }
-        return false;
+        return Logging::FindFailure(e, fe);
     }
 
     // Logs the failure (and reports it to the crash reporter); returns it, to log and rethrow at once.

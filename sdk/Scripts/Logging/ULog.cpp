@@ -8,7 +8,7 @@
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Extensions/ExceptionExtensions.h"
+#include "sdk/Scripts/Logging/FailureLookup.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
 #include "SharedSDK/Scripts/General/ThreadDetect.h"
 
@@ -140,7 +140,7 @@ void ULog::LogErrorThreadSafeQueued(const std::string& text) {
         return;
     }
     engine::Console::LogError(Colored("ERROR: " + ForConsole(text)));
-    QueuedLogMessages::Enqueue("[ERROR]: " + text);
+    Enqueue("[ERROR]: " + text);
 }
 
 void ULog::LogLongThreadSafeQueued(const std::string& text) {
@@ -149,7 +149,7 @@ void ULog::LogLongThreadSafeQueued(const std::string& text) {
         return;
     }
     engine::Console::Log(ForConsole(text));
-    QueuedLogMessages::Enqueue(text);
+    Enqueue(text);
 }
 
 void ULog::Log(const std::exception_ptr& exception, const std::string& source, bool fullStackTrace,
@@ -164,13 +164,13 @@ void ULog::Log(const std::exception_ptr& exception, const std::string& source, b
     if (!fullStackTrace && !engine::Application::isDebugBuild()) trace = trace.substr(0, trace.find('\n'));
     const platform::backend::FunctionsException* functions = nullptr;
     const platform::backend::FirebaseException* firebase = nullptr;
-    if (Extensions::ExceptionExtensions::TryGetException(exception, functions)) {
+    if (FindFailure(exception, functions)) {
         LogError(rt::Format("{0}: functions exception code {1}; {2}; {3}", source,
                             rt::EnumToString(functions->ErrorCode()), functions->Message(), trace));
         if (logCrashlytics) FirebaseCrashlytics::LogException(*functions);
         return;
     }
-    if (Extensions::ExceptionExtensions::TryGetException(exception, firebase)) {
+    if (FindFailure(exception, firebase)) {
         LogError(rt::Format("{0}: firebase exception code {1}; {2}; {3}", source, firebase->ErrorCode(),
                             firebase->Message(), trace));
         if (logCrashlytics) FirebaseCrashlytics::LogException(*firebase);
@@ -211,9 +211,9 @@ void ULog::LogEvent(const std::string& name, const std::string& parameterName, d
     LogEvent(name, {FirebaseAnalytics::Parameter(parameterName, value)});
 }
 
-// --- the queued-message pump -------------------------------------------------------------------------
+// --- the queue of the pump (General/QueuedLogMessages) ------------------------------------------------
 
-std::mutex& ULog::QueuedLogMessages::QueueLock() {
+std::mutex& ULog::QueueLock() {
     static std::mutex lock;
     return lock;
 }
@@ -223,31 +223,11 @@ namespace {
 engine::RunStatic<std::deque<std::string>> g_queued;
 } // namespace
 
-std::deque<std::string>& ULog::QueuedLogMessages::QueuedMessages() { return *g_queued; }
+std::deque<std::string>& ULog::QueuedMessages() { return *g_queued; }
 
-void ULog::QueuedLogMessages::Enqueue(std::string text) {
+void ULog::Enqueue(std::string text) {
     std::lock_guard lock(QueueLock());
     QueuedMessages().push_back(std::move(text));
-}
-
-size_t ULog::QueuedLogMessages::PendingCount() {
-    std::lock_guard lock(QueueLock());
-    return QueuedMessages().size();
-}
-
-void ULog::QueuedLogMessages::Update() {
-    if (IsShuttingDown()) return;
-    if (!_canLog) {
-        _canLog = (*BackendReady)();
-        if (!_canLog) return;
-    }
-    std::lock_guard lock(QueueLock());
-    auto& queue = QueuedMessages();
-    while (!queue.empty()) {
-        std::string text = std::move(queue.front());
-        queue.pop_front();
-        LogLong(text);
-    }
 }
 
 } // namespace VantorSDK::Scripts::Logging

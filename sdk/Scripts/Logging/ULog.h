@@ -8,7 +8,6 @@
 #include "engine/RunStatic.h"
 #include "platform/addressables/AsyncOperationHandle.h"
 #include "platform/backend/FirebaseAnalytics.h"
-#include "sdk/Scripts/General/Singleton.h"
 
 #include <cstdint>
 #include <deque>
@@ -70,18 +69,9 @@ public:
     static std::string ExpandFormat(const std::string& format, const std::vector<Arg>& args);
     static std::string Colored(const std::string& text);
 
-    // Sends the texts queued by the ...ThreadSafeQueued forms, once the backend connection is ready.
-    class QueuedLogMessages : public General::Singleton<QueuedLogMessages> {
-    public:
-        void Update() override;
-        static void Enqueue(std::string text);
-        static size_t PendingCount();
-
-    private:
-        static std::mutex& QueueLock();
-        static std::deque<std::string>& QueuedMessages();
-        bool _canLog = false;
-    };
+    // Sends the texts queued by the ...ThreadSafeQueued forms, once the backend connection is ready: a
+    // singleton component, so it is defined with the singletons (sdk/Scripts/General/QueuedLogMessages.h).
+    class QueuedLogMessages;
 
     // What logging needs of the backend connection, which sits above it: the SDK points these at the
     // connection and its remote configuration at start-up (VantorSDK::SetReaderHooks). Each starts every
@@ -95,6 +85,10 @@ public:
 
 private:
     static void SendEvent(const std::string& text);
+    // The texts of the ...ThreadSafeQueued forms that wait for the pump.
+    static std::mutex& QueueLock();
+    static std::deque<std::string>& QueuedMessages();
+    static void Enqueue(std::string text);
     // Latched once per run.
     static engine::RunStatic<bool> _firebaseStarted;
     static engine::RunStatic<bool> _isVerbose;
@@ -103,4 +97,3 @@ private:
 } // namespace VantorSDK::Scripts::Logging
 
 RT_TYPE_NAME(VantorSDK::Scripts::Logging::ULog, "VantorSDK.Scripts.Logging.ULog")
-RT_TYPE_NAME(VantorSDK::Scripts::Logging::ULog::QueuedLogMessages, "VantorSDK.Scripts.Logging.ULog.QueuedLogMessages")

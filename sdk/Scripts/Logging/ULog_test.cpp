@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
+#include "sdk/Scripts/Logging/ULogTestSupport.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "platform/addressables/Addressables.h"
@@ -15,50 +16,11 @@
 #include <thread>
 
 using namespace VantorSDK::Scripts::Logging;
+using VantorSDK::Scripts::Logging::testing::ULogTest;
 using platform::backend::FirebaseAnalytics;
 using engine::LogType;
 
 namespace {
-
-class ULogTest : public engine::testing::EngineTest {
-protected:
-    void SetUp() override {
-        FirebaseAnalytics::ResetForTesting();
-        platform::backend::FirebaseCrashlytics::ResetForTesting();
-        // The tests read the queued texts and the analytics events of the facade alone: the media cache
-        // and the addressable bootstrap, which queue their own start-up lines, stay out.
-        fx.options().registration = [](engine::Startup& startup) {
-            VantorSDK::Register(startup);
-            startup.Remove("VantorCache.Initialize");
-            startup.Remove("AddressableBootstrapper.Initialize");
-        };
-        fx.Boot();
-        // The backend connection as logging sees it (the start-up points these at the real one, whose
-        // start makes the pump of the queued lines).
-        ULog::StartBackend = [this] {
-            ++backendStarts;
-            ULog::QueuedLogMessages::Instance();
-            return backendReady;
-        };
-        ULog::BackendReady = [this] { return backendReady; };
-        ULog::RemoteVerboseLogging = [] { return std::optional<bool>(); };
-    }
-    void MakeReady() { backendReady = true; }
-    bool backendReady = false;
-    int backendStarts = 0;
-
-    // The "generic_string_param" texts of the "debug_log" events, in order.
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> texts;
-        for (const auto& event : FirebaseAnalytics::Events()) {
-            if (event.Name != "debug_log") continue;
-            EXPECT_EQ(event.Parameters.size(), 1u);
-            EXPECT_EQ(event.Parameters[0].Name, "generic_string_param");
-            texts.push_back(std::get<std::string>(event.Parameters[0].Value));
-        }
-        return texts;
-    }
-};
 
 std::string Units(size_t n, char c = 'a') { return std::string(n, c); }
 
@@ -231,22 +193,6 @@ TEST_F(ULogTest, AssetHandlesAreLoggedUnlessTheySucceeded) {
     EXPECT_TRUE(fx.HasLine(LogType::Error, "ERROR: init failed"));
     EXPECT_FALSE(fx.HasLine(LogType::Error, "Named"));
     Addressables::ResetForTesting();
-}
-
-TEST_F(ULogTest, QueuedFormsShowAtOnceAndReachAnalyticsThroughThePump) {
-    std::thread([] { ULog::LogErrorThreadSafeQueued("from worker"); }).join();
-    EXPECT_TRUE(fx.HasLine(LogType::Error, "ERROR: from worker"));
-    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 1u);
-    ULog::Log("creates the connection and its pump");
-    ASSERT_TRUE(ULog::QueuedLogMessages::IsCreated());
-    fx.Frame();
-    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 1u); // not ready yet: kept
-    MakeReady();
-    fx.ClearLines();
-    fx.Frame();
-    EXPECT_EQ(ULog::QueuedLogMessages::PendingCount(), 0u);
-    EXPECT_TRUE(fx.HasLine(LogType::Log, "[ERROR]: from worker"));
-    EXPECT_EQ(Sent(), std::vector<std::string>{"[ERROR]: from worker"});
 }
 
 TEST_F(ULogTest, NamedLoggersPrefixAndHopToTheMainThreadInOrder) {
