@@ -30,7 +30,7 @@
 #include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 #include "sdk/Scripts/Verification/VerificationHandler.h"
 
 #include <algorithm>

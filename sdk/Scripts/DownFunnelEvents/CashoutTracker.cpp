@@ -4,7 +4,7 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 namespace VantorSDK::Scripts::DownFunnelEvents {
 

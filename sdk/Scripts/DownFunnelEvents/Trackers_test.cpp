@@ -3,7 +3,7 @@
 #include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelTestSupport.h"
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 #include <gtest/gtest.h>
 

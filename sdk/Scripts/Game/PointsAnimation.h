@@ -19,7 +19,7 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/General/EmptyHandler.h"

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/TextLabel.h"
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 #include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
 #include "sdk/Scripts/Game/LevelRewardQuote.h"
 #include "sdk/Scripts/Game/PartyPower.h"

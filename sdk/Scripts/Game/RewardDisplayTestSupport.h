@@ -10,7 +10,7 @@
 #include "engine/ScriptableObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/TextLabel.h"
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 #include "sdk/Scripts/Game/LevelRewardQuote.h"
 #include "sdk/Scripts/Game/PartyPower.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"

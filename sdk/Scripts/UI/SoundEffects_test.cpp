@@ -4,7 +4,7 @@
 #include "engine/ScriptableObject.h"
 #include "engine/Time.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 #include "sdk/Scripts/UI/PlayAudio.h"
 #include "sdk/Scripts/UI/PlayAudioOnEnable.h"
 #include "sdk/Scripts/UI/PopupSound.h"

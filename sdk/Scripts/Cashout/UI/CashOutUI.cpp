@@ -19,7 +19,7 @@
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/General/LoadingAnimation.h"
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 #include <algorithm>
 #include <cctype>

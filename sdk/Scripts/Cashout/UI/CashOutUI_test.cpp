@@ -12,7 +12,7 @@
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 #include "sdk/Scripts/Data/Model/ServerResponse.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/LockDisplay.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 #include "engine/GameObject.h"
 #include "engine/input/EventSystem.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Channels/SoundEffectsChannel.h"
+#include "sdk/Scripts/UI/SoundEffectsChannel.h"
 
 #include "sdk/Scripts/UI/SoundEffects.h"
 

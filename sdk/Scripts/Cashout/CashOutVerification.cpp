@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Verification/CashOutVerification.h"
+#include "sdk/Scripts/Cashout/CashOutVerification.h"
 
 #include "runtime/Exceptions.h"
 #include "runtime/TaskForget.h"
