@@ -6,8 +6,10 @@
 #include "platform/navigation/View.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
+#include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Helper/RequiredChecker.h"
+#include "sdk/Scripts/Referral/ReferralHandler.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationHandler.h"
@@ -47,6 +49,8 @@ protected:
         RequiredChecker::CheckForMissingRequiredFields(Only<UI::SoundEffects>(), true);
         RequiredChecker::CheckForMissingRequiredFields(Only<Account::CredentialHandler>(), true);
         RequiredChecker::CheckForMissingRequiredFields(Only<Verification::VerificationHandler>(), true);
+        RequiredChecker::CheckForMissingRequiredFields(Only<Referral::ReferralHandler>(), true);
+        RequiredChecker::CheckForMissingRequiredFields(Only<CrossPromotion::VantorGamesHandler>(), true);
     }
 
     std::set<std::string> Reports() const {
@@ -76,6 +80,10 @@ TEST_F(DashboardReferencesTest, TheFullSceneIsCompleteAndAReferenceTakenAwayIsRe
         // Required in Android builds, which this one is.
         {"the cash-out view", [] { Only<UI::UIController>()->CashOut = {}; },
          "UI Controller: UIController.CashOut is required but not assigned"},
+        {"the referral page's header", [] { Only<Referral::ReferralHandler>()->webviewHeaderText = {}; },
+         "Referral(Clone): ReferralHandler.webviewHeaderText is required but not assigned"},
+        {"the more-games button", [] { Only<CrossPromotion::VantorGamesHandler>()->moreVantorGamesButton = {}; },
+         "More Games Panel(Clone): VantorGamesHandler.moreVantorGamesButton is required but not assigned"},
     };
     std::set<std::string> expected;
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include "sdk/Scripts/Game/EarlyRatingRequestTrigger.h"
 #include "sdk/Scripts/Helper/Components/DashboardReferences.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
+#include "sdk/Scripts/Referral/ReferralHandler.h"
 #include "sdk/Scripts/Trivia/LoadingScreenTrivia.h"
 #include "sdk/Scripts/UI/DeltaProgressBar.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
@@ -52,6 +53,8 @@ void RegisterRequiredMarks() {
         Mark("blurOverlay", &Config::BlockingOverlay::blurOverlay),
         Mark("loadingOverlay", &Config::BlockingOverlay::loadingOverlay),
         Mark("loadingTemplate", &Config::LoadingOverlay_SO::loadingTemplate),
+        Mark("vantorGamesContainer", &CrossPromotion::VantorGamesHandler::vantorGamesContainer),
+        Mark("moreVantorGamesButton", &CrossPromotion::VantorGamesHandler::moreVantorGamesButton),
         Mark("CashOutAuthButton", &DashboardManager::CashOutAuthButton),
         Mark("CashOutButtons", &DashboardManager::CashOutButtons),
         Mark("CashOutComplete", &DashboardManager::CashOutComplete),
@@ -93,6 +96,13 @@ void RegisterRequiredMarks() {
         Mark("Background", &UI::UIController::Background),
         Mark("Dashboard", &UI::UIController::Dashboard),
         Mark("Verification", &UI::UIController::Verification),
+        Mark("closeButton", &Referral::ReferralHandler::closeButton),
+        Mark("expandingLine", &Referral::ReferralHandler::expandingLine),
+        Mark("referralDetailsButton", &Referral::ReferralHandler::referralDetailsButton),
+        Mark("referralLedgerButton", &Referral::ReferralHandler::referralLedgerButton),
+        Mark("referralWebViewOverlay", &Referral::ReferralHandler::referralWebViewOverlay),
+        Mark("webView", &Referral::ReferralHandler::webView),
+        Mark("webviewHeaderText", &Referral::ReferralHandler::webviewHeaderText),
         Mark("_loadingHandler", &Trivia::LoadingScreenTrivia::_loadingHandler),
         Mark("previousProgressFill", &UI::DeltaProgressBar::previousProgressFill),
         Mark("updatedProgressFill", &UI::DeltaProgressBar::updatedProgressFill),
