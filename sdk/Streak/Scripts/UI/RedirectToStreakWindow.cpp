@@ -127,7 +127,9 @@ rt::Task<> RedirectToStreakWindow::RedirectPlayerToStreakWindow(engine::Ref<Redi
             rt::Task<bool> shown = appeared.Task();
             rt::Task<> timeout = rt::Delay(kTIMEOUT_MS, token);
             rt::Task<rt::Task<>> first = rt::WhenAny(shown, timeout);
-            co_await first;
+            // Which one ended first is read from the window's own task below.
+            rt::Task<> ended = co_await first;
+            (void)ended;
             onVisibility.Reset();
             const bool appearedInTime = shown.IsCompletedSuccessfully() && shown.GetResult();
             if (!appearedInTime && !token.IsCancellationRequested())
