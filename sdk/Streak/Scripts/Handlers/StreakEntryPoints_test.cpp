@@ -1,5 +1,6 @@
 // The streak window's entry points over a signed-in player, on the shipped templates and the fixed frame
 // step: the dashboard's redirect, and the message-center and push handlers through Common.
+#include "sdk/Streak/Scripts/UI/StreakViewsTestSupport.h"
 #include "sdk/Streak/Scripts/Handlers/OpenStreakWindowFromNcHandler.h"
 #include "sdk/Streak/Scripts/Handlers/OpenStreakWindowFromPushHandler.h"
 
@@ -40,13 +41,7 @@ using VantorSDK::Streak::Scripts::UI::StreakWindow;
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kTheme = R"({
-  "$type": "VantorSDK.Streak.Scripts.Data.StreakTheme",
-  "tiers": [{"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot", "progressionHeading": "H0"}],
-  "defaultTier": {"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot"},
-  "questRewardStreakTokensRef": "streak-reward-streak-tokens", "questRewardStreakPointsRef": "streak-reward-streak-points",
-  "questRewardVantorPointsRef": "streak-reward-vantor-points", "questRewardKeepStreak": "streak-reward-keep-streak",
-  "RewardReceptacleRef": "streak-reward-streak-tokens", "DailyConsumptionItemRef": "streak-reward-streak-tokens"})";
+constexpr const char* kTheme = VantorSDK::Streak::Scripts::Testing::kWindowTheme;
 
 // One tier, no quests, and streak points ready to collect (their collection time is long past), or none.
 Json Reply(int streakPoints) {

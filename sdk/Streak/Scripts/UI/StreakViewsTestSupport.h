@@ -13,6 +13,15 @@
 
 namespace VantorSDK::Streak::Scripts::Testing {
 
+// One tier, every quest reward type: the theme of the tests that open the whole streak window.
+inline constexpr const char* kWindowTheme = R"({
+  "$type": "VantorSDK.Streak.Scripts.Data.StreakTheme",
+  "tiers": [{"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot", "progressionHeading": "H0"}],
+  "defaultTier": {"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot"},
+  "questRewardStreakTokensRef": "streak-reward-streak-tokens", "questRewardStreakPointsRef": "streak-reward-streak-points",
+  "questRewardVantorPointsRef": "streak-reward-vantor-points", "questRewardKeepStreak": "streak-reward-keep-streak",
+  "RewardReceptacleRef": "streak-reward-streak-tokens", "DailyConsumptionItemRef": "streak-reward-streak-tokens"})";
+
 class StreakViewsTest : public engine::testing::EngineTest {
 protected:
     // The theme asset's text.

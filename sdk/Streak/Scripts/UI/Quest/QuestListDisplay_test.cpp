@@ -1,6 +1,7 @@
 // The streak window's quest list and cards on their shipped templates over a signed-in player: the order,
 // when the cards are rebuilt, the bar's gain, what "Play" does, the advert marker and the claim's replies;
 // and a quest played to completion and claimed once against the development backend.
+#include "sdk/Streak/Scripts/UI/StreakViewsTestSupport.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestListDisplay.h"
 
 #include "SharedSDK/Scripts/Framework/Command.h"
@@ -46,13 +47,7 @@ using QuestType = IndividualQuestConfig::QuestType;
 using RewardType = IndividualQuestConfig::RewardType;
 using State = ClaimButton::State;
 
-constexpr const char* kTheme = R"({
-  "$type": "VantorSDK.Streak.Scripts.Data.StreakTheme",
-  "tiers": [{"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot", "progressionHeading": "H0"}],
-  "defaultTier": {"badgeTemplate": "streak-badge", "backgroundTemplate": "streak-mascot"},
-  "questRewardStreakTokensRef": "streak-reward-streak-tokens", "questRewardStreakPointsRef": "streak-reward-streak-points",
-  "questRewardVantorPointsRef": "streak-reward-vantor-points", "questRewardKeepStreak": "streak-reward-keep-streak",
-  "RewardReceptacleRef": "streak-reward-streak-tokens", "DailyConsumptionItemRef": "streak-reward-streak-tokens"})";
+constexpr const char* kTheme = VantorSDK::Streak::Scripts::Testing::kWindowTheme;
 
 std::shared_ptr<IndividualQuestConfig> QuestOf(const char* id, int progress, int required, bool claimed = false,
                                                QuestType type = QuestType::PlayAnyGame) {
