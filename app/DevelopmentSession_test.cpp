@@ -29,7 +29,7 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/Model/LevelCompletedResult.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"

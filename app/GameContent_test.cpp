@@ -30,7 +30,7 @@
 #include "game/Scripts/Settings/BonusMatchesSettings.h"
 #include "game/Scripts/Settings/DebugSettings.h"
 #include "game/Scripts/Settings/KVGameSettings.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
 #include "sdk/Scripts/Data/Cache/VantorCache.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/Model/RecordHooks.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"

@@ -4,7 +4,7 @@
 #include "platform/backend/FacebookAuthProvider.h"
 #include "platform/signin/SocialLogin.h"
 #include "sdk/Scripts/Account/AccountSettings.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Time.h"
 #include "sdk/Scripts/Account/ProviderAdapterTestSupport.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 namespace VantorSDK::Scripts::Account {
 namespace {

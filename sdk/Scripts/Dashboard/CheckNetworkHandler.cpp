@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/Alert.h"

@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/testing/LoopbackHttpServer.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/General/AlertManager.h"

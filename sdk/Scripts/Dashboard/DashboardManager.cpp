@@ -26,7 +26,7 @@
 #include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Dashboard/RateHandler.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Referral/DiscordVerificationLinkHandler.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"

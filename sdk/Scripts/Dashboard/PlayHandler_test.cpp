@@ -11,7 +11,7 @@
 #include "platform/android/ScriptedAndroidNative.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/Dashboard/iOSEntryPopup.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"

@@ -7,7 +7,7 @@
 #include "runtime/Text.h"
 #include "engine/Time.h"
 #include "sdk/Scripts/Constants/Prefs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Extensions/StoredDate.h"

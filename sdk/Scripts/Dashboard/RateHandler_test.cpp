@@ -2,7 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "platform/review/ReviewManager.h"

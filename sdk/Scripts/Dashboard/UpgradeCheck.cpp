@@ -4,7 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/ULog.h"

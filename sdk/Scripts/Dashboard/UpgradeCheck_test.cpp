@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 
 #include "engine/Application.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 

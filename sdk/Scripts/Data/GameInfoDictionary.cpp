@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 namespace VantorSDK::Scripts::Data {
 

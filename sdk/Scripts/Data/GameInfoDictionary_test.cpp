@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Data/GameInfoDictionary.h"
 
 #include "engine/Application.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/GameUniqueData.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 

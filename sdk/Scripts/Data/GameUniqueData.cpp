@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Data/GameUniqueData.h"
 
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 namespace VantorSDK::Scripts::Data {
 

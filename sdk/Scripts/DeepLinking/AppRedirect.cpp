@@ -2,8 +2,8 @@
 
 #include "SharedSDK/Scripts/Utility/UrlGuard.h"
 #include "engine/Application.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Constants/URLs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"

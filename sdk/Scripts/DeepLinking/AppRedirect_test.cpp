@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "platform/android/ScriptedAndroidNative.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>

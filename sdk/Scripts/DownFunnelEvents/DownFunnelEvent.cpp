@@ -1,7 +1,7 @@
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEvent.h"
 
 #include "engine/Console.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelEventHandler.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/General/EmptyHandler.h"

@@ -1,6 +1,6 @@
 // The four trackers of the conversion milestones, as the scene holds them.
 #include "sdk/Scripts/Cashout/CashOut.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/DownFunnelEvents/DownFunnelTestSupport.h"
 #include "sdk/Scripts/Cashout/CashOutVerification.h"

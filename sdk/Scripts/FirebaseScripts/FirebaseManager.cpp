@@ -16,7 +16,7 @@
 #include "runtime/Crypto.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"

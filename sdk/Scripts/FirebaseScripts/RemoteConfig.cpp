@@ -8,7 +8,7 @@
 #include "platform/backend/FunctionsException.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/ULog.h"

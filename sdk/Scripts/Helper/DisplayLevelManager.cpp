@@ -1,8 +1,8 @@
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 #include "engine/PlayerPrefs.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Constants/Prefs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
 
 #include <algorithm>
 

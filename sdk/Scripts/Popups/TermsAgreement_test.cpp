@@ -7,7 +7,7 @@
 #include "platform/browser/InAppBrowser.h"
 #include "platform/browser/ScriptedBrowser.h"
 #include "sdk/Scripts/Constants/URLs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/UI/WebpageBrowser.h"
 #include "sdk/Scripts/General/AlertManager.h"

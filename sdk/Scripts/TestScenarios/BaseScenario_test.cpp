@@ -15,7 +15,7 @@
 #include "runtime/Text.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/LinuxTestLabManager.h"

@@ -1,7 +1,7 @@
 #include "sdk/Scripts/TestScenarios/LevelRolloverScenario.h"
 
 #include "engine/PlayerPrefs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 #include <fmt/format.h>

@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/Prefs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/UI/WebpageBrowser.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/General/Alert.h"

@@ -3,8 +3,8 @@
 #include "SharedSDK/Scripts/Utility/UrlGuard.h"
 #include "platform/browser/InAppBrowser.h"
 #include "sdk/Scripts/Constants/Analytics.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Constants/URLs.h"
-#include "sdk/Scripts/Data/GameConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 

@@ -8,7 +8,7 @@
 #include "engine/SceneManager.h"
 #include "game/Scripts/GameGUI/GUICounter.h"
 #include "game/Scripts/Gameplay/Boosts/BoostSettings.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 namespace Tessary::Scripts {
 

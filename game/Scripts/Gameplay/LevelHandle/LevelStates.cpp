@@ -24,7 +24,7 @@
 #include "game/Scripts/Gameplay/Pool/ObjectPooler.h"
 #include "game/Scripts/Sound/SoundBase.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"

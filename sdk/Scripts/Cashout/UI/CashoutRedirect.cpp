@@ -3,7 +3,7 @@
 #include "platform/android/AndroidNative.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "platform/navigation/GameEventMessage.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 
 namespace VantorSDK::Scripts::Cashout::UI {

@@ -6,7 +6,7 @@
 #include "platform/android/ScriptedAndroidNative.h"
 #include "platform/deployment/DeploymentSettings.h"
 #include "platform/navigation/GameEventMessage.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 #include <gtest/gtest.h>
 

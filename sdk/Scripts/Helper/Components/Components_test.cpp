@@ -6,7 +6,7 @@
 #include "engine/ui/TextLabel.h"
 #include "platform/navigation/SceneLoader.h"
 #include "sdk/Registration.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Extensions/SceneLoaderExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Helper/Components/AnimatorBehaviours.h"

@@ -2,7 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"

@@ -7,7 +7,7 @@
 #include "platform/ads/AdMediationSdk.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Android/AppStatusPlugin.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"

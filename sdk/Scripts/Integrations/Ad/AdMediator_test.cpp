@@ -7,7 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/Android/AppStatusPlugin.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 

@@ -8,7 +8,7 @@
 #include "platform/attribution/LocalAttribution.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Threading.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/General/WaitingActions.h"

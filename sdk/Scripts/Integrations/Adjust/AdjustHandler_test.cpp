@@ -3,7 +3,7 @@
 #include "engine/Transform.h"
 #include "platform/attribution/AttributionComponent.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustTestSupport.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Data/GameConfig.h"
+#include "sdk/Scripts/Constants/GameConfig.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "platform/deployment/DeploymentSettings.h"
