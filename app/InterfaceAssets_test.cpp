@@ -6,9 +6,9 @@
 #include "sdk/Scripts/Config/BlockingOverlay.h"
 #include "sdk/Scripts/Config/LightningWalletsConfig.h"
 #include "sdk/Scripts/Config/LoadingOverlay_SO.h"
+#include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 #include "sdk/Scripts/Helper/RequiredChecker.h"
 #include "sdk/Scripts/Trivia/TriviaFactsSO.h"
-#include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
 
 #include <gtest/gtest.h>
 

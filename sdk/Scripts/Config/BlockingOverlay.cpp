@@ -2,7 +2,7 @@
 
 #include "engine/Resources.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
+#include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 
 namespace VantorSDK::Scripts::Config {
 

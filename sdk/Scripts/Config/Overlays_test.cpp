@@ -5,7 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
+#include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 
 #include <gtest/gtest.h>
 

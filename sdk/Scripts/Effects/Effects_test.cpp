@@ -11,11 +11,11 @@
 #include "engine/ui/Image.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Effects/BlurHelper.h"
+#include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Effects/EmitParticlesEffect.h"
 #include "sdk/Scripts/Effects/KillParticlesOnContactEffect.h"
 #include "sdk/Scripts/Effects/RotateImageEffect.h"
-#include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "engine/tweening/Tweens.h"
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
 #include "sdk/Scripts/General/GameSdk.h"
 #include "sdk/Scripts/Helper/Components/DashboardReferences.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
 #include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/Popups/RewardWindowTemplateParts.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 
 namespace VantorSDK::Scripts::Popups {
 

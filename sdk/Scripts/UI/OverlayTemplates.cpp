@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "sdk/Scripts/Effects/BlurHelper.h"
-#include "sdk/Scripts/UI/BlurredBlockingOverlay.h"
+#include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 
 namespace VantorSDK::Scripts::UI {
 

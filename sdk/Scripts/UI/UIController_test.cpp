@@ -1,11 +1,8 @@
 #include "sdk/Scripts/UI/UIController.h"
 
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
-#include "engine/testing/EngineFixture.h"
-#include "platform/navigation/AnimationPresets.h"
 #include "platform/navigation/GameEventMessage.h"
-#include "sdk/Scripts/Helper/Components/AnimatorBehaviours.h"
+#include "sdk/Scripts/UI/UIControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,41 +10,11 @@
 #include <vector>
 
 using VantorSDK::Scripts::UI::UIController;
-using VantorSDK::Scripts::Helper::Components::HideViewBehaviour;
-using platform::navigation::AnimationPresets;
+using VantorSDK::Scripts::UI::testing::UIControllerTest;
 using platform::navigation::GameEventMessages;
 using platform::navigation::View;
 
 namespace {
-
-class UIControllerTest : public engine::testing::EngineTest {
-protected:
-    void SetUp() override {
-        fx.Boot();
-        // The slide presets, each with its own length so that a loaded one can be told apart.
-        const char* names[] = {"FromLeft", "FromRight", "FromTop", "FromBottom", "ToLeft", "ToRight", "ToTop", "ToBottom"};
-        float duration = 0.125f;
-        for (const char* name : names) {
-            AnimationPresets::Register({UIController::kSLIDE_PRESET_CATEGORY, name, duration});
-            duration += 0.125f;
-        }
-        controller = engine::GameObject::Create("UI")->AddComponent<UIController>();
-        controller->Dashboard = MakeView("Dashboard");
-        controller->Background = MakeView("Background");
-        controller->Account = MakeView("Account");
-        controller->Auth = MakeView("Auth");
-        controller->Verification = MakeView("Verification");
-        controller->CashOut = MakeView("CashOut");
-        GameEventMessages::ClearRecord();
-    }
-    static View* MakeView(const char* name) {
-        auto* view = engine::GameObject::Create(name)->AddComponent<View>();
-        view->category = "Vantor";
-        view->viewName = name;
-        return view;
-    }
-    UIController* controller = nullptr;
-};
 
 TEST_F(UIControllerTest, EachWaySendsItsMessageAndRecordsTheView) {
     struct Case {
@@ -101,38 +68,6 @@ TEST_F(UIControllerTest, SlidePresetsGoToTheViewAndTheDashboardsAlsoToTheBackgro
     EXPECT_FALSE(object->activeSelf());
     UIController::ToggleObject(object);
     EXPECT_TRUE(object->activeSelf());
-}
-
-TEST_F(UIControllerTest, AHideViewStateHidesItsViewWithItsAnimationWhenLeft) {
-    auto* animator = engine::GameObject::Create("Screen")->AddComponent<engine::Animator>();
-    const int layer = animator->AddLayer("Base Layer");
-    animator->AddState(layer, "Leaving", {}, 0.25f);
-    animator->AddState(layer, "Gone", {}, 0.25f);
-    animator->AddTransition(layer, "Leaving", "Gone");
-    auto* hide = animator->AddStateBehaviour<HideViewBehaviour>(layer, "Leaving");
-    hide->viewToHide = UIController::View::Account;
-    hide->hideAnimation = UIController::HideAnimation::ToRight; // 0.75 s
-
-    View* account = controller->Account.Get();
-    fx.Frames(14); // within the state
-    EXPECT_TRUE(account->IsVisible());
-    fx.Frames(2); // 0.25 s: the state is left
-    EXPECT_TRUE(account->IsHiding());
-    ASSERT_TRUE(account->hideAnimation);
-    EXPECT_EQ(account->hideAnimation->name, "ToRight");
-    EXPECT_TRUE(account->deactivateGameObjectWhenHidden);
-    fx.Frames(46);
-    EXPECT_TRUE(account->IsHidden());
-    EXPECT_FALSE(account->gameObject()->activeSelf());
-
-    // Instantly, keeping the object on.
-    hide->viewToHide = UIController::View::CashOut;
-    hide->hideInstantly = true;
-    hide->disableObjectWhenHidden = false;
-    animator->Play("Leaving");
-    fx.Frames(17);
-    EXPECT_TRUE(controller->CashOut->IsHidden());
-    EXPECT_TRUE(controller->CashOut->gameObject()->activeSelf());
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/particles/ParticleSystem.h"
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
 #include "sdk/Scripts/UI/Effects/ParticleAttractionAnimation.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 #include "sdk/Scripts/UI/TargetTracking/StreakCoinTarget.h"
 #include "sdk/Scripts/UI/TargetTracking/VantorCoinTarget.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Ref.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 #include "sdk/Scripts/UI/TargetTracking/TrackedTarget.h"
 
 namespace VantorSDK::Scripts::UI::TargetTracking {

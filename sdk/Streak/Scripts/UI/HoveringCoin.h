@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 
 namespace VantorSDK::Streak::Scripts::UI {
 

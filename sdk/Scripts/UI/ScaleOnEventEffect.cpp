@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Effects/ScaleOnEventEffect.h"
+#include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"

@@ -2,6 +2,7 @@
 // A "pop": each hit scales the object up a little, capped, and after a short pause it shrinks back on
 // unscaled time. Further transforms follow the same relative scale between their own base and maximum.
 // The coin targets bump their counters with it, and the coin effect ends only once it has shrunk back.
+// It keeps namespace Effects but sits beside the sound service that plays its impact sounds.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"

@@ -1,5 +1,6 @@
 #pragma once
-// A blocking overlay whose background blurs in and out through its BlurHelper.
+// A blocking overlay whose background blurs in and out through its BlurHelper. It keeps namespace UI
+// but sits beside the blur it drives.
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "runtime/TypeName.h"
