@@ -15,12 +15,32 @@
 
 namespace rt {
 
+// Makes room for one more member. An object's names are const, so the container's own growth copies
+// every member, each value with all it holds; this growth moves the values and copies only the names.
+inline void ReserveMember(nlohmann::ordered_json::object_t& members) {
+    using Container = nlohmann::ordered_json::object_t::Container;
+    if (members.size() < members.capacity()) return;
+    Container grown;
+    grown.reserve(members.empty() ? 4 : 2 * members.size());
+    try {
+        for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    } catch (...) {
+        // A name could not be copied: the values moved so far go back, nothing is lost.
+        auto member = members.begin();
+        for (auto& back : grown) (member++)->second = std::move(back.second);
+        throw;
+    }
+    members.Container::swap(grown);
+}
+
 // Appends a member to an object without looking for one of the same name first, for building an
 // object whose names are known to differ: a braced list of pairs builds every pair as an array and
 // then looks up each name it inserts.
 inline void AppendMember(nlohmann::ordered_json& object, std::string name, nlohmann::ordered_json value) {
     using Members = nlohmann::ordered_json::object_t;
-    object.get_ref<Members&>().Members::Container::emplace_back(std::move(name), std::move(value));
+    auto& members = object.get_ref<Members&>();
+    ReserveMember(members);
+    members.Members::Container::emplace_back(std::move(name), std::move(value));
 }
 
 // Far above any payload of ours; deeper texts are refused before anything deeper is built.

@@ -62,6 +62,55 @@ TEST(JsonReadTest, RefusesTextsNestedDeeperThanTheLimitAndNamesWhereOthersFail) 
     EXPECT_EQ(error.ToString(), "nested deeper than 2 levels at '[0][0]'");
 }
 
+namespace {
+// Equal values of the same types all the way down, members in the same order.
+template <class J> ::testing::AssertionResult SameValue(const J& read, const J& expected) {
+    if (read.type() != expected.type() || read.size() != expected.size() || read.dump() != expected.dump())
+        return ::testing::AssertionFailure() << read.dump() << " (" << read.type_name() << ") is not "
+                                             << expected.dump() << " (" << expected.type_name() << ")";
+    if (read.is_structured()) {
+        auto r = read.begin();
+        for (auto e = expected.begin(); e != expected.end(); ++e, ++r)
+            if (auto same = SameValue(*r, *e); !same) return same;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(JsonReadTest, ReadsEveryValueAsTheLibrarysOwnReaderDoes) {
+    std::string manyMembers = "{";
+    for (int i = 0; i < 40; ++i)
+        manyMembers += (i ? ",\"m" : "\"m") + std::to_string(i) + "\": {\"list\": [" + std::to_string(i) + ", {\"n\": \"v\"}]}";
+    manyMembers += "}";
+    const std::string texts[] = {
+        "null", "true", "false", "0", "-0", "12", "-12", "18446744073709551615", "-9223372036854775808",
+        "18446744073709551616", "1.5", "-2e-3", "1E2", R"("text")", R"("esc\"aped\n\u00e9\ud83d\ude00")",
+        "[]", "{}", " [ 1 , [ ] , { } , \"a\" ] ", R"({"b": 1, "a": [true, null], "c": {"d": {}}})",
+        R"({"x": 1, "y": 2, "x": {"z": 3}})", R"([{"k": 1, "k": 2}, {"k": [3]}])", manyMembers,
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        auto read = rt::ParseJson(text);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(SameValue(*read, Json::parse(text)));
+        auto unordered = rt::ParseJson<nlohmann::json>(text);
+        ASSERT_TRUE(unordered);
+        EXPECT_TRUE(SameValue(*unordered, nlohmann::json::parse(text)));
+    }
+}
+
+TEST(JsonReadTest, AppendedMembersKeepTheirValuesAsTheObjectGrows) {
+    Json object = Json::object();
+    for (int i = 0; i < 40; ++i) rt::AppendMember(object, "m" + std::to_string(i), Json{{"list", {i, {{"n", "v"}}}}});
+    ASSERT_EQ(object.size(), 40u);
+    int i = 0;
+    for (const auto& [name, value] : object.items()) {
+        EXPECT_EQ(name, "m" + std::to_string(i));
+        EXPECT_EQ(value, (Json{{"list", {i, {{"n", "v"}}}}}));
+        ++i;
+    }
+}
+
 TEST(JsonReadTest, IntegersLeaveJsonOnlyWhenWholeAndInRange) {
     struct Case {
         const char* text;
