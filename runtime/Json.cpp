@@ -1,5 +1,8 @@
 #include "runtime/Json.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace rt {
@@ -107,7 +110,158 @@ private:
 
 } // namespace
 
+// Reads the common run of text far faster than the library's reader, which handles one byte at a time
+// and keeps a copy of each token: objects, arrays, literals, numbers, and strings of plain ASCII without
+// escapes, into the same builder. At anything else (an escape, a byte outside plain ASCII, an integer of
+// more than 18 digits, a number strtod would not read exactly, any error) it gives up, and the library's
+// reader reads the whole text again, so whatever is built is what that reader builds.
+template <class J> class QuickReader {
+public:
+    QuickReader(std::string_view text, ValueBuilder<J>& builder)
+        : _at(text.data()), _end(text.data() + text.size()), _builder(builder) {}
+
+    bool Read() {
+        if (!Value()) return false;
+        SkipSpace();
+        return _at == _end;
+    }
+
+private:
+    // Deeper text goes to the library's reader, which needs no stack for it.
+    static constexpr int kMaxDepth = 128;
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    void SkipSpace() {
+        while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
+    }
+    bool Take(char c) {
+        SkipSpace();
+        if (_at == _end || *_at != c) return false;
+        ++_at;
+        return true;
+    }
+    bool Value() {
+        SkipSpace();
+        if (_at == _end) return false;
+        switch (*_at) {
+        case '{': return Object();
+        case '[': return Array();
+        case '"': {
+            typename J::string_t text;
+            return String(text) && _builder.string(text);
+        }
+        case 't': return Literal("true") && _builder.boolean(true);
+        case 'f': return Literal("false") && _builder.boolean(false);
+        case 'n': return Literal("null") && _builder.null();
+        default: return Number();
+        }
+    }
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(_end - _at) < word.size() || std::string_view(_at, word.size()) != word) return false;
+        _at += word.size();
+        return true;
+    }
+    bool String(typename J::string_t& text) {
+        const char* start = ++_at;
+        for (; _at != _end; ++_at) {
+            const auto c = static_cast<unsigned char>(*_at);
+            if (c == '"') {
+                text.assign(start, _at);
+                ++_at;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+        }
+        return false;
+    }
+    bool Digits() {
+        if (_at == _end || !IsDigit(*_at)) return false;
+        while (_at != _end && IsDigit(*_at)) ++_at;
+        return true;
+    }
+    bool Number() {
+        const char* start = _at;
+        const bool negative = *_at == '-';
+        if (negative) ++_at;
+        const char* digits = _at;
+        if (_at != _end && *_at == '0')
+            ++_at;
+        else if (_at == _end || *_at < '1' || *_at > '9' || !Digits())
+            return false;
+        const char* wholeEnd = _at;
+        bool fraction = false;
+        if (_at != _end && *_at == '.') {
+            ++_at;
+            if (!Digits()) return false;
+            fraction = true;
+        }
+        if (_at != _end && (*_at == 'e' || *_at == 'E')) {
+            ++_at;
+            if (_at != _end && (*_at == '+' || *_at == '-')) ++_at;
+            if (!Digits()) return false;
+            fraction = true;
+        }
+        if (!fraction) {
+            if (wholeEnd - digits > 18) return false;
+            std::uint64_t value = 0;
+            for (const char* d = digits; d != wholeEnd; ++d) value = value * 10 + static_cast<std::uint64_t>(*d - '0');
+            if (negative) return _builder.number_integer(-static_cast<std::int64_t>(value));
+            return _builder.number_unsigned(value);
+        }
+        double value = 0;
+        const auto [stop, failure] = std::from_chars(start, _at, value);
+        if (failure != std::errc() || stop != _at || !std::isfinite(value)) return false;
+        static const typename J::string_t kNoText;
+        return _builder.number_float(value, kNoText);
+    }
+    bool Object() {
+        ++_at;
+        if (++_depth > kMaxDepth || !_builder.start_object(std::size_t(-1))) return false;
+        SkipSpace();
+        if (_at != _end && *_at == '}') {
+            ++_at;
+        } else {
+            do {
+                SkipSpace();
+                if (_at == _end || *_at != '"') return false;
+                typename J::string_t name;
+                if (!String(name) || !_builder.key(name) || !Take(':') || !Value()) return false;
+                SkipSpace();
+            } while (_at != _end && *_at == ',' && ++_at);
+            if (!Take('}')) return false;
+        }
+        --_depth;
+        return _builder.end_object();
+    }
+    bool Array() {
+        ++_at;
+        if (++_depth > kMaxDepth || !_builder.start_array(std::size_t(-1))) return false;
+        SkipSpace();
+        if (_at != _end && *_at == ']') {
+            ++_at;
+        } else {
+            do {
+                if (!Value()) return false;
+                SkipSpace();
+            } while (_at != _end && *_at == ',' && ++_at);
+            if (!Take(']')) return false;
+        }
+        --_depth;
+        return _builder.end_array();
+    }
+
+    const char* _at;
+    const char* const _end;
+    ValueBuilder<J>& _builder;
+    int _depth = 0;
+};
+
 template <class J> std::optional<J> ParseJson(std::string_view text, JsonReadError* error, int depthLimit) {
+    {
+        J value;
+        ValueBuilder<J> builder(value, depthLimit);
+        if (QuickReader<J>(text, builder).Read()) return value;
+    }
     try {
         J value;
         ValueBuilder<J> builder(value, depthLimit);

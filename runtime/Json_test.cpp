@@ -87,6 +87,11 @@ TEST(JsonReadTest, ReadsEveryValueAsTheLibrarysOwnReaderDoes) {
         "18446744073709551616", "1.5", "-2e-3", "1E2", R"("text")", R"("esc\"aped\n\u00e9\ud83d\ude00")",
         "[]", "{}", " [ 1 , [ ] , { } , \"a\" ] ", R"({"b": 1, "a": [true, null], "c": {"d": {}}})",
         R"({"x": 1, "y": 2, "x": {"z": 3}})", R"([{"k": 1, "k": 2}, {"k": [3]}])", manyMembers,
+        // Where a quick read gives way to the library's reader, part of the way in.
+        "[123456789012345678, -123456789012345678, 1234567890123456789, -1234567890123456789]",
+        "[0.1, -0.0, 1e-400, 5e-324, 1.7976931348623157e308, 2.5E+3, 7e0]", "\xEF\xBB\xBF{\"bom\": 1}",
+        "{\"plain\": \"ascii\", \"utf8\": \"caf\xC3\xA9\", \"del\": \"\x7F\"}", " \t\r\n{ \"a\" : [ ] }\n",
+        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
