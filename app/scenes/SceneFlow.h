@@ -1,7 +1,7 @@
 #pragma once
 // What the editor places in the program's scenes of the flow splash -> loading -> dashboard -> loading
 // -> game -> loading -> dashboard: the splash with its terms gate (app/scenes/SplashScene); the loading
-// screen with its clouds, view, loaders, play entry and the navigation graph; a small dashboard; the
+// screen, as the rewards SDK builds it (sdk/Scripts/Loading/LoadingScene); a small dashboard; the
 // game scene with the lifecycle contract, the game handler, its buttons, its play entry and the puzzle
 // (app/GameScene, whose templates it registers).
 // Registered once the engine exists (before its boot), and again for every new engine.

@@ -6,7 +6,8 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/General/SceneChecker.h"
-#include "sdk/Scripts/Loading/SceneFlowTestSupport.h"
+#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Loading/LoadingScene.h"
 #include "sdk/Registration.h"
 
 #include <gmock/gmock.h>
@@ -28,13 +29,34 @@ namespace {
 // Frames of 1/8 s, exact in binary: 1.5 s is 12 frames, 1 s is 8, 2 s is 16.
 constexpr double kStep = 0.125;
 
+struct FlowOptions {
+    bool delayIsAfterTransitionIn = false;
+};
+
+// The shipped "loading" scene (with the handler's delay changed where a test asks), and small stand-ins
+// of the scenes around it: "dashboard" with a marker object, "game" and "game1" with the lifecycle
+// contract, "splash" and "win-screen" empty.
+void RegisterSceneFlow(FlowOptions options) {
+    engine::SceneManager::RegisterScene("splash", [](engine::Scene) {});
+    engine::SceneManager::RegisterScene("loading", [options](engine::Scene) {
+        Loading::BuildLoadingScene()->_delayIsAfterTransitionIn = options.delayIsAfterTransitionIn;
+    });
+    engine::SceneManager::RegisterScene("dashboard", [](engine::Scene) { engine::GameObject::Create("Dashboard Hub"); });
+    for (const char* game : {"game", "game1"}) {
+        engine::SceneManager::RegisterScene(game, [](engine::Scene) {
+            engine::GameObject::Create("Lifecycle")->AddComponent<PlatformGameManager>();
+        });
+    }
+    engine::SceneManager::RegisterScene("win-screen", [](engine::Scene) {});
+}
+
 class LoadingHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {
 protected:
-    void BootFlow(Loading::testing::SceneFlowOptions options = {}) {
+    void BootFlow(FlowOptions options = {}) {
         platform::backend::FirebaseApp::Create(backend);
         fx.Create();
         VantorSDK::RegisterTemplates();
-        Loading::testing::RegisterSceneFlow(options);
+        RegisterSceneFlow(options);
         fx.Boot({}, "splash");
     }
     LoadingHandler* Handler() const { return engine::Object::FindObjectOfType<LoadingHandler>(true); }
