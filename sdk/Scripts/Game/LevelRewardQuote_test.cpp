@@ -28,6 +28,13 @@ protected:
         config->IsSignedIn = true;
         return config;
     }
+    // The quote's own behaviour on enabling and on scene loads: the shipped overlay, whose quote waits
+    // for the points instead, with that one setting changed.
+    void Start() {
+        Game::testing::RewardDisplayOptions options;
+        options.showOnSceneLoad = true;
+        RewardDisplayBackendTest::Start(true, options);
+    }
     PlatformGameManager* Game(PlatformGameState status) {
         auto* game = engine::GameObject::Create("PlatformGameManager")->AddComponent<PlatformGameManager>();
         game->SetGameStatus(status);
@@ -130,7 +137,9 @@ TEST_F(LevelRewardQuoteTest, AQuoteDueDuringTheLevelCallWaitsForTheEndOfThePoint
     backend->ReleaseHeld("vantorsdk-levelComplete");
     ASSERT_TRUE(RunUntil([&] { return display.points->CurrentLevelCompletedResult != nullptr; }));
     EXPECT_EQ(Appear(), 0);
-    PointsAnimation::OnPointAnimationDone->Raise(); // the end of the points panel's animation
+    int pointsDone = 0;
+    PointsAnimation::OnPointAnimationDone += [&] { ++pointsDone; };
+    ASSERT_TRUE(RunUntil([&] { return pointsDone > 0; })); // the end of the points panel's clip
     ASSERT_TRUE(RunUntil([&] { return Appear() == 1; }));
     EXPECT_EQ(Text(), "25");
     EXPECT_FALSE(Quote()->LevelCompleted());
@@ -152,12 +161,16 @@ TEST_F(LevelRewardQuoteTest, AfterItsAppearAnimationTheQuoteHidesOnlyWhileThePla
         {PlatformGameState::Win, {"dashboard"}, 0, "LevelRewardQuote: CheckToHide() - Hide - no longer allowed in scene"},
     };
     for (const auto& c : cases) {
+        // Hidden first, so that showing it plays the appear clip again.
+        Quote()->HidePanel();
+        ASSERT_TRUE(RunUntil([&] { return !Quote()->IsVisible(); })) << static_cast<int>(c.status);
         Quote()->restrictToScenes.clear();
         Quote()->ShowPanel();
         game->SetGameStatus(c.status);
         Quote()->restrictToScenes = c.restrict;
         fx.ClearLines();
-        Quote()->OnAppearAnimationDone();
+        ASSERT_TRUE(RunUntil([&] { return fx.HasLine(engine::LogType::Log, "LevelRewardQuote: OnAppearAnimationDone()"); }))
+            << static_cast<int>(c.status); // the end of the appear clip
         fx.Frames(170); // 2.8 s
         EXPECT_EQ(Appear(), 1) << static_cast<int>(c.status);
         fx.Frames(20);
@@ -200,13 +213,18 @@ TEST_F(LevelRewardQuoteTest, TheSliderSitsWhereThePartyPowerPanelLeavesRoom) {
     slider->partyPowerVisibleLocation = visible;
     slider->partyPowerNotVisibleLocation = notVisible;
     go->SetActive(true);
+    int balance = 1000;
     for (bool partyPowerShown : {true, false, true}) {
         go->transform()->SetLocalPosition({5, 5, 0});
-        if (partyPowerShown)
-            display.party->SetIsVisible(); // the panel reports itself shown: the slider follows
-        else
-            display.party->SetIsHidden();
-        if (!partyPowerShown) slider->Place();
+        if (partyPowerShown) {
+            // A won level's party-power panel reports itself shown as its clip starts: the slider follows.
+            balance += 40;
+            UserDataManager::OnLevelComplete->Raise(Result({.balance = balance}));
+            ASSERT_TRUE(RunUntil([&] { return display.party->IsVisible(); }));
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return !display.party->IsVisible(); })); // the panel's hide clip
+            slider->Place();
+        }
         EXPECT_EQ(go->transform()->parent(), partyPowerShown ? visible : notVisible) << partyPowerShown;
         EXPECT_EQ(go->transform()->localPosition(), engine::Vector3::zero()) << partyPowerShown;
     }

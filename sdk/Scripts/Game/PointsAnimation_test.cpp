@@ -4,6 +4,7 @@
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"
+#include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,8 @@ protected:
         return nullptr;
     }
 
-    // What the panel's clip does while it shows, and at its end.
-    void PanelShows() {
-        Points()->PopupPanel->SetLocalScale({1, 1, 1});
-        Points()->TogglePointsShow(true);
-        Points()->PlayTickSound();
-        Points()->PlayExplosionAnimation();
-    }
-    void PanelEnds() {
-        Points()->PopupPanel->SetLocalScale({0, 0, 1});
-        Points()->OnPanelAnimationDone();
-    }
-    // Runs a level's display to its slide-out, playing the party-power and points panels' animation
-    // events when their animators start them, and records what happens in order.
+    // Runs a level's display to its slide-out, the panels' clips firing their animation events, and
+    // records what happens in order.
     std::vector<std::string> RunChain(UserDataManager::LevelCompletedResultPtr result) {
         std::vector<std::string> chain;
         auto note = [&chain](std::string what) {
@@ -67,16 +57,12 @@ protected:
 
         note("result");
         UserDataManager::OnLevelComplete->Raise(std::move(result));
-        bool partyPlayed = false, panelShown = false, panelEnded = false, counting = false, slidIn = false;
+        bool partyPlayed = false, panelShown = false, counting = false, slidIn = false;
         for (int frame = 0; frame < 1500; ++frame) {
             auto* party = display.party;
             if (!partyPlayed && party->PartyPowerAnimator->GetBool(PartyPower::kShowParameter)) {
                 note("party power " + party->PartyPowerText->text());
                 partyPlayed = true;
-                party->SetIsVisible();
-                party->DeductPartyPower();
-                party->ShowPoints();
-                party->PartyPowerAnimationDone();
             }
             if (Points()->PointsChanging() && !counting) note("count up to " + std::to_string(static_cast<int>(Points()->DesiredNumber())));
             if (!Points()->PointsChanging() && counting) note("count reached");
@@ -91,12 +77,6 @@ protected:
             if (!panelShown && State() != "Idle") {
                 note("panel " + State());
                 panelShown = true;
-                PanelShows();
-            }
-            // The panel's clip ends once the count runs, or at once when nothing counts.
-            if (panelShown && !panelEnded && (counting || !SignedIn())) {
-                panelEnded = true;
-                PanelEnds();
             }
             fx.Frame();
         }
@@ -107,8 +87,6 @@ protected:
         PointsAnimation::OnPointAnimationDone -= done;
         return chain;
     }
-    bool SignedIn() const { return UserDataManager::Instance()->IsSignedIn(); }
-
     // The display has come to rest and its counter slid out.
     bool RunUntilRested(int frames = 1500) {
         return RunUntil([&] { return !Points()->IsBusyPlayingAnimation() && !Points()->TotalPointsAnim->GetBool("Slide"); },
@@ -122,8 +100,8 @@ TEST_F(PointsAnimationTest, ASignedInLevelPlaysTheWholeChainInOrder) {
         PlatformGameState::Playing);
     const std::vector<std::string> expected = {
         "result",           "party power 5/5", "points released", "slide in",      "panel " + std::string(PointsAnimation::kAppearMultiplier),
-        "coins start",      "first hit",       "count up to 1100", "panel done",   "coins landed",
-        "count reached",    "slide out"};
+        "coins start",      "first hit",       "count up to 1100", "count reached", "panel done",
+        "coins landed",     "slide out"};
     EXPECT_EQ(RunChain(Result({.awarded = 100, .multiplier = 2, .balance = 1100, .celebration = 2})), expected);
     EXPECT_EQ(Text(Points()->NumPoints), "1 100");
     EXPECT_EQ(Text(display.party->PartyPowerText), "4/5");
@@ -167,10 +145,9 @@ TEST_F(PointsAnimationTest, PointsBeforeTheMultiplierAndThePanelTriggerFollowThe
         EXPECT_EQ(fx.HasLine(engine::LogType::Error, "is not a positive number; counting it as 1"), c.reported) << c.multiplier;
         fx.Frame();
         EXPECT_EQ(State(), c.trigger) << c.multiplier;
-        // The display rests again: the coins' end (no coins fly in this case) and the panel's end.
-        RewardAnimation::AnimationFinished->Raise();
-        PanelEnds();
-        ASSERT_TRUE(RunUntil([&] { return !Points()->IsBusyPlayingAnimation(); })) << c.multiplier;
+        // The display rests again once the panel's clip, the coins and the count are done, and the
+        // panel's animator is back in its resting state.
+        ASSERT_TRUE(RunUntil([&] { return !Points()->IsBusyPlayingAnimation() && State() == "Idle"; })) << c.multiplier;
     }
 }
 
@@ -186,20 +163,19 @@ TEST_F(PointsAnimationTest, TheTierChoosesTheCoinsTextAndConfetti) {
         balance += 40;
         UserDataManager::OnLevelComplete->Raise(Result({.balance = balance, .celebration = c.celebration}));
         EXPECT_EQ(Points()->Tier(), c.tier) << c.celebration;
-        display.party->ShowPoints(); // the party-power panel releases the points
+        // The party-power panel releases the points; the points panel's clip starts the coins.
         ASSERT_TRUE(RunUntil([&] { return Points()->ownAnimator->GetCurrentAnimatorStateInfo(0).name != "Idle"; }));
-        PanelShows();
-        const std::string coins = "Test/Tier" + std::to_string(c.tier) + "Coins";
-        EXPECT_NE(Find(Points()->ParticleSpawnPoint.Get(), coins), nullptr) << c.celebration;
+        const std::string tier = "Prefabs/Reward Tier " + std::to_string(c.tier);
+        ASSERT_TRUE(RunUntil([&] { return Find(Points()->ParticleSpawnPoint.Get(), tier + " Explosion") != nullptr; }))
+            << c.celebration;
         ASSERT_TRUE(RunUntil([&] { return Points()->PointsChanging(); })) << c.celebration; // the first coin hit
-        EXPECT_NE(Find(Points()->TextUI.Get(), "Test/Tier" + std::to_string(c.tier) + "Text"), nullptr);
-        EXPECT_EQ(Find(display.root->transform(), "Test/Confetti") != nullptr, c.confetti) << c.celebration;
-        PanelEnds();
+        EXPECT_NE(Find(Points()->TextUI.Get(), tier + " Text"), nullptr);
+        EXPECT_EQ(Find(display.root->transform(), "Prefabs/Reward Tier 3 Confetti") != nullptr, c.confetti) << c.celebration;
         ASSERT_TRUE(RunUntilRested()) << c.celebration;
         EXPECT_EQ(Text(Points()->NumPoints), Helper::Formatting::FormatVantorPoints(balance));
     }
     const auto played = UI::testing::PlayedClips(display.sounds);
-    EXPECT_EQ(std::count(played.begin(), played.end(), "confetti"), 1);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "confettiExplosion"), 1);
 }
 
 TEST_F(PointsAnimationTest, TheReelsShowNumbersBelowThePointsAndTheNamedSlotThePoints) {
@@ -219,8 +195,6 @@ TEST_F(PointsAnimationTest, TheReelsShowNumbersBelowThePointsAndTheNamedSlotTheP
                 EXPECT_LE(shown, 9) << slot->name();
             }
         }
-        RewardAnimation::AnimationFinished->Raise();
-        PanelEnds();
         ASSERT_TRUE(RunUntil([&] { return !Points()->IsBusyPlayingAnimation(); }));
     }
 }
@@ -244,10 +218,9 @@ TEST_F(PointsAnimationTest, APlayerWhoIsNotSignedInSeesThePanelWithoutPointsOrCo
     EXPECT_FALSE(Points()->MultiplierUI->activeSelf());
     EXPECT_TRUE(Points()->TotalPointsAnim->GetBool("Slide")); // sliding in
     ASSERT_TRUE(RunUntil([&] { return State() == PointsAnimation::kPointsPanelAppear; }));
-    PanelShows();
-    EXPECT_EQ(Points()->ParticleSpawnPoint->childCount(), 0); // no coins
     EXPECT_TRUE(Points()->IsBusyPlayingAnimation());
-    PanelEnds();
+    ASSERT_TRUE(RunUntil([&] { return done > 0; })); // the panel's clip has ended
+    EXPECT_EQ(Points()->ParticleSpawnPoint->childCount(), 0); // no coins
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(Points()->WaitingForAnimations());
     ASSERT_TRUE(RunUntilRested());
@@ -263,11 +236,8 @@ TEST_F(PointsAnimationTest, ASecondResultWaitsUntilTheFirstDisplayRests) {
     EXPECT_TRUE(fx.HasLine(engine::LogType::Warning, "PointsAnimation: OnLevelComplete => animation is currently playing, waiting"));
     EXPECT_EQ(Points()->CurrentLevelCompletedResult, first);
 
-    display.party->ShowPoints();
     ASSERT_TRUE(RunUntil([&] { return State() != "Idle"; }));
-    PanelShows();
     ASSERT_TRUE(RunUntil([&] { return Points()->CurrentNumber() == 1040; }));
-    PanelEnds();
     EXPECT_EQ(Points()->CurrentLevelCompletedResult, first); // held while coins and count run
     ASSERT_TRUE(RunUntil([&] { return Points()->CurrentLevelCompletedResult == second; }));
     EXPECT_EQ(Points()->PreviousUserRewardConfig, first->RewardConfig);
@@ -277,10 +247,7 @@ TEST_F(PointsAnimationTest, ASecondResultWaitsUntilTheFirstDisplayRests) {
 TEST_F(PointsAnimationTest, StartingTheNextLevelWhileCountingSlidesOutOnlyOnceEverythingRests) {
     Start();
     UserDataManager::OnLevelComplete->Raise(Result({.awarded = 40, .balance = 1040}));
-    display.party->ShowPoints();
     ASSERT_TRUE(RunUntil([&] { return State() != "Idle"; }));
-    PanelShows();
-    PanelEnds();
     ASSERT_TRUE(RunUntil([&] { return Points()->PointsChanging(); }));
     PlatformGameManager::OnGameStart->Raise(); // the player starts the next level
     EXPECT_TRUE(fx.HasLine(engine::LogType::Log, "PointsAnimation: hide points scheduled"));

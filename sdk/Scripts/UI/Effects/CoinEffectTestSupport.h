@@ -2,7 +2,6 @@
 // Test support: small coin effects, built as the editor would set them up: a RewardAnimation with its
 // two particle streams bound to its handlers, and the coin targets with a scale-on-hit effect.
 #include "engine/GameObject.h"
-#include "engine/Prefab.h"
 #include "engine/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "sdk/Scripts/UI/Effects/ParticleAttractionAnimation.h"
@@ -55,14 +54,6 @@ inline RewardAnimation* MakeRewardAnimation(engine::Transform* parent, StreamSet
     effect->IncrementSpeed = 0.5f;
     effect->Bind();
     return effect;
-}
-
-// Registers the coin effect as a template (what the points display instantiates).
-inline void RegisterRewardAnimationTemplate(const std::string& name, StreamSettings points = {},
-                                            StreamSettings streak = {}) {
-    engine::Prefab::Register(name, [points, streak](engine::Transform* parent) {
-        return MakeRewardAnimation(parent, points, streak)->gameObject();
-    });
 }
 
 template <class T>
