@@ -59,6 +59,8 @@ public:
         sqlite3_bind_double(_stmt, index, value);
         return *this;
     }
+    // The step's own result code, for a caller that tells failures apart.
+    int StepResult() { return sqlite3_step(_stmt); }
     // True while there is a row.
     bool Step() {
         int rc = sqlite3_step(_stmt);
@@ -511,19 +513,18 @@ void DevelopmentStore::Begin() {
         wait = std::clamp(left, std::chrono::milliseconds(0), _busyTimeout);
     }
     sqlite3_busy_timeout(_db, static_cast<int>(wait.count()));
-    char* error = nullptr;
-    const int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, &error);
-    std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
+    // Compiled once per connection, as the statements inside the transaction are.
+    StoreStatement begin(*this, "BEGIN IMMEDIATE");
+    const int rc = begin.StepResult();
     if ((rc & 0xff) == SQLITE_BUSY)
         throw StorageException(Failure("another program holds the store; waited " + std::to_string(wait.count()) +
                                        " ms for it"));
-    if (rc != SQLITE_OK) throw StorageException(Failure(message));
+    if (rc != SQLITE_DONE) throw StorageException(Failure(sqlite3_errmsg(_db)));
     ++_depth;
 }
 
 void DevelopmentStore::Commit() {
-    Execute("COMMIT");
+    StoreStatement(*this, "COMMIT").Step();
     --_depth;
 }
 
