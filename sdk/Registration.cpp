@@ -35,6 +35,7 @@
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/TestScenarios/ScenarioKinds.h"
+#include "sdk/Scripts/UI/Web/WebViewAdapter.h"
 #include "sdk/Scripts/Game/RewardDisplayTemplate.h"
 #include "sdk/Scripts/Popups/AlertPanelTemplate.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterActionHandlers.h"
@@ -125,6 +126,9 @@ void SetReaderHooks() {
                UserDataManager::Instance()->IsSignedIn();
     };
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
+    Scripts::UI::Web::WebViewAdapter::IsSignedIn = [] {
+        return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn();
+    };
     // The backend utilities' network wait reads the connectivity watchdog above them.
     Scripts::Helper::CheckNetworkHandler::InstallNetworkHooks();
     // The first-run decision sits below the level data it reads.

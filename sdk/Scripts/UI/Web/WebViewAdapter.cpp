@@ -16,11 +16,10 @@
 #include "platform/webview/WebViewObject.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TaskForget.h"
-#include "sdk/Scripts/Data/GameInfoDictionary.h"
-#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
+#include "sdk/Scripts/UI/Web/GameInfoDictionary.h"
 
 #include <fmt/format.h>
 
@@ -33,6 +32,7 @@ using SharedSDK::Scripts::General::ThreadDetect;
 using SharedSDK::Scripts::Utility::UrlGuard;
 
 engine::RunStatic<General::AsyncSemaphore> WebViewAdapter::LoadSemaphore{1, 1};
+engine::RunStatic<std::function<bool()>> WebViewAdapter::IsSignedIn{[] { return false; }};
 
 namespace {
 
@@ -47,8 +47,6 @@ bool IsWellFormedUri(const std::string& text) {
                c == '{' || c == '|' || c == '}';
     });
 }
-
-bool SignedIn() { return Data::UserDataManager::IsCreated() && Data::UserDataManager::Instance()->IsSignedIn(); }
 
 } // namespace
 
@@ -242,7 +240,7 @@ std::string WebViewAdapter::CreateQueryString(std::string url, const QueryParame
 }
 
 rt::Task<WebViewAdapter::Headers> WebViewAdapter::GetAuthHeadersAsync() {
-    if (!SignedIn()) co_return Headers{};
+    if (!(*IsSignedIn)()) co_return Headers{};
     auto fetch = FirebaseScripts::FirebaseManager::Instance()->FetchFirebaseIdToken(false);
     auto settled = co_await rt::Settle(fetch);
     if (!settled) {

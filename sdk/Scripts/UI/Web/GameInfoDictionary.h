@@ -1,6 +1,7 @@
 #pragma once
 // The game identity parameters that the message-center page is loaded with: which app, version, SDK,
 // game and platform is running, followed by the caller's own parameters.
+// It keeps namespace Data but sits beside the web view, which loads its pages with them.
 #include "runtime/TypeName.h"
 
 #include <nlohmann/json.hpp>

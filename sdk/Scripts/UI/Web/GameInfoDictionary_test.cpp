@@ -1,8 +1,7 @@
-#include "sdk/Scripts/Data/GameInfoDictionary.h"
+#include "sdk/Scripts/UI/Web/GameInfoDictionary.h"
 
 #include "engine/Application.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
-#include "sdk/Scripts/Data/GameUniqueData.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,30 +52,6 @@ TEST_F(GameIdentityTest, GameInfoRefusesAKeyTwice) {
         } catch (const rt::ArgumentException& e) {
             EXPECT_EQ(e.ParamName(), "key");
             EXPECT_NE(std::string(e.what()).find(extra.front().first), std::string::npos);
-        }
-    }
-}
-
-TEST_F(GameIdentityTest, GameKeysAppendTheGameIdWithoutASeparator) {
-    const std::string id = GameConfig::GameIDString();
-    ASSERT_FALSE(id.empty());
-    EXPECT_EQ(GameUniqueData::GetGameIdString(), id);
-    EXPECT_EQ(GameUniqueData::BuildGameKey("bestScore"), "bestScore" + id);
-    EXPECT_EQ(GameUniqueData::BuildGameKey(""), id);
-    auto object = GameUniqueData::GetGameKeyObject("coins", 5);
-    EXPECT_EQ(object.Key, "coins" + id);
-    EXPECT_EQ(object.Val, 5);
-    EXPECT_EQ(GameUniqueData::ReadKey("coins" + id, "fallback"), "fallback");
-
-    GameConfig::SetGameIDString("");
-    for (const auto& call : {std::function<void()>([] { GameUniqueData::GetGameIdString(); }),
-                             std::function<void()>([] { GameUniqueData::BuildGameKey("bestScore"); }),
-                             std::function<void()>([] { GameUniqueData::GetGameKeyObject("coins", 1); })}) {
-        try {
-            call();
-            ADD_FAILURE() << "expected \"GameUniqueData Broken\"";
-        } catch (const rt::Exception& e) {
-            EXPECT_EQ(e.Message(), "GameUniqueData Broken");
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Data/GameInfoDictionary.h"
+#include "sdk/Scripts/UI/Web/GameInfoDictionary.h"
 
 #include "engine/Application.h"
 #include "runtime/Exceptions.h"
