@@ -16,7 +16,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <cstdint>

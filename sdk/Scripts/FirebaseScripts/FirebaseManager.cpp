@@ -26,9 +26,6 @@
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/Alert.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Notifications/LocalNotificationManager.h"
-#include "sdk/Scripts/Notifications/NotificationEventManager.h"
-#include "sdk/Scripts/Notifications/NotificationHandler.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <cstdio>

@@ -16,8 +16,8 @@
 #include "platform/backend/HttpsCallableReference.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
-#include "sdk/Scripts/Data/Model/IServerResponse.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
+#include "sdk/Scripts/FirebaseScripts/IServerResponse.h"
 #include "sdk/Scripts/General/Singleton.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -2,7 +2,7 @@
 
 #include "platform/backend/FirebaseMessage.h"
 #include "platform/backend/FunctionsException.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 #include "platform/backend/RequestSignature.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"

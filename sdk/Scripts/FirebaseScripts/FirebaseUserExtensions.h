@@ -4,7 +4,7 @@
 #include "platform/backend/FirebaseUser.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Data/Model/ProviderInfo.h"
+#include "sdk/Scripts/FirebaseScripts/ProviderInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -10,7 +10,7 @@
 #include "engine/Ref.h"
 #include "runtime/BoundTask.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 #include "sdk/Scripts/General/SingleInstance.h"
 
 #include <functional>

@@ -21,10 +21,10 @@
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Config/LoadingOverlay_SO.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
 #include "sdk/Scripts/Data/Model/UserAvatarList.h"
 #include "sdk/Scripts/Data/Model/UserProfile.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 
 #include <cstdint>
 #include <memory>

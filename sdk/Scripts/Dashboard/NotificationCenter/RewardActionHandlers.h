@@ -12,7 +12,7 @@
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterBaseHandler.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 
 #include "sdk/Scripts/Data/Model/RecordTestSupport.h"
 

@@ -12,8 +12,8 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 #include "sdk/Scripts/UI/SoundEffectsChannel.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
 #include "sdk/Streak/Scripts/UI/ClaimButton.h"
 #include "sdk/Streak/Scripts/UI/LockDisplay.h"
 

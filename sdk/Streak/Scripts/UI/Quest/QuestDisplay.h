@@ -13,7 +13,7 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Data/Model/ServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/ServerResponse.h"
 #include "sdk/Streak/Scripts/Data/StreakTypes.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestClaimButton.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestRewardDisplay.h"

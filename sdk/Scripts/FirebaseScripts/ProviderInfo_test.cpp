@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Data/Model/ProviderInfo.h"
+#include "sdk/Scripts/FirebaseScripts/ProviderInfo.h"
 
 #include <gtest/gtest.h>
 

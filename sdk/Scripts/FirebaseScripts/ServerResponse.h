@@ -11,7 +11,7 @@
 //       std::string ResultCodeKeyName() const override { return "code"; }
 //       PromoResult ParseResultFrom(const Json& data) const override { ... }
 //   };
-#include "sdk/Scripts/Data/Model/IServerResponse.h"
+#include "sdk/Scripts/FirebaseScripts/IServerResponse.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "runtime/Enum.h"
