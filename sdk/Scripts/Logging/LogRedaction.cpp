@@ -15,15 +15,17 @@ bool IsBase64UrlChar(char c) { return std::isalnum(static_cast<unsigned char>(c)
 
 // header.payload.signature, each a base64url run of some length; JWT headers start with "eyJ".
 bool LooksLikeJwt(std::string_view word) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
+    // Three parts between two dots; most words have no dot at all, so nothing is gathered for them.
+    std::string_view parts[3];
+    size_t count = 0, start = 0;
     for (;;) {
         auto dot = word.find('.', start);
-        parts.push_back(word.substr(start, dot - start));
+        if (count == 3) return false;
+        parts[count++] = word.substr(start, dot - start);
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    if (parts.size() != 3) return false;
+    if (count != 3) return false;
     for (auto part : parts) {
         if (part.size() < 4) return false;
         for (char c : part)
@@ -32,7 +34,6 @@ bool LooksLikeJwt(std::string_view word) {
     return parts[0].rfind("eyJ", 0) == 0;
 }
 
-// Push registration tokens: an instance id, ':' and a long opaque run.
 bool LooksLikeRegistrationToken(std::string_view word) {
     auto colon = word.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
@@ -53,10 +54,16 @@ bool LooksLikeEmail(std::string_view word) {
 
 // LNURL withdrawal links are bearer payouts: every "lnurl1" run (any case, also behind a wallet's scheme)
 // is masked up to the end of its bech32 characters.
-std::string WithoutLnurls(std::string_view word) {
-    std::string out;
+// Appends the word with every lightning address in it redacted.
+void AppendWithoutLnurls(std::string& out, std::string_view word) {
     size_t i = 0;
     while (i < word.size()) {
+        // Up to the next place an address may start, at once.
+        const size_t next = word.find_first_of("lL", i);
+        const size_t plain = next == std::string_view::npos ? word.size() : next;
+        out.append(word.substr(i, plain - i));
+        i = plain;
+        if (i == word.size()) break;
         bool match = i + 6 <= word.size();
         for (size_t k = 0; match && k < 6; ++k)
             match = std::tolower(static_cast<unsigned char>(word[i + k])) == "lnurl1"[k];
@@ -68,7 +75,6 @@ std::string WithoutLnurls(std::string_view word) {
         while (i < word.size() && std::isalnum(static_cast<unsigned char>(word[i]))) ++i;
         out += LogRedaction::kRedacted;
     }
-    return out;
 }
 
 } // namespace
@@ -119,7 +125,7 @@ std::string LogRedaction::Redact(std::string_view text, bool maskEmails) {
         else if (maskEmails && LooksLikeEmail(core))
             out += MaskEmail(core);
         else
-            out += WithoutLnurls(core);
+            AppendWithoutLnurls(out, core);
         out += tail;
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace VantorSDK::Scripts::Logging {
 namespace {
 
@@ -24,18 +26,31 @@ TEST(LogRedactionTest, LinksLoseTheirQueryValuesAndFragmentButKeepTheirKeys) {
     }
 }
 
-TEST(LogRedactionTest, WithdrawalLinksAreMaskedInAnyCaseAndBehindAScheme) {
-    struct Case {
-        const char* text;
-        const char* shown;
-    };
-    for (auto c : {Case{"link LNURL1DP68GURN8GHJ7UM9WFMX opened", "link <redacted> opened"},
-                   Case{"kite-wallet:lnurl1dp68gurn8ghj7um9.", "kite-wallet:<redacted>."},
-                   Case{"(LnUrL1abc) and lnurl1xyz", "(<redacted>) and <redacted>"},
-                   Case{"lnurl is a word, lnurl2x too", "lnurl is a word, lnurl2x too"}}) {
+// Each text as the log shows it, e-mail addresses kept.
+struct Shown {
+    const char* text;
+    const char* shown;
+};
+void ExpectRedacted(std::initializer_list<Shown> cases) {
+    for (const Shown& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(LogRedaction::Redact(c.text, false), c.shown);
     }
+}
+
+TEST(LogRedactionTest, WithdrawalLinksAreMaskedInAnyCaseAndBehindAScheme) {
+    ExpectRedacted({{"link LNURL1DP68GURN8GHJ7UM9WFMX opened", "link <redacted> opened"},
+                    {"kite-wallet:lnurl1dp68gurn8ghj7um9.", "kite-wallet:<redacted>."},
+                    {"(LnUrL1abc) and lnurl1xyz", "(<redacted>) and <redacted>"},
+                    {"lnurl is a word, lnurl2x too", "lnurl is a word, lnurl2x too"}});
+}
+
+TEST(LogRedactionTest, OnlyWordsOfThreeTokenPartsAreRedactedAsTokens) {
+    ExpectRedacted({{"token eyJhbGci.eyJzdWIi.c2lnbmF0dXJl sent", "token <redacted> sent"},
+                    {"eyJhbGci.eyJzdWIi.c2lnbmF0dXJl.", "<redacted>."},
+                    {"eyJhbGci.eyJzdWIi.c2lnbmF0dXJl.ZXh0cmE", "eyJhbGci.eyJzdWIi.c2lnbmF0dXJl.ZXh0cmE"},
+                    {"eyJhbGci.eyJzdWIi", "eyJhbGci.eyJzdWIi"},
+                    {"abcdefgh.eyJzdWIi.c2lnbmF0dXJl", "abcdefgh.eyJzdWIi.c2lnbmF0dXJl"}});
 }
 
 } // namespace
