@@ -3,8 +3,8 @@
 
 #include "engine/Resources.h"
 #include "engine/testing/EngineFixture.h"
+#include "sdk/Scripts/Cashout/LightningWalletsConfig.h"
 #include "sdk/Scripts/Config/BlockingOverlay.h"
-#include "sdk/Scripts/Config/LightningWalletsConfig.h"
 #include "sdk/Scripts/Config/LoadingOverlay_SO.h"
 #include "sdk/Scripts/Effects/BlurredBlockingOverlay.h"
 #include "sdk/Scripts/Helper/RequiredChecker.h"

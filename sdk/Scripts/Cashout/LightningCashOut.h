@@ -14,7 +14,7 @@
 #include "runtime/BoundTask.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Cashout/ILightningCashOut.h"
-#include "sdk/Scripts/Config/LightningWalletsConfig.h"
+#include "sdk/Scripts/Cashout/LightningWalletsConfig.h"
 
 #include <functional>
 #include <string>

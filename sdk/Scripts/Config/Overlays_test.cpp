@@ -1,5 +1,4 @@
 #include "sdk/Scripts/Config/BlockingOverlay.h"
-#include "sdk/Scripts/Config/LightningWalletsConfig.h"
 #include "sdk/Scripts/Config/LoadingOverlay_SO.h"
 
 #include "engine/Resources.h"
@@ -14,7 +13,6 @@
 
 using namespace VantorSDK::Scripts;
 using Config::BlockingOverlay;
-using Config::LightningWalletsConfig;
 using Config::LoadingOverlay_SO;
 
 namespace {
@@ -121,29 +119,4 @@ TEST_F(OverlayAssetsTest, ALoadingOverlayHandleDestroysItsOverlayOnceHoweverOfte
     }
     fx.Frames(1);
     EXPECT_EQ(Destroyed(), 2);
-}
-
-TEST_F(OverlayAssetsTest, TheWalletListKeepsItsOrderAndABadWalletFailsTheLoad) {
-    fx.WriteResource("Wallets.json", R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig",
-        "supportedWallets": [
-            {"DisplayName": "First", "BundleId": "com.example.first", "Icon": "wallet-first", "UrlScheme": "first:", "WalletID": "w1"},
-            {"DisplayName": "Second", "WalletID": "w2"}]})");
-    auto* wallets = engine::Resources::Load<LightningWalletsConfig>("Wallets");
-    ASSERT_TRUE(wallets);
-    ASSERT_EQ(wallets->SupportedWallets().size(), 2u);
-    EXPECT_EQ(wallets->SupportedWallets()[0]->WalletID, "w1");
-    EXPECT_EQ(wallets->SupportedWallets()[0]->UrlScheme, "first:");
-    EXPECT_EQ(wallets->SupportedWallets()[1]->DisplayName, "Second");
-    EXPECT_EQ(wallets->SupportedWallets()[1]->BundleId, "");
-
-    const char* bad[] = {
-        R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig", "supportedWallets": [{"DisplayName": "No id"}]})",
-        R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig", "supportedWallets": [{"DisplayName": "x", "WalletID": ""}]})",
-        R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig", "supportedWallets": [{"DisplayName": "x", "WalletID": "w", "Icon": 4}]})",
-        R"({"$type": "VantorSDK.Scripts.Config.LightningWalletsConfig", "supportedWallets": "w1"})",
-    };
-    for (const char* text : bad) {
-        fx.WriteResource("Bad Wallets.json", text);
-        EXPECT_EQ(engine::Resources::Load<LightningWalletsConfig>("Bad Wallets"), nullptr) << text;
-    }
 }

@@ -4,7 +4,7 @@
 #include "engine/Console.h"
 #include "platform/android/AndroidNative.h"
 #include "runtime/TaskForget.h"
-#include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"

@@ -5,8 +5,8 @@
 #include "engine/testing/EngineFixture.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/android/ScriptedAndroidNative.h"
-#include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkHandlers.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 

@@ -4,9 +4,9 @@
 #include "engine/RunStatic.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/Config/SequentialEventHandler.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
+#include "sdk/Scripts/Notifications/NotificationEventData.h"
 
 #include <string>
 

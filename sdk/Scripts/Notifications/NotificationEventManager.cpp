@@ -2,10 +2,10 @@
 
 #include "engine/RunStatic.h"
 #include "runtime/Enum.h"
-#include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
+#include "sdk/Scripts/Notifications/NotificationEventProcessorConfig.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 
 namespace VantorSDK::Scripts::Notifications {

@@ -6,9 +6,9 @@
 #include "engine/RunStatic.h"
 #include "runtime/Event.h"
 #include "runtime/Task.h"
-#include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
+#include "sdk/Scripts/Notifications/NotificationEventData.h"
 
 namespace VantorSDK::Scripts::Notifications {
 

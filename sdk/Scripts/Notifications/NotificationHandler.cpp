@@ -6,11 +6,11 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
+#include "sdk/Scripts/Notifications/NotificationEventData.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
 
 #include <fmt/chrono.h>

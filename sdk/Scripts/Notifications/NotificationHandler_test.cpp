@@ -7,9 +7,9 @@
 #include "platform/backend/FirebaseMessaging.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Notifications/NotificationEventManager.h"
+#include "sdk/Scripts/Notifications/NotificationEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

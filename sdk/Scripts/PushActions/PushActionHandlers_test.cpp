@@ -2,17 +2,17 @@
 
 #include "engine/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
+#include "platform/webview/ScriptedWebView.h"
+#include "platform/webview/WebViewPlugin.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
-#include "sdk/Scripts/Loading/LoadingHandler.h"
-#include "platform/webview/ScriptedWebView.h"
-#include "platform/webview/WebViewPlugin.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
+#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
+#include "sdk/Scripts/Loading/LoadingHandler.h"
+#include "sdk/Scripts/Notifications/NotificationEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
 
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"
-#include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
+#include "sdk/Scripts/Notifications/NotificationEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

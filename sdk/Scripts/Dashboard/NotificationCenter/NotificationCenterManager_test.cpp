@@ -1,14 +1,14 @@
-#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterConfig.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
 
 #include "engine/Animator.h"
 #include "engine/Transform.h"
-#include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "engine/ui/TextLabel.h"
-#include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"
+#include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterEventProcessorConfig.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

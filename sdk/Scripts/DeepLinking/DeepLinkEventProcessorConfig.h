@@ -1,5 +1,6 @@
 #pragma once
-// The processor of incoming deep links.
+// The processor of incoming deep links. It keeps namespace Config but sits beside the links it walks
+// its chain for.
 #include "sdk/Scripts/Config/BaseEventProcessorConfig.h"
 #include "sdk/Scripts/Config/SequentialEventHandler.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkInfo.h"

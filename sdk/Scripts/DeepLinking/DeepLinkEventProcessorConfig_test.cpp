@@ -1,7 +1,6 @@
-#include "sdk/Scripts/Config/BaseEventProcessorConfig.h"
+#include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
 
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Config/DeepLinkEventProcessorConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Config/NotificationEventProcessorConfig.h"
+#include "sdk/Scripts/Notifications/NotificationEventProcessorConfig.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "sdk/Scripts/Config/EventProcessorTestSupport.h"

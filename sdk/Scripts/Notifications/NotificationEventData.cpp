@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Config/NotificationEventData.h"
+#include "sdk/Scripts/Notifications/NotificationEventData.h"
 
 namespace VantorSDK::Scripts::Config {
 

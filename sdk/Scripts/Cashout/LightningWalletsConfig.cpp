@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Config/LightningWalletsConfig.h"
+#include "sdk/Scripts/Cashout/LightningWalletsConfig.h"
 
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkManager.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The processor of push-notification events. It takes one event at a time: an event's chain starts only
-// after the previous event's chain, with all the handler work it awaited, has ended.
+// after the previous event's chain, with all the handler work it awaited, has ended. It keeps namespace
+// Config but sits beside the notifications whose events it takes.
 #include "sdk/Scripts/Config/BaseEventProcessorConfig.h"
-#include "sdk/Scripts/Config/NotificationEventData.h"
 #include "sdk/Scripts/Config/SequentialEventHandler.h"
 #include "sdk/Scripts/General/AsyncSemaphore.h"
+#include "sdk/Scripts/Notifications/NotificationEventData.h"
 
 namespace VantorSDK::Scripts::Config {
 

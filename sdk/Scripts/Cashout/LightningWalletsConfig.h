@@ -1,7 +1,8 @@
 #pragma once
 // The Lightning wallets the cash-out screens know, in the order they offer them ("Lightning Wallets"
 // in the resources). Each wallet is a small asset of its own: its name, its app's package, its icon,
-// the scheme put before an LNURL to open it, and the id the server knows it by.
+// the scheme put before an LNURL to open it, and the id the server knows it by. It keeps namespace Config
+// but sits beside the cash-out screens, since it asks the deep links whether a wallet's app is installed.
 #include "engine/Ref.h"
 #include "engine/ScriptableObject.h"
 #include "runtime/TypeName.h"

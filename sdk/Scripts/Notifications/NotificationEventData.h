@@ -1,5 +1,6 @@
 #pragma once
-// The event of the push-notification chain: the notification and its payload's "action" value.
+// The event of the push-notification chain: the notification and its payload's "action" value. It keeps
+// namespace Config but sits beside the notification handler whose launch data it carries.
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Notifications/NotificationHandler.h"
 
