@@ -14,7 +14,7 @@
 #include "platform/navigation/View.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/General/EmptyHandler.h"
+#include "sdk/Scripts/General/LoadingScreenEvents.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ class FirebaseManager;
 
 namespace VantorSDK::Scripts::Loading {
 
-class LoadingHandler : public engine::Component {
+class LoadingHandler : public engine::Component, public LoadingScreenEvents {
 public:
     static constexpr const char* kCloudIn = "Animation - Cloud In - Legacy";
     static constexpr const char* kCloudOut = "Animation - Cloud Out - Legacy";
@@ -49,10 +49,7 @@ public:
     // Test seam: the first loading pass is over.
     static void FinishFirstLoadForTesting() { *_firstLoad = false; }
     static const std::string& DestinationScene() { return _destinationScene; }
-    // Raised with "first load" when the clouds start to move out; each run's event starts with one
-    // empty handler.
-    static inline engine::RunStatic<rt::Event<bool>> OnLoadingScreenTransitionOut{engine::kPrepared,
-                                                                                  &General::WithEmptyHandler};
+    // OnLoadingScreenTransitionOut is LoadingScreenEvents'.
 
     void Awake() override;
     void OnEnable() override;

@@ -9,8 +9,8 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/General/LoadingScreenEvents.h"
 #include "sdk/Scripts/General/SceneChecker.h"
-#include "sdk/Scripts/Loading/LoadingHandler.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 
 #include <fmt/format.h>
@@ -56,12 +56,12 @@ void NotificationCenterPopups::Awake() {
 }
 
 void NotificationCenterPopups::OnEnable() {
-    *Loading::LoadingHandler::OnLoadingScreenTransitionOut +=
+    *Loading::LoadingScreenEvents::OnLoadingScreenTransitionOut +=
         rt::Delegate<bool>::Member<&NotificationCenterPopups::OnLoadingScreenTransitionOut>(this);
 }
 
 void NotificationCenterPopups::OnDisable() {
-    *Loading::LoadingHandler::OnLoadingScreenTransitionOut -=
+    *Loading::LoadingScreenEvents::OnLoadingScreenTransitionOut -=
         rt::Delegate<bool>::Member<&NotificationCenterPopups::OnLoadingScreenTransitionOut>(this);
 }
 

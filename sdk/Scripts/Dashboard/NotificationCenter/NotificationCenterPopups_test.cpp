@@ -4,7 +4,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "sdk/Scripts/Game/PlatformGameManager.h"
-#include "sdk/Scripts/Loading/LoadingHandler.h"
+#include "sdk/Scripts/General/LoadingScreenEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST_F(NotificationCenterPopupsTest, TheFirstLoadingScreenChecksOnTheDashboardUn
         SCOPED_TRACE(c.pushNamedAMessage);
         *NotificationCenterPopups::PushNotificationPopupAvailable = c.pushNamedAMessage;
         fx.ClearLines();
-        VantorSDK::Scripts::Loading::LoadingHandler::OnLoadingScreenTransitionOut->Raise(true);
+        VantorSDK::Scripts::Loading::LoadingScreenEvents::OnLoadingScreenTransitionOut->Raise(true);
         EXPECT_TRUE(NotificationCenterPopups::CanPopUp());
         EXPECT_EQ(fx.HasLine(engine::LogType::Log, "NotificationCenterPopups.cs: CheckForMessages()"), c.checks);
         EXPECT_EQ(popups->PopUpDisplayed(), c.checks);
