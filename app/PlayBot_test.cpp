@@ -28,7 +28,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/LevelManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Game/GameHandler.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 
 #include <gtest/gtest.h>

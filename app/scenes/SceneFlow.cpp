@@ -16,7 +16,7 @@
 #include "sdk/Scripts/Integrations/Ad/AdSkipHandler.h"
 #include "sdk/Scripts/Game/ButtonManager.h"
 #include "sdk/Scripts/Game/GameHandler.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Loading/LoadingScene.h"
 #include "sdk/Streak/Scripts/Loader/StreakPointAnimationLoader.h"
 #include "sdk/Streak/Scripts/Loader/StreakWindowLoader.h"

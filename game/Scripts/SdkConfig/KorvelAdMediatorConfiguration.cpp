@@ -1,6 +1,6 @@
 #include "game/Scripts/SdkConfig/KorvelAdMediatorConfiguration.h"
 
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 
 namespace Tessary::Scripts::SdkConfig {

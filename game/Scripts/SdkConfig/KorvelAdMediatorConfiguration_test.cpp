@@ -1,10 +1,10 @@
 #include "game/Scripts/SdkConfig/KorvelAdMediatorConfiguration.h"
 
 #include "platform/backend/FirebaseAnalytics.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include <gtest/gtest.h>

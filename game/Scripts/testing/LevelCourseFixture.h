@@ -14,7 +14,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/testing/BoardFixture.h"
 #include "game/Scripts/testing/LifecycleLog.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 
 #include <gtest/gtest.h>
 

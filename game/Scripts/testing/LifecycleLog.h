@@ -1,7 +1,7 @@
 #pragma once
 // Records the SDK's game lifecycle events in the order the game raised them.
 #include "runtime/Event.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 
 #include <string>
 #include <vector>

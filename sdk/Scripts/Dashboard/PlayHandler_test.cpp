@@ -14,7 +14,7 @@
 #include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Game/ButtonManager.h"
 
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 namespace VantorSDK::Scripts::Game {

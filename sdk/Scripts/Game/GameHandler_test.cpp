@@ -7,6 +7,7 @@
 #include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
@@ -14,7 +15,6 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Game/ButtonManager.h"
 #include "sdk/Scripts/Game/EarlyRatingRequestTrigger.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 

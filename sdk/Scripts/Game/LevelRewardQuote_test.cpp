@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Game/LevelRewardQuote.h"
 
 #include "engine/SceneManager.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 #include "sdk/Scripts/Game/SlideAnimation.h"
 

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 

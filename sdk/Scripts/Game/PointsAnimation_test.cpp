@@ -1,6 +1,6 @@
 #include "sdk/Scripts/Game/PointsAnimation.h"
 
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/Formatting.h"
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"

@@ -4,9 +4,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Game/GameHandler.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <algorithm>

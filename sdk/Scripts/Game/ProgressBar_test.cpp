@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 
 #include <gtest/gtest.h>

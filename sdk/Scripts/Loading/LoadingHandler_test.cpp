@@ -6,7 +6,7 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/General/SceneChecker.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Loading/LoadingScene.h"
 #include "sdk/Registration.h"
 

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Popups/AlertPanel.h"
 #include "sdk/Registration.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"

@@ -3,7 +3,7 @@
 #include "engine/Console.h"
 #include "engine/SceneManager.h"
 #include "sdk/Scripts/Constants/Scenes.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/UI/SoundEffects.h"
 
 #include <utility>

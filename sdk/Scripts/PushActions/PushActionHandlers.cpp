@@ -12,7 +12,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Loading/LoadingHandler.h"
 #include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"

@@ -26,7 +26,7 @@
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Game/GameHandler.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/General/Alert.h"

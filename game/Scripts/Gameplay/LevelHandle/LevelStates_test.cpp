@@ -11,7 +11,7 @@
 #include "game/Scripts/Gameplay/LevelHandle/GameManager.h"
 #include "game/Scripts/testing/LevelCourseFixture.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
 

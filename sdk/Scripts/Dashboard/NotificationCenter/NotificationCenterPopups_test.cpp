@@ -3,7 +3,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/General/LoadingScreenEvents.h"
 
 #include <gtest/gtest.h>

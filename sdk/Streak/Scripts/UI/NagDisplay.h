@@ -12,8 +12,8 @@
 #include "engine/Scene.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/Game/PlatformGameManager.h"
 
 #include <memory>
 #include <vector>

@@ -2,6 +2,8 @@
 // The game lifecycle contract: the puzzle reports what happens to a level by raising the static events
 // (GameLifecycleEvents) through the current instance; every reaction of the SDK sits in a listener. A scene supplies
 // the component (nothing creates it in code); the newest one wins. Raised on the main thread.
+// It sits in the dashboard's folder, the lowest of the features, since the play entry, the connectivity
+// watchdog and the message center's popups pause and resume the level through it (namespace Game kept).
 //
 // Each event starts with one empty handler, so a raise never meets an empty list. A listener that
 // fails is logged and the rest of that raise still runs: one broken listener must not keep a won level

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"

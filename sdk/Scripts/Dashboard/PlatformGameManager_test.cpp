@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Game/PlatformGameManager.h"
+#include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/testing/EngineFixture.h"
