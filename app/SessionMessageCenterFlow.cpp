@@ -20,8 +20,8 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkEventProcessorConfig.h"
 #include "sdk/Scripts/General/Alert.h"
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Streak/Scripts/UI/Window/StreakWindow.h"
 

@@ -13,8 +13,8 @@
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
 #include "sdk/Scripts/Logging/ULog.h"
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 
 #include <charconv>
 #include <cstdlib>

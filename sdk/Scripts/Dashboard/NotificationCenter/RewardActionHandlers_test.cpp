@@ -5,8 +5,8 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/General/AlertManager.h"
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/General/Alert.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 
 namespace VantorSDK::Streak::Scripts::UI {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindowTemplate.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
 
 namespace VantorSDK::Streak::Scripts::UI {

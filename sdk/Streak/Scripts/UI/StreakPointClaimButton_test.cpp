@@ -2,11 +2,11 @@
 
 #include "engine/testing/EngineFixture.h"
 #include "platform/backend/FirebaseAnalytics.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 

@@ -2,11 +2,11 @@
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButton.h"
 
 #include "platform/backend/DevelopmentBackend.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
 #include "sdk/Streak/Scripts/UI/StreakPointClaimButtonTemplate.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
 
 #include "engine/GameObject.h"
 #include "engine/rendering/Shader.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindowTemplate.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
@@ -12,8 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "sdk/Scripts/Dashboard/DashboardDisplays.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
-#include "sdk/Scripts/Popups/RewardWindowTemplateParts.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RewardWindowTemplateParts.h"
 #include "sdk/Scripts/UI/ScaleOnEventEffect.h"
 
 namespace VantorSDK::Scripts::Popups {

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Popups/ActivateMultiplierWindowTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindowTemplate.h"
 
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/RewardWindowTemplateParts.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RewardWindowTemplateParts.h"
 
 namespace VantorSDK::Scripts::Popups {
 

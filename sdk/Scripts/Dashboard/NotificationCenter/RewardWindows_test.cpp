@@ -1,7 +1,7 @@
-#include "sdk/Scripts/Popups/ActivateMultiplierWindow.h"
-#include "sdk/Scripts/Popups/ActivateMultiplierWindowTemplate.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindow.h"
-#include "sdk/Scripts/Popups/RedeemVantorPointGiftWindowTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/ActivateMultiplierWindowTemplate.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindow.h"
+#include "sdk/Scripts/Dashboard/NotificationCenter/RedeemVantorPointGiftWindowTemplate.h"
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
