@@ -50,6 +50,7 @@
 
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AccountViewTemplate.h"
 #include "sdk/Scripts/Account/AuthViewTemplate.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
@@ -59,6 +60,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTemplate.h"
 #include "sdk/Scripts/Referral/ReferralLinkHandler.h"
 #include "sdk/Scripts/Referral/ReferralTemplate.h"
+#include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/Follow Feature/FollowTemplate.h"
 #include "sdk/Scripts/Referral/Handlers/ReferralShareHandler.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
@@ -131,6 +133,11 @@ void SetReaderHooks() {
     };
     // The backend utilities' network wait reads the connectivity watchdog above them.
     Scripts::Helper::CheckNetworkHandler::InstallNetworkHooks();
+    // The dashboard's manager reaches the account settings, the follow button and the Discord verification
+    // above its folder through these.
+    Scripts::Account::AccountSettings::InstallDashboardHooks();
+    Scripts::FollowFeature::FollowButtonManager::InstallDashboardHooks();
+    Scripts::Referral::DiscordVerificationLinkHandler::InstallDashboardHooks();
     // The first-run decision sits below the level data it reads.
     ::Constants::Prefs::HasProgress = [] {
         using engine::PlayerPrefs;

@@ -24,7 +24,7 @@
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
 #include "sdk/Scripts/Account/LumenyAppleAuth.h"
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 #include "sdk/Scripts/Account/Profile/UserProfileTemplate.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"

@@ -20,6 +20,7 @@
 #include "sdk/Scripts/Account/FacebookAuth.h"
 #include "sdk/Scripts/Account/GoogleAuth.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
+#include "sdk/Scripts/Dashboard/DashboardHooks.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -84,6 +85,12 @@ void AccountSettings::OnDisable() {
     DashboardManager::OnSetupUnauth -= D0::Member<&AccountSettings::ToDashboard>(this);
     _onDisableSoundOff = true;
     ToggleEmailSetup(false, true);
+}
+
+void AccountSettings::InstallDashboardHooks() {
+    Dashboard::DashboardHooks::OpenEmailSetup = [](const engine::Ref<AccountSettings>& settings) {
+        if (settings) settings->ToggleEmailSetup(true, true);
+    };
 }
 
 void AccountSettings::PlayClick() {

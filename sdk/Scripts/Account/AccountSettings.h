@@ -78,6 +78,8 @@ public:
     rt::BoundTask<void> SetupUI();
     rt::Task<void> pending;
     void ToggleEmailSetup(bool active, bool cancellable);
+    // The dashboard opens the e-mail set-up through its hooks (Dashboard::DashboardHooks); set at start-up.
+    static void InstallDashboardHooks();
     void OnAuthButtonPressed();
     void ToDashboard();
     void OnAccountDetailsClicked();

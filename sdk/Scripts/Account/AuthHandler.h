@@ -19,6 +19,7 @@
 #include "runtime/TaskCombinators.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Account/Auth.h"
+#include "sdk/Scripts/General/AuthCompleteEvents.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 
 #include <chrono>
@@ -50,7 +51,7 @@ class UIController;
 
 namespace VantorSDK::Scripts::Account {
 
-class AuthHandler : public engine::Component {
+class AuthHandler : public engine::Component, public AuthCompleteEvents<AuthHandler> {
 public:
     using AuthError = platform::backend::AuthError;
     using GameObjectRef = engine::Ref<engine::GameObject>;
@@ -77,7 +78,7 @@ public:
     static inline engine::RunStatic<AuthEvents2> OnSignUp{engine::kPrepared, &General::WithEmptyHandler};
     static inline engine::RunStatic<AuthEvents2> OnLogin{engine::kPrepared, &General::WithEmptyHandler};
     static inline engine::RunStatic<AuthEvents2> OnLoginAndLink{engine::kPrepared, &General::WithEmptyHandler};
-    static inline engine::RunStatic<AuthEvents1> OnAuthComplete{engine::kPrepared, &General::WithEmptyHandler};
+    // OnAuthComplete is AuthCompleteEvents'.
     static inline engine::RunStatic<AuthEvents0> OnProviderAuth{engine::kPrepared, &General::WithEmptyHandler};
     static inline engine::RunStatic<AuthEvents0> OnProviderLink{engine::kPrepared, &General::WithEmptyHandler};
 

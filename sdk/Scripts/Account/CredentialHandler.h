@@ -17,6 +17,7 @@
 #include "runtime/TaskCombinators.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Account/Auth.h"
+#include "sdk/Scripts/General/AuthCompleteEvents.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/SingleInstance.h"
 
@@ -36,7 +37,8 @@ class FirebaseManager;
 
 namespace VantorSDK::Scripts::Account {
 
-class CredentialHandler : public General::SingleInstance<CredentialHandler> {
+class CredentialHandler : public General::SingleInstance<CredentialHandler>,
+                          public AuthCompleteEvents<CredentialHandler> {
 public:
     using Credential = platform::backend::Credential;
     using AuthError = platform::backend::AuthError;
@@ -58,8 +60,7 @@ public:
     std::string Provider;
 
     // --- static events ---
-    // Every successful sign-in (not a re-authentication): the uid.
-    static inline engine::RunStatic<AuthEvents1> OnAuthComplete{engine::kPrepared, &General::WithEmptyHandler};
+    // Every successful sign-in (not a re-authentication) raises OnAuthComplete (AuthCompleteEvents').
     // A provider was linked or removed: the provider name.
     static inline engine::RunStatic<AuthEvents1> OnLinkComplete{engine::kPrepared, &General::WithEmptyHandler};
     static inline engine::RunStatic<AuthEvents1> OnUnlinkComplete{engine::kPrepared, &General::WithEmptyHandler};

@@ -15,26 +15,23 @@
 #include "platform/deployment/DeploymentSettings.h"
 #include "platform/navigation/SceneLoader.h"
 #include "runtime/Exceptions.h"
-#include "sdk/Scripts/Account/AccountSettings.h"
-#include "sdk/Scripts/Account/AuthHandler.h"
-#include "sdk/Scripts/Account/CredentialHandler.h"
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
 #include "sdk/Scripts/Constants/Events.h"
 #include "sdk/Scripts/Constants/Scenes.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionContainer.h"
 #include "sdk/Scripts/CrossPromotion/VantorGamesHandler.h"
 #include "sdk/Scripts/CrossPromotion/CrossPromotionCheck.h"
+#include "sdk/Scripts/Dashboard/DashboardHooks.h"
 #include "sdk/Scripts/Dashboard/PlayHandler.h"
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
-#include "sdk/Scripts/Referral/DiscordVerificationLinkHandler.h"
+#include "sdk/Scripts/General/AuthCompleteEvents.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
 #include "sdk/Scripts/Extensions/SceneLoaderExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/Follow Feature/FollowButtonManager.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 #include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
@@ -52,6 +49,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+// The sign-in's raisers, named only for their events (General/AuthCompleteEvents.h).
+namespace VantorSDK::Scripts::Account {
+class AuthHandler;
+class CredentialHandler;
+} // namespace VantorSDK::Scripts::Account
 
 namespace VantorSDK::Scripts::Dashboard {
 
@@ -270,10 +273,7 @@ rt::BoundTask<void> DashboardManager::InitUserRewardData(engine::Ref<DashboardMa
         SetText(self->LoyaltyPointsTotal, Helper::Formatting::FormatVantorPoints(config->VantorPoints));
     } else if (config->NotifyRewardFollowVantorReward != 0) {
         const int current = engine::PlayerPrefs::GetInt(kCURRENT_POINTS_PREF, 0);
-        if (auto* follow = FollowFeature::FollowButtonManager::Instance()) {
-            follow->CurrentNumber = current;
-            if (engine::Application::isFocused()) follow->ShowReward = true;
-        }
+        (*DashboardHooks::ShowFollowReward)(current);
         SetText(self->LoyaltyPointsTotal, Helper::Formatting::FormatVantorPoints(current));
     }
 }
@@ -292,9 +292,8 @@ void DashboardManager::SetupAuth() {
             engine::PlayerPrefs::SetString(kLAST_EMAIL_SIGNED_IN_PREF, user->Email());
     SetActive(StaminaBar, true);
     SetUpFollowFeature();
-    const std::string code = engine::PlayerPrefs::GetString(Referral::DiscordVerificationLinkHandler::kPREF_KEY, "");
-    if (!code.empty() && !*Referral::DiscordVerificationLinkHandler::WaitingToVerify)
-        Referral::DiscordVerificationLinkHandler::SubmitPromoCode(code);
+    const std::string code = (*DashboardHooks::StoredVerificationCode)();
+    if (!code.empty()) (*DashboardHooks::SubmitVerificationCode)(code);
 }
 
 void DashboardManager::SetupUnAuth() {
@@ -309,9 +308,9 @@ void DashboardManager::SetupUnAuth() {
     SetAll(CashOutUnavailableButtons, false);
     SetActive(CashOutAuthButton, true);
     SetActive(SignedOutButtonContainer, true);
-    if (auto* follow = FollowFeature::FollowButtonManager::Instance()) follow->Reset();
+    (*DashboardHooks::ResetFollowButton)();
     if (settingsButtonAvatar) settingsButtonAvatar->InitializeFromProfile(nullptr, false);
-    const std::string code = engine::PlayerPrefs::GetString(Referral::DiscordVerificationLinkHandler::kPREF_KEY, "");
+    const std::string code = (*DashboardHooks::StoredVerificationCode)();
     if (!code.empty() && !hasShownSignedOutVerificationPopup) {
         auto alert = std::make_shared<Alert>("Attention", "Please sign in to verify your Discord account.", true);
         alert->SetPositiveButton("Okay", nullptr, true).Show();
@@ -324,13 +323,7 @@ void DashboardManager::SetUpCrossPromotion() {
     if (vantorGamesHandler) vantorGamesHandler->Initialize();
 }
 
-void DashboardManager::SetUpFollowFeature() {
-    auto* follow = FollowFeature::FollowButtonManager::Instance();
-    if (!follow) return;
-    follow->SetUpPoints();
-    follow->CheckForReward();
-    if (!follow->LockButton) follow->CheckForMedia();
-}
+void DashboardManager::SetUpFollowFeature() { (*DashboardHooks::SetUpFollowButton)(); }
 
 // --- loading hand-off -----------------------------------------------------------------------------
 
@@ -426,8 +419,8 @@ void DashboardManager::OnAuthComplete(std::string uid) {
 void DashboardManager::SubscribeEvents() {
     if (_subscribed) return;
     _subscribed = true;
-    Account::CredentialHandler::OnAuthComplete += rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
-    Account::AuthHandler::OnAuthComplete += rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
+    Account::AuthCompleteEvents<Account::CredentialHandler>::OnAuthComplete += rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
+    Account::AuthCompleteEvents<Account::AuthHandler>::OnAuthComplete += rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
     PlayHandler::OnDismissPopup += rt::Delegate<>::Member<&DashboardManager::ResetPlayButton>(this);
     platform::navigation::GameEventMessages::Received() +=
         rt::Delegate<platform::navigation::GameEventMessage>::Member<&DashboardManager::OnMessage>(this);
@@ -438,8 +431,8 @@ void DashboardManager::SubscribeEvents() {
 }
 
 void DashboardManager::UnsubscribeEvents() {
-    Account::CredentialHandler::OnAuthComplete -= rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
-    Account::AuthHandler::OnAuthComplete -= rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
+    Account::AuthCompleteEvents<Account::CredentialHandler>::OnAuthComplete -= rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
+    Account::AuthCompleteEvents<Account::AuthHandler>::OnAuthComplete -= rt::Delegate<std::string>::Member<&DashboardManager::OnAuthComplete>(this);
     PlayHandler::OnDismissPopup -= rt::Delegate<>::Member<&DashboardManager::ResetPlayButton>(this);
     platform::navigation::GameEventMessages::Received() -=
         rt::Delegate<platform::navigation::GameEventMessage>::Member<&DashboardManager::OnMessage>(this);
@@ -537,7 +530,7 @@ void DashboardManager::OnAccountSettingsButtonPressed() {
 
 void DashboardManager::LinkEmail() {
     OnAccountSettingsButtonPressed();
-    if (accountSettings) accountSettings->ToggleEmailSetup(true, true);
+    (*DashboardHooks::OpenEmailSetup)(accountSettings);
 }
 
 void DashboardManager::OnToggleWindowButtonPressed(engine::GameObject* window) {

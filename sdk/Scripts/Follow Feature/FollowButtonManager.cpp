@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "runtime/TaskForget.h"
 #include "runtime/Text.h"
+#include "sdk/Scripts/Dashboard/DashboardHooks.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
@@ -314,6 +315,26 @@ void FollowButtonManager::Unlock() {
 }
 
 // --- state ----------------------------------------------------------------------------------------------
+
+void FollowButtonManager::InstallDashboardHooks() {
+    using Dashboard::DashboardHooks;
+    DashboardHooks::SetUpFollowButton = [] {
+        auto* follow = Instance();
+        if (!follow) return;
+        follow->SetUpPoints();
+        follow->CheckForReward();
+        if (!follow->LockButton) follow->CheckForMedia();
+    };
+    DashboardHooks::ResetFollowButton = [] {
+        if (auto* follow = Instance()) follow->Reset();
+    };
+    DashboardHooks::ShowFollowReward = [](int current) {
+        if (auto* follow = Instance()) {
+            follow->CurrentNumber = current;
+            if (engine::Application::isFocused()) follow->ShowReward = true;
+        }
+    };
+}
 
 void FollowButtonManager::Reset() {
     if (!engine::Application::isPlaying() || destroyCancellationToken().IsCancellationRequested()) return;

@@ -70,6 +70,8 @@ public:
     void CheckForMedia();
     // Removes the follow buttons and forgets that the reward window was shown.
     void Reset();
+    // The dashboard reaches these through its hooks (Dashboard::DashboardHooks); set at start-up.
+    static void InstallDashboardHooks();
 
     void Initialize();
     void CreateFollowButton();

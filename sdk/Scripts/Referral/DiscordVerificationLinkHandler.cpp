@@ -6,6 +6,7 @@
 #include "runtime/Enum.h"
 #include "runtime/TaskForget.h"
 #include "sdk/Scripts/Config/BlockingOverlay.h"
+#include "sdk/Scripts/Dashboard/DashboardHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/LogRedaction.h"
@@ -117,6 +118,14 @@ rt::Task<> DiscordVerificationLinkHandler::Submit(std::string code) {
     Ended(overlay, "Success",
           verified || action.empty() ? "Your verification code was redeemed successfully." : "Your code was redeemed successfully.",
           action);
+}
+
+void DiscordVerificationLinkHandler::InstallDashboardHooks() {
+    using Dashboard::DashboardHooks;
+    DashboardHooks::StoredVerificationCode = [] { return engine::PlayerPrefs::GetString(kPREF_KEY, ""); };
+    DashboardHooks::SubmitVerificationCode = [](const std::string& code) {
+        if (!*WaitingToVerify) SubmitPromoCode(code);
+    };
 }
 
 void DiscordVerificationLinkHandler::PostVerification() {

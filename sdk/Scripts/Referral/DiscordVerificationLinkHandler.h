@@ -32,6 +32,9 @@ public:
     static bool TryGetVerificationToken(const DeepLinking::DeepLinkInfo& link, std::string& token);
     // Forgets the stored code and stops waiting.
     static void PostVerification();
+    // The dashboard reads and submits the stored code through its hooks (Dashboard::DashboardHooks); set
+    // at start-up.
+    static void InstallDashboardHooks();
 
     static inline engine::RunStatic<bool> WaitingToVerify{false};
     // The last submission started (tests wait on it).

@@ -6,7 +6,7 @@
 #include "engine/Prefab.h"
 #include "engine/ui/TextLabel.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 #include "sdk/Scripts/Gestures/DragEventForwarder.h"
 
 #include <string>

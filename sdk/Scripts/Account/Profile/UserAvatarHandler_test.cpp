@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 
 #include "engine/rendering/SpriteCatalog.h"
 #include "sdk/Scripts/Account/Profile/ProfileTestSupport.h"

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 
 #include "SharedSDK/Scripts/Extensions/TextureExtensions.h"
 #include "engine/Application.h"

@@ -7,6 +7,9 @@
 // At most one download is current per slot: a newer one cancels the older, whose late picture is thrown
 // away, and only the current one hides the spinner. A failed download shows the placeholder. Main
 // thread only.
+//
+// It sits in the dashboard's folder, below the account's (namespace kept), since the dashboard's manager
+// shows the player's avatar in its header.
 #include "engine/GameObject.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/rendering/Sprite.h"

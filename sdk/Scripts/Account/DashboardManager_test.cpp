@@ -17,7 +17,7 @@
 #include "sdk/Scripts/Account/AccountSettings.h"
 #include "sdk/Scripts/Account/AuthHandler.h"
 #include "sdk/Scripts/Account/CredentialHandler.h"
-#include "sdk/Scripts/Account/Profile/UserAvatarHandler.h"
+#include "sdk/Scripts/Dashboard/UserAvatarHandler.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <fstream>
 
+// The dashboard's scene here carries the account settings and hears the sign-in view's and the
+// credential handler's events, so the dashboard's tests sit in the account's folder, above both.
 using namespace VantorSDK::Scripts;
 using Dashboard::DashboardManager;
 using Data::Model::UserCashoutConfig;
