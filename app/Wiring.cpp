@@ -11,7 +11,7 @@
 #include "platform/backend/FirebaseApp.h"
 #include "runtime/Exceptions.h"
 #include "sdk/Scripts/Data/Model/AdCycle.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 #include "sdk/Scripts/TestScenarios/LevelRolloverScenario.h"
 #include "sdk/Scripts/TestScenarios/LoginEmailScenario.h"
 #include "sdk/Scripts/TestScenarios/SkipScenarioAttribute.h"

@@ -29,6 +29,7 @@
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/Helper/AddressableBootstrapper.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/Notifications/LocalNotificationManager.h"
@@ -138,6 +139,11 @@ void SetReaderHooks() {
     Scripts::Account::AccountSettings::InstallDashboardHooks();
     Scripts::FollowFeature::FollowButtonManager::InstallDashboardHooks();
     Scripts::Referral::DiscordVerificationLinkHandler::InstallDashboardHooks();
+    // The user data's focus refresh skips a return from an advert, which the advert mediator above it knows.
+    UserDataManager::WasWatchingAd = [] {
+        using Scripts::Integrations::Ad::AdMediator;
+        return AdMediator::IsCreated() && !AdMediator::IsShuttingDown() && AdMediator::Instance()->WasWatchingAd();
+    };
     // The first-run decision sits below the level data it reads.
     ::Constants::Prefs::HasProgress = [] {
         using engine::PlayerPrefs;

@@ -13,7 +13,6 @@
 #include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 #include "sdk/Scripts/General/GameLifecycleEvents.h"
 #include "sdk/Scripts/General/RootSingleton.h"
-#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 
@@ -28,6 +27,8 @@ using FirebaseScripts::CallableFunctionResult;
 using FirebaseScripts::FirebaseManager;
 using General::TermsAgreement;
 using Logging::ULog;
+
+engine::RunStatic<std::function<bool()>> UserDataManager::WasWatchingAd{[] { return false; }};
 
 // --- lifecycle ---
 
@@ -122,9 +123,7 @@ void UserDataManager::OnApplicationFocus(bool focused) {
         return;
     }
     // Coming back from an advert is not coming back to the app.
-    if (Integrations::Ad::AdMediator::IsCreated() && !Integrations::Ad::AdMediator::IsShuttingDown() &&
-        Integrations::Ad::AdMediator::Instance()->WasWatchingAd())
-        return;
+    if ((*WasWatchingAd)()) return;
     rt::Forget(UpdateUserRewardConfig(true, nullptr), "UserDataManager.UpdateUserRewardConfig");
 }
 

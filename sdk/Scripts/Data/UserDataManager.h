@@ -107,6 +107,10 @@ public:
     static inline engine::RunStatic<rt::Event<LevelCompletedResultPtr>> OnLevelComplete;
     // A level-complete call starts (always null).
     static inline engine::RunStatic<rt::Event<LevelCompletedResultPtr>> OnLevelFetchReward;
+    // Whether the player is coming back from an advert, so that a focus gain is not a return to the app.
+    // The advert mediator that knows sits above the user data, so the SDK points this at it at start-up
+    // (VantorSDK::SetReaderHooks); every run starts answering no.
+    static engine::RunStatic<std::function<bool()>> WasWatchingAd;
 
     // The current reward configuration; null until the first successful fetch and after SignoutUser.
     UserRewardConfigPtr UserRewardConfig;

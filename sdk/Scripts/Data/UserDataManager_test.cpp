@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManagerTestFixture.h"
 
 #include "engine/PlayerPrefs.h"
 #include "platform/backend/FunctionsException.h"
@@ -8,7 +9,6 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/General/GameLifecycleEvents.h"
-#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/UI/TermsAgreement.h"
 
 #include <gtest/gtest.h>
@@ -27,81 +27,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* kUrcFunc = "vantorsdk-userRewardConfig";
-constexpr const char* kLevelFunc = "vantorsdk-levelComplete";
-constexpr const char* kTermsFunc = "termsAgreement";
 constexpr const char* kGoodUid = "AbCdEfGhIjKlMnOpQrStUvWxYz12";
 
 using Data::testing::LevelReply;
 using Data::testing::UrcReply;
-
-class UserDataManagerTest : public FirebaseScripts::backendtest::BackendTestFixture {
-protected:
-    void SetUp() override {
-        BackendTestFixture::SetUp();
-        backend->SetReply(kUrcFunc, UrcReply(100));
-        backend->SetReply(kLevelFunc, LevelReply(40, false, 1040));
-        backend->SetReply(kTermsFunc, Json{{"ok", true}});
-    }
-
-    // Every event of the manager, in the order listeners see them.
-    void RecordEvents() {
-        UserDataManager::UserSignin += [this](std::shared_ptr<const UserEventArgs> args) {
-            events.push_back("UserSignin(" + (args ? args->uid() : std::string("null")) + ")");
-        };
-        UserDataManager::UserSignout += [this](std::shared_ptr<const UserEventArgs> args) {
-            events.push_back(std::string("UserSignout(") + (args ? "args" : "null") + ")");
-        };
-        UserDataManager::UserLoginStatusChanged += [this](bool signedIn) {
-            events.push_back(std::string("UserLoginStatusChanged(") + (signedIn ? "true" : "false") + ")");
-        };
-        UserDataManager::UserRewardConfigUpdated += [this](UserDataManager::UserRewardConfigPtr urc) {
-            events.push_back("UserRewardConfigUpdated(" + (urc ? std::to_string(urc->VantorPoints) : "null") + ")");
-        };
-        UserDataManager::OnLevelComplete += [this](UserDataManager::LevelCompletedResultPtr result) {
-            events.push_back("OnLevelComplete(" + (result ? std::to_string(result->PointsAwarded) : "null") + ")");
-        };
-        UserDataManager::OnLevelFetchReward += [this](UserDataManager::LevelCompletedResultPtr result) {
-            events.push_back(std::string("OnLevelFetchReward(") + (result ? "result" : "null") + ")");
-        };
-    }
-
-    size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
-
-    // Booted, connected, and the manager following the authentication client (signed out).
-    UserDataManager* Ready() {
-        Boot();
-        RecordEvents(); // after the boot, which clears the static events
-        auto* manager = FirebaseScripts::FirebaseManager::Instance();
-        auto* udm = UserDataManager::Instance();
-        EXPECT_TRUE(RunUntil([&] { return manager->isReady && Count("UserLoginStatusChanged(false)") > 0; }));
-        events.clear();
-        return udm;
-    }
-
-    bool AnyLine(const std::string& text) const {
-        for (const auto& line : fx.Messages())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    // Ready, signed in, the sign-in accepted and the first configuration fetched.
-    UserDataManager* SignedInWithConfig(bool agreeToTerms = true) {
-        auto* udm = Ready();
-        if (agreeToTerms) AgreeToTerms();
-        SignIn(FirebaseScripts::FirebaseManager::Instance());
-        EXPECT_TRUE(RunUntil([&] { return udm->IsSignedIn() && Count("UserLoginStatusChanged(true)") > 0; }));
-        auto fetch = udm->GetUserRewardConfig();
-        EXPECT_TRUE(Settle(fetch));
-        EXPECT_NE(fetch.GetResult(), nullptr);
-        fx.Frames(3);
-        events.clear();
-        backend->ClearCalls();
-        return udm;
-    }
-
-    std::vector<std::string> events;
-};
+using Data::testing::UserDataManagerTest;
 
 // --- the road of a finished level ---
 
@@ -238,37 +168,6 @@ TEST_F(UserDataManagerTest, RefreshFoldsIntoACallInFlight) {
     ASSERT_TRUE(Settle(running));
     ASSERT_TRUE(Settle(afterSignout));
     EXPECT_EQ(backend->CallsTo(kUrcFunc).size(), 2u);
-}
-
-TEST_F(UserDataManagerTest, FocusRefreshesFromTheSecondGainAndNotAfterAnAdvert) {
-    auto* udm = SignedInWithConfig();
-    // The advert mediator's start-up fetches the reward configuration once of its own.
-    Integrations::Ad::AdMediator::Instance();
-    ASSERT_TRUE(RunUntil([&] { return backend->CallsTo(kUrcFunc).size() == 1; }));
-    fx.Frames(10);
-    events.clear();
-    auto refreshes = [&] { return backend->CallsTo(kUrcFunc).size() - 1; };
-    // The first gain of the run only arms the refresh.
-    fx.Focus(false);
-    fx.Focus(true);
-    fx.Frames(10);
-    EXPECT_EQ(refreshes(), 0u);
-
-    fx.Focus(false);
-    fx.Focus(true);
-    ASSERT_TRUE(RunUntil([&] { return Count("UserRewardConfigUpdated(100)") == 1; }));
-    EXPECT_EQ(refreshes(), 1u) << "a forced fetch";
-
-    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(true);
-    fx.Focus(false);
-    fx.Focus(true);
-    fx.Frames(10);
-    EXPECT_EQ(refreshes(), 1u);
-    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(false);
-    fx.Focus(false);
-    fx.Focus(true);
-    ASSERT_TRUE(RunUntil([&] { return refreshes() == 2u; }));
-    (void)udm;
 }
 
 // --- fetch failures and repair ---

@@ -2,8 +2,8 @@
 
 #include "engine/PlayerPrefs.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/Helper/Fraction.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/Fraction.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <fmt/format.h>

@@ -9,7 +9,7 @@
 // The last share a cycle was built from is stored ("interstitialPercentage"), so a start before remote
 // configuration is ready reuses it. Main thread only.
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Integrations/Ad/AdType.h"
+#include "sdk/Scripts/Data/Model/AdType.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/testing/EngineFixture.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "sdk/Scripts/Data/Model/AdMetrics.h"
 
+#include "sdk/Scripts/Data/Model/IAdController.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
-#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
 #include "sdk/Scripts/Logging/ULog.h"
 

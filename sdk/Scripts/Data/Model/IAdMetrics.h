@@ -4,7 +4,7 @@
 #include "platform/ads/AdRecords.h"
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
-#include "sdk/Scripts/Integrations/Ad/AdType.h"
+#include "sdk/Scripts/Data/Model/AdType.h"
 
 #include <cstdint>
 #include <string>

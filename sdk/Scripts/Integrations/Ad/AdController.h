@@ -11,9 +11,9 @@
 #include "runtime/Event.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/AdMetrics.h"
-#include "sdk/Scripts/Integrations/Ad/AdType.h"
+#include "sdk/Scripts/Data/Model/AdType.h"
+#include "sdk/Scripts/Data/Model/IAdController.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
-#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 
 #include <functional>
 #include <initializer_list>

@@ -18,11 +18,11 @@
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
 #include "sdk/Scripts/Data/Model/AdCycle.h"
+#include "sdk/Scripts/Data/Model/AdType.h"
+#include "sdk/Scripts/Data/Model/IAdController.h"
 #include "sdk/Scripts/General/EmptyHandler.h"
 #include "sdk/Scripts/General/Singleton.h"
-#include "sdk/Scripts/Integrations/Ad/AdType.h"
 #include "sdk/Scripts/Integrations/Ad/AdUnitConfig.h"
-#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 
 #include <cstdint>
 #include <memory>

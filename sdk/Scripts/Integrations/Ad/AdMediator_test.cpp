@@ -8,6 +8,7 @@
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/Android/AppStatusPlugin.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
+#include "sdk/Scripts/Data/UserDataManagerTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
@@ -324,6 +325,41 @@ TEST_F(AdMediatorTest, TheLiveBuildDecidesAndAnUncomparableOneShowsNothing) {
         EXPECT_EQ(mediator->ShowAd(), c.shows);
         fx.Frame(); // the advert closes
     }
+}
+
+// --- the user data's focus refresh, which skips a return from an advert ---
+
+using Data::testing::UserDataManagerTest;
+
+TEST_F(UserDataManagerTest, FocusRefreshesFromTheSecondGainAndNotAfterAnAdvert) {
+    auto* udm = SignedInWithConfig();
+    // The advert mediator's start-up fetches the reward configuration once of its own.
+    Integrations::Ad::AdMediator::Instance();
+    ASSERT_TRUE(RunUntil([&] { return backend->CallsTo(kUrcFunc).size() == 1; }));
+    fx.Frames(10);
+    events.clear();
+    auto refreshes = [&] { return backend->CallsTo(kUrcFunc).size() - 1; };
+    // The first gain of the run only arms the refresh.
+    fx.Focus(false);
+    fx.Focus(true);
+    fx.Frames(10);
+    EXPECT_EQ(refreshes(), 0u);
+
+    fx.Focus(false);
+    fx.Focus(true);
+    ASSERT_TRUE(RunUntil([&] { return Count("UserRewardConfigUpdated(100)") == 1; }));
+    EXPECT_EQ(refreshes(), 1u) << "a forced fetch";
+
+    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(true);
+    fx.Focus(false);
+    fx.Focus(true);
+    fx.Frames(10);
+    EXPECT_EQ(refreshes(), 1u);
+    Integrations::Ad::AdMediator::Instance()->SetWasWatchingAd(false);
+    fx.Focus(false);
+    fx.Focus(true);
+    ASSERT_TRUE(RunUntil([&] { return refreshes() == 2u; }));
+    (void)udm;
 }
 
 } // namespace

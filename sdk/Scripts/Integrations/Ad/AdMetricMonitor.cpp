@@ -5,9 +5,9 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/Prefs.h"
+#include "sdk/Scripts/Data/Model/IAdController.h"
 #include "sdk/Scripts/Extensions/StoredDate.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
 #include <fmt/format.h>

@@ -12,8 +12,8 @@
 #include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "runtime/TypeName.h"
+#include "sdk/Scripts/Data/Model/AdType.h"
 #include "sdk/Scripts/Data/Model/IAdMetrics.h"
-#include "sdk/Scripts/Integrations/Ad/AdType.h"
 
 #include <chrono>
 #include <cstdint>

@@ -6,9 +6,9 @@
 #include "platform/backend/FirebaseAnalytics.h"
 #include "sdk/Scripts/Constants/Prefs.h"
 #include "sdk/Scripts/Data/Model/AdMetrics.h"
+#include "sdk/Scripts/Data/Model/IAdController.h"
 #include "sdk/Scripts/Extensions/StoredDate.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
-#include "sdk/Scripts/Integrations/Ad/IAdController.h"
 
 #include <gtest/gtest.h>
 

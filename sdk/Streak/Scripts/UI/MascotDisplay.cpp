@@ -5,7 +5,7 @@
 #include "engine/YieldInstruction.h"
 #include "runtime/Enum.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 
 #include <optional>
 #include <string>

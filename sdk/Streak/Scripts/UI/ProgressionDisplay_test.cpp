@@ -8,7 +8,7 @@
 #include "platform/addressables/Addressables.h"
 #include "platform/vectoranim/VectorAnimation.h"
 #include "sdk/Registration.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/Loader/BadgeLoader.h"
 #include "sdk/Streak/Scripts/Loader/RewardLoader.h"

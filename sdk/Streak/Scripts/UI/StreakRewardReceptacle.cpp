@@ -10,7 +10,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 #include "sdk/Streak/Scripts/Data/StreakTheme.h"
 #include "sdk/Streak/Scripts/Loader/RewardLoader.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestRewardDisplay.h"

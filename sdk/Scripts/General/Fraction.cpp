@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Helper/Fraction.h"
+#include "sdk/Scripts/General/Fraction.h"
 
 #include "runtime/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "sdk/Scripts/Helper/RandomHandler.h"
+#include "sdk/Scripts/General/RandomHandler.h"
 
 #include "engine/testing/EngineFixture.h"
 #include "runtime/Exceptions.h"
