@@ -11,6 +11,7 @@
 #include "game/Scripts/Gameplay/Items/LayeredBlock.h"
 #include "game/Scripts/Sound/SoundBase.h"
 #include "game/Scripts/testing/BoardFixture.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ namespace {
 using namespace Tessary::Testing;
 using Tessary::Scripts::Items::ColorComponent;
 using Tessary::Scripts::Items::ExplosionColors;
-using Tessary::Scripts::Items::LayeredBlock;
 using engine::LogType;
 using engine::Vector2Int;
+using Tessary::Templates::ObstacleTemplates;
 using engine::Vector3;
 
-// An overlay that counts the hits it takes.
+// An overlay that counts the hits it takes (and never breaks).
 class CountingOverlay : public OverlapItem {
 public:
     int hits = 0;
@@ -35,29 +36,24 @@ public:
     }
 };
 
+// The shipped glass with a counting overlay in place of its own, keeping the shipped settings. The pool hands
+// copies out by the last part of their path, so on this board every glass is the counting one.
+constexpr const char* kCountingGlass = "Test/GlassSquare";
+
 class ItemTest : public ::testing::Test, public BoardFixture {
 protected:
     ItemTest() {
         extraTemplates = [] {
-            engine::Prefab::Register("Blocks/GlassSquare", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("GlassSquare", parent);
-                root->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get("glass"));
+            engine::Prefab::Register(kCountingGlass, [](engine::Transform* parent) {
+                auto* root = engine::Object::Instantiate(ObstacleTemplates::kGlass, parent);
+                auto* shipped = root->GetComponent<OverlapItem>();
                 auto* overlay = root->AddComponent<CountingOverlay>();
-                overlay->canBePooled = overlay->canFallThrough = true;
-                return root;
-            });
-            // A plain block with two extra layers.
-            engine::Prefab::Register("Blocks/Layered", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Layered", parent);
-                root->SetTag("Item");
-                auto* sprite = engine::GameObject::Create("Sprite", root->transform());
-                sprite->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get("layered"));
-                sprite->AddComponent<ColorComponent>();
-                auto* layers = engine::GameObject::Create("Layers", root->transform())->AddComponent<LayeredBlock>();
-                for (const char* name : {"L1", "L2"})
-                    layers->objects.emplace_back(engine::GameObject::Create(name, layers->transform()));
-                auto* item = root->AddComponent<Item>();
-                item->canBePooled = item->matchable = item->simpleItem = true;
+                overlay->canBePooled = shipped->canBePooled;
+                overlay->canFallThrough = shipped->canFallThrough;
+                overlay->canBeTouch = shipped->canBeTouch;
+                overlay->score = shipped->score;
+                overlay->explosionSound = shipped->explosionSound;
+                engine::Object::DestroyImmediate(shipped);
                 return root;
             });
         };
@@ -71,8 +67,8 @@ protected:
             {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Blocks/Layered", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Blocks/LayeredBlock", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
+            {"objectToPool": "Test/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
             {"objectToPool": "Prefabs/Effects/BlockExplosion", "poolName": "Effects", "amountToPool": 3, "shouldExpand": true}]})";
         Boot(options);
     }
@@ -154,7 +150,8 @@ TEST(ExplosionColorsTest, TheEffectsTintComesFromTheBlocksColourAndTheDefaultOut
 }
 
 TEST_F(ItemTest, AnItemHitTwiceInOneMoveIsHitOnceAndTheNextMoveHitsItAgain) {
-    LoadJson(R"({"size": {"x": 1, "y": 1}, "Blocks": [{"type": 2, "block": "Blocks/Layered", "layer": 2}]})");
+    LoadJson(std::string(R"({"size": {"x": 1, "y": 1}, "Blocks": [{"type": 2, "block": ")") +
+             ObstacleTemplates::kLayeredBlock + R"(", "layer": 2}]})");
     Item* block = At(0, 0);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->layeredBlock->currentLayer, 2);

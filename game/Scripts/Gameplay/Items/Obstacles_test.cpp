@@ -1,5 +1,5 @@
-// The obstacles on a small board: jelly spreading after a move, the snail's hits, overlays taking hits and
-// taps, the layered block's layers, the box and the aquarium with the level's fish target.
+// The shipped obstacles on a small board: jelly spreading after a move, the snail's hits, overlays taking
+// hits and taps, the layered block's layers, the box and the aquarium with the level's fish target.
 #include "engine/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +13,7 @@
 #include "game/Scripts/Gameplay/Items/Snail.h"
 #include "game/Scripts/Sound/SoundBase.h"
 #include "game/Scripts/testing/BoardFixture.h"
+#include "game/Templates/ObstacleTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +33,15 @@ using Scripts::Items::Box;
 using Scripts::Items::JellySpreading;
 using Scripts::Items::LayeredBlock;
 using Scripts::Items::Snail;
+using Templates::ObstacleTemplates;
 
 using engine::testing::FramesFor;
 
-engine::GameObject* Obstacle(const char* name, engine::Transform* parent) {
-    auto* root = engine::GameObject::Create(name, parent);
-    root->AddComponent<engine::Animator>();
-    auto* sprite = engine::GameObject::Create("Sprite", root->transform());
-    sprite->AddComponent<engine::SpriteRenderer>()->SetSprite(engine::SpriteCatalog::Get(name));
-    return root;
-}
-
-template <class T> T* Pooled(engine::GameObject* root) {
-    auto* item = root->AddComponent<T>();
-    item->canBePooled = item->nonColoredObstacle = true;
-    return item;
-}
+// The shipped layered block whose layers take the block's colour (a sprite per colour) and stand apart, so
+// that a layer's look in a colour and its place can be read back.
+constexpr const char* kTintedLayeredBlock = "Blocks/TintedLayeredBlock";
+// The shipped fish effect, remembered when made.
+constexpr const char* kRecordedFish = "Test/Fish";
 
 // Levels drawn as rows: '.' an empty square (a random block), '#' a hole, '0'-'5' a block of that colour,
 // 'J' jelly, 'B' a box, 'S' a snail, 's' a snail under glass, 'A' an aquarium, 'g' a block of colour 3
@@ -71,7 +65,7 @@ std::string CellJson(char c) {
     case 'g':
         return R"({"type": 2, "block": "Blocks/Item", "color": 3, "overlapBlockObject": "Blocks/GlassSquare"})";
     case 'L':
-        return R"({"type": 2, "block": "Blocks/Layered", "color": 0, "layer": 4})";
+        return std::string(R"({"type": 2, "block": ")") + kTintedLayeredBlock + R"(", "color": 0, "layer": 4})";
     default:
         EXPECT_TRUE(c >= '0' && c <= '5') << "unknown cell '" << c << "'";
         return R"({"type": 2, "block": "Blocks/Item", "color": )" + std::string(1, c) + "}";
@@ -86,61 +80,22 @@ public:
 
     void Start() {
         extraTemplates = [] {
-            engine::Prefab::Register("Blocks/JellySpreading", [](engine::Transform* parent) {
-                auto* root = Obstacle("JellySpreading", parent);
-                Pooled<JellySpreading>(root);
-                return root;
-            });
-            engine::Prefab::Register("Blocks/Box", [](engine::Transform* parent) {
-                auto* root = Obstacle("Box", parent);
-                Pooled<Box>(root);
-                return root;
-            });
-            engine::Prefab::Register("Blocks/Snail", [](engine::Transform* parent) {
-                auto* root = Obstacle("Snail", parent);
-                auto* eye =
-                    engine::GameObject::Create("Eye", root->transform())->AddComponent<engine::Animator>();
-                auto* snail = Pooled<Snail>(root);
-                snail->hp = 2;
-                snail->eyeAnimator = eye;
-                return root;
-            });
-            engine::Prefab::Register("Blocks/Aquarium", [](engine::Transform* parent) {
-                auto* root = Obstacle("Aquarium", parent);
-                auto* aquarium = Pooled<Aquarium>(root);
-                aquarium->fixedPosition = true;
-                aquarium->fishSprite = engine::SpriteCatalog::Get("fish");
-                aquarium->fishEffect = engine::Prefab("Test/Fish");
-                return root;
-            });
-            engine::Prefab::Register("Test/Fish", [](engine::Transform* parent) {
-                lastFish = engine::GameObject::Create("FishEffect", parent);
+            engine::Prefab::Register(kRecordedFish, [](engine::Transform* parent) {
+                lastFish = engine::Object::Instantiate(ObstacleTemplates::kFishEffect, parent);
                 return lastFish;
             });
-            engine::Prefab::Register("Blocks/Layered", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Layered", parent);
-                auto* frame = engine::GameObject::Create("Frame", root->transform());
-                frame->AddComponent<engine::SpriteRenderer>()->SetSprite(
-                    engine::SpriteCatalog::Get("layered"));
-                auto* sprite = engine::GameObject::Create("Sprite", root->transform());
-                auto* color = sprite->AddComponent<Scripts::Items::ColorComponent>();
-                color->spriteRenderer = sprite->AddComponent<engine::SpriteRenderer>();
-                for (int c = 0; c < 6; ++c)
-                    color->Sprites.emplace_back(engine::SpriteCatalog::Get(SpriteId(c)));
-                auto* layers =
-                    engine::GameObject::Create("Layers", root->transform())->AddComponent<LayeredBlock>();
-                for (int i = 1; i <= 3; ++i) {
-                    auto* layer = engine::GameObject::Create("L" + std::to_string(i), layers->transform());
-                    layers->objects.emplace_back(layer);
-                    layer->transform()->SetLocalPosition({0.1f * static_cast<float>(i), 0, 0});
+            engine::Prefab::Register(kTintedLayeredBlock, [](engine::Transform* parent) {
+                auto* root = engine::Object::Instantiate(ObstacleTemplates::kLayeredBlock, parent);
+                auto* layers = root->GetComponentInChildren<LayeredBlock>(true);
+                for (size_t i = 0; i < layers->objects.size(); ++i) {
+                    engine::GameObject* layer = layers->objects[i].Get();
+                    const std::string n = std::to_string(i + 1);
+                    layer->transform()->SetLocalPosition({0.1f * static_cast<float>(i + 1), 0, 0});
                     auto* tint = layer->AddComponent<Scripts::Items::ColorComponent>();
-                    tint->spriteRenderer = layer->AddComponent<engine::SpriteRenderer>();
+                    tint->spriteRenderer = layer->GetComponent<engine::SpriteRenderer>();
                     for (int c = 0; c < 6; ++c)
-                        tint->Sprites.emplace_back(engine::SpriteCatalog::Get("layer" + std::to_string(i) +
-                                                                              "_" + std::to_string(c)));
+                        tint->Sprites.emplace_back(engine::SpriteCatalog::Get("layer" + n + "_" + std::to_string(c)));
                 }
-                auto* item = root->AddComponent<Item>();
-                item->canBePooled = item->matchable = true;
                 return root;
             });
         };
@@ -151,14 +106,15 @@ public:
             {"objectToPool": "Blocks/Box", "poolName": "Obstacles", "amountToPool": 4, "shouldExpand": true},
             {"objectToPool": "Blocks/Snail", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Aquarium", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Blocks/Layered", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
+            {"objectToPool": "Blocks/TintedLayeredBlock", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
             {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true}]})";
         Boot(options);
         fx.WriteResource(
             "Targets/Jelly.json",
-            R"({"action": 2, "countFromField": true, "targetSprites": [{"icon": "JellySpreading", "uiSprite": true}]})");
+            std::string(R"({"action": 2, "countFromField": true, "targetSprites": [{"icon": ")") +
+                ObstacleTemplates::kJellySprite + R"(", "uiSprite": true}]})");
         fx.WriteResource("Targets/Fish.json",
                          R"({"action": 2, "targetSprites": [{"icon": "fish", "uiSprite": true}]})");
         LevelManager::OnDestroySprite +=
@@ -483,7 +439,8 @@ TEST_F(ObstaclesTest, ASnailTakesOneHitAMoveAndGlassOverItTakesTheFirst) {
             EXPECT_EQ(snail->eyeAnimator->GetTrigger("provoke"), step.provoked);
         }
         const std::vector<std::string> reports =
-            glass ? std::vector<std::string>{"glass", "Snail"} : std::vector<std::string>{"Snail"};
+            glass ? std::vector<std::string>{ObstacleTemplates::kGlassSprite, ObstacleTemplates::kSnailSprite}
+                  : std::vector<std::string>{ObstacleTemplates::kSnailSprite};
         EXPECT_EQ(board.reported, reports);
     }
 }
@@ -569,7 +526,8 @@ TEST_F(ObstaclesTest, ALayeredBlockShowsALayerLessAtEachPopAndGoesAtTheLast) {
         block->DestroyItemStart();
     }
     EXPECT_EQ(At(0, 0), nullptr);
-    EXPECT_EQ(reported, std::vector<std::string>{"layered"}) << "counted once, when no layer is left";
+    EXPECT_EQ(reported, std::vector<std::string>{ObstacleTemplates::kLayeredSprite})
+        << "counted once, when no layer is left";
 
     // Its layers' looks in a colour, with their places, for the level's block records.
     const auto textures = block->layeredBlock->GetTextures(2);
@@ -610,7 +568,7 @@ TEST_F(ObstaclesTest, ALayeredBlockInAGroupFormingABonusLosesALayerInItsOwnCell)
         EXPECT_EQ(layered->transform()->position(), board.field->GetWorldPosition({0, 0}));
         Item* atTap = board.At(c.tapped.x, c.tapped.y);
         EXPECT_EQ(atTap && atTap->bonus, c.rocket);
-        EXPECT_TRUE(board.reported.empty() || board.reported.back() != "layered")
+        EXPECT_TRUE(board.reported.empty() || board.reported.back() != ObstacleTemplates::kLayeredSprite)
             << "not counted while layers are left";
     }
 }
@@ -623,7 +581,7 @@ TEST_F(ObstaclesTest, ABoxBreaksWithItsFishAnimationWhenAPopBesideItHitsIt) {
     Move(At(1, 0));
     EXPECT_TRUE(box->animator->GetTrigger("fish"));
     EXPECT_NE(At(0, 0), box);
-    EXPECT_EQ(reported.front(), "Box");
+    EXPECT_EQ(reported.front(), ObstacleTemplates::kBoxSprite);
 }
 
 TEST_F(ObstaclesTest, AnAquariumReleasesAFishOnlyTowardAnOpenFishTargetAndStays) {
@@ -647,6 +605,8 @@ TEST_F(ObstaclesTest, AnAquariumReleasesAFishOnlyTowardAnOpenFishTargetAndStays)
         board.Play({"121", "0A2"}, c.targets);
         auto* aquarium = dynamic_cast<Aquarium*>(board.At(1, 1));
         ASSERT_NE(aquarium, nullptr);
+        // The shipped aquarium, but its fish remembered.
+        aquarium->fishEffect = engine::Prefab(kRecordedFish);
         for (int i = 0; i < c.earlierHits; ++i) {
             aquarium->DestroyItemStart();
             board.fx.Frames(FramesFor(TargetObject::kFlightSeconds));
