@@ -51,14 +51,6 @@ public:
         options.poolSettings.replace(options.poolSettings.rfind("]}"), 2,
                                      R"(, {"objectToPool": "Blocks/Sturdy", "poolName": "Items", "amountToPool": 1}]})");
         extraTemplates = [] {
-            engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Rocket", parent);
-                root->AddComponent<engine::BoxCollider2D>();
-                auto* rocket = root->AddComponent<Rocket>();
-                rocket->type = Scripts::Items::BonusItemTypes::Rocket;
-                rocket->canBePooled = true;
-                return root;
-            });
             engine::Prefab::Register("Blocks/Sturdy", [](engine::Transform* parent) {
                 auto* root = engine::GameObject::Create("Sturdy", parent);
                 root->AddComponent<engine::BoxCollider2D>();

@@ -344,8 +344,9 @@ TEST_F(BonusItemsTest, ABonusTakenFromThePoolAgainLooksAndActsAsNew) {
 }
 
 TEST_F(BonusItemsTest, ABlockTurnsIntoEachItemKindInItsCell) {
+    // The kinds the program does not ship; the jelly is the shipped one.
     extraTemplates = [] {
-        for (const char* name : {"IngredientBig", "BallItem", "JellySpreading"})
+        for (const char* name : {"IngredientBig", "BallItem"})
             engine::Prefab::Register(std::string("Blocks/") + name, [name](engine::Transform* parent) {
                 auto* root = engine::GameObject::Create(name, parent);
                 root->AddComponent<engine::BoxCollider2D>();
