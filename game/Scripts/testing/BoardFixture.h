@@ -110,6 +110,64 @@ public:
     // The shipped block's sprite of a colour.
     static std::string SpriteId(int color) { return Templates::BoardTemplates::kBlockSprites.at(static_cast<size_t>(color)); }
 
+    // A test's variant of a shipped template is registered under this folder with the shipped name: the pool
+    // hands copies out by the last part of the path, so where the board's pool settings hold the variant in
+    // the shipped one's place (PoolVariant), the board's cells and bonuses of that name get it.
+    static constexpr const char* kVariants = "Test/";
+    static std::string VariantOf(const std::string& shipped) {
+        return kVariants + ObjectPooler::TemplateName(engine::Prefab(shipped));
+    }
+    static void PoolVariant(BoardOptions& options, const std::string& shipped) {
+        const std::string from = "\"" + shipped + "\"", to = "\"" + VariantOf(shipped) + "\"";
+        for (size_t at = options.poolSettings.find(from); at != std::string::npos;
+             at = options.poolSettings.find(from, at + to.size()))
+            options.poolSettings.replace(at, from.size(), to);
+    }
+    // Registers VariantOf(shipped): the shipped template with a test's kind T of item (one that records or
+    // counts what the test looks at) in place of its item component, which T's settings are copied from.
+    template <class T> static void RegisterItemKind(const std::string& shipped) {
+        engine::Prefab::Register(VariantOf(shipped), [shipped](engine::Transform* parent) {
+            auto* root = engine::Object::Instantiate(shipped, parent);
+            auto* from = root->GetComponent<Item>();
+            auto* item = root->AddComponent<T>();
+            KeepItemSettings(*from, *item);
+            engine::Object::DestroyImmediate(from);
+            return root;
+        });
+    }
+    // The settings a template gives an item (a bonus's kind, an overlay's own too).
+    static void KeepItemSettings(const Item& from, Item& to) {
+        to.matchable = from.matchable;
+        to.anyColor = from.anyColor;
+        to.canBePooled = from.canBePooled;
+        to.explodable = from.explodable;
+        to.fixedPosition = from.fixedPosition;
+        to.destroyOnBottomRow = from.destroyOnBottomRow;
+        to.coloredObstacle = from.coloredObstacle;
+        to.nonColoredObstacle = from.nonColoredObstacle;
+        to.destroyObstaclesAround = from.destroyObstaclesAround;
+        to.canFallThrough = from.canFallThrough;
+        to.fallAfter = from.fallAfter;
+        to.fallAnimated = from.fallAnimated;
+        to.touchable = from.touchable;
+        to.size = from.size;
+        to.appearSound = from.appearSound;
+        to.activateSound = from.activateSound;
+        to.explosionSound = from.explosionSound;
+        to.simpleItem = from.simpleItem;
+        to.score = from.score;
+        to.layerMultiplicator = from.layerMultiplicator;
+        to.itemsParticles = from.itemsParticles;
+        auto* fromBonus = dynamic_cast<const Scripts::Items::BonusItem*>(&from);
+        if (auto* bonus = dynamic_cast<Scripts::Items::BonusItem*>(&to); bonus && fromBonus) bonus->type = fromBonus->type;
+        auto* fromOverlay = dynamic_cast<const OverlapItem*>(&from);
+        if (auto* overlay = dynamic_cast<OverlapItem*>(&to); overlay && fromOverlay) {
+            overlay->fixedItem = fromOverlay->fixedItem;
+            overlay->canBeTouch = fromOverlay->canBeTouch;
+            overlay->destroyWithItem = fromOverlay->destroyWithItem;
+        }
+    }
+
     // Templates a test adds (or replaces) before the scene is built.
     std::function<void()> extraTemplates;
     // Objects a test adds to the scene (after the level manager, before the board).

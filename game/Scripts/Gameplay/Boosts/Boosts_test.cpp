@@ -73,14 +73,8 @@ public:
                       std::to_string(static_cast<int>(type)) + R"(, "openLevel": )" + std::to_string(openLevel) + "}";
         fx.WriteResource("Settings/BoostSettings.json", R"({"boosts": [)" + boosts + "]}");
         extraTemplates = [] {
-            engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Rocket", parent);
-                root->AddComponent<engine::BoxCollider2D>();
-                auto* rocket = root->AddComponent<NotingRocket>();
-                rocket->type = Scripts::Items::BonusItemTypes::Rocket;
-                rocket->canBePooled = true;
-                return root;
-            });
+            // The shipped rocket, noting its firings.
+            RegisterItemKind<NotingRocket>(Templates::BoardTemplates::kRocket);
             engine::Prefab::Register(BoostButton::kHammerEffect, [](engine::Transform* parent) {
                 return engine::GameObject::Create("HammerEffect", parent);
             });
@@ -111,7 +105,9 @@ public:
                 object->SetActive(true);
             }
         };
-        Boot();
+        BoardOptions options;
+        PoolVariant(options, Templates::BoardTemplates::kRocket);
+        Boot(options);
         engine::SortingLayer::Define("Popups");
         Load(rows);
         levelManager->moveCounter = 1;

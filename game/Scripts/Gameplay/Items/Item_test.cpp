@@ -36,27 +36,11 @@ public:
     }
 };
 
-// The shipped glass with a counting overlay in place of its own, keeping the shipped settings. The pool hands
-// copies out by the last part of their path, so on this board every glass is the counting one.
-constexpr const char* kCountingGlass = "Test/GlassSquare";
-
 class ItemTest : public ::testing::Test, public BoardFixture {
 protected:
     ItemTest() {
-        extraTemplates = [] {
-            engine::Prefab::Register(kCountingGlass, [](engine::Transform* parent) {
-                auto* root = engine::Object::Instantiate(ObstacleTemplates::kGlass, parent);
-                auto* shipped = root->GetComponent<OverlapItem>();
-                auto* overlay = root->AddComponent<CountingOverlay>();
-                overlay->canBePooled = shipped->canBePooled;
-                overlay->canFallThrough = shipped->canFallThrough;
-                overlay->canBeTouch = shipped->canBeTouch;
-                overlay->score = shipped->score;
-                overlay->explosionSound = shipped->explosionSound;
-                engine::Object::DestroyImmediate(shipped);
-                return root;
-            });
-        };
+        // Every glass of the board is the shipped one with a counting overlay.
+        extraTemplates = [] { RegisterItemKind<CountingOverlay>(ObstacleTemplates::kGlass); };
     }
     void SetUp() override {
         BoardOptions options;
@@ -68,8 +52,9 @@ protected:
             {"objectToPool": "Prefabs/Effects/Score", "poolName": "Effects", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/Rocket", "poolName": "Bonuses", "amountToPool": 1, "shouldExpand": true},
             {"objectToPool": "Blocks/LayeredBlock", "poolName": "Obstacles", "amountToPool": 1, "shouldExpand": true},
-            {"objectToPool": "Test/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
+            {"objectToPool": "Blocks/GlassSquare", "poolName": "Overlays", "amountToPool": 2, "shouldExpand": true},
             {"objectToPool": "Prefabs/Effects/BlockExplosion", "poolName": "Effects", "amountToPool": 3, "shouldExpand": true}]})";
+        PoolVariant(options, ObstacleTemplates::kGlass);
         Boot(options);
     }
     // The destruction effects switched on now.

@@ -757,25 +757,15 @@ class FieldAutoplayTest : public ::testing::Test, public BoardFixture {
 protected:
     void SetUp() override {
         TappedBlock::taps.clear();
+        // The shipped block and rocket, noting the taps instead of making moves.
         extraTemplates = [] {
-            engine::Prefab::Register("Blocks/Item", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Item", parent);
-                root->SetTag("Item");
-                auto* sprite = engine::GameObject::Create("Sprite", root->transform());
-                auto* color = sprite->AddComponent<Tessary::Scripts::Items::ColorComponent>();
-                color->RandomColorOnAwake = true;
-                auto* item = root->AddComponent<TappedBlock>();
-                item->matchable = item->simpleItem = item->canBePooled = true;
-                return root;
-            });
-            engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Rocket", parent);
-                root->AddComponent<TappedBonus>()->canBePooled = true;
-                return root;
-            });
+            RegisterItemKind<TappedBlock>(Tessary::Templates::BoardTemplates::kBlock);
+            RegisterItemKind<TappedBonus>(Tessary::Templates::BoardTemplates::kRocket);
         };
         BoardOptions options;
         options.debugSettings = R"({"AI": true})";
+        PoolVariant(options, Tessary::Templates::BoardTemplates::kBlock);
+        PoolVariant(options, Tessary::Templates::BoardTemplates::kRocket);
         Boot(options);
     }
 };

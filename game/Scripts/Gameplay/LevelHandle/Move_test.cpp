@@ -67,18 +67,11 @@ public:
         RecordingBonus::firings.clear();
         RecordingBonus::hold = false;
         RecordingBonus::held.clear();
-        extraTemplates = [] {
-            // The rocket records its firings.
-            engine::Prefab::Register("Blocks/Rocket", [](engine::Transform* parent) {
-                auto* root = engine::GameObject::Create("Rocket", parent);
-                root->AddComponent<engine::BoxCollider2D>();
-                auto* rocket = root->AddComponent<RecordingBonus>();
-                rocket->type = BonusItemTypes::Rocket;
-                rocket->canBePooled = true;
-                return root;
-            });
-        };
-        Boot(options);
+        // The shipped rocket, recording its firings.
+        extraTemplates = [] { RegisterItemKind<RecordingBonus>(Templates::BoardTemplates::kRocket); };
+        BoardOptions withRecording = options;
+        PoolVariant(withRecording, Templates::BoardTemplates::kRocket);
+        Boot(withRecording);
         AddTapInput();
         canvas = engine::GameObject::CreateUI("Canvas");
         canvas->AddComponent<engine::Canvas>();
