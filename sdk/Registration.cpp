@@ -21,6 +21,7 @@
 #include "sdk/Scripts/DeepLinking/DeepLinkHandlers.h"
 #include "sdk/Scripts/DeepLinking/DeepLinkManager.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Framework/CustomPlayerLoop.h"
@@ -151,6 +152,32 @@ void SetReaderHooks() {
                    ? Scripts::Helper::DisplayLevelManager::realLevel() >= 2
                    : PlayerPrefs::GetInt(::Constants::Prefs::GAME_NUM_WINS, 0) > 0;
     };
+    // The backend connection sits below the consent gate and the user data it reads.
+    using Scripts::Data::PrivacyManager;
+    using Scripts::FirebaseScripts::BackendHooks;
+    BackendHooks::IsTrackingAllowed = &PrivacyManager::IsTrackingAllowed;
+    BackendHooks::AreTermsAgreed = &PrivacyManager::AreTermsAgreed;
+    BackendHooks::WhenTermsAgreed = [](BackendHooks::Action action) {
+        PrivacyManager::WhenTermsAgreed += std::move(action);
+    };
+    BackendHooks::WhenTrackingAllowed = [](BackendHooks::Action action) {
+        PrivacyManager::WhenTrackingAllowed += std::move(action);
+    };
+    BackendHooks::StartUserData = [] { UserDataManager::Instance(); };
+    BackendHooks::WaitForAdvertisingId = []() -> std::optional<rt::Task<void>> {
+        auto* userData = UserDataManager::Instance();
+        if (!userData) return std::nullopt;
+        return userData->WaitForAdvertisingIDReady();
+    };
+    BackendHooks::CurrentAdvertisingId = []() -> std::optional<BackendHooks::AdvertisingId> {
+        auto* userData = UserDataManager::Instance();
+        if (!userData) return std::nullopt;
+        return BackendHooks::AdvertisingId{userData->GetAdvertiserID(), userData->GetAdvertiserIDTracking()};
+    };
+    BackendHooks::IsUserSignedIn = [] {
+        return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn();
+    };
+    BackendHooks::UserSignin = [] { return &*UserDataManager::UserSignin; };
     // Logging sits below the backend connection: it reaches it through these.
     using Scripts::FirebaseScripts::FirebaseManager;
     using Scripts::FirebaseScripts::RemoteConfig;

@@ -3,7 +3,7 @@
 #include "engine/Application.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "sdk/Scripts/Constants/Analytics.h"
-#include "sdk/Scripts/Data/PrivacyManager.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 
@@ -15,11 +15,11 @@ void EmulatorChecker::Awake() { Singleton<EmulatorChecker>::Awake(); }
 
 void EmulatorChecker::Start() {
     // Held through a Ref: the consent may come after this service is gone.
-    Data::PrivacyManager::WhenTrackingAllowed += Data::PrivacyManager::Action(
+    (*FirebaseScripts::BackendHooks::WhenTrackingAllowed)(FirebaseScripts::BackendHooks::Action(
         [self = engine::Ref<EmulatorChecker>(this)] {
             if (self) self->CanSendLogs();
         },
-        "CanSendLogs");
+        "CanSendLogs"));
 }
 
 void EmulatorChecker::CanSendLogs() { StartCoroutine(ReportEmulatorUse()); }

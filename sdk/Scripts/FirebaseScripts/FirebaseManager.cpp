@@ -17,9 +17,8 @@
 #include "runtime/Text.h"
 #include "sdk/Scripts/Attributes/LinkedSingletonAttribute.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
-#include "sdk/Scripts/Data/PrivacyManager.h"
-#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Extensions/DictionaryExtensions.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUtil.h"
@@ -33,8 +32,6 @@
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 
-using Data::PrivacyManager;
-using Data::UserDataManager;
 using Extensions::FirebaseUserExtensions;
 using Logging::ULog;
 using platform::backend::DependencyStatus;
@@ -117,8 +114,8 @@ engine::Routine FirebaseManager::InitializeFirebase() {
     }
     if (!app) throw rt::NullReferenceException("init Firebase: Firebase default instance is null");
     // Nothing is collected before the consent is known.
-    FirebaseAnalytics::SetAnalyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
-    FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(PrivacyManager::IsTrackingAllowed());
+    FirebaseAnalytics::SetAnalyticsCollectionEnabled((*BackendHooks::IsTrackingAllowed)());
+    FirebaseCrashlytics::SetCrashlyticsCollectionEnabled((*BackendHooks::IsTrackingAllowed)());
     {
         SamplerScope sampler("initFirebaseAuth");
         ULog::Log("FirebaseManager.InitializeFirebase() - Auth");
@@ -137,9 +134,9 @@ engine::Routine FirebaseManager::InitializeFirebase() {
     remoteConfig = RemoteConfig::Instance();
 
     engine::Ref<FirebaseManager> self(this);
-    PrivacyManager::WhenTermsAgreed += [self] {
+    (*BackendHooks::WhenTermsAgreed)([self] {
         if (self) self->SetUpMessaging();
-    };
+    });
 
     {
         SamplerScope sampler("waitForRemoteConfig");
@@ -156,15 +153,15 @@ engine::Routine FirebaseManager::InitializeFirebase() {
 }
 
 void FirebaseManager::FollowTrackingConsent() {
-    const bool allowed = PrivacyManager::IsTrackingAllowed();
+    const bool allowed = (*BackendHooks::IsTrackingAllowed)();
     FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(allowed);
     FirebaseAnalytics::SetAnalyticsCollectionEnabled(allowed);
     if (allowed) return;
-    PrivacyManager::WhenTrackingAllowed += [] {
+    (*BackendHooks::WhenTrackingAllowed)([] {
         FirebaseCrashlytics::SetCrashlyticsCollectionEnabled(true);
         FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
         ULog::LogTagged("tracking is permitted, enabled crashlytics and analytics", "InitializeFirebase");
-    };
+    });
 }
 
 void FirebaseManager::SetUpMessaging() {
@@ -174,7 +171,7 @@ void FirebaseManager::SetUpMessaging() {
     // Listening first, so that the token announced by turning registration on is not missed.
     _messaging->TokenReceived += FirebaseMessaging::TokenHandler::Static<&FirebaseManager::OnTokenReceived>();
     _messaging->MessageReceived += FirebaseMessaging::MessageHandler::Static<&FirebaseManager::OnMessageReceived>();
-    _messaging->SetTokenRegistrationOnInitEnabled(PrivacyManager::AreTermsAgreed());
+    _messaging->SetTokenRegistrationOnInitEnabled((*BackendHooks::AreTermsAgreed)());
     // The device registers for push only once the player has agreed to the terms.
     GetFirebaseIID();
 }
@@ -351,10 +348,9 @@ rt::Task<void> FirebaseManager::SendAsync(rt::TaskCompletionSource<CallableFunct
                                           std::map<std::string, ErrorType> errors) {
     std::exception_ptr failure;
     try {
-        auto* userData = UserDataManager::Instance();
-        if (!userData) throw rt::TaskCanceledException("play mode stopped");
-        auto advertisingId = userData->WaitForAdvertisingIDReady();
-        co_await advertisingId;
+        auto advertisingId = (*BackendHooks::WaitForAdvertisingId)();
+        if (!advertisingId) throw rt::TaskCanceledException("play mode stopped");
+        co_await *advertisingId;
 
         std::optional<std::string> uid;
         if (user) uid = user->UserId();
@@ -392,8 +388,8 @@ FirebaseManager::Json& FirebaseManager::addAppInfo(Json& data, const std::option
     if (data.is_null()) data = Json::object();
     if (!engine::Application::isPlaying()) throw rt::TaskCanceledException("play mode stopped");
     if (!data.is_object()) throw rt::InvalidCastException("the request must be a map");
-    auto* userData = UserDataManager::Instance();
-    if (!userData) throw rt::TaskCanceledException("play mode stopped");
+    const auto advertisingId = (*BackendHooks::CurrentAdvertisingId)();
+    if (!advertisingId) throw rt::TaskCanceledException("play mode stopped");
 
     const double offsetHours = static_cast<double>(engine::WallClock::LocalOffset().count()) / 3600.0;
     const double nowMs = std::chrono::duration<double, std::milli>(
@@ -408,8 +404,8 @@ FirebaseManager::Json& FirebaseManager::addAppInfo(Json& data, const std::option
     data["currenttimeutc"] = rt::FormatDouble(nowMs);
     data["lastuid"] = readRecordUID(userId);
     data["appdeviceguid"] = getAppDeviceGUID();
-    data["advertid"] = userData->GetAdvertiserID();
-    data["advertidtracking"] = userData->GetAdvertiserIDTracking() ? "True" : "False";
+    data["advertid"] = advertisingId->id;
+    data["advertidtracking"] = advertisingId->tracking ? "True" : "False";
     if (!firebaseiid->empty()) data["instanceId"] = firebaseiid;
     // The one shared signature: a fixed key order, whatever the device's locale.
     data["sig"] = platform::backend::ComputeSignature(data, userId, SigningKey());

@@ -9,7 +9,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Text.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
-#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/Logging/ULog.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
@@ -23,7 +23,6 @@
 
 namespace VantorSDK::Scripts::FirebaseScripts {
 
-using Data::UserDataManager;
 using Logging::ULog;
 using platform::backend::FetchFailureReason;
 using platform::backend::FirebaseRemoteConfig;
@@ -124,14 +123,16 @@ void RemoteConfig::Awake() {
 
 void RemoteConfig::Start() {
     ULog::Log("RemoteConfig: Start()");
-    _userDataManager = UserDataManager::Instance();
-    UserDataManager::UserSignin += UserDataManager::UserEventDelegate::Member<&RemoteConfig::OnUserSignin>(this);
+    (*BackendHooks::StartUserData)();
+    if (auto* signin = (*BackendHooks::UserSignin)())
+        *signin += BackendHooks::UserEventDelegate::Member<&RemoteConfig::OnUserSignin>(this);
     StartCoroutine(InitializeFirebase());
 }
 
 void RemoteConfig::OnDestroy() {
     Singleton<RemoteConfig>::OnDestroy();
-    UserDataManager::UserSignin -= UserDataManager::UserEventDelegate::Member<&RemoteConfig::OnUserSignin>(this);
+    if (auto* signin = (*BackendHooks::UserSignin)())
+        *signin -= BackendHooks::UserEventDelegate::Member<&RemoteConfig::OnUserSignin>(this);
 }
 
 rt::Task<RemoteConfig*> RemoteConfig::WaitForReadyAsync() {
@@ -321,7 +322,7 @@ void RemoteConfig::ActivateAndRecord(const FirebaseRemoteConfig::ConfigInfo& inf
 
 void RemoteConfig::SendData() {
     ULog::Log("RemoteConfig: SendData()");
-    if (!UserDataManager::IsCreated() || !UserDataManager::Instance()->IsSignedIn() || !_fbRemoteConfig) return;
+    if (!(*BackendHooks::IsUserSignedIn)() || !_fbRemoteConfig) return;
     std::map<std::string, std::string> values;
     for (const auto& key : _fbRemoteConfig->Keys()) values[key] = _fbRemoteConfig->GetValue(key).StringValue();
     if (doesDictMatchCache(values)) {

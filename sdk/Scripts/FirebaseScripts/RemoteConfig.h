@@ -21,10 +21,6 @@
 #include <string>
 #include <vector>
 
-namespace VantorSDK::Scripts::Data {
-class UserDataManager;
-}
-
 namespace VantorSDK::Scripts::FirebaseScripts {
 
 class FirebaseManager;
@@ -81,7 +77,6 @@ public:
 
     // --- state ---
     engine::Ref<FirebaseManager> _firebaseManager;
-    engine::Ref<Data::UserDataManager> _userDataManager;
     // The backend SDK's client (set by the start-up routine).
     std::shared_ptr<platform::backend::FirebaseRemoteConfig> _fbRemoteConfig;
     // The values last reported to "recordRemoteConfig".
