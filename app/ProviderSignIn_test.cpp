@@ -15,6 +15,7 @@
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 
 using Raiser = void (*)(PlatformGameManager&);
 
-class KorvelAdMediatorConfigurationTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class KorvelAdMediatorConfigurationTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     // Booted, signed in with a reward configuration that carries the banner id, the mediator started.
     void SignedIn(const char* bannerIdOf) {

@@ -17,6 +17,7 @@
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/UIController.h"
 #include "sdk/Scripts/Verification/VerificationViewTemplate.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 namespace VantorSDK::Scripts::Account::testing {
 

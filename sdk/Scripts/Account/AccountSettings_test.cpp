@@ -11,6 +11,7 @@
 #include "sdk/Scripts/Account/CredentialHandler.h"
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"

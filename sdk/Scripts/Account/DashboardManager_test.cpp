@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Dashboard/DashboardManager.h"
 #include "sdk/Scripts/Dashboard/CheckNetworkHandler.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -21,7 +22,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Effects/ButtonShine.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/CallableFunctionResult.h"
 #include "sdk/Scripts/Dashboard/UpgradeCheck.h"
 #include "sdk/Scripts/General/AlertManager.h"
@@ -83,7 +84,7 @@ int Count(const std::vector<std::string>& names, const std::string& name) {
 
 // The dashboard scene with every reference the set-up and the countdowns touch, and a loading scene
 // under it that stays until the dashboard (or the test) unloads it.
-class DashboardTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class DashboardTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     engine::GameObject* Object(const char* name, bool active = true) {
         auto* object = engine::GameObject::Create(name);

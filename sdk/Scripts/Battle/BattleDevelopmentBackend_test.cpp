@@ -1,5 +1,6 @@
 // A whole battle through the gateway against the development backend.
 #include "sdk/Scripts/Battle/BattleModeManager.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "platform/backend/DevelopmentBackend.h"
 #include "platform/backend/FunctionsException.h"

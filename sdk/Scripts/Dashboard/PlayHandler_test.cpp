@@ -13,7 +13,7 @@
 #include "sdk/Scripts/Dashboard/iOSEntryPopup.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Helper/DisplayLevelManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/Integrations/Ad/AdvertBackendTestFixture.h"
 #include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
@@ -33,7 +33,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class PlayHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class PlayHandlerTest : public FirebaseScripts::backendtest::AdvertBackendTestFixture {
 protected:
     void BootIn(const char* scene) {
         platform::backend::FirebaseApp::Create(backend);

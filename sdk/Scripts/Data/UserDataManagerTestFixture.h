@@ -6,7 +6,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@
 
 namespace VantorSDK::Scripts::Data::testing {
 
-class UserDataManagerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class UserDataManagerTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     using UserDataManager = Data::UserDataManager;
     using Json = nlohmann::ordered_json;

@@ -18,12 +18,9 @@
 #include "platform/backend/FirebaseCrashlytics.h"
 #include "platform/backend/ScriptedBackend.h"
 #include "platform/deployment/DeploymentSettings.h"
-#include "sdk/Scripts/Data/UserDataManager.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
-#include "sdk/Scripts/UI/TermsAgreement.h"
-#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
-#include "sdk/Scripts/Integrations/Ad/AdvertTestSupport.h"
 #include "sdk/Registration.h"
 
 #include <gtest/gtest.h>
@@ -75,22 +72,6 @@ protected:
         });
     }
 
-    // The advert mediator ready over the scripted SDK (Integrations/Ad/AdvertTestSupport.h), the server
-    // answering "getGameAdUnitIdList" with its ids. Needs a booted, ready connection; false when the
-    // mediator did not get there.
-    bool ReadyAdverts(const char* banner = "NA") {
-        backend->SetReply(Integrations::Ad::AdMediator::kGET_AD_UNIT_ID_LIST_FUNCTION_NAME,
-                          nlohmann::ordered_json{{"rewarded", "r-1"}, {"interstitial", "i-1"}, {"banner", banner}});
-        backend->SetReply("termsAgreement", nlohmann::ordered_json{{"ok", true}});
-        auto* mediator = Integrations::Ad::AdMediator::Instance();
-        // A mediator that started before the server's answer was set hears the ids as a reward
-        // configuration would bring them.
-        if (!RunUntil([&] { return mediator->Cycle() != nullptr; })) return false;
-        fx.Frames(2);
-        Integrations::Ad::testing::PrepareAdverts(*ads, banner);
-        return RunUntil([] { return Integrations::Ad::testing::AdvertsReady(); });
-    }
-
     // The development settings with a known signing key laid over them.
     void WriteDeployment() {
         auto overrideFile = fx.DataPath() / "deployment-override.json";
@@ -109,11 +90,12 @@ protected:
         fx.Boot();
     }
 
-    // Boots, creates the connection and the user data manager and runs until both are ready.
+    // Boots, creates the connection and the user data manager (through the hook the SDK sets at start-up)
+    // and runs until both are ready.
     FirebaseManager* BootReady() {
         Boot();
         auto* manager = FirebaseManager::Instance();
-        Data::UserDataManager::Instance();
+        (*BackendHooks::StartUserData)();
         EXPECT_TRUE(RunUntil([&] { return manager->isReady; }));
         return manager;
     }
@@ -144,8 +126,6 @@ protected:
         EXPECT_TRUE(Settle(task));
         return task.GetResult();
     }
-
-    void AgreeToTerms() { General::TermsAgreement::Instance()->RecordTermsAgreement(); }
 
     std::shared_ptr<platform::backend::ScriptedBackend> backend;
     std::shared_ptr<platform::adid::ScriptedAdvertisingId> adid = std::make_shared<platform::adid::ScriptedAdvertisingId>();

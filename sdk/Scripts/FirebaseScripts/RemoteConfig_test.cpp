@@ -1,12 +1,12 @@
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 
 #include "platform/backend/RequestSignature.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace VantorSDK::Scripts::FirebaseScripts;
-using VantorSDK::Scripts::Data::UserDataManager;
 using Style = FirebaseUtil::BadUserIdRecoveryStyle;
 using engine::LogType;
 using Json = nlohmann::ordered_json;
@@ -131,9 +131,9 @@ TEST_F(RemoteConfigTest, ANewApplicationVersionFetchesFreshAndIsRemembered) {
 TEST_F(RemoteConfigTest, SignInReportsTheActiveValuesOnceUntilTheyChange) {
     auto* manager = BootReady();
     auto* config = RemoteConfig::Instance();
-    RunUntil([] { return UserDataManager::Instance()->IsSignedIn() || false; }, 5);
+    RunUntil([] { return (*BackendHooks::IsUserSignedIn)() || false; }, 5);
     auto user = SignIn(manager);
-    ASSERT_TRUE(RunUntil([] { return UserDataManager::Instance()->IsSignedIn(); }));
+    ASSERT_TRUE(RunUntil([] { return (*BackendHooks::IsUserSignedIn)(); }));
 
     // The user data manager raises UserSignin for the sign-in.
     ASSERT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 1; }));
@@ -149,7 +149,7 @@ TEST_F(RemoteConfigTest, SignInReportsTheActiveValuesOnceUntilTheyChange) {
     EXPECT_TRUE(fx.HasLine(LogType::Log, "RemoteConfig.SendData() no changes to remotes detected"));
 
     // A new sign-in clears the cache and reports again.
-    UserDataManager::UserSignin->Raise(std::make_shared<const UserEventArgs>(user->UserId()));
+    (*BackendHooks::UserSignin)()->Raise(std::make_shared<const UserEventArgs>(user->UserId()));
     EXPECT_TRUE(RunUntil([&] { return backend->CallsTo("recordRemoteConfig").size() == 2; }));
 }
 

@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Game/GameHandler.h"
 #include "sdk/Registration.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,7 @@
 #include "sdk/Scripts/Dashboard/RateHandler.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/Game/ButtonManager.h"
 #include "sdk/Scripts/Game/EarlyRatingRequestTrigger.h"
 #include "sdk/Scripts/General/RootSingleton.h"
@@ -51,7 +52,7 @@ public:
     std::vector<int> asked;
 };
 
-class GameHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class GameHandlerTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();

@@ -2,6 +2,7 @@
 
 #include "engine/SceneManager.h"
 #include "sdk/Scripts/Dashboard/PlatformGameManager.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 #include "sdk/Scripts/Game/SlideAnimation.h"
 

@@ -5,6 +5,7 @@
 #include "sdk/Scripts/Game/RewardDisplayBackendTest.h"
 #include "sdk/Scripts/UI/Effects/RewardAnimation.h"
 #include "sdk/Scripts/UI/SoundEffectsTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/Game/LevelRewardQuote.h"
 #include "sdk/Scripts/Game/PartyPower.h"
 #include "sdk/Scripts/Game/PointsAnimation.h"
@@ -38,7 +38,7 @@ struct RewardDisplayOptions {
     bool showOnSceneLoad = false; // the quote fetches and shows when it is enabled and on a scene load
 };
 
-class RewardDisplayBackendTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class RewardDisplayBackendTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     using Json = nlohmann::ordered_json;
 

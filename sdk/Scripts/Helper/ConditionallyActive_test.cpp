@@ -4,8 +4,9 @@
 #include "engine/SceneManager.h"
 #include "engine/input/Input.h"
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/Gestures/GyroShake.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ Gate::ConditionPtr Points(int required, bool metIfNoUrc) {
     return points;
 }
 
-class ConditionallyActiveTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class ConditionallyActiveTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     // A gate over the condition with one met target and one not-met target.
     Gate* Place(Gate::ConditionPtr condition) {

@@ -3,7 +3,7 @@
 #include "engine/Memory.h"
 #include "engine/Time.h"
 #include "platform/navigation/GameEventMessage.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/Integrations/Ad/AdvertBackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 #include "sdk/Scripts/General/SceneChecker.h"
 #include "sdk/Scripts/Dashboard/PlatformGameManager.h"
@@ -50,7 +50,7 @@ void RegisterSceneFlow(FlowOptions options) {
     engine::SceneManager::RegisterScene("win-screen", [](engine::Scene) {});
 }
 
-class LoadingHandlerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class LoadingHandlerTest : public FirebaseScripts::backendtest::AdvertBackendTestFixture {
 protected:
     void BootFlow(FlowOptions options = {}) {
         platform::backend::FirebaseApp::Create(backend);

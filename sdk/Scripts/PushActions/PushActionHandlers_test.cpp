@@ -8,6 +8,7 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Dashboard/PlatformGameManager.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/General/AlertManager.h"

@@ -1,6 +1,7 @@
 // A referral end to end against the development backend: one player's link made by the referral panel,
 // redeemed by another at sign-in, both credited once; the same token again is refused.
 #include "sdk/Scripts/Referral/ReferralHandler.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Button.h"

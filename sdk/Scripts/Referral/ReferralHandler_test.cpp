@@ -2,6 +2,7 @@
 // the share button's messages through the shipped chain, the details and points-history pages, and the
 // redemption of a token kept for the next sign-in.
 #include "sdk/Scripts/Referral/ReferralHandler.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"

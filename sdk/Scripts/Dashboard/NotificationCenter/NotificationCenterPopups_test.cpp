@@ -1,5 +1,6 @@
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterPopups.h"
 #include "sdk/Scripts/Dashboard/NotificationCenter/NotificationCenterTestSupport.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"

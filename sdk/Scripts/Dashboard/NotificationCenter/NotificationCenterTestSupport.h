@@ -12,6 +12,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include <memory>
 #include <string>

@@ -9,6 +9,7 @@
 #include "sdk/Registration.h"
 #include "sdk/Scripts/Data/Cache/DownloadHandlerFileHash.h"
 #include "sdk/Scripts/Data/Cache/WaitForTextureDownload.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>

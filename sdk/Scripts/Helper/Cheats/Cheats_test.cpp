@@ -2,6 +2,7 @@
 #include "sdk/Scripts/Helper/Cheats/VantorSdkCheats.h"
 #include "sdk/Scripts/Helper/Components/CrashTester.h"
 #include "sdk/Scripts/Helper/Components/OpenGraphyInTestScenarios.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"

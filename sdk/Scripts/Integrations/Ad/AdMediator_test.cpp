@@ -9,7 +9,7 @@
 #include "sdk/Scripts/Android/AppStatusPlugin.h"
 #include "sdk/Scripts/Constants/GameConfig.h"
 #include "sdk/Scripts/Data/UserDataManagerTestFixture.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/Integrations/Ad/AdvertBackendTestFixture.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ using platform::ads::AdFormat;
 using platform::backend::FirebaseAnalytics;
 using Json = nlohmann::ordered_json;
 
-class AdMediatorTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class AdMediatorTest : public FirebaseScripts::backendtest::AdvertBackendTestFixture {
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();

@@ -3,14 +3,14 @@
 // and the dashboard's placement of the handler beside the SDK's scene object.
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/attribution/ScriptedAttribution.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/Integrations/Adjust/AdjustHandler.h"
 
 #include <memory>
 
 namespace VantorSDK::Scripts::Integrations::Adjust::testing {
 
-class AdjustTestFixture : public FirebaseScripts::backendtest::BackendTestFixture {
+class AdjustTestFixture : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "platform/webview/ScriptedWebView.h"
 #include "platform/webview/WebViewPlugin.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(WebViewAdapterTest, ALoadCarriesTheGameInformationThenTheExtrasAndTheHead
     EXPECT_TRUE(first.IsCompletedSuccessfully());
 
     SignIn(manager);
-    ASSERT_TRUE(RunUntil([] { return VantorSDK::Scripts::Data::UserDataManager::Instance()->IsSignedIn(); }));
+    ASSERT_TRUE(RunUntil([] { return (*VantorSDK::Scripts::FirebaseScripts::BackendHooks::IsUserSignedIn)(); }));
     auto second = adapter->LoadUrlAsync("about:blank");
     ASSERT_TRUE(RunUntil([&] { return LastLoad() == "about:blank"; }));
     ASSERT_EQ(View().Headers().size(), 2u);
@@ -330,7 +331,7 @@ protected:
 
 TEST_F(DeviceWebViewAdapterTest, AgainstHttpsOnLoopbackTheTokenGoesOnlyToTheAllowedPageThatAsksForIt) {
     SignIn(manager);
-    ASSERT_TRUE(RunUntil([] { return VantorSDK::Scripts::Data::UserDataManager::Instance()->IsSignedIn(); }));
+    ASSERT_TRUE(RunUntil([] { return (*VantorSDK::Scripts::FirebaseScripts::BackendHooks::IsUserSignedIn)(); }));
     auto load = adapter->LoadUrlAsync(https.Url("/center"), WebViewAdapter::QueryParameters{{"k", "a b"}});
     ASSERT_TRUE(Settle(load));
     ASSERT_TRUE(load.IsCompletedSuccessfully());

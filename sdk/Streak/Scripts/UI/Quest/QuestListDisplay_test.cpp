@@ -3,6 +3,7 @@
 // and a quest played to completion and claimed once against the development backend.
 #include "sdk/Streak/Scripts/UI/StreakViewsTestSupport.h"
 #include "sdk/Streak/Scripts/UI/Quest/QuestListDisplay.h"
+#include "sdk/Scripts/Integrations/Ad/AdMediator.h"
 
 #include "SharedSDK/Scripts/Framework/Command.h"
 #include "engine/Application.h"
@@ -15,7 +16,7 @@
 #include "sdk/Scripts/Data/Model/UserRewardConfig.h"
 #include "sdk/Scripts/Data/RewardReplyTestSupport.h"
 #include "sdk/Scripts/Data/UserDataManager.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/General/RootSingleton.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/UI/DeltaProgressBar.h"
@@ -91,7 +92,7 @@ TEST(QuestListSorting, OpenQuestsNearestTheirStartComeFirstThenTheClaimedOnes) {
     }
 }
 
-class QuestListDisplayTest : public VantorSDK::Scripts::FirebaseScripts::backendtest::BackendTestFixture {
+class QuestListDisplayTest : public VantorSDK::Scripts::FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();
@@ -481,7 +482,7 @@ TEST_F(QuestListDisplayTest, AClaimAnsweredAfterTheWindowClosedOnlyRefreshes) {
 }
 
 // A quest played to completion and claimed once through the gateway against the development backend.
-class QuestClaimAgainstTheDevelopmentBackendTest : public VantorSDK::Scripts::FirebaseScripts::backendtest::BackendTestFixture {
+class QuestClaimAgainstTheDevelopmentBackendTest : public VantorSDK::Scripts::FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     void SetUp() override {
         BackendTestFixture::SetUp();

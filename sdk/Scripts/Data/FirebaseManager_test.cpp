@@ -6,9 +6,10 @@
 #include "platform/backend/RequestSignature.h"
 #include "sdk/Scripts/Data/PrivacyManager.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseUserExtensions.h"
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 #include "sdk/Scripts/General/AlertManager.h"
 #include "sdk/Scripts/TestLab/TestLoops.h"
+#include "sdk/Scripts/Data/UserDataManager.h"
 
 #include "sdk/Scripts/Measurement/TimingMeasurement.h"
 
@@ -56,7 +57,7 @@ struct SamplersHeard {
     std::map<std::string, int> held;
 };
 
-class FirebaseManagerTest : public backendtest::BackendTestFixture {
+class FirebaseManagerTest : public backendtest::TermsBackendTestFixture {
 protected:
     // The samplers' names as they started during a start-up, in order; none is left held.
     std::vector<std::string> StartUpSamplers(bool developmentBuild) {

@@ -1,6 +1,6 @@
 #include "sdk/Scripts/FirebaseScripts/EmulatorChecker.h"
 
-#include "sdk/Scripts/FirebaseScripts/BackendTestFixture.h"
+#include "sdk/Scripts/UI/TermsBackendTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using platform::backend::FirebaseCrashlytics;
 
 namespace {
 
-class EmulatorCheckerTest : public FirebaseScripts::backendtest::BackendTestFixture {
+class EmulatorCheckerTest : public FirebaseScripts::backendtest::TermsBackendTestFixture {
 protected:
     static size_t Reports() {
         size_t n = 0;
