@@ -130,9 +130,6 @@ void SetReaderHooks() {
                UserDataManager::Instance()->IsSignedIn();
     };
     RecordHooks::IsBackendSignedIn = [] { return Scripts::FirebaseScripts::FirebaseManager::IsSignedIn(); };
-    Scripts::UI::Web::WebViewAdapter::IsSignedIn = [] {
-        return UserDataManager::IsCreated() && UserDataManager::Instance()->IsSignedIn();
-    };
     // The backend utilities' network wait reads the connectivity watchdog above them.
     Scripts::Helper::CheckNetworkHandler::InstallNetworkHooks();
     // The dashboard's manager reaches the account settings, the follow button and the Discord verification

@@ -16,6 +16,7 @@
 #include "platform/webview/WebViewObject.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TaskForget.h"
+#include "sdk/Scripts/FirebaseScripts/BackendHooks.h"
 #include "sdk/Scripts/FirebaseScripts/FirebaseManager.h"
 #include "sdk/Scripts/FirebaseScripts/RemoteConfig.h"
 #include "sdk/Scripts/Logging/LogPrefixer.h"
@@ -32,7 +33,6 @@ using SharedSDK::Scripts::General::ThreadDetect;
 using SharedSDK::Scripts::Utility::UrlGuard;
 
 engine::RunStatic<General::AsyncSemaphore> WebViewAdapter::LoadSemaphore{1, 1};
-engine::RunStatic<std::function<bool()>> WebViewAdapter::IsSignedIn{[] { return false; }};
 
 namespace {
 
@@ -240,7 +240,8 @@ std::string WebViewAdapter::CreateQueryString(std::string url, const QueryParame
 }
 
 rt::Task<WebViewAdapter::Headers> WebViewAdapter::GetAuthHeadersAsync() {
-    if (!(*IsSignedIn)()) co_return Headers{};
+    // Signed in decides the auth headers; the user data that knows it sits above the web view.
+    if (!(*FirebaseScripts::BackendHooks::IsUserSignedIn)()) co_return Headers{};
     auto fetch = FirebaseScripts::FirebaseManager::Instance()->FetchFirebaseIdToken(false);
     auto settled = co_await rt::Settle(fetch);
     if (!settled) {

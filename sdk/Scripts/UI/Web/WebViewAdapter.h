@@ -82,9 +82,6 @@ public:
 
     // The load gate, one slot for the run.
     static engine::RunStatic<General::AsyncSemaphore> LoadSemaphore;
-    // Whether the player is signed in, which decides the auth headers. The user data that knows it sits
-    // above the web view: VantorSDK::SetReaderHooks sets it; signed out until then.
-    static engine::RunStatic<std::function<bool()>> IsSignedIn;
 
     // Completes once the page has loaded. "about:blank" is loaded as it stands; any other address gets
     // "/" and the query (the game information, then the additional parameters, in order).
